@@ -1,0 +1,7 @@
+set(source "#include \"engine/base/embedded.h\"\n\nstatic const qx::Embedding kFiles[] = {\n")
+foreach(file IN LISTS FILES)
+  file(RELATIVE_PATH name ${ROOT} ${file})
+  file(READ ${file} text)
+  string(APPEND source "{\"${name}\", R\"embedded(${text})embedded\"},\n")
+endforeach()
+file(WRITE ${OUTPUT} "${source}};\n")
