@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/bytes.h"
+
+namespace qx {
+
+// A digest of bytes that arrive in pieces.
+class Digest {
+ public:
+  enum class Kind { Md5, Sha256 };
+
+  explicit Digest(Kind kind);
+  Digest& Add(ByteView bytes);
+  Bytes Finish();
+
+ private:
+  std::unique_ptr<void, void (*)(void*)> context_;
+};
+
+inline Bytes Md5(ByteView bytes) { return Digest(Digest::Kind::Md5).Add(bytes).Finish(); }
+inline Bytes Sha256(ByteView bytes) { return Digest(Digest::Kind::Sha256).Add(bytes).Finish(); }
+
+Bytes SecureRandomBytes(size_t count);
+// A random 128-bit identifier: lower-case hexadecimal in groups of 8-4-4-4-12.
+std::string NewGuid();
+
+// Ed25519. Both keys have 32 bytes, and any 32 random bytes are a private key.
+constexpr size_t kSigningKeySize = 32, kSignatureSize = 64;
+Bytes PublicKeyOf(ByteView private_key);
+Bytes Sign(ByteView private_key, ByteView message);
+bool IsValidSignature(ByteView public_key, ByteView message, ByteView signature);
+
+}  // namespace qx

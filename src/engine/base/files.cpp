@@ -1,0 +1,88 @@
+#include "engine/base/files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "engine/base/error.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+[[noreturn]] void Fail(const char* action, const Path& path) {
+  throw Error("cannot {} {}: {}", action, path.string(), std::strerror(errno));
+}
+
+template <class Buffer>
+Buffer ReadAll(const Path& path) {
+  const File file(std::fopen(path.c_str(), "rbe"), std::fclose);
+  if (!file) Fail("read", path);
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  if (error) throw Error("cannot read {}: {}", path.string(), error.message());
+  Buffer buffer(size, 0);
+  if (size > 0 && std::fread(buffer.data(), 1, size, file.get()) != size) Fail("read", path);
+  return buffer;
+}
+
+bool Write(const Path& path, const char* mode, ByteView bytes) {
+  std::error_code ignored;  // Opening the file reports the reason.
+  fs::create_directories(path.parent_path(), ignored);
+  const File file(std::fopen(path.c_str(), mode), std::fclose);
+  if (!file) return false;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
+  return std::fflush(file.get()) == 0;
+}
+
+}  // namespace
+
+Bytes ReadFile(const Path& path) { return ReadAll<Bytes>(path); }
+std::string ReadTextFile(const Path& path) { return ReadAll<std::string>(path); }
+
+void WriteFile(const Path& path, ByteView bytes) {
+  const Path draft = fmt::format("{}.{}.tmp", path.string(), gettid());
+  if (Write(draft, "wbe", bytes) && std::rename(draft.c_str(), path.c_str()) == 0) return;
+  const int reason = errno;
+  std::remove(draft.c_str());
+  errno = reason;
+  Fail("write", path);
+}
+
+void WriteFile(const Path& path, std::string_view text) { WriteFile(path, AsBytes(text)); }
+
+void AppendToFile(const Path& path, std::string_view text) {
+  if (!Write(path, "abe", AsBytes(text))) Fail("write", path);
+}
+
+bool FileExists(const Path& path) {
+  std::error_code ignored;
+  return fs::is_regular_file(path, ignored);
+}
+
+std::vector<std::string> ListFiles(const Path& folder) {
+  std::vector<std::string> files;
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, ignored)) {
+    if (entry.is_regular_file(ignored))
+      files.push_back(entry.path().lexically_relative(folder).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+Path PathInside(const Path& folder, std::string_view name) {
+  const Path relative = Path(name).lexically_normal();
+  if (relative.empty() || relative.is_absolute() || *relative.begin() == ".." ||
+      name.find('\0') != name.npos) {
+    throw Error("\"{}\" leads outside its folder", name);
+  }
+  return folder / relative;
+}
+
+}  // namespace qx

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/event.h"
+
+namespace qx {
+
+// Work that finishes in a later frame: a load, a request. It is shared, belongs to the main thread, and can
+// be polled, given a completion, or awaited in a routine.
+class Operation {
+ public:
+  virtual ~Operation() = default;
+
+  bool IsDone() const { return done_; }
+  bool Succeeded() const { return done_ && error_.empty(); }
+  // Empty unless it failed.
+  const std::string& ErrorText() const { return error_; }
+  // From 0 to 1.
+  virtual float Progress() const { return done_ ? 1.0f : 0.0f; }
+
+  // Called once when it is done, or at once if it already is.
+  void OnDone(Callback<void()> completion) {
+    if (done_) return completion();
+    completions_.Add(std::move(completion));
+  }
+
+  // For the side that does the work. Only the first call counts.
+  void Finish(std::string error = {}) {
+    if (std::exchange(done_, true)) return;
+    error_ = std::move(error);
+    // Completions often hold the operation, so they are let go of here.
+    std::exchange(completions_, {}).FireGuarded();
+  }
+
+ private:
+  bool done_ = false;
+  std::string error_;
+  Event<> completions_;
+};
+
+}  // namespace qx

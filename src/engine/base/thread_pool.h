@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+namespace qx {
+
+class MainThread {
+ public:
+  static bool IsCurrent();
+  // From any thread: runs `call` in the next frame's stage for finished background work, in order of posting.
+  static void Post(std::function<void()> call);
+  static void RunPosted();
+};
+
+// Threads for work that must not hold a frame up. A new thread starts whenever all are busy, up to a generous
+// limit, so a long task does not starve the short ones.
+class ThreadPool {
+ public:
+  // Runs `work` on a pool thread and then `then` on the main thread. An error in `work` is logged, and `then`
+  // still runs. Only `then` may hold things that belong to the main thread, such as script functions.
+  static void Run(std::function<void()> work, std::function<void()> then = {});
+
+  // Long tasks poll this, and give up when the program is ending.
+  static bool IsStopping();
+  // Drops what has not started, and waits for what has.
+  static void Stop();
+};
+
+}  // namespace qx

@@ -1,0 +1,171 @@
+#include "engine/scene/component_calls.h"
+
+#include <algorithm>
+
+namespace qx {
+namespace {
+
+struct CallList {
+  std::vector<Component*> ordered;
+  // Those that began running since the last pass. They wait here so that a pass never sees its list change.
+  std::vector<Component*> arrivals;
+  bool has_idle = false;
+};
+
+struct RunningRoutine {
+  RoutineId id;
+  const Component* owner;  // Null once it is stopped or done.
+  Routine routine;
+  bool executing = false;
+};
+
+struct State {
+  std::array<CallList, Component::kFrameCallCount> lists;
+  std::vector<Handle<Component>> unstarted, starting;
+  std::vector<std::unique_ptr<RunningRoutine>> routines;
+  RoutineId last_routine = 0;
+  std::vector<Callback<void()>> destructions;
+  std::vector<std::unique_ptr<Tracked>> retired;
+};
+
+State& state = *new State;
+
+bool RunsBefore(const Component* a, const Component* b) {
+  return std::pair(a->Type().order, a->Life().Serial()) < std::pair(b->Type().order, b->Life().Serial());
+}
+
+void TakeArrivals(CallList& list) {
+  if (list.arrivals.empty()) return;
+  std::sort(list.arrivals.begin(), list.arrivals.end(), RunsBefore);
+  // Merges from the back, in place: std::inplace_merge would allocate.
+  size_t old = list.ordered.size(), fresh = list.arrivals.size();
+  list.ordered.resize(old + fresh);
+  while (fresh > 0) {
+    Component*& slot = list.ordered[old + fresh - 1];
+    slot = old > 0 && RunsBefore(list.arrivals[fresh - 1], list.ordered[old - 1]) ? list.ordered[--old]
+                                                                                  : list.arrivals[--fresh];
+  }
+  list.arrivals.clear();
+}
+
+void Resume(RunningRoutine& running) {
+  running.executing = true;
+  Guarded([&] { running.routine.Resume(); });
+  running.executing = false;
+  if (running.routine.IsDone()) running.owner = nullptr;
+}
+
+}  // namespace
+
+void ComponentCalls::Enlist(Component& component) {
+  if (component.started_) return AddToLists(component);
+  state.unstarted.emplace_back(component);
+}
+
+void ComponentCalls::AddToLists(Component& component) {
+  const uint8_t missing = component.Type().frame_calls & ~component.listed_;
+  for (int call = 0; call < Component::kFrameCallCount; ++call) {
+    if (missing & 1 << call) state.lists[call].arrivals.push_back(&component);
+  }
+  component.listed_ |= missing;
+}
+
+void ComponentCalls::RunFirstCalls() {
+  // What a first call creates gets its own in the same stage.
+  while (!state.unstarted.empty()) {
+    state.starting.swap(state.unstarted);
+    std::erase(state.starting, nullptr);
+    std::sort(state.starting.begin(), state.starting.end(),
+              [](auto& a, auto& b) { return RunsBefore(a.Get(), b.Get()); });
+    for (const Handle<Component>& handle : state.starting) {
+      Component* component = handle.Get();
+      if (!component || !component->running_ || std::exchange(component->started_, true)) continue;
+      AddToLists(*component);
+      Guarded([&] { component->OnStart(); });
+    }
+    state.starting.clear();
+  }
+}
+
+void ComponentCalls::Run(Component::FrameCall call) {
+  static constexpr void (Component::*kMethods[])() = {&Component::FixedUpdate, &Component::Update,
+                                                      &Component::LateUpdate, &Component::OnDebugPanel,
+                                                      &Component::OnDebugDraw};
+  CallList& list = state.lists[call];
+  TakeArrivals(list);
+  const auto method = kMethods[call];
+  for (Component* component : list.ordered) {
+    if (component->running_) {
+      Guarded([&] { (component->*method)(); });
+    } else {
+      list.has_idle = true;
+    }
+  }
+}
+
+void ComponentCalls::DropIdle(Component::FrameCall call) {
+  CallList& list = state.lists[call];
+  if (!std::exchange(list.has_idle, false)) return;
+  TakeArrivals(list);
+  std::erase_if(list.ordered, [&](Component* component) {
+    if (!component->running_) component->listed_ &= ~(1 << call);
+    return !component->running_;
+  });
+}
+
+RoutineId ComponentCalls::StartRoutine(Component& owner, Routine routine) {
+  const RoutineId id = ++state.last_routine;
+  Resume(*state.routines.emplace_back(new RunningRoutine{id, &owner, std::move(routine)}));
+  return id;
+}
+
+void ComponentCalls::StopRoutines(const Component& owner, RoutineId id) {
+  for (const auto& running : state.routines) {
+    if (running->owner == &owner && (id == 0 || running->id == id)) running->owner = nullptr;
+  }
+}
+
+void ComponentCalls::ResumeRoutines(bool end_of_frame) {
+  for (size_t i = 0, count = state.routines.size(); i < count; ++i) {
+    RunningRoutine& running = *state.routines[i];
+    bool due = false;
+    if (running.owner && !Guarded([&] { due = running.routine.IsDue(end_of_frame); }))
+      running.owner = nullptr;
+    if (due && running.owner) Resume(running);
+  }
+}
+
+void ComponentCalls::AtEndOfFrame(Callback<void()> destruction) {
+  state.destructions.push_back(std::move(destruction));
+}
+
+void ComponentCalls::Retire(std::unique_ptr<Tracked> destroyed) {
+  if (const auto* component = dynamic_cast<Component*>(destroyed.get())) {
+    for (int call = 0; call < Component::kFrameCallCount; ++call)
+      state.lists[call].has_idle |= component->listed_ >> call & 1;
+  }
+  state.retired.push_back(std::move(destroyed));
+}
+
+void ComponentCalls::FinishFrame() {
+  // Each step may run destructors that ask for more of any of them.
+  do {
+    for (size_t i = 0; i < state.destructions.size(); ++i) state.destructions[i]();
+    state.destructions.clear();
+
+    for (size_t i = 0; i < state.routines.size();) {
+      if (state.routines[i]->owner || state.routines[i]->executing) {
+        ++i;
+        continue;
+      }
+      const std::unique_ptr<RunningRoutine> ended = std::move(state.routines[i]);
+      state.routines.erase(state.routines.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    for (int call = 0; call < Component::kFrameCallCount; ++call)
+      DropIdle(static_cast<Component::FrameCall>(call));
+    if (!state.retired.empty()) std::exchange(state.retired, {}).clear();
+  } while (!state.destructions.empty() || !state.retired.empty());
+}
+
+}  // namespace qx

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace qx {
+
+// The bookkeeping behind components' per-frame calls, routines and deferred destruction. Only this folder
+// uses it.
+class ComponentCalls {
+ public:
+  // The component has begun running.
+  static void Enlist(Component& component);
+  static void RunFirstCalls();
+  static void Run(Component::FrameCall call);
+
+  static RoutineId StartRoutine(Component& owner, Routine routine);
+  // With id 0, all of the owner's.
+  static void StopRoutines(const Component& owner, RoutineId id);
+  static void ResumeRoutines(bool end_of_frame);
+
+  static void AtEndOfFrame(Callback<void()> destruction);
+  // Keeps a destroyed thing's memory until the frame ends, since its own code may still be running.
+  static void Retire(std::unique_ptr<Tracked> destroyed);
+  static void FinishFrame();
+
+ private:
+  static void AddToLists(Component& component);
+  static void DropIdle(Component::FrameCall call);
+};
+
+}  // namespace qx

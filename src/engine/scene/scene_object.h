@@ -1,0 +1,238 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/function_ref.h"
+#include "engine/math/matrix.h"
+#include "engine/scene/component.h"
+
+namespace qx {
+
+class Scene;
+
+// Which values an object keeps when it gets another parent.
+enum class Keep { World, Local };
+// Whether a search also looks at objects that are switched off.
+enum class Inactive { Skip, Include };
+
+// A node of the scene graph: a name, a pose, children and components. The scene owns it; everyone else holds
+// a Handle. There is no separate transform: an object is its own.
+class SceneObject final : public Tracked {
+ public:
+  // Active and at the origin: under `parent`, or at the top of the active scene.
+  static SceneObject& Create(std::string name, Handle<SceneObject> parent = {});
+  // A root outside every scene, for templates. Nothing below it is ever active.
+  static std::unique_ptr<SceneObject> CreateDormant(std::string name);
+  ~SceneObject() override;
+
+  // A deep copy named "<name>(Clone)" with the same local values: under `parent`, or at the top of the active
+  // scene. Stored fields are copied, and handles into the copied tree lead into the copy. `prepare` sees the
+  // copy before any of its components is called.
+  SceneObject& Clone(Handle<SceneObject> parent = {}) const;
+  SceneObject& Clone(Handle<SceneObject> parent, FunctionRef<void(SceneObject&)> prepare) const;
+  std::unique_ptr<SceneObject> CloneDormant() const;
+
+  // With everything below it: at the end of the frame, or at once. Either way its memory lasts until the
+  // frame ends.
+  void Destroy();
+  void DestroyNow();
+  // Moves the tree that it belongs to out of reach of scene loads.
+  void MakePersistent();
+  // Null for the objects of a template.
+  Handle<Scene> GetScene() const;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  // From 0 to 31.
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
+
+  bool IsActiveSelf() const { return active_self_; }
+  bool IsActiveInHierarchy() const { return active_; }
+  void SetActive(bool active);
+
+  // Hierarchy
+
+  Handle<SceneObject> Parent() const { return parent_ && !parent_->scene_ ? parent_ : nullptr; }
+  SceneObject& Root();
+  // Copy it before a loop that adds, moves or destroys children.
+  const std::vector<SceneObject*>& Children() const { return children_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  SceneObject& Child(int index) const;
+  // It becomes the last child; without a parent, the last top object of its scene.
+  void SetParent(Handle<SceneObject> parent, Keep keep = Keep::World);
+  int SiblingIndex() const;
+  // An index out of range means the end.
+  void SetSiblingIndex(int index);
+  // True also for `ancestor` itself.
+  bool IsWithin(const SceneObject& ancestor) const;
+  // The descendant at a "/" path of names, active or not.
+  Handle<SceneObject> Find(std::string_view path) const;
+  // The names from its root down to it.
+  std::string FullPath() const;
+
+  // Visits it and its descendants in pre-order until `visit` gives false. With Inactive::Skip, a descendant
+  // whose own flag is off is left out with everything below it.
+  bool Walk(Inactive inactive, FunctionRef<bool(SceneObject&)> visit);
+
+  // Pose. Setters refuse numbers that are not finite.
+
+  const Vector3& LocalPosition() const { return local_position_; }
+  const Quaternion& LocalRotation() const { return local_rotation_; }
+  const Vector3& LocalScale() const { return local_scale_; }
+  Vector3 LocalEulerAngles() const { return qx::EulerAngles(local_rotation_); }
+  void SetLocalPosition(const Vector3& position);
+  void SetLocalRotation(const Quaternion& rotation);
+  void SetLocalScale(const Vector3& scale);
+  void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
+  // All three at once; `rotation` must be of unit length.
+  void SetLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+  void ResetLocalPose() { SetLocalPose(kZero, kIdentity, kOne); }
+
+  const Matrix4& LocalToWorld() const {
+    if (pose_is_stale_) UpdateWorldPose();
+    return local_to_world_;
+  }
+  Matrix4 WorldToLocal() const;
+  Vector3 Position() const { return LocalToWorld()[3]; }
+  Quaternion Rotation() const { return LocalToWorld(), rotation_; }
+  Vector3 EulerAngles() const { return qx::EulerAngles(Rotation()); }
+  // The world scale along its own axes; exact unless a parent's scale shears it.
+  Vector3 LossyScale() const;
+  void SetPosition(const Vector3& position);
+  void SetRotation(const Quaternion& rotation);
+  void SetEulerAngles(const Vector3& degrees) { SetRotation(Euler(degrees)); }
+
+  Vector3 Right() const { return Rotation() * kRight; }
+  Vector3 Up() const { return Rotation() * kUp; }
+  Vector3 Forward() const { return Rotation() * kForward; }
+  void LookAt(const Vector3& target, const Vector3& up = kUp);
+  void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+
+  // From its own space to the world and back. Directions ignore scale.
+  Vector3 TransformPoint(const Vector3& point) const { return MultiplyPoint(LocalToWorld(), point); }
+  Vector3 TransformDirection(const Vector3& direction) const { return Rotation() * direction; }
+  Vector3 InverseTransformPoint(const Vector3& point) const;
+  Vector3 InverseTransformDirection(const Vector3& direction) const {
+    return Inverse(Rotation()) * direction;
+  }
+
+  // Components. T may be a class, a base class or an interface.
+
+  // On an active object, OnCreate and OnEnable run inside the call.
+  template <class T>
+  T& AddComponent() {
+    return static_cast<T&>(AddComponent(ComponentType<T>()));
+  }
+  Component& AddComponent(const TypeInfo& type);
+  template <class T>
+  T& GetOrAddComponent() {
+    const Handle<T> found = GetComponent<T>();
+    return found ? *found : AddComponent<T>();
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  enum class Scope { Self, Ancestors, Descendants };
+  // Visits components, its own first, until `visit` gives false.
+  void WalkComponents(Scope scope, Inactive inactive, FunctionRef<bool(Component&)> visit) const;
+
+  template <class T>
+  Handle<T> GetComponent() const {
+    return First<T>(Scope::Self, Inactive::Include);
+  }
+  template <class T>
+  Handle<T> GetComponentInParent(Inactive inactive = Inactive::Skip) const {
+    return First<T>(Scope::Ancestors, inactive);
+  }
+  template <class T>
+  Handle<T> GetComponentInChildren(Inactive inactive = Inactive::Skip) const {
+    return First<T>(Scope::Descendants, inactive);
+  }
+  template <class T>
+  std::vector<Handle<T>> GetComponents(Scope scope = Scope::Self,
+                                       Inactive inactive = Inactive::Include) const {
+    std::vector<Handle<T>> found;
+    WalkComponents(scope, inactive, [&](Component& component) {
+      if (T* match = dynamic_cast<T*>(&component)) found.emplace_back(match);
+      return true;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<Handle<T>> GetComponentsInChildren(Inactive inactive = Inactive::Skip) const {
+    return GetComponents<T>(Scope::Descendants, inactive);
+  }
+  // The same for a type that is known only at run time.
+  Handle<Component> GetComponent(const TypeInfo& type, Scope scope = Scope::Self,
+                                 Inactive inactive = Inactive::Include) const;
+  std::vector<Handle<Component>> GetComponents(const TypeInfo& type, Scope scope = Scope::Self,
+                                               Inactive inactive = Inactive::Include) const;
+
+  // Offers the message to the OnMessage of each of its components. False if none took it.
+  bool SendMessage(std::string_view method, std::string_view argument = {});
+
+ private:
+  friend Component;
+  friend Scene;
+  friend class Cloner;
+
+  explicit SceneObject(std::string name) : name_(std::move(name)) {}
+
+  // A component needs no QX_TYPE unless it has stored fields or is named in content.
+  template <class T>
+  static const TypeInfo& ComponentType() {
+    static const TypeInfo& type = [&type = TypeOf<T>()]() -> const TypeInfo& {
+      if (type.create) return type;
+      type.AddBase(BaseOf<T, Component>());
+      type.create = []() -> void* { return new T(); };
+      type.frame_calls = Component::FrameCallsOf<T>();
+      return type;
+    }();
+    return type;
+  }
+
+  template <class T>
+  Handle<T> First(Scope scope, Inactive inactive) const {
+    T* found = nullptr;
+    WalkComponents(scope, inactive,
+                   [&](Component& component) { return !(found = dynamic_cast<T*>(&component)); });
+    return found;
+  }
+
+  void Attach(SceneObject& parent);
+  void Detach();
+  void MoveUnder(SceneObject& parent);
+  void RefreshActivity();
+  void SpreadActivity();
+  void Notify(Scope scope, void (Component::*call)());
+  void Bury();
+  void Bury(Component& component);
+  void UpdateWorldPose() const;
+  void MarkPoseStale();
+  bool Accepts(bool finite, const char* what) const;
+
+  // What a change of pose touches comes first, to share cache lines.
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;  // Owned.
+  mutable bool pose_is_stale_ = true;
+  bool pose_is_watched_ = false;
+  bool active_self_ = true, active_ = false, dying_ = false;
+  uint8_t layer_ = 0;
+  Vector3 local_position_;
+  Quaternion local_rotation_;
+  Vector3 local_scale_ = kOne;
+  mutable Quaternion rotation_;
+  mutable Matrix4 local_to_world_;
+
+  Scene* scene_ = nullptr;  // Only on the hidden object that holds a scene's top objects.
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+};
+
+}  // namespace qx
