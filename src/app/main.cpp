@@ -1,0 +1,13 @@
+#include <fmt/format.h>
+
+#include "app/host.h"
+
+int main(int argc, char** argv) {
+  try {
+    const std::optional<qx::Options> options = qx::ParseCommandLine(argc, argv);
+    return options ? qx::RunHost(*options) : 0;
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "qxclient: {}\n", error.what());
+    return 2;
+  }
+}

@@ -1,0 +1,71 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "engine/assets/catalogue_index.h"
+#include "engine/base/error.h"
+#include "engine/device/device.h"
+
+namespace qx {
+namespace {
+
+Path DefaultContentFolder() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "sample/content";
+}
+
+Path DefaultDataFolder() {
+  const char *data_home = std::getenv("XDG_DATA_HOME"), *home = std::getenv("HOME");
+  return (data_home && *data_home ? Path(data_home) : Path(home ? home : ".") / ".local/share") / "qxgame";
+}
+
+void ApplySetting(std::string_view setting) {
+  const size_t equals = setting.find('=');
+  if (equals == 0 || equals == setting.npos) throw Error("--set wants KEY=VALUE, not \"{}\"", setting);
+  Device::Set(setting.substr(0, equals), std::string(setting.substr(equals + 1)));
+}
+
+}  // namespace
+
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv) {
+  Options options;
+  std::string content = DefaultContentFolder(), data = DefaultDataFolder(), launcher = Device::Launcher(),
+              scripts;
+  std::vector<std::string> settings;
+  bool headless = false;
+
+  CLI::App app("The QXGame client", "qxclient");
+  app.option_defaults()->take_last();
+  app.add_option("--content", content, "Packed built-in content")->type_name("DIR");
+  app.add_option("--scripts", scripts, "Loose Lua files laid over the catalogue")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--data", data, "The persistent data folder")->type_name("DIR");
+  app.add_option("--launcher", launcher, "The launcher")->type_name("HOST[:PORT]");
+  app.add_option("--set", settings, "Another device setting")
+      ->type_name("KEY=VALUE")
+      ->take_all()
+      ->allow_extra_args(false);
+  app.add_flag("--headless", headless, "No window and no sound device");
+  app.add_option("--step", options.step_milliseconds, "Every frame lasts this many ms, unpaced")
+      ->check(CLI::Range(0.001, 60000.0));
+  app.add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::Range(1, 2000000000));
+  app.add_option("--input", options.input_file, "Timed touches and keys")->check(CLI::ExistingFile);
+  app.add_option("--screenshot", options.screenshot_file, "Write the last frame as PNG")->type_name("FILE");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    fmt::print("{}", app.help());
+    return std::nullopt;
+  }
+
+  if (!FileExists(Path(content) / CatalogueIndex::kFileName))
+    throw Error("there is no packed content in {}", content);
+  Device::Set("content", std::filesystem::absolute(content));
+  Device::Set("data", std::filesystem::absolute(data));
+  Device::Set("scripts", scripts);
+  Device::Set("launcher", Contains(launcher, ":") ? launcher : launcher + ":8000");
+  Device::Set("headless", headless ? "1" : "0");
+  std::for_each(settings.begin(), settings.end(), ApplySetting);
+  return options;
+}
+
+}  // namespace qx

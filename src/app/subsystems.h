@@ -1,0 +1,8 @@
+#pragma once
+
+namespace qx {
+
+// Once, before the first frame.
+void RegisterSubsystems();
+
+}  // namespace qx

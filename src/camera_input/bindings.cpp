@@ -1,0 +1,5 @@
+namespace qx {
+
+void RegisterCameraInput() {}
+
+}  // namespace qx

@@ -1,0 +1,45 @@
+#include "engine/assets/bundle.h"
+
+#include "engine/assets/signing.h"
+#include "engine/base/log.h"
+
+namespace qx {
+
+Bundle::Bundle(std::string name, Path built_in, Path downloaded)
+    : name_(std::move(name)),
+      built_in_(std::move(built_in)),
+      downloaded_(std::move(downloaded)),
+      stamp_(StampOf(built_in_, downloaded_)) {}
+
+std::string Bundle::StampOf(const Path& built_in, const Path& downloaded) {
+  const Path& file = downloaded.empty() ? built_in : downloaded;
+  std::error_code ignored;
+  return fmt::format("{} {} {}", file.string(), std::filesystem::file_size(file, ignored),
+                     std::filesystem::last_write_time(file, ignored).time_since_epoch().count());
+}
+
+void Bundle::Open() {
+  if (!downloaded_.empty()) {
+    try {
+      file_ = ReadFile(downloaded_);
+      archive_ = std::make_unique<ZipReader>(VerifiedContent(name_, file_, PublisherKey()));
+      return;
+    } catch (const Error& error) {
+      Log::Error("the downloaded {} is refused, and the built-in one is used: {}", name_, error.what());
+    }
+  }
+  try {
+    file_ = ReadFile(built_in_);
+    archive_ = std::make_unique<ZipReader>(TrustedContent(file_));
+  } catch (const Error& error) {
+    throw Error("{} cannot be opened: {}", name_, error.what());
+  }
+}
+
+Bytes Bundle::Read(const std::string& entry) {
+  const std::lock_guard lock(mutex_);
+  if (!archive_) Open();
+  return archive_->Read(entry);
+}
+
+}  // namespace qx

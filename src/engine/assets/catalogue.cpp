@@ -1,0 +1,245 @@
+#include "engine/assets/catalogue.h"
+
+#include "engine/assets/asset_store.h"
+#include "engine/assets/signing.h"
+#include "engine/base/crypto.h"
+#include "engine/base/log.h"
+#include "engine/base/thread_pool.h"
+#include "engine/device/device.h"
+
+namespace qx {
+namespace {
+
+using Job = std::function<Ref<Asset>()>;
+
+// A catalogue with the bundles opened for it so far.
+struct Shelf {
+  std::shared_ptr<const CatalogueIndex> index;
+  TextMap<std::shared_ptr<Bundle>> bundles;
+  bool takes_downloads;
+};
+
+struct State {
+  Callback<std::string(const std::string&)> transform;
+  Shelf current{.takes_downloads = true}, built_in{.takes_downloads = false};
+  TextMap<std::vector<Ref<Asset>>> held;
+  TextMap<Path> loose_scripts;
+};
+
+State& state = *new State;
+
+struct Location {
+  Path built_in, downloaded;
+};
+
+Location Locate(const std::string& name, bool takes_downloads) {
+  const std::string prefix = fmt::format("{}/", Catalogue::kRuntimePath);
+  const std::string id = takes_downloads && state.transform ? state.transform(prefix + name) : prefix + name;
+  if (id.starts_with(prefix)) return {PathInside(Device::ContentFolder(), id.substr(prefix.size()))};
+  return {PathInside(Device::ContentFolder(), name), id};
+}
+
+std::shared_ptr<const CatalogueIndex> ParseIndex(ByteView content) {
+  return std::make_shared<CatalogueIndex>(CatalogueIndex::Parse(AsText(content)));
+}
+
+// A downloaded catalogue is kept, because at the next start it is opened before the updater can say where it
+// is.
+std::shared_ptr<const CatalogueIndex> ReadCurrentIndex() {
+  const Location location = Locate(CatalogueIndex::kFileName, true);
+  const Bytes built_in = ReadFile(location.built_in);
+  // Named after the built-in one, so that a newer installation does not fall back to an older download.
+  const Path kept = Device::DataFolder() / "catalog" / ToHex(Md5(built_in));
+  const Path& newer = location.downloaded.empty() ? kept : location.downloaded;
+  if (!location.downloaded.empty() || FileExists(kept)) {
+    try {
+      const Bytes file = ReadFile(newer);
+      auto index = ParseIndex(VerifiedContent(CatalogueIndex::kFileName, file, PublisherKey()));
+      if (newer != kept) Guarded([&] { WriteFile(kept, file); });
+      return index;
+    } catch (const Error& error) {
+      Log::Error("the downloaded catalogue is refused, and the built-in one is used: {}", error.what());
+    }
+  }
+  return ParseIndex(TrustedContent(built_in));
+}
+
+Shelf& CurrentShelf() {
+  if (!state.current.index) Catalogue::Reload();
+  return state.current;
+}
+
+Shelf& BuiltInShelf() {
+  if (!state.built_in.index)
+    state.built_in.index =
+        ParseIndex(TrustedContent(ReadFile(Locate(CatalogueIndex::kFileName, false).built_in)));
+  return state.built_in;
+}
+
+void FindLooseScripts() {
+  state.loose_scripts.clear();
+  const Path folder = Device::Setting("scripts");
+  if (folder.empty()) return;
+  for (const std::string& file : ListFiles(folder)) {
+    if (file.ends_with(".lua")) state.loose_scripts[ToLower(WithoutExtension(file))] = folder / file;
+  }
+}
+
+Job PlanFile(Shelf& shelf, const std::string& reference, const TypeInfo& type) {
+  ContentView content{shelf.index};
+  const auto add = [&](const std::string& name) {
+    std::shared_ptr<Bundle>& bundle = shelf.bundles[name];
+    if (!bundle) {
+      auto [built_in, downloaded] = Locate(name, shelf.takes_downloads);
+      bundle = std::make_shared<Bundle>(name, std::move(built_in), std::move(downloaded));
+    }
+    content.bundles[name] = bundle;
+  };
+  if (const auto* entry = FindValue(shelf.index->files, reference.substr(0, reference.find('#')))) {
+    add(entry->bundle);
+    if (const auto* needs = FindValue(shelf.index->needs, entry->bundle))
+      std::for_each(needs->begin(), needs->end(), add);
+  }
+  return [content = std::move(content), reference, &type] {
+    return AssetStore::Instance().Load(content, reference, type);
+  };
+}
+
+Job PlanAddress(std::string_view address, const TypeInfo& type) {
+  Shelf& shelf = CurrentShelf();
+  if (const Path* file = FindValue(state.loose_scripts, address); file && TypeOf<TextAsset>().IsA(type)) {
+    return [file = *file]() -> Ref<Asset> { return MakeAsset<TextAsset>(ReadFile(file)); };
+  }
+  if (const auto* paths = FindValue(shelf.index->paths, address)) {
+    for (const std::string& path : *paths) {
+      if (FindAssetLoader(path, type)) return PlanFile(shelf, path, type);
+    }
+  }
+  throw Error("there is no {} at the address \"{}\"", type.name, address);
+}
+
+Job PlanBuiltIn(std::string_view name, const TypeInfo& type) {
+  const std::string wanted = ToLower(fmt::format("{}{}", CatalogueIndex::kResourcesFolder, name));
+  for (const auto& [path, entry] : BuiltInShelf().index->files) {
+    if (!path.starts_with(CatalogueIndex::kResourcesFolder)) continue;
+    if (ToLower(WithoutExtension(path)) == wanted && FindAssetLoader(path, type))
+      return PlanFile(state.built_in, path, type);
+  }
+  throw Error("there is no built-in {} \"{}\"", type.name, name);
+}
+
+}  // namespace
+
+void Catalogue::SetIdTransform(Callback<std::string(const std::string&)> transform) {
+  state.transform = std::move(transform);
+}
+
+std::shared_ptr<Operation> Catalogue::InitializeAsync() {
+  auto operation = std::make_shared<Operation>();
+  MainThread::Post([operation] {
+    try {
+      Reload();
+    } catch (const std::exception& error) {
+      return operation->Finish(error.what());
+    }
+    operation->Finish();
+  });
+  return operation;
+}
+
+void Catalogue::Reload() {
+  state.current.index = ReadCurrentIndex();
+  std::erase_if(state.current.bundles, [](const auto& entry) {
+    const Location location = Locate(entry.first, true);
+    return !entry.second || !entry.second->IsCurrent(location.built_in, location.downloaded);
+  });
+  FindLooseScripts();
+}
+
+std::shared_ptr<AssetOperation> Catalogue::Run(FunctionRef<Job()> plan, bool in_background,
+                                               std::string_view hold_as) {
+  struct Outcome {
+    void Try(FunctionRef<void()> step) {
+      try {
+        step();
+      } catch (const std::exception& failure) {
+        error = failure.what();
+      }
+    }
+    Job job;
+    Ref<Asset> asset;
+    std::string error;
+  };
+  const auto outcome = std::make_shared<Outcome>();
+  const auto operation = std::make_shared<AssetOperation>();
+  outcome->Try([&] { outcome->job = plan(); });
+
+  const auto work = [outcome] {
+    if (outcome->job) outcome->Try([&] { outcome->asset = outcome->job(); });
+  };
+  const auto finish = [outcome, operation, address = std::string(hold_as)] {
+    if (outcome->asset && !address.empty()) state.held[address].push_back(outcome->asset);
+    operation->result_ = outcome->asset;
+    operation->Finish(outcome->error);
+  };
+  if (in_background) {
+    ThreadPool::Run(work, finish);
+  } else {
+    work();
+    finish();
+  }
+  return operation;
+}
+
+std::shared_ptr<AssetOperation> Catalogue::LoadAsync(std::string_view address, const TypeInfo& type) {
+  return Run([&] { return PlanAddress(address, type); }, true, address);
+}
+
+std::shared_ptr<AssetOperation> Catalogue::LoadSync(std::string_view address, const TypeInfo& type) {
+  return Run([&] { return PlanAddress(address, type); }, false, address);
+}
+
+std::shared_ptr<AssetOperation> Catalogue::LoadBuiltInAsync(std::string_view path, const TypeInfo& type) {
+  return Run([&] { return PlanBuiltIn(path, type); }, true, {});
+}
+
+std::shared_ptr<AssetOperation> Catalogue::LoadBuiltInSync(std::string_view path, const TypeInfo& type) {
+  return Run([&] { return PlanBuiltIn(path, type); }, false, {});
+}
+
+Ref<Asset> Catalogue::Require(std::string_view name, const TypeInfo& type) {
+  return (Contains(name) ? PlanAddress(name, type) : PlanFile(CurrentShelf(), std::string(name), type))();
+}
+
+void Catalogue::Release(std::string_view address) {
+  const auto found = state.held.find(address);
+  if (found == state.held.end()) return;
+  // The oldest goes first: after a reload it is the one that is out of date.
+  found->second.erase(found->second.begin());
+  if (found->second.empty()) state.held.erase(found);
+}
+
+size_t Catalogue::HeldCount() { return state.held.size(); }
+
+bool Catalogue::Contains(std::string_view address) {
+  return CurrentShelf().index->paths.contains(address) || state.loose_scripts.contains(address);
+}
+
+std::vector<std::string> Catalogue::KeysLabelled(std::string_view label) {
+  std::vector<std::string> keys;
+  for (const auto& [path, entry] : CurrentShelf().index->files) {
+    if (std::find(entry.labels.begin(), entry.labels.end(), label) != entry.labels.end())
+      keys.push_back(entry.address);
+  }
+  if (label == "Lua") {
+    FindLooseScripts();
+    for (const auto& [key, file] : state.loose_scripts) keys.push_back(key);
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return keys;
+}
+
+void Catalogue::Shutdown() { state = {}; }
+
+}  // namespace qx

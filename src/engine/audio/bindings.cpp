@@ -1,0 +1,5 @@
+namespace qx {
+
+void RegisterAudio() {}
+
+}  // namespace qx

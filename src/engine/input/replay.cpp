@@ -1,0 +1,102 @@
+#include "engine/input/replay.h"
+
+#include "engine/base/text.h"
+#include "engine/base/time.h"
+#include "engine/device/device.h"
+#include "engine/input/input.h"
+#include "engine/reflection/type_info.h"
+#include "engine/scene/frame_loop.h"
+
+namespace qx {
+namespace {
+
+std::string_view TakeWord(std::string_view& text) {
+  const std::string_view word = text.substr(0, text.find(' '));
+  text = Trim(text.substr(word.size()));
+  return word;
+}
+
+float TakeNumber(std::string_view& text) {
+  const std::string_view word = TakeWord(text);
+  if (const auto number = ParseNumber<float>(word); number && std::isfinite(*number)) return *number;
+  throw Error("expected a number but found \"{}\"", word);
+}
+
+Key TakeKey(std::string_view& text) {
+  const std::string_view word = TakeWord(text);
+  for (const auto& [name, number] : TypeOf<Key>().enumerators) {
+    if (ToLower(name) == ToLower(word)) return static_cast<Key>(number);
+  }
+  throw Error("unknown key \"{}\"", word);
+}
+
+}  // namespace
+
+InputReplay::InputReplay(std::string_view text) {
+  int number = 0;
+  for (const std::string_view line : Split(text, '\n')) {
+    ++number;
+    try {
+      if (!Trim(line).empty() && !Trim(line).starts_with('#')) Parse(Trim(line));
+    } catch (const Error& error) {
+      throw Error("input line {}: {}", number, error.what());
+    }
+  }
+  Log::Written().Add({this, &InputReplay::Hear});
+}
+
+void InputReplay::Parse(std::string_view line) {
+  const auto at_once = [this](auto action) { steps_.push_back([action] { return action(), true; }); };
+  const std::string_view command = TakeWord(line);
+
+  if (command == "wait") {
+    const double seconds = static_cast<double>(TakeNumber(line)) / 1000 - 1e-6;
+    steps_.push_back([this, seconds] { return Time::UnscaledNow() - step_began_ >= seconds; });
+  } else if (command == "until") {
+    ++log_waits_left_;
+    steps_.push_back([this, wanted = std::string(line)] {
+      bool found = false;
+      for (; !found && !heard_.empty(); heard_.pop_front()) found = Contains(heard_.front(), wanted);
+      log_waits_left_ -= found;
+      return found;
+    });
+  } else if (command == "hold" || command == "release" || command == "press") {
+    const Key key = TakeKey(line);
+    if (command != "release") at_once([key] { Input::InjectKey(key, true); });
+    if (command != "hold") at_once([key] { Input::InjectKey(key, false); });
+  } else if (command == "down" || command == "move" || command == "up" || command == "tap") {
+    AddTouch(command, line);
+  } else if (command == "type") {
+    at_once([text = std::string(line)] { Input::InjectText(text); });
+  } else if (command == "quit") {
+    at_once([] { FrameLoop::RequestQuit(); });
+  } else {
+    throw Error("unknown command \"{}\"", command);
+  }
+}
+
+void InputReplay::AddTouch(std::string_view action, std::string_view arguments) {
+  const float x = TakeNumber(arguments), y = TakeNumber(arguments);
+  const int finger = arguments.empty() ? 0 : TruncateToInt(TakeNumber(arguments));
+  const auto add = [&](bool down) {
+    steps_.push_back([=] {
+      return Input::InjectTouch(finger, Vector2(x, y) * Vector2(Screen::Width(), Screen::Height()), down),
+             true;
+    });
+  };
+  if (action != "up") add(true);
+  if (action == "up" || action == "tap") add(false);
+}
+
+void InputReplay::Hear(const LogEntry& entry) {
+  if (log_waits_left_ > 0) heard_.push_back(entry.text);
+}
+
+void InputReplay::Advance() {
+  while (!steps_.empty() && steps_.front()()) {
+    steps_.pop_front();
+    step_began_ = Time::UnscaledNow();
+  }
+}
+
+}  // namespace qx

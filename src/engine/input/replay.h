@@ -1,0 +1,34 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include "engine/base/handle.h"
+#include "engine/base/log.h"
+
+namespace qx {
+
+// Plays timed touches and keys from a text, one command a line; docs/command_line.md describes them.
+class InputReplay : public Tracked {
+ public:
+  // Throws, naming the line, if one is malformed.
+  explicit InputReplay(std::string_view text);
+
+  // Injects what is due. Called before each frame.
+  void Advance();
+  bool IsFinished() const { return steps_.empty(); }
+
+ private:
+  void Parse(std::string_view line);
+  void AddTouch(std::string_view action, std::string_view arguments);
+  void Hear(const LogEntry& entry);
+
+  // Each gives true once it is over.
+  std::deque<std::function<bool()>> steps_;
+  double step_began_ = 0;
+  // What has been logged and not yet waited for.
+  std::deque<std::string> heard_;
+  int log_waits_left_ = 0;
+};
+
+}  // namespace qx

@@ -1,0 +1,252 @@
+#include "engine/web/web_request.h"
+
+#include <curl/curl.h>
+
+#include <thread>
+
+#include "engine/base/thread_pool.h"
+
+namespace qx {
+namespace {
+
+// An answer kept in memory may not be larger, or a server could exhaust it.
+constexpr size_t kMaxBodyInMemory = 256 << 20;
+
+std::string Describe(CURLcode code) {
+  // clang-format off
+  switch (code) {
+    case CURLE_OK: return {};
+    case CURLE_WRITE_ERROR: return "Unable to write data";
+    case CURLE_RECV_ERROR: case CURLE_PARTIAL_FILE: case CURLE_GOT_NOTHING: return "Failed to receive data";
+    case CURLE_OPERATION_TIMEDOUT: return "Request timeout";
+    default: return curl_easy_strerror(code);
+  }
+  // clang-format on
+}
+
+}  // namespace
+
+// The part of a request that both threads touch.
+struct WebRequest::Transfer {
+  ~Transfer() {
+    curl_easy_cleanup(easy);
+    curl_mime_free(form);
+    curl_slist_free_all(headers);
+  }
+
+  void Prepare();
+  void AddForm();
+  bool Take(ByteView piece);
+  bool OpenFile();
+  // False if the file did not get all its bytes.
+  bool CloseFile(bool keep);
+
+  WebRequestOptions options;
+  std::atomic<uint64_t> received = 0, expected = 0;
+  std::atomic<bool> aborted = false;
+  std::mutex file_mutex;
+  std::FILE* file = nullptr;
+  Bytes body;
+  CURL* easy = nullptr;
+  curl_mime* form = nullptr;
+  curl_slist* headers = nullptr;
+};
+
+void WebRequest::Transfer::Prepare() {
+  easy = curl_easy_init();
+  curl_easy_setopt(easy, CURLOPT_URL, options.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                   static_cast<long>(std::clamp(options.timeout_seconds, 0.0f, 1e6f) * 1000));
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(
+      easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t size, void* self) -> size_t {
+        return static_cast<Transfer*>(self)->Take(AsBytes({data, size})) ? size : 0;
+      });
+
+  for (const auto& [name, value] : options.headers) {
+    const std::string line = fmt::format("{}: {}", name, value);
+    // A line break would let one header smuggle in others.
+    headers = curl_slist_append(headers, line.substr(0, line.find_first_of("\r\n")).c_str());
+  }
+  headers = curl_slist_append(headers, "Expect:");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+
+  if (!options.form.empty()) return AddForm();
+  if (!options.body) return;
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body->size()));
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, options.body->data());
+}
+
+void WebRequest::Transfer::AddForm() {
+  form = curl_mime_init(easy);
+  for (const auto& [name, content, file_name, content_type] : options.form) {
+    curl_mimepart* part = curl_mime_addpart(form);
+    curl_mime_name(part, name.c_str());
+    curl_mime_data(part, content.data(), content.size());
+    if (!file_name.empty()) curl_mime_filename(part, file_name.c_str());
+    if (!content_type.empty()) curl_mime_type(part, content_type.c_str());
+  }
+  curl_easy_setopt(easy, CURLOPT_MIMEPOST, form);
+}
+
+bool WebRequest::Transfer::OpenFile() {
+  if (file || aborted) return !aborted;
+  std::error_code ignored;
+  std::filesystem::create_directories(options.save_to.parent_path(), ignored);
+  return (file = std::fopen(options.save_to.c_str(), "wbe"));
+}
+
+bool WebRequest::Transfer::Take(ByteView piece) {
+  curl_off_t length = 0;
+  curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  expected = std::max<curl_off_t>(length, 0);
+  received += piece.size();
+  if (options.save_to.empty()) {
+    body.insert(body.end(), piece.begin(), piece.end());
+    return body.size() <= kMaxBodyInMemory;
+  }
+  const std::lock_guard lock(file_mutex);
+  return OpenFile() && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
+}
+
+bool WebRequest::Transfer::CloseFile(bool keep) {
+  if (options.save_to.empty()) return true;
+  const std::lock_guard lock(file_mutex);
+  if (keep) OpenFile();  // An empty answer still makes a file.
+  if (!file) return false;
+  const bool written = std::fclose(std::exchange(file, nullptr)) == 0;
+  if (!keep || !written) std::remove(options.save_to.c_str());
+  return written;
+}
+
+// One thread drives all transfers. Requests themselves stay on the main thread, and are found again by
+// transfer.
+class WebThread {
+ public:
+  using Transfer = WebRequest::Transfer;
+
+  static inline std::unique_ptr<WebThread> instance;
+
+  WebThread()
+      : multi_((curl_global_init(CURL_GLOBAL_DEFAULT), curl_multi_init())), thread_([this] { Serve(); }) {}
+
+  ~WebThread() {
+    stopping_ = true;
+    Wake();
+    thread_.join();
+    curl_multi_cleanup(multi_);
+  }
+
+  void Start(const std::shared_ptr<WebRequest>& request) {
+    requests_[request->transfer_.get()] = request;
+    const std::lock_guard lock(mutex_);
+    arrivals_.push_back(request->transfer_);
+    Wake();
+  }
+
+  void Wake() { curl_multi_wakeup(multi_); }
+
+ private:
+  void Serve() {
+    while (!stopping_) {
+      TakeArrivals();
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      for (int left = 0; const CURLMsg* message = curl_multi_info_read(multi_, &left);)
+        End(message->easy_handle, message->data.result);
+      for (auto next = active_.begin(); next != active_.end();) {
+        const auto& [easy, transfer] = *next++;
+        if (transfer->aborted) End(easy, CURLE_ABORTED_BY_CALLBACK);
+      }
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    while (!active_.empty()) End(active_.begin()->first, CURLE_ABORTED_BY_CALLBACK);
+  }
+
+  void TakeArrivals() {
+    const std::lock_guard lock(mutex_);
+    for (const std::shared_ptr<Transfer>& transfer : std::exchange(arrivals_, {})) {
+      transfer->Prepare();
+      curl_multi_add_handle(multi_, transfer->easy);
+      active_[transfer->easy] = transfer;
+    }
+  }
+
+  void End(CURL* easy, CURLcode result) {
+    const std::shared_ptr<Transfer> transfer = active_.extract(easy).mapped();
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi_, easy);
+    const bool good = result == CURLE_OK && status < 400;
+    if (!transfer->CloseFile(good) && good) result = CURLE_WRITE_ERROR;
+    if (stopping_) return;
+    MainThread::Post([transfer, status, result] {
+      if (instance) instance->Deliver(*transfer, static_cast<int>(status), result);
+    });
+  }
+
+  void Deliver(Transfer& transfer, int status, CURLcode result) {
+    const std::shared_ptr<WebRequest> request = requests_.extract(&transfer).mapped();
+    if (request->IsDone()) return;
+    request->status_ = status;
+    request->body_ = std::move(transfer.body);
+    request->is_http_error_ = result == CURLE_OK && status >= 400;
+    request->Finish(request->is_http_error_ ? fmt::format("HTTP/1.1 {}", status) : Describe(result));
+  }
+
+  std::map<const Transfer*, std::shared_ptr<WebRequest>> requests_;  // Main thread.
+  std::map<CURL*, std::shared_ptr<Transfer>> active_;                // Web thread.
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<Transfer>> arrivals_;
+  std::atomic<bool> stopping_ = false;
+  CURLM* multi_;
+  std::thread thread_;
+};
+
+std::shared_ptr<WebRequest> WebRequest::Send(WebRequestOptions options) {
+  auto request = std::make_shared<WebRequest>();
+  request->transfer_ = std::make_shared<Transfer>();
+  request->transfer_->options = std::move(options);
+  if (!WebThread::instance) WebThread::instance = std::make_unique<WebThread>();
+  WebThread::instance->Start(request);
+  return request;
+}
+
+void WebRequest::Abort() {
+  if (IsDone()) return;
+  transfer_->aborted = true;
+  transfer_->CloseFile(false);
+  if (WebThread::instance) WebThread::instance->Wake();
+  Finish("Request aborted");
+}
+
+const std::string& WebRequest::Url() const { return transfer_->options.url; }
+uint64_t WebRequest::DownloadedBytes() const { return transfer_->received; }
+
+float WebRequest::Progress() const {
+  if (IsDone()) return 1;
+  const uint64_t expected = transfer_->expected;
+  return expected == 0
+             ? 0
+             : std::min(1.0f, static_cast<float>(transfer_->received) / static_cast<float>(expected));
+}
+
+void WebRequest::Shutdown() { WebThread::instance.reset(); }
+
+std::string UrlEncode(std::string_view text) {
+  std::string encoded;
+  for (const char c : text) {
+    const bool plain =
+        (c > 0 && std::isalnum(c)) || std::string_view("-._~").find(c) != std::string_view::npos;
+    encoded += plain ? std::string(1, c) : fmt::format("%{:02X}", static_cast<uint8_t>(c));
+  }
+  return encoded;
+}
+
+}  // namespace qx

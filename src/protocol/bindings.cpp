@@ -1,0 +1,5 @@
+namespace qx {
+
+void RegisterProtocol() {}
+
+}  // namespace qx

@@ -1,0 +1,5 @@
+namespace qx {
+
+void RegisterRender() {}
+
+}  // namespace qx

@@ -1,0 +1,5 @@
+namespace qx {
+
+void RegisterUi() {}
+
+}  // namespace qx

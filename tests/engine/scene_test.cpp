@@ -1,0 +1,230 @@
+#include "engine/assets/template_loader.h"
+#include "engine/base/time.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/event_bus.h"
+#include "engine/scene/scheduler.h"
+#include "tests/support/allocations.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+std::vector<std::string> calls;
+std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
+
+// Notes each call as "<object>.<call>", and then does what the test wants in it.
+struct Witness : Component {
+  void Note(const std::string& call) {
+    calls.push_back(Object().Name() + "." + call);
+    if (const auto* reaction = FindValue(reactions, call)) (*reaction)();
+  }
+  void OnCreate() override { Note("create"); }
+  void OnEnable() override { Note("enable"); }
+  void OnStart() override { Note("start"); }
+  void Update() override { Note("update"); }
+  void OnDisable() override { Note("disable"); }
+  void OnDestroy() override { Note("destroy"); }
+
+  TextMap<std::function<void()>> reactions;
+};
+
+struct EarlyWitness : Witness {};
+
+struct Cargo {
+  Handle<SceneObject> carrier;
+};
+
+struct Linked : Component {
+  Handle<Linked> partner;
+  std::vector<Handle<SceneObject>> objects;
+  std::shared_ptr<Cargo> cargo;
+};
+
+}  // namespace
+
+QX_TYPE(EarlyWitness, Component) { type.Order(-1); }
+QX_TYPE(Cargo) { type.Field("carrier", &Cargo::carrier); }
+QX_TYPE(Linked, Component) {
+  type.Field("partner", &Linked::partner).Field("objects", &Linked::objects).Field("cargo", &Linked::cargo);
+}
+
+namespace {
+
+using SceneTest = EngineTest;
+
+TEST_F(SceneTest, ComponentsWakeWithTheirObjectAndRunByOrderThenAge) {
+  SceneObject& a = SceneObject::Create("a");
+  a.SetActive(false);
+  a.AddComponent<Witness>();
+  SceneObject::Create("b").AddComponent<Witness>();
+  SceneObject::Create("c").AddComponent<EarlyWitness>();
+  EXPECT_THAT(TakeCalls(), ElementsAre("b.create", "b.enable", "c.create", "c.enable"));
+
+  a.SetActive(true);
+  Step();
+  EXPECT_THAT(TakeCalls(), ElementsAre("a.create", "a.enable", "c.start", "a.start", "b.start", "c.update",
+                                       "a.update", "b.update"));
+
+  a.SetActive(false);
+  Step(2);
+  TakeCalls();
+  a.SetActive(true);
+  Step();
+  EXPECT_THAT(TakeCalls(), ElementsAre("a.enable", "c.update", "a.update", "b.update"));
+}
+
+TEST_F(SceneTest, AnObjectMayDestroyItsTreeInsideItsOwnCall) {
+  const Handle<SceneObject> parent = SceneObject::Create("parent");
+  const Handle<Witness> child = SceneObject::Create("child", parent).AddComponent<Witness>();
+  SceneObject::Create("sibling", parent).AddComponent<Witness>();
+  child->reactions["update"] = [&, self = child.Get()] {
+    parent->DestroyNow();
+    self->Note("afterwards");
+  };
+  TakeCalls();
+  Step(2);
+
+  EXPECT_THAT(TakeCalls(),
+              ElementsAre("child.start", "sibling.start", "child.update", "child.disable", "sibling.disable",
+                          "child.destroy", "sibling.destroy", "child.afterwards"));
+  EXPECT_FALSE(child);
+  EXPECT_THAT(ErrorOf([&] { parent->Name(); }), HasSubstr("destroyed"));
+}
+
+TEST_F(SceneTest, AnErrorEndsOnlyItsOwnCall) {
+  SceneObject::Create("a").AddComponent<Witness>().reactions["update"] = [] { throw Error("broken"); };
+  SceneObject::Create("b").AddComponent<Witness>();
+  Step();
+  EXPECT_EQ(calls.back(), "b.update");
+  EXPECT_THAT(TakeErrors(), ElementsAre("broken"));
+}
+
+TEST_F(SceneTest, ReparentingKeepsWorldOrLocalValues) {
+  SceneObject& parent = SceneObject::Create("parent");
+  parent.SetLocalPose({10, 0, 0}, Euler(0, 90, 0), {2, 2, 2});
+  SceneObject& child = SceneObject::Create("child");
+  child.SetPosition({0, 0, 1});
+
+  child.SetParent(parent, Keep::Local);
+  EXPECT_THAT(child.Position(), IsNear(Vector3(12, 0, 0)));
+  child.SetParent(nullptr, Keep::World);
+  EXPECT_THAT(child.LocalScale(), IsNear(Vector3(2, 2, 2)));
+  child.SetParent(parent, Keep::World);
+  EXPECT_THAT(child.LocalPosition(), IsNear(Vector3(0, 0, 1)));
+  EXPECT_THAT(child.LocalScale(), IsNear(kOne));
+
+  parent.SetPosition(kZero);
+  EXPECT_THAT(child.Position(), IsNear(Vector3(2, 0, 0)));
+  EXPECT_THAT(ErrorOf([&] { parent.SetParent(child); }), HasSubstr("own descendant"));
+}
+
+TEST_F(SceneTest, ACloneRemapsInnerReferencesAndKeepsOuterOnes) {
+  FieldResolver no_assets;
+  const auto source = BuildTree(Json::Parse(R"({"name": "cart", "active": false,
+    "components": [{"type": "Linked", "partner": "wheel", "objects": ["wheel"], "cargo": {"carrier": "."}}],
+    "children": [{"name": "wheel", "components": [{"type": "Linked"}]}]})"),
+                                no_assets);
+  SceneObject& outside = SceneObject::Create("outside");
+  source->GetComponent<Linked>()->objects.emplace_back(outside);
+
+  SceneObject& clone = source->Clone();
+  const Linked& linked = *clone.GetComponent<Linked>();
+  EXPECT_FALSE(clone.IsActiveSelf());
+  EXPECT_EQ(&linked.partner->Object(), &clone.Child(0));
+  EXPECT_THAT(linked.objects, ElementsAre(&clone.Child(0), &outside));
+  EXPECT_EQ(linked.cargo->carrier, &clone);
+  EXPECT_EQ(source->GetComponent<Linked>()->cargo->carrier, source.get());
+}
+
+TEST_F(SceneTest, OnlyPersistentObjectsOutlastASingleLoad) {
+  const Handle<SceneObject> passing = SceneObject::Create("passing"),
+                            lasting = SceneObject::Create("lasting");
+  SceneObject::Create("inner", lasting).MakePersistent();
+  Scenes::Open("Next", LoadSceneMode::Single);
+  EXPECT_FALSE(passing);
+  EXPECT_EQ(Scenes::Find("/lasting/inner"), &lasting->Child(0));
+  EXPECT_FALSE(Scenes::Find("/inner"));
+}
+
+Routine Inner() {
+  co_await WaitSeconds{0.1f};
+  throw Error("inner");
+}
+
+Routine Outer() {
+  const auto note = [](std::string_view what) {
+    calls.push_back(fmt::format("{}@{}", what, Time::FrameCount()));
+  };
+  note("began");
+  co_await EndOfFrame{};
+  note("end");
+  try {
+    co_await Inner();
+  } catch (const Error& error) {
+    note(error.what());
+  }
+  while (true) {
+    co_await NextFrame{};
+    note("tick");
+  }
+}
+
+TEST_F(SceneTest, RoutinesWaitNestAndDieWithTheirComponent) {
+  Linked& owner = SceneObject::Create("owner").AddComponent<Linked>();
+  owner.StartRoutine(Outer());
+  Step(7);
+  owner.DestroyNow();
+  Step(2);
+  EXPECT_THAT(calls, ElementsAre("began@0", "end@1", "inner@6", "tick@7"));
+}
+
+TEST_F(SceneTest, DelayedCallsRunInOrderOfTimeUnlessCancelled) {
+  Scheduler::After(0.05f, [] { calls.push_back("late"); });
+  Scheduler::After(0.01f, [] {
+    calls.push_back("early");
+    Scheduler::After(0, [] { calls.push_back("chained"); });
+  });
+  Scheduler::Cancel(Scheduler::After(0.02f, [] { calls.push_back("cancelled"); }));
+  Step(1, 0.1);
+  EXPECT_THAT(TakeCalls(), ElementsAre("early", "late"));
+  Step();
+  EXPECT_THAT(TakeCalls(), ElementsAre("chained"));
+}
+
+TEST_F(SceneTest, ListenersMayLeaveJoinAndDieWhileTheirEventFires) {
+  SceneObject& object = SceneObject::Create("o");
+  Witness &first = object.AddComponent<Witness>(), &second = SceneObject::Create("p").AddComponent<Witness>();
+  auto& event = EventBus::Of<const std::string&>(object, "ring");
+  event.Add([&](const std::string&) {
+    event.Remove({&first, &Witness::Note});
+    event.Add([](const std::string&) { calls.push_back("joined"); });
+  });
+  event.Add({&first, &Witness::Note});
+  event.Add({&second, &Witness::Note});
+  TakeCalls();
+
+  EventBus::Fire<const std::string&>(object, "ring", "one");
+  EXPECT_THAT(TakeCalls(), ElementsAre("p.one"));
+  second.DestroyNow();
+  TakeCalls();
+  event("two");
+  EXPECT_THAT(TakeCalls(), ElementsAre("joined"));
+}
+
+TEST_F(SceneTest, AWarmFrameAllocatesNothing) {
+  struct Blinker : Component {
+    void Update() override { lamp->SetActive(!lamp->IsActiveSelf()); }
+    Handle<SceneObject> lamp;
+  };
+  struct Lamp : Component {
+    void LateUpdate() override { Object().SetPosition(Object().Position() + kUp); }
+  };
+  SceneObject::Create("blinker").AddComponent<Blinker>().lamp =
+      SceneObject::Create("lamp").AddComponent<Lamp>().Object();
+  Step(10);
+  EXPECT_EQ(AllocationsIn([] { Step(10); }), 0u);
+  EXPECT_GT(AllocationsIn([] { SceneObject::Create("counted"); }), 0u);
+}
+
+}  // namespace
+}  // namespace qx

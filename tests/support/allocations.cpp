@@ -1,0 +1,27 @@
+#include "tests/support/allocations.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+thread_local uint64_t count = 0;
+}
+
+uint64_t qx::AllocationCount() { return count; }
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+
+// A sanitizer keeps its own operator new, and tells of every allocation instead.
+extern "C" void __sanitizer_malloc_hook(const volatile void*, size_t) { ++count; }
+
+#else
+
+void* operator new(size_t size) {
+  ++count;
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+
+#endif
