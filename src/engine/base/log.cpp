@@ -19,9 +19,10 @@ void Announce(const LogEntry& entry) {
 }  // namespace
 
 void Log::Write(LogType type, std::string text, std::string stack_trace) {
+  const std::string_view shown(text.data(), text.find_last_not_of("\r\n") + 1);
   // One write a line keeps the lines of different threads apart.
-  const std::string line = fmt::format("[{}] {}\n{}{}", kTypeNames[static_cast<int>(type)], text, stack_trace,
-                                       stack_trace.empty() ? "" : "\n");
+  const std::string line = fmt::format("[{}] {}\n{}{}", kTypeNames[static_cast<int>(type)], shown,
+                                       stack_trace, stack_trace.empty() ? "" : "\n");
   std::fwrite(line.data(), 1, line.size(), stderr);
 
   LogEntry entry{type, std::move(text), std::move(stack_trace)};

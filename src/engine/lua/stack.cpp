@@ -165,6 +165,10 @@ Type Stack::TypeAt(int index) const {
   return RefAt(index) ? Type::Object : Type::Other;
 }
 
+std::pair<std::string_view, uintptr_t> Stack::Identify(int index) const {
+  return {luaL_typename(thread_, index), reinterpret_cast<uintptr_t>(lua_topointer(thread_, index))};
+}
+
 const AnyRef* Stack::RefAt(int index) const {
   const auto* box = static_cast<const Box*>(lua_touserdata(thread_, index));
   return box && lua_objlen(thread_, index) == sizeof(Box) && box->magic == Box::kMagic ? &box->ref : nullptr;

@@ -14,6 +14,8 @@ class Stack {
 
   int Count() const;
   Type TypeAt(int index) const;
+  // What `type` calls it, and its address if it has one.
+  std::pair<std::string_view, uintptr_t> Identify(int index) const;
 
   // Throws if the argument does not convert.
   template <class T>

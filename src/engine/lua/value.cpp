@@ -48,6 +48,10 @@ std::vector<std::pair<Value, Value>> Value::Entries() const {
   return entries;
 }
 
+Value Value::RawGet(int index) const {
+  return GetType() == Type::Table ? Builtin("raw_index").Call<Value>(*this, index) : Value();
+}
+
 int Value::Length() const { return GetType() == Type::Table ? Builtin("length").Call<int>(*this) : 0; }
 
 }  // namespace qx::lua

@@ -44,6 +44,8 @@ class Value {
   Result Get(const Key& key) const {
     return Builtin("index").Call<Result>(*this, key);
   }
+  // The same without metatables, and nil unless this is a table.
+  Value RawGet(int index) const;
   template <class Key, class Item>
   void Set(const Key& key, Item&& item) const {
     Builtin("assign").Call(*this, key, item);

@@ -4,6 +4,7 @@ local error, next, rawget, rawset, select, tostring, type = error, next, rawget,
 
 builtins.globals = _G
 builtins.same = rawequal
+builtins.raw_index = rawget
 builtins.text = tostring
 function builtins.identity(value) return value end
 function builtins.index(object, key) return object[key] end
@@ -79,9 +80,24 @@ function builtins.describe_list(metatable, list)
 end
 
 function builtins.describe_map(metatable, map)
-  local methods = {Keys = map.Keys, Clear = map.Clear, Get = map.get, Add = map.set}
-  function methods:ContainsKey(key) return select("#", map.get(self, key)) > 0 end
-  function methods:Remove(key) map.set(self, key, nil) end
+  local methods = {Keys = map.Keys, Clear = map.Clear}
+  local function contains(self, key) return select("#", map.get(self, key)) > 0 end
+  methods.ContainsKey = contains
+  function methods:TryGetValue(key) return contains(self, key), (map.get(self, key)) end
+  function methods:Add(key, value)
+    if contains(self, key) then error("the map already has the key " .. tostring(key), 2) end
+    map.set(self, key, value)
+  end
+  function methods:Remove(key)
+    local was_there = contains(self, key)
+    map.set(self, key, nil)
+    return was_there
+  end
+  function methods:Values()
+    local values = {}
+    for i, key in ipairs(map.Keys(self)) do values[i] = map.get(self, key) end
+    return values
+  end
   function methods:ToTable()
     local entries = {}
     for _, key in ipairs(map.Keys(self)) do entries[key] = map.get(self, key) end
@@ -89,7 +105,9 @@ function builtins.describe_map(metatable, map)
   end
   function metatable:__index(key)
     if key == "Count" then return map.count(self) end
-    return methods[key] or map.get(self, key)
+    if methods[key] then return methods[key] end
+    if not contains(self, key) then error("the map has no key " .. tostring(key), 2) end
+    return (map.get(self, key))
   end
   metatable.__newindex, metatable.__len = map.set, map.count
 end
