@@ -5,9 +5,22 @@ set(QX_COMMON_HEADERS
     <memory> <mutex> <optional> <span> <stdexcept> <string> <string_view> <typeinfo> <unordered_map>
     <unordered_set> <utility> <variant> <vector> <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
 
+# GCC never makes the same precompiled header twice, which would keep two checkouts from sharing a cache entry. So
+# ccache is given a checksum of what goes into the header, to use instead of its bytes.
+function(qx_precompile target)
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+  set(ingredients ${ARGN})
+  foreach(package fmt glm gtest)
+    pkg_check_modules(precompiled_${package} REQUIRED QUIET ${package})
+    list(APPEND ingredients ${precompiled_${package}_VERSION})
+  endforeach()
+  string(MD5 checksum "${ingredients}")
+  file(CONFIGURE OUTPUT CMakeFiles/${target}.dir/cmake_pch.hxx.gch.sum CONTENT ${checksum})
+endfunction()
+
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/precompiled.cpp CONTENT "")
 add_library(qx_precompiled OBJECT ${PROJECT_BINARY_DIR}/precompiled.cpp)
-target_precompile_headers(qx_precompiled PRIVATE ${QX_COMMON_HEADERS})
+qx_precompile(qx_precompiled ${QX_COMMON_HEADERS})
 
 # Generated headers lie under build/generated/ and are included like those of src/.
 set(QX_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
