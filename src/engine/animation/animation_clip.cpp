@@ -1,0 +1,62 @@
+#include "engine/animation/animation_clip.h"
+
+#include "engine/base/text.h"
+#include "engine/reflection/declare.h"
+
+namespace qx {
+
+QX_TYPE(AnimationClip, Asset) {}
+
+QX_TYPE(ClipEvent) {
+  type.Field("time", &ClipEvent::time).Field("function", &ClipEvent::function);
+  type.Field("text", &ClipEvent::text)
+      .Field("integer", &ClipEvent::integer)
+      .Field("number", &ClipEvent::number);
+}
+
+QX_TYPE(ClipCurve) { type.Field("parameter", &ClipCurve::parameter).Field("curve", &ClipCurve::curve); }
+
+QX_TYPE(BoneMask, DataAsset) {
+  type.Field("include", &BoneMask::include).Field("exclude", &BoneMask::exclude);
+}
+
+void AnimationClip::SetKeys(std::span<const std::string> bones, std::vector<BonePose> keys, float length) {
+  if (!std::isfinite(length) || length < 0) throw Error("a clip cannot last {} seconds", length);
+  if (bones.empty() ? !keys.empty() : keys.empty() || keys.size() % bones.size() != 0)
+    throw Error("{} keys do not make whole frames of {} bones", keys.size(), bones.size());
+
+  // With each rotation on the side of the one before, sampling needs no test for the shorter way.
+  for (size_t i = bones.size(); i < keys.size(); ++i) {
+    if (glm::dot(keys[i].rotation, keys[i - bones.size()].rotation) < 0) keys[i].rotation = -keys[i].rotation;
+  }
+  bones_.clear();
+  for (const std::string& bone : bones) bones_.push_back(NameHash(bone));
+  last_frame_ = bones.empty() ? 0 : static_cast<int>(keys.size() / bones.size()) - 1;
+  keys_ = std::move(keys);
+  length_ = length;
+}
+
+void AnimationClip::SetEvents(std::vector<ClipEvent> events) {
+  for (ClipEvent& event : events) {
+    if (!(event.time >= 0 && event.time <= length_))
+      throw Error("an event at {} s lies outside the clip's {} s", event.time, length_);
+    event.clip = this;
+  }
+  std::ranges::stable_sort(events, {}, &ClipEvent::time);
+  events_ = std::move(events);
+}
+
+float AnimationClip::LocalTime(float seconds) const {
+  if (length_ == 0 || !std::isfinite(seconds)) return 0;
+  return loops ? Repeat(seconds, length_) : Clamp(seconds, 0, length_);
+}
+
+AnimationClip::FramePair AnimationClip::FramesAt(float seconds) const {
+  const float position = length_ > 0 ? LocalTime(seconds) / length_ * static_cast<float>(last_frame_) : 0;
+  const int before = std::min(static_cast<int>(position), last_frame_);
+  const int after = std::min(before + 1, last_frame_);
+  return {keys_.data() + before * bones_.size(), keys_.data() + after * bones_.size(),
+          position - static_cast<float>(before)};
+}
+
+}  // namespace qx

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/assets/asset.h"
+#include "engine/math/curve.h"
+#include "engine/math/quaternion.h"
+
+namespace qx {
+
+class AnimationClip;
+
+// A bone's place relative to its parent.
+struct BonePose {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale = kOne;
+};
+
+// A moment of a clip at which the animated object's components are told something.
+struct ClipEvent {
+  float time = 0;  // Seconds into the clip.
+  std::string function;
+  std::string text;
+  int integer = 0;
+  float number = 0;
+  const AnimationClip* clip = nullptr;  // Its owner.
+};
+
+// For components beside an Animator. Events arrive once all poses of the frame are in place.
+class ClipEventReceiver {
+ public:
+  virtual ~ClipEventReceiver() = default;
+  virtual void OnClipEvent(const ClipEvent& event) = 0;
+};
+
+// Drives the float parameter of that name while its clip plays in a plain animator.
+struct ClipCurve {
+  std::string parameter;
+  Curve curve;
+};
+
+// The motion of some bones, which it knows by name. Keys are evenly spaced and stored frame by frame, so
+// sampling reads two runs of memory and searches for nothing.
+class AnimationClip : public Asset {
+ public:
+  // The two frames around a moment, with one pose for each track, and how far between them it lies.
+  struct FramePair {
+    const BonePose *before, *after;
+    float blend;
+  };
+
+  // `keys` holds one pose for each of `bones`, for each of one or more frames from time 0 to `length`.
+  void SetKeys(std::span<const std::string> bones, std::vector<BonePose> keys, float length);
+  void SetEvents(std::vector<ClipEvent> events);
+
+  float Length() const { return length_; }
+  // The name hash of each track's bone.
+  std::span<const int32_t> Bones() const { return bones_; }
+  std::span<const BonePose> Keys() const { return keys_; }
+  // In order of time.
+  std::span<const ClipEvent> Events() const { return events_; }
+
+  // Any time as a time within the clip: wrapped if it loops, and clamped otherwise.
+  float LocalTime(float seconds) const;
+  FramePair FramesAt(float seconds) const;
+
+  bool loops = false;
+  std::vector<ClipCurve> curves;
+
+ protected:
+  void OnDestroy() override { keys_ = {}, bones_ = {}; }
+
+ private:
+  std::vector<int32_t> bones_;
+  std::vector<BonePose> keys_;
+  std::vector<ClipEvent> events_;
+  int last_frame_ = 0;
+  float length_ = 0;
+};
+
+// The bones that a layer may move. A name stands for that bone and all below it; the nearest named one
+// decides.
+class BoneMask : public DataAsset {
+ public:
+  std::vector<std::string> include, exclude;
+};
+
+}  // namespace qx

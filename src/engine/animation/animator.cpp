@@ -1,0 +1,138 @@
+#include "engine/animation/animator.h"
+
+#include "engine/animation/chart_player.h"
+#include "engine/base/numbers.h"
+#include "engine/base/time.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene_object.h"
+
+namespace qx {
+namespace {
+
+// In order of enabling. A disabled one leaves a gap, so that the list can change while it is walked.
+auto& running = *new std::vector<Handle<Animator>>;
+
+}  // namespace
+
+QX_ENUM(Animator::Culling, {"AlwaysAnimate", Animator::Culling::AlwaysAnimate},
+        {"StopWhenUnseen", Animator::Culling::StopWhenUnseen});
+
+QX_TYPE(Animator, Component) {
+  type.Field("controller", &Animator::controller_).Field("speed", &Animator::speed);
+  type.Field("culling", &Animator::culling).Field("firesEvents", &Animator::fires_events);
+}
+
+void Animator::OnEnable() { running.push_back(this); }
+
+void Animator::OnDisable() {
+  std::ranges::replace(running, Handle(this), Handle<Animator>());
+  // A model that is put away and used again must not wake in its last owner's state.
+  if (!Object().IsActiveInHierarchy()) player_ = nullptr;
+}
+
+void Animator::Play(PoseGraph& graph) { graph_ = graph; }
+
+void Animator::Rebind() {
+  rig_.Bind(Object());
+  player_ = nullptr;
+}
+
+void Animator::SetController(Ref<StateChart> controller) { controller_ = std::move(controller); }
+
+std::vector<Ref<AnimationClip>> Animator::Clips() const {
+  std::vector<Ref<AnimationClip>> clips;
+  for (int layer = 0; layer < LayerCount(); ++layer) {
+    for (const StateChart::State& state : controller_->layers[layer].states)
+      clips.insert(clips.end(), state.clips.begin(), state.clips.end());
+  }
+  return clips;
+}
+
+ChartPlayer* Animator::Player() {
+  if (!controller_) return nullptr;
+  if (!player_ || &player_->Chart() != controller_.Get())
+    player_ = std::make_shared<ChartPlayer>(controller_);
+  return player_.get();
+}
+
+float* Animator::Value(NameId parameter) { return Player() ? player_->Value(parameter.hash) : nullptr; }
+
+float Animator::GetFloat(NameId parameter) {
+  const float* value = Value(parameter);
+  return value ? *value : 0;
+}
+
+int Animator::GetInteger(NameId parameter) { return TruncateToInt(GetFloat(parameter)); }
+
+void Animator::SetFloat(NameId parameter, float value) {
+  if (float* stored = Value(parameter); stored && std::isfinite(value)) *stored = value;
+}
+
+int Animator::LayerCount() const { return controller_ ? static_cast<int>(controller_->layers.size()) : 0; }
+float Animator::LayerWeight(int layer) { return HasLayer(layer) ? Player()->LayerWeight(layer) : 0; }
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  if (HasLayer(layer)) Player()->LayerWeight(layer) = weight;
+}
+
+StateInfo Animator::CurrentState(int layer) {
+  return HasLayer(layer) ? Player()->CurrentState(layer) : StateInfo();
+}
+bool Animator::IsInTransition(int layer) { return HasLayer(layer) && Player()->IsInTransition(layer); }
+
+bool Animator::CrossFade(NameId state, float seconds, int layer, float normalized_time) {
+  for (int i = 0; i < LayerCount(); ++i) {
+    const int found = controller_->layers[i].FindState(state.hash);
+    if (found == StateChart::kNone || (layer >= 0 && layer != i)) continue;
+    Player()->RequestState(i, found, seconds, normalized_time);
+    return true;
+  }
+  return false;
+}
+
+bool Animator::IsSeen() const {
+  return true;  // TODO(graphics): ask the renderers below it.
+}
+
+void Animator::Pose(float seconds) {
+  if (rig_.Binding() == 0) rig_.Bind(Object());
+  if (graph_) return graph_->Evaluate(seconds, rig_, events_);
+  if (!Player()) return;
+  // A state behaviour may restart or replace the player that calls it.
+  const std::shared_ptr<ChartPlayer> player = player_;
+  player->Step(*this, seconds * speed);
+  player->Graph().Evaluate(seconds * speed, rig_, events_);
+}
+
+void Animator::DeliverEvents() {
+  const Handle<Animator> self = this;
+  // By index: a receiver may add components, or advance this animator again.
+  for (size_t i = 0; fires_events && self && i < events_.size(); ++i) {
+    const CrossedEvent crossed = std::exchange(events_[i], {});
+    for (size_t c = 0; crossed.event && self && c < Object().Components().size(); ++c) {
+      if (auto* receiver = dynamic_cast<ClipEventReceiver*>(Object().Components()[c].get()))
+        Guarded([&] { receiver->OnClipEvent(*crossed.event); });
+    }
+  }
+  events_.clear();
+}
+
+void Animator::Advance(float seconds) {
+  Pose(seconds);
+  DeliverEvents();
+}
+
+void Animator::AdvanceAll() {
+  std::erase(running, nullptr);
+  const size_t count = running.size();
+  for (size_t i = 0; i < count; ++i) {
+    Animator* animator = running[i].Get();
+    if (animator && (animator->culling == Culling::AlwaysAnimate || animator->IsSeen()))
+      Guarded([&] { animator->Pose(Time::Delta()); });
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (Animator* animator = running[i].Get()) animator->DeliverEvents();
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/animation/pose_graph.h"
+#include "engine/animation/state_chart.h"
+#include "engine/scene/component.h"
+
+namespace qx {
+
+class ChartPlayer;
+
+// Names a parameter or a state, by its name or by the NameHash of that.
+struct NameId {
+  NameId(int32_t id) : hash(id) {}
+  NameId(std::string_view name) : hash(NameHash(name)) {}
+  NameId(const std::string& name) : hash(NameHash(name)) {}
+  NameId(const char* name) : hash(NameHash(name)) {}
+  int32_t hash;
+};
+
+// Poses the bones below its object in each frame's animation stage, by a state chart of its own or by a graph
+// that somebody else drives. Clip events go to the ClipEventReceivers on the same object.
+class Animator : public Component {
+ public:
+  enum class Culling {
+    AlwaysAnimate,
+    StopWhenUnseen,  // Time stands still while no camera sees a renderer below it.
+  };
+
+  // Plays this graph, for as long as it lives, in place of the chart's.
+  void Play(PoseGraph& graph);
+  // Finds the bones again and starts the chart afresh, parameters included.
+  void Rebind();
+
+  const Ref<StateChart>& Controller() const { return controller_; }
+  void SetController(Ref<StateChart> controller);
+  std::vector<Ref<AnimationClip>> Clips() const;
+
+  // A parameter that the chart lacks reads as 0, and writing it does nothing.
+  bool HasParameter(NameId parameter) { return Value(parameter) != nullptr; }
+  float GetFloat(NameId parameter);
+  int GetInteger(NameId parameter);
+  bool GetBool(NameId parameter) { return GetFloat(parameter) != 0; }
+  void SetFloat(NameId parameter, float value);
+  void SetInteger(NameId parameter, int value) { SetFloat(parameter, static_cast<float>(value)); }
+  void SetBool(NameId parameter, bool value) { SetFloat(parameter, value); }
+  // It stays set until a transition uses it.
+  void SetTrigger(NameId parameter) { SetBool(parameter, true); }
+  void ResetTrigger(NameId parameter) { SetBool(parameter, false); }
+
+  // A layer that does not exist has weight 0 and no state. The first layer always counts in full.
+  int LayerCount() const;
+  float LayerWeight(int layer);
+  void SetLayerWeight(int layer, float weight);
+  StateInfo CurrentState(int layer);
+  bool IsInTransition(int layer);
+  // Goes to a state in the next animation stage. A negative layer means the first that has it. False if none
+  // has.
+  bool CrossFade(NameId state, float seconds, int layer = -1, float normalized_time = 0);
+  bool Play(NameId state, int layer = -1, float normalized_time = 0) {
+    return CrossFade(state, 0, layer, normalized_time);
+  }
+
+  // One step of playback and its events, whether or not it is seen.
+  void Advance(float seconds);
+  static void AdvanceAll();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  float speed = 1;
+  Culling culling = Culling::AlwaysAnimate;
+  bool fires_events = true;
+
+ private:
+  friend Declaration<Animator>;
+
+  ChartPlayer* Player();
+  float* Value(NameId parameter);
+  bool HasLayer(int layer) { return layer >= 0 && layer < LayerCount(); }
+  bool IsSeen() const;
+  void Pose(float seconds);
+  void DeliverEvents();
+
+  Ref<StateChart> controller_;
+  std::shared_ptr<ChartPlayer> player_;
+  Handle<PoseGraph> graph_;
+  Rig rig_;
+  std::vector<CrossedEvent> events_;
+};
+
+}  // namespace qx

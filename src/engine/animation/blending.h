@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/animation/animation_clip.h"
+
+// The arithmetic of animation, as plain functions over data that the caller owns.
+namespace qx {
+
+// Poses times their weights, and the sum of those weights.
+struct PoseSum {
+  Vector3 position = kZero, scale = kZero;
+  Quaternion rotation{0, 0, 0, 0};
+  float weight = 0;
+};
+
+// In both, `slots` gives each of the clip's tracks its index in the other spans; a negative one is skipped.
+
+// Adds the clip's pose to `sums`, turning rotations to the side of those in `below`.
+void AddClipPose(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
+                 std::span<const BonePose> below, std::span<PoseSum> sums);
+// Lays on `pose` how far the clip has moved since its first frame. `mask` has a factor for each bone.
+void AddClipMotion(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
+                   std::span<const float> mask, std::span<BonePose> pose);
+
+// Blends `sums` into `pose` and empties them. Weights are not normalised: what they lack of 1 comes from
+// `pose`.
+void ResolveSums(std::span<PoseSum> sums, std::span<const float> mask, std::span<BonePose> pose);
+
+// The weight of one of several motions along a line: 1 at its own threshold and 0 at its neighbours'.
+float ThresholdWeight(std::span<const float> thresholds, size_t index, float value);
+
+// How far a state's normalised time has run past `exit_time` in this step; none if it did not cross it. An
+// exit time of at most 1 is crossed in every loop.
+std::optional<float> ExitTimeOvershoot(float exit_time, float previous, float current, bool backwards);
+
+}  // namespace qx

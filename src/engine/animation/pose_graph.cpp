@@ -1,0 +1,135 @@
+#include "engine/animation/pose_graph.h"
+
+#include <bit>
+
+#include "engine/base/error.h"
+
+namespace qx {
+namespace {
+
+// Lets a start count an event that lies exactly on it.
+constexpr float kStartMargin = 1e-4f;
+
+// Whether playing from `from` (not included) to `to` passes the event, in either direction.
+bool Crosses(const AnimationClip& clip, const ClipEvent& event, float from, float to) {
+  float at = event.time;
+  if (clip.loops && clip.Length() > 0) {
+    const float loops = (to - at) / clip.Length();
+    at += (to >= from ? std::floor(loops) : std::ceil(loops)) * clip.Length();
+  }
+  return to >= from ? from < at && at <= to : to <= at && at < from;
+}
+
+}  // namespace
+
+PoseNode::~PoseNode() {
+  if (parent_) parent_->Disconnect(parent_input_);
+}
+
+void ClipNode::Advance(const Step& step, float weight) {
+  if (!std::exchange(time_was_set_, false)) time_ += step.seconds * speed_;
+  if (!clip_) return;
+
+  // A clip that joins in mid-flight, or is sent back against its direction, has only played for this frame.
+  const bool starts = std::exchange(is_starting_, false) || (time_ - reported_time_) * speed_ < 0;
+  if (starts) {
+    reported_time_ = time_ - step.seconds * speed_ - std::copysign(kStartMargin, speed_);
+    if (time_ >= 0) reported_time_ = std::max(reported_time_, -kStartMargin);
+  }
+
+  const bool counts = weight > 0 && std::isfinite(weight);
+  if (counts) {
+    step.clips.push_back({this, weight});
+    ListEvents(reported_time_, time_, step.events);
+  }
+  // A cross-fade begins with weight 0, so the events of the first frame wait for the second.
+  if (counts || !starts) reported_time_ = time_;
+}
+
+void ClipNode::ListEvents(float from, float to, std::vector<CrossedEvent>& events) const {
+  for (const ClipEvent& event : clip_->Events()) {
+    if (Crosses(*clip_, event, from, to) && !std::ranges::count(events, &event, &CrossedEvent::event))
+      events.push_back({clip_, &event});
+  }
+}
+
+void ClipNode::BindTo(Rig& rig) {
+  if (binding_ == rig.Binding() && slots_.size() == clip_->Bones().size()) return;
+  binding_ = rig.Binding();
+  slots_.clear();
+  for (const int32_t bone : clip_->Bones()) slots_.push_back(rig.SlotOf(bone));
+}
+
+MixerNode::MixerNode(int input_count) {
+  if (input_count < 0 || input_count > kMaxInputs) throw Error("a mixer cannot have {} inputs", input_count);
+  inputs_.resize(input_count);
+}
+
+MixerNode::~MixerNode() {
+  while (connected_) Disconnect(std::countr_zero(connected_));
+}
+
+void MixerNode::Connect(int input, PoseNode& source) {
+  for (const PoseNode* above = this; above; above = above->parent_) {
+    if (above == &source) throw Error("a mixer cannot feed itself");
+  }
+  Disconnect(input);
+  if (source.parent_) source.parent_->Disconnect(source.parent_input_);
+  inputs_[input].source = &source;
+  connected_ |= uint64_t{1} << input;
+  source.parent_ = this;
+  source.parent_input_ = input;
+  source.OnConnected();
+}
+
+void MixerNode::Disconnect(int input) {
+  if (PoseNode* source = std::exchange(inputs_.at(input).source, nullptr)) source->parent_ = nullptr;
+  connected_ &= ~(uint64_t{1} << input);
+}
+
+void MixerNode::Advance(const Step& step, float weight) {
+  for (uint64_t left = connected_; left; left &= left - 1) {
+    const Input& input = inputs_[std::countr_zero(left)];
+    input.source->Advance(step, weight * std::max(input.weight, 0.0f));
+  }
+}
+
+void PoseGraph::SetMask(int layer, Ref<BoneMask> mask) {
+  layers_.at(layer).mask = std::move(mask);
+  layers_[layer].factors.clear();
+}
+
+void PoseGraph::Evaluate(float seconds, Rig& rig, std::vector<CrossedEvent>& events) {
+  if (std::exchange(binding_, rig.Binding()) != rig.Binding()) {
+    for (Layer& layer : layers_) layer.factors.clear();
+  }
+  pose_.assign(rig.RestPose().begin(), rig.RestPose().end());
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const MixerNode::Input& input = inputs_.inputs_[i];
+    clips_.clear();
+    if (input.source) input.source->Advance({seconds, clips_, events}, Clamp01(input.weight));
+    if (!clips_.empty()) Blend(layers_[i], rig);
+  }
+  rig.Apply(pose_);
+}
+
+void PoseGraph::Blend(Layer& layer, Rig& rig) {
+  // A clip that plays for the first time may bring bones in.
+  for (const WeightedClip& clip : clips_) clip.node->BindTo(rig);
+  const std::span<const BonePose> rest = rig.RestPose();
+  pose_.insert(pose_.end(), rest.begin() + std::ssize(pose_), rest.end());
+  sums_.resize(rest.size());
+  for (int slot = static_cast<int>(layer.factors.size()); slot < std::ssize(rest); ++slot)
+    layer.factors.push_back(!layer.mask || rig.IsInMask(slot, *layer.mask));
+
+  for (const auto& [node, weight] : clips_) {
+    if (layer.additive) {
+      AddClipMotion(*node->clip_, node->time_, weight, node->slots_, layer.factors, pose_);
+    } else {
+      AddClipPose(*node->clip_, node->time_, weight, node->slots_, pose_, sums_);
+    }
+  }
+  if (!layer.additive) ResolveSums(sums_, layer.factors, pose_);
+}
+
+}  // namespace qx

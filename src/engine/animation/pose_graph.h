@@ -1,0 +1,140 @@
+#pragma once
+
+#include "engine/animation/blending.h"
+#include "engine/animation/rig.h"
+
+// A tree that turns clips into a pose: a layer mixer over mixers over clips. It may be rewired at any time.
+// Whoever makes a node owns it; a node that dies leaves its mixer's input empty.
+namespace qx {
+
+class ClipNode;
+class MixerNode;
+
+// A clip that counts in this frame.
+struct WeightedClip {
+  ClipNode* node;
+  float weight;
+};
+
+// An event that playback has passed. The reference keeps it in memory until it is delivered.
+struct CrossedEvent {
+  Ref<AnimationClip> clip;
+  const ClipEvent* event;
+};
+
+class PoseNode {
+ public:
+  PoseNode() = default;
+  PoseNode(const PoseNode&) = delete;
+  PoseNode& operator=(const PoseNode&) = delete;
+  virtual ~PoseNode();
+
+ protected:
+  friend MixerNode;
+  friend class PoseGraph;
+
+  struct Step {
+    float seconds;
+    std::vector<WeightedClip>& clips;
+    std::vector<CrossedEvent>& events;
+  };
+  // Moves time on, and lists the clips below that have weight.
+  virtual void Advance(const Step& step, float weight) = 0;
+  virtual void OnConnected() {}
+
+ private:
+  MixerNode* parent_ = nullptr;
+  int parent_input_ = 0;
+};
+
+class ClipNode final : public PoseNode {
+ public:
+  explicit ClipNode(Ref<AnimationClip> clip = {}) : clip_(std::move(clip)) {}
+
+  const Ref<AnimationClip>& Clip() const { return clip_; }
+  // In seconds, and never wrapped. In a frame in which it is set, the clip does not advance by itself.
+  float Time() const { return time_; }
+  void SetTime(float seconds) { time_ = seconds, time_was_set_ = true; }
+  float Speed() const { return speed_; }
+  void SetSpeed(float speed) { speed_ = speed; }
+
+ private:
+  friend class PoseGraph;
+
+  void Advance(const Step& step, float weight) override;
+  void OnConnected() override { is_starting_ = true; }
+  void ListEvents(float from, float to, std::vector<CrossedEvent>& events) const;
+  void BindTo(Rig& rig);
+
+  Ref<AnimationClip> clip_;
+  float time_ = 0, speed_ = 1;
+  float reported_time_ = 0;  // Events up to here have been dealt with.
+  bool time_was_set_ = false, is_starting_ = true;
+  std::vector<int> slots_;
+  int binding_ = -1;
+};
+
+// Adds up its inputs by their weights as they are set. Empty inputs cost nothing.
+class MixerNode final : public PoseNode {
+ public:
+  static constexpr int kMaxInputs = 64;
+
+  // All inputs start empty and with weight 0.
+  explicit MixerNode(int input_count);
+  ~MixerNode() override;
+
+  int InputCount() const { return static_cast<int>(inputs_.size()); }
+  // All four throw for an input that does not exist. A node feeds one input at a time.
+  void Connect(int input, PoseNode& source);
+  void Disconnect(int input);
+  float Weight(int input) const { return inputs_.at(input).weight; }
+  void SetWeight(int input, float weight) { inputs_.at(input).weight = weight; }
+
+ private:
+  friend class PoseGraph;
+
+  struct Input {
+    PoseNode* source = nullptr;
+    float weight = 0;
+  };
+
+  void Advance(const Step& step, float weight) override;
+
+  std::vector<Input> inputs_;
+  uint64_t connected_ = 0;  // One bit an input.
+};
+
+// The root: layers that are laid over the rest pose in order. See Animator::Play.
+class PoseGraph : public Tracked {
+ public:
+  explicit PoseGraph(int layer_count) : inputs_(layer_count), layers_(layer_count) {}
+
+  // One input a layer; its weight is the layer's.
+  MixerNode& Layers() { return inputs_; }
+  const MixerNode& Layers() const { return inputs_; }
+  // Without a mask a layer moves every bone that its clips name.
+  void SetMask(int layer, Ref<BoneMask> mask);
+  void SetAdditive(int layer, bool additive) { layers_.at(layer).additive = additive; }
+
+  // Advances the clips and poses the rig's bones. An event that several nodes cross at once is listed once.
+  // A graph stays with one rig.
+  void Evaluate(float seconds, Rig& rig, std::vector<CrossedEvent>& events);
+
+ private:
+  struct Layer {
+    Ref<BoneMask> mask;
+    bool additive = false;
+    std::vector<float> factors;  // The mask, by slot.
+  };
+
+  void Blend(Layer& layer, Rig& rig);
+
+  MixerNode inputs_;
+  std::vector<Layer> layers_;
+  std::vector<WeightedClip> clips_;
+  std::vector<BonePose> pose_;
+  std::vector<PoseSum> sums_;
+  int binding_ = -1;
+};
+
+}  // namespace qx

@@ -1,0 +1,49 @@
+#include "engine/animation/rig.h"
+
+#include "engine/base/ordered_map.h"
+#include "engine/base/text.h"
+#include "engine/scene/scene_object.h"
+
+namespace qx {
+
+void Rig::Bind(SceneObject& root) {
+  Apply(rest_);
+  bones_.clear();
+  driven_.clear();
+  rest_.clear();
+  ++binding_;
+  root.Walk(Inactive::Include, [&](SceneObject& object) {
+    const Bone bone{object, {object.LocalPosition(), object.LocalRotation(), object.LocalScale()}};
+    // The root stands where the game put it.
+    if (&object != &root) bones_.try_emplace(NameHash(object.Name()), bone);
+    return true;
+  });
+}
+
+int Rig::SlotOf(int32_t name) {
+  Bone* bone = FindValue(bones_, name);
+  if (!bone) return kNoSlot;
+  if (bone->slot == kNoSlot) {
+    bone->slot = static_cast<int>(driven_.size());
+    driven_.push_back(bone->object);
+    rest_.push_back(bone->rest);
+  }
+  return bone->slot;
+}
+
+bool Rig::IsInMask(int slot, const BoneMask& mask) const {
+  for (Handle<SceneObject> bone = driven_[slot]; bone; bone = bone->Parent()) {
+    if (std::ranges::count(mask.exclude, bone->Name())) return false;
+    if (std::ranges::count(mask.include, bone->Name())) return true;
+  }
+  return false;
+}
+
+void Rig::Apply(std::span<const BonePose> pose) const {
+  for (size_t slot = 0; slot < pose.size(); ++slot) {
+    if (SceneObject* bone = driven_[slot].Get())
+      bone->SetLocalPose(pose[slot].position, pose[slot].rotation, pose[slot].scale);
+  }
+}
+
+}  // namespace qx
