@@ -1,0 +1,47 @@
+#pragma once
+
+#include "animation/anim_interfaces.h"
+#include "animation/anim_param_smoother_manager.h"
+#include "units/controllers/controller_base.h"
+
+namespace qx {
+
+// A unit's door to its animation. The visual owns the implementations and attaches them once its model is
+// there.
+class AnimController : public ControllerBase {
+ public:
+  static constexpr ControllerType kType = ControllerType::CT_Anim;
+  ControllerType GetControllerType() const override { return kType; }
+
+  void AttachAnimInterface(IAnimControlInterface* control, IAnimParamModifier* modifier, IIkInterface* ik,
+                           IUnitMoveAnimAdepter* adapter);
+
+  // Each is null before the attachment, and once what it names is gone.
+  IAnimControlInterface* AnimControlInterface() const { return m_rAnimCtrl.Get(); }
+  IAnimParamModifier* AnimModifier() const { return m_rAnimModifier.Get(); }
+  IIkInterface* IKInterface() const { return m_rIKInterface.Get(); }
+  AnimParamSmootherManager* AnimParamSmootherMgr() const { return m_rAnimParamSmootherMgr.get(); }
+
+  // Of unit length, or zero: x to the right, y forward.
+  Vector2 GetAnimMoveDir() const;
+  Vector2 GetMoveSpeedDir() const { return GetAnimMoveDir(); }
+
+  void Update(int delta) override;
+  void LateUpdate(int) override {}
+  void Reset() override;
+  void OnRecycle() override;
+
+ protected:
+  void OnInit() override;
+
+ private:
+  void OnMoveStateChange(ActorState& record, int flag, bool on);
+
+  Handle<IAnimControlInterface> m_rAnimCtrl;
+  Handle<IAnimParamModifier> m_rAnimModifier;
+  Handle<IIkInterface> m_rIKInterface;
+  Handle<IUnitMoveAnimAdepter> m_rAnimMoveAdept;
+  std::unique_ptr<AnimParamSmootherManager> m_rAnimParamSmootherMgr;
+};
+
+}  // namespace qx
