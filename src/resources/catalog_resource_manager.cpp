@@ -1,0 +1,114 @@
+#include "resources/catalog_resource_manager.h"
+
+#include "engine/assets/catalogue.h"
+#include "engine/base/error.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "resources/cdn/cdn_manager.h"
+#include "resources/resource_manager.h"
+#include "resources/sync_catalog.h"
+
+namespace qx {
+namespace {
+
+constexpr std::string_view AssetsMedias = "medias/";
+
+// By the name of the asset's class. Text assets and scenes have none.
+constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {
+    {"Template", "_template"}, {"SceneObject", "_template"},
+    {"Mesh", "_template"},     {"AnimationClip", "_template"},
+    {"Texture", "_tex"},       {"Sprite", "_tex"},
+    {"Material", "_mat"},      {"AnimatorController", "_con"},
+    {"AudioClip", "_ogg"},     {"Shader", "_shader"},
+    {"Font", "_font"},
+};
+
+// One entry for each hold that the catalogue may have on an address.
+std::vector<std::string>& sCachedResourceTemplate = *new std::vector<std::string>;
+std::vector<Handle<SceneObject>>& sCachedInstancedResources = *new std::vector<Handle<SceneObject>>;
+
+}  // namespace
+
+void CatalogResourceManager::Init(Callback<void()> callback) {
+  Catalogue::SetIdTransform(&LocalLoadInternalIdTransformFunc);
+  const auto operation = Catalogue::InitializeAsync();
+  operation->OnDone([&done = *operation, callback] {
+    if (!done.Succeeded()) return Log::Error("catalog init error:{}", done.ErrorText());
+    callback();
+  });
+}
+
+void CatalogResourceManager::UpdateCataLog() {
+  Guarded(&Catalogue::Reload);
+  ResourceManager::ForgetTemplates();
+}
+
+std::string CatalogResourceManager::CatalogRuntimePath() {
+  return fmt::format("{}/", Catalogue::kRuntimePath);
+}
+
+std::string CatalogResourceManager::LocalLoadInternalIdTransformFunc(const std::string& id) {
+  if (Contains(id, "Assets")) return id;
+  const std::string remapped = ResourceManager::ProcessResourceLanguagePath(id);
+  const std::string bundle = ReplaceAll(ReplaceAll(remapped, "\\", "/"), CatalogRuntimePath(), "");
+  const std::string downloaded = CDNManager::GetBunldePath(bundle);
+  return downloaded.empty() ? remapped : downloaded;
+}
+
+void CatalogResourceManager::LoadResourceAsync(const TypeInfo& type, std::string_view path,
+                                               ObjectFunctionCallback callback) {
+  const std::string address = GetAllLoadPath(type, path);
+  const auto operation = Catalogue::LoadAsync(address, type);
+  operation->OnDone([&done = *operation, &type, address, path = std::string(path), callback] {
+    Ref<Asset> asset = done.Result();
+    if (asset) {
+      sCachedResourceTemplate.push_back(address);
+    } else if (!(asset = Catalogue::LoadBuiltInSync(path, type)->Result())) {
+      Log::Warning("[assetundle Async] load asset failed : {} \nerror：{}", address, done.ErrorText());
+    }
+    callback(AnyRef::To(asset.Get()));
+  });
+}
+
+AnyRef CatalogResourceManager::LoadResourceSync(const TypeInfo& type, std::string_view path) {
+  return SyncCatalog::LoadAsset(type, sCachedResourceTemplate.emplace_back(GetAllLoadPath(type, path)));
+}
+
+void CatalogResourceManager::CreateInstance(std::string_view path, ObjectFunctionCallback callback) {
+  LoadResourceAsync(TypeOf<Template>(), path, [callback](const AnyRef& loaded) {
+    const auto* source = loaded.As<Template>();
+    if (!source) return callback({});
+    SceneObject& instance = source->Instantiate();
+    sCachedInstancedResources.emplace_back(instance);
+    callback(AnyRef::To(&instance));
+  });
+}
+
+void CatalogResourceManager::UnLoad(const TypeInfo& type, std::string_view path) {
+  Catalogue::Release(GetAllLoadPath(type, path));
+}
+
+void CatalogResourceManager::UnLoad(std::string_view address) { Catalogue::Release(ToLower(address)); }
+
+void CatalogResourceManager::ClearCachedResourceTemplate() {
+  for (const Handle<SceneObject>& instance : std::exchange(sCachedInstancedResources, {})) {
+    if (instance) instance->Destroy();
+  }
+  for (const std::string& address : std::exchange(sCachedResourceTemplate, {})) Catalogue::Release(address);
+}
+
+std::string CatalogResourceManager::GetAllLoadPath(const TypeInfo& type, std::string_view path) {
+  std::string address = ToLower(path);
+  std::erase_if(address, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+  if (address.starts_with(AssetsMedias)) address.erase(0, AssetsMedias.size());
+  return address.append(GetSuffixByType(type));
+}
+
+std::string_view CatalogResourceManager::GetSuffixByType(const TypeInfo& type) {
+  for (const auto& [name, suffix] : kSuffixes) {
+    if (type.name == name) return suffix;
+  }
+  return type.IsA(TypeOf<DataAsset>()) ? "_asset" : "";
+}
+
+}  // namespace qx

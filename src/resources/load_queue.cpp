@@ -1,0 +1,76 @@
+#include "resources/load_queue.h"
+
+#include "engine/base/error.h"
+#include "engine/base/log.h"
+#include "resources/catalog_resource_manager.h"
+#include "resources/resource_manager.h"
+
+namespace qx {
+
+void LoadQueue::Request(const TypeInfo& type, const std::string& path, ObjectFunctionCallback callback,
+                        ResourceLoadPriority priority) {
+  std::shared_ptr<Load>& load = joinable_[path];
+  if (!load) {
+    load = std::make_shared<Load>(Load{path, &type, priority});
+    priority == ResourceLoadPriority::Priority_High ? waiting_.push_front(load) : waiting_.push_back(load);
+  }
+  load->Callbacks.push_back(std::move(callback));
+}
+
+void LoadQueue::Step(int most_in_flight) {
+  while (!waiting_.empty() &&
+         (waiting_.front()->Priority == ResourceLoadPriority::Priority_High || InFlight() < most_in_flight)) {
+    in_flight_.push_back(std::move(waiting_.front()));
+    waiting_.pop_front();
+    Start(in_flight_.back());
+  }
+  for (const auto& load : in_flight_) {
+    if (load->isDone) ServeCallbacks(*load);
+  }
+  std::erase_if(in_flight_, [](const auto& load) { return load->is_answered; });
+}
+
+void LoadQueue::Start(const std::shared_ptr<Load>& load) {
+  CatalogResourceManager::LoadResourceAsync(
+      *load->ResType, load->ResPath,
+      [queue = Handle(this), weak = std::weak_ptr(load)](const AnyRef& object) {
+        if (const auto load = weak.lock()) queue->Finish(*load, object);
+      });
+}
+
+void LoadQueue::Finish(Load& load, const AnyRef& object) {
+  load.isDone = true;
+  load.Obj = object;
+  if (object) {
+    sCachedResourceTemplate.try_emplace(load.ResPath, object);
+  } else {
+    Log::Error("[ResourceManager] Res Load Failed <{}|{}> {}", load.ResType->name,
+               ResourceAsyncTypeHelper::ToString(ResourceAsyncType::Catalog), load.ResPath);
+  }
+}
+
+// Newest first. A long list gets a fifth of its length, so that it drains in a few frames.
+void LoadQueue::ServeCallbacks(Load& load) {
+  const size_t budget =
+      std::max<size_t>(ResourceManager::MAX_CALLBACK_COUNT_PER_FRAME, load.Callbacks.size() / 5) + 2;
+  for (size_t served = 0; served < budget && !load.Callbacks.empty(); ++served) {
+    const ObjectFunctionCallback callback = std::move(load.Callbacks.back());
+    load.Callbacks.pop_back();
+    try {
+      callback(load.Obj);
+    } catch (const std::exception& error) {
+      Guarded([&] { callback({}); });
+      const auto* traced = dynamic_cast<const Error*>(&error);
+      Log::Write(LogType::Error,
+                 fmt::format("[ResourceManager] ResourceSubsystem.UpdateAsyncResourceLoading - {}\n{}",
+                             load.ResPath, error.what()),
+                 traced ? traced->StackTrace() : "");
+    }
+  }
+  if (!load.Callbacks.empty()) return;
+  // From here on a request for the path starts a new load: nobody would answer it on this one.
+  load.is_answered = true;
+  joinable_.erase(load.ResPath);
+}
+
+}  // namespace qx

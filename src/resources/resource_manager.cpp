@@ -1,0 +1,208 @@
+#include "resources/resource_manager.h"
+
+#include "engine/base/error.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene.h"
+#include "resources/catalog_resource_manager.h"
+#include "resources/instance_cache.h"
+#include "resources/load_queue.h"
+#include "resources/resources_path_helper.h"
+
+namespace qx {
+namespace {
+
+constexpr int kLoadsInFlight = 3;
+// Nobody minds a long frame under the loading screen.
+constexpr int kLoadingScreenFactor = 4;
+
+Handle<ResourceManager> sResourceMgr;
+bool sIsUILoading = false;
+TextMap<std::string>& ResourceLanguagePathDic = *new TextMap<std::string>;
+
+const TypeInfo& AssetTypeFor(const TypeInfo& type) {
+  return &type == &TypeOf<SceneObject>() ? TypeOf<Template>() : type;
+}
+
+void LogLoadFailure(const TypeInfo& type, std::string_view path, const std::exception& error) {
+  Log::Error("[Resource Load] LoadResource Failed <{}> {}", type.name, path);
+  Log::Error("{}", error.what());
+}
+
+}  // namespace
+
+struct ResourceManager::State {
+  // Null once the manager has been destroyed.
+  static State* Get() {
+    const Handle manager = Manager();
+    return manager ? manager->state_.get() : nullptr;
+  }
+
+  // Forgets a template that someone has destroyed, so that it is loaded again.
+  AnyRef Cached(const std::string& path) {
+    const AnyRef* cached = FindValue(loads.sCachedResourceTemplate, path);
+    if (!cached) return {};
+    if (!cached->As<Asset>()->IsDestroyed()) return *cached;
+    loads.sCachedResourceTemplate.erase(path);
+    return {};
+  }
+
+  LoadQueue loads;
+  InstanceCache instances{
+      SceneObject::Create("_ResourceCachedInstanceParent_", Scenes::Persistent().Holder())};
+  std::vector<AnyRef> mSceneTmpObjects;
+};
+
+ResourceManager::ResourceManager() = default;
+ResourceManager::~ResourceManager() = default;
+
+Handle<ResourceManager> ResourceManager::Manager() {
+  if (!sResourceMgr.Life().IsBound()) {
+    sResourceMgr = CreatePersistent<ResourceManager>("_ResourceMgr_");
+    sResourceMgr->state_ = std::make_unique<State>();
+    Log::Info("[Resource] Assetbundle Cached Path : {}", ResourcesPathHelper::GetResourceCacheRootPath());
+  }
+  return sResourceMgr;
+}
+
+void ResourceManager::Update() { state_->loads.Step(MAX_LOADING_COUNT_PER_FRAME()); }
+
+int ResourceManager::MAX_LOADING_COUNT_PER_FRAME() {
+  return kLoadsInFlight * (sIsUILoading ? kLoadingScreenFactor : 1);
+}
+
+void ResourceManager::LoadResource(const TypeInfo& wanted, std::string_view given,
+                                   ObjectFunctionCallback callback, Priority priority) {
+  State* state = State::Get();
+  if (!state) {
+    Log::Error("[Resource Load] ResourceManager Destoryed : {}", given);
+    return callback({});
+  }
+  const TypeInfo& type = AssetTypeFor(wanted);
+  const std::string path = ProcessResourceLanguagePath(given);
+  try {
+    if (path.empty()) return callback({});
+    if (const AnyRef cached = state->Cached(path)) {
+      if (!cached.As(type)) throw Error("it has been loaded as {}", cached.type->name);
+      return callback(cached);
+    }
+    state->loads.Request(type, path, callback, priority);
+  } catch (const std::exception& error) {
+    Guarded([&] { callback({}); });
+    LogLoadFailure(type, path, error);
+  }
+}
+
+void ResourceManager::LoadResourceInstance(const TypeInfo& type, std::string_view given,
+                                           ObjectFunctionCallback callback, Priority priority,
+                                           AutoInstanceClearType clearType) {
+  std::string path = ProcessResourceLanguagePath(given);
+  if (State* state = State::Get()) {
+    if (const AnyRef parked = state->instances.TakeParked(path)) return callback(parked);
+  }
+  const auto instantiate = [path = std::move(path), callback, clearType](const AnyRef& source) {
+    // Nobody would own an instance made for a caller that is gone.
+    if (callback) callback(source ? State::Get()->instances.Create(source, path, clearType) : AnyRef());
+  };
+  LoadResource(type, given, instantiate, priority);
+}
+
+AnyRef ResourceManager::LoadResourceSync(const TypeInfo& wanted, std::string_view given) {
+  State* state = State::Get();
+  const std::string path = ProcessResourceLanguagePath(given);
+  if (!state || path.empty()) return {};
+  const TypeInfo& type = AssetTypeFor(wanted);
+  if (AnyRef cached = state->Cached(path); cached.As(type)) return cached;
+  try {
+    const AnyRef loaded = CatalogResourceManager::LoadResourceSync(type, path);
+    if (loaded) state->loads.sCachedResourceTemplate.try_emplace(path, loaded);
+    return loaded;
+  } catch (const std::exception& error) {
+    LogLoadFailure(type, path, error);
+    return {};
+  }
+}
+
+AnyRef ResourceManager::LoadResourceSyncInstance(const TypeInfo& type, std::string_view given,
+                                                 AutoInstanceClearType clearType) {
+  State* state = State::Get();
+  if (!state) return {};
+  const std::string path = ProcessResourceLanguagePath(given);
+  if (AnyRef parked = state->instances.TakeParked(path)) return parked;
+  const AnyRef source = LoadResourceSync(type, given);
+  return source ? state->instances.Create(source, path, clearType) : AnyRef();
+}
+
+Handle<SceneObject> ResourceManager::LoadResourceSyncInstance(std::string_view path,
+                                                              AutoInstanceClearType clearType) {
+  return LoadResourceSyncInstance(TypeOf<Template>(), path, clearType).As<SceneObject>();
+}
+
+void ResourceManager::ClearResourceFromCache(const TypeInfo& type, std::string_view given) {
+  State* state = State::Get();
+  if (!state || given.empty()) return;
+  const std::string path = ProcessResourceLanguagePath(given);
+  state->loads.sCachedResourceTemplate.erase(path);
+  CatalogResourceManager::UnLoad(AssetTypeFor(type), path);
+}
+
+bool ResourceManager::CollectResourceInstance(std::string_view path, const AnyRef& instance) {
+  State* state = State::Get();
+  return state && state->instances.Park(path, instance);
+}
+
+void ResourceManager::DestroyResourceInstance(const AnyRef& instance, bool immediate) {
+  if (State* state = State::Get()) state->instances.Destroy(instance, immediate);
+}
+
+std::string ResourceManager::GetResourceInstancePath(Handle<SceneObject> instance) {
+  State* state = State::Get();
+  return state ? state->instances.PathOf(AnyRef::To(instance.Get())) : "";
+}
+
+void ResourceManager::AddSceneTmpObject(const AnyRef& object) {
+  if (State* state = State::Get(); state && object) state->mSceneTmpObjects.push_back(object);
+}
+
+void ResourceManager::ClearByStartSwitchScene() {
+  if (State* state = State::Get()) state->instances.Clear(AutoInstanceClearType::StartSwitchScene);
+}
+
+void ResourceManager::ClearByStartCollectionUnloadUnusedAssets() {
+  State* state = State::Get();
+  if (!state) return;
+  for (const AnyRef& object : std::exchange(state->mSceneTmpObjects, {})) DestroyEngineObject(object, false);
+  ForgetTemplates();
+  CatalogResourceManager::ClearCachedResourceTemplate();
+  state->instances.Clear(AutoInstanceClearType::StartCollectionUnloadUnusedAssets);
+}
+
+void ResourceManager::ForgetTemplates() {
+  if (sResourceMgr) sResourceMgr->state_->loads.sCachedResourceTemplate.clear();
+}
+
+void ResourceManager::SetBackgroundLoadingPriority(bool isUILoading) { sIsUILoading = isUILoading; }
+
+ResourceLoadPriority ResourceManager::AutoResourceLoadHighPriority() {
+  return sIsUILoading ? Priority::Priority_High : Priority::Priority_Normal;
+}
+
+int ResourceManager::LoadsInFlight() { return sResourceMgr ? sResourceMgr->state_->loads.InFlight() : 0; }
+
+void ResourceManager::SetResourceLanguagePathDic(TextMap<std::string> remap) {
+  ResourceLanguagePathDic = std::move(remap);
+}
+
+std::string ResourceManager::ProcessResourceLanguagePath(std::string_view path) {
+  const std::string* replacement = path.empty() ? nullptr : FindValue(ResourceLanguagePathDic, path);
+  return replacement ? *replacement : std::string(path);
+}
+
+std::string_view ResourceAsyncTypeHelper::ToString(ResourceAsyncType route) {
+  constexpr std::string_view kNames[] = {"ResourceAsyncType.ResObj", "ResourceAsyncType.ABStreaming",
+                                         "ResourceAsyncType.ABObj", "ResourceAsyncType.ABScene",
+                                         "ResourceAsyncType.Catalog"};
+  const auto index = static_cast<size_t>(route);
+  return index < std::size(kNames) ? kNames[index] : "";
+}
+
+}  // namespace qx

@@ -1,0 +1,167 @@
+#include <thread>
+
+#include "engine/assets/catalogue.h"
+#include "engine/device/device.h"
+#include "engine/scene/scene.h"
+#include "resources/catalog_resource_manager.h"
+#include "resources/ordinal_resource_loader.h"
+#include "resources/resource_manager.h"
+#include "resources/sync_catalog.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+class Resources : public EngineTest {
+ protected:
+  Resources() {
+    Files files{{"Resources/Spare.template.json", "{}"}};
+    for (int i = 0; i < 20; ++i)
+      files[fmt::format("Things/T{}.template.json", i)] = R"({"scale": [2, 2, 2]})";
+    UseContent(files);
+    SyncCatalog::s_Initialized = true;
+  }
+
+  LoadResourceCompleteEventHandler Note() {
+    return [this](const std::string& path, const AnyRef& object) {
+      seen_.push_back(object ? path : "no " + path);
+    };
+  }
+  Callback<void()> Note(std::string text) {
+    return [this, text] { seen_.push_back(text); };
+  }
+  bool Await(size_t count) {
+    return StepUntil([&] { return seen_.size() >= count; });
+  }
+
+  std::vector<std::string> seen_;
+};
+
+TEST_F(Resources, KeepThreeLoadsInFlightOrTwelveUnderTheLoadingScreen) {
+  for (const auto& [loading_screen, limit] : {std::pair(false, 3), {true, 12}}) {
+    ResourceManager::ForgetTemplates();
+    ResourceManager::SetBackgroundLoadingPriority(loading_screen);
+    int answered = 0, most = 0;
+    for (int i = 0; i < 20; ++i)
+      ResourceManager::LoadResource<Template>(fmt::format("Things/T{}", i),
+                                              [&](const AnyRef& o) { answered += !!o; });
+    ASSERT_TRUE(
+        StepUntil([&] { return most = std::max(most, ResourceManager::LoadsInFlight()), answered == 20; }));
+    EXPECT_EQ(most, limit);
+  }
+}
+
+TEST_F(Resources, ServeMergedRequestsNewestFirstWithinTheFramesBudget) {
+  std::vector<int> order;
+  for (int i = 0; i < 40; ++i)
+    ResourceManager::LoadResource<Template>("Things/T0", [&, i](const AnyRef&) { order.push_back(i); });
+  ASSERT_TRUE(StepUntil([&] { return !order.empty(); }));
+  EXPECT_THAT(order, ElementsAre(39, 38, 37, 36, 35, 34, 33, 32, 31, 30));
+}
+
+TEST_F(Resources, AnswerARequestThatComesJustAfterAFailedLoadWasAnswered) {
+  int answers = 0;
+  const auto count = [&](const AnyRef&) { ++answers; };
+  ResourceManager::LoadResource<Template>("Missing", count);
+  ResourceManager::LoadResource<Template>(
+      "Things/T0", [&](const AnyRef&) { ResourceManager::LoadResource<Template>("Missing", count); });
+  // Both are done before the manager next looks, so they are answered in one frame.
+  Step();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(StepUntil([&] { return answers == 2; }));
+  EXPECT_THAT(TakeErrors(), testing::Each(HasSubstr("Res Load Failed")));
+}
+
+TEST_F(Resources, ParkInstancesAndClearThemByType) {
+  const Handle first = ResourceManager::LoadResourceSyncInstance("Things/T1");
+  const Handle brief =
+      ResourceManager::LoadResourceSyncInstance("Things/T1", AutoInstanceClearType::StartSwitchScene);
+  first->SetLocalScale(kOne);
+  EXPECT_TRUE(ResourceManager::CollectResourceInstance(first));
+  EXPECT_FALSE(first->IsActiveSelf());
+  EXPECT_EQ(first->LocalScale(), Vector3(2, 2, 2));
+  EXPECT_EQ(ResourceManager::LoadResourceSyncInstance("Things/T1"), first);
+
+  // The mixed-case path went to the catalogue once, so one release frees it.
+  ResourceManager::ClearResourceFromCache<Template>("Things/T1");
+  EXPECT_EQ(Catalogue::HeldCount(), 0);
+
+  ResourceManager::ClearByStartSwitchScene();
+  Step();
+  EXPECT_TRUE(first && !brief);
+  ResourceManager::ClearByStartCollectionUnloadUnusedAssets();
+  Step();
+  EXPECT_FALSE(first);
+
+  EXPECT_FALSE(ResourceManager::CollectResourceInstance(SceneObject::Create("stranger")));
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("没有找到实例的路径")));
+}
+
+TEST_F(Resources, CompleteOneOwnersRequestsInOrder) {
+  ResourceManager::LoadResourceSync<Template>("Things/T2");
+  OrdinalResourceLoader loader;
+  loader.LoadResource<Template>("Things/T1", Note());
+  loader.LoadResource<Template>("Things/T2", Note());
+  loader.NewEmptyAction([] { throw Error("broken"); });
+  loader.LoadResource<Template>("Missing", "Spare", Note());
+  loader.NewEmptyHighPriorityAction(Note("urgent"));
+  loader.NewEmptyAction(Note("top"), true);
+  ASSERT_TRUE(Await(5));
+  EXPECT_THAT(seen_, ElementsAre("Things/T1", "urgent", "top", "Things/T2", "Spare"));
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("broken"), HasSubstr("Res Load Failed")));
+}
+
+TEST_F(Resources, AnActionInFlightAtClearDoesNotAdvanceTheNewQueue) {
+  std::vector<std::shared_ptr<GeneralOrdinalExecutorAction>> started;
+  const auto slow = [&] {
+    return std::make_shared<GeneralOrdinalExecutorAction>(
+        [&](const auto& action) { started.push_back(action); });
+  };
+  OrdinalExecutor executor;
+  executor.NewAction(slow());
+  executor.NewEmptyAction(Note("dropped"));
+  executor.Clear();
+  executor.NewAction(slow());
+  executor.NewEmptyAction(Note("after"));
+  started.at(0)->ActionComplete();
+  EXPECT_THAT(seen_, IsEmpty());
+  started.at(1)->ActionComplete();
+  EXPECT_THAT(seen_, ElementsAre("after"));
+}
+
+TEST_F(Resources, ALongRowOfImmediateCompletionsNeedsNoStack) {
+  OrdinalExecutor executor;
+  executor.UpdateEnabled(false);
+  for (int i = 0; i < 200'000; ++i)
+    executor.NewAction(
+        std::make_shared<GeneralOrdinalExecutorAction>([](const auto& a) { a->ActionComplete(); }));
+  executor.NewEmptyAction(Note("end"));
+  EXPECT_THAT(seen_, IsEmpty());
+  executor.UpdateEnabled(true);
+  EXPECT_THAT(seen_, ElementsAre("end"));
+}
+
+TEST_F(Resources, ScriptsLoadThroughTheLanguageRemapAndGetTheirContextBack) {
+  RunScript(R"(
+    ResourceLanguageManager.SetResourceLanguagePathDic({'Sign'}, {'Things/T3'})
+    OrdinalResourceLoader.New():LoadResource(SceneObject, 'Sign', function(path, object, contexts)
+      result = path .. ' ' .. contexts[1]
+      loaded = object
+    end, {'mine'})
+    collectgarbage())");
+  ASSERT_TRUE(StepUntil([&] { return !!Scripts().Global("result"); }));
+  EXPECT_EQ(Scripts().Global("result").ToText(), "Sign mine");
+  EXPECT_EQ(ResourceManager::GetResourceInstancePath(Scripts().Global("loaded").As<Handle<SceneObject>>()),
+            "Things/T3");
+}
+
+TEST_F(Resources, AFailedCatalogueInitialisationIsLogged) {
+  std::filesystem::remove(Device::ContentFolder() / "catalog.json");
+  CatalogResourceManager::Init(Note("ready"));
+  Step(2);
+  EXPECT_THAT(seen_, IsEmpty());
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("catalog init error")));
+}
+
+}  // namespace
+}  // namespace qx
