@@ -65,6 +65,8 @@ void SceneLoading::Update() {
   pending.pop_front();
   if (!file->Succeeded()) return load->Finish(file->ErrorText());
   Catalogue::Release(address);
+  // Whoever asked for it has given it up.
+  if (load->IsDone()) return;
   const bool entered = Guarded([&] { load->scene_ = Enter(*file->Result<SceneAsset>(), mode); });
   load->Finish(entered ? "" : "the scene's objects could not be made");
 }
