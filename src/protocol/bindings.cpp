@@ -1,5 +1,103 @@
-namespace qx {
+#include <lua.hpp>
 
-void RegisterProtocol() {}
+#include "engine/base/numbers.h"
+#include "engine/lua/binder.h"
+#include "engine/lua/value.h"
+#include "protocol/message_class.h"
+
+// Every published class is bound from its table to the same few functions.
+namespace qx {
+namespace {
+
+struct BoundClass {
+  const MessageClass* table;
+  const TypeInfo* type;
+};
+
+Message& Self(lua::Stack& stack, const void* bound) {
+  return *static_cast<Message*>(stack.ObjectAt(1, *static_cast<const BoundClass*>(bound)->type));
+}
+
+// The low 32 bits, so that a key may be written signed or unsigned.
+uint32_t KeyArgument(lua::Stack& stack) {
+  const double number = lua_tonumber(stack.Thread(), 2);
+  return static_cast<uint32_t>(number != 0 ? TruncateToInt<int64_t>(number) : stack.Get<int64_t>(2));
+}
+
+int IndexArgument(lua::Stack& stack) { return TruncateToInt(stack.Get<double>(3)); }
+
+MessageValue ValueArgument(lua::Stack& stack, int index) {
+  // clang-format off
+  switch (stack.TypeAt(index)) {
+    case lua::Type::Number: return lua_tonumber(stack.Thread(), index);
+    case lua::Type::Nil: return {};
+    case lua::Type::Boolean: return stack.Get<bool>(index);
+    case lua::Type::Text: return stack.Get<std::string_view>(index);
+    case lua::Type::Int64: return stack.Get<int64_t>(index);
+    case lua::Type::UInt64: return stack.Get<uint64_t>(index);
+    case lua::Type::Object: return *stack.RefAt(index);
+    default: return ScriptObject{stack.Get<lua::Value>(index).ToText()};
+  }
+  // clang-format on
+}
+
+int PushResult(lua::Stack& stack, AnyValue value) {
+  value.type ? stack.Write(value) : lua_pushnil(stack.Thread());
+  return 1;
+}
+
+int New(lua::Stack& stack, const void* bound) {
+  const auto& [table, type] = *static_cast<const BoundClass*>(bound);
+  void* message = table->create();
+  stack.WriteObject({message, type, std::shared_ptr<void>(message, table->destroy)});
+  return 1;
+}
+
+int SetValue(lua::Stack& stack, const void* bound) {
+  Self(stack, bound).SetValue(KeyArgument(stack), ValueArgument(stack, 3));
+  return 0;
+}
+
+int GetValue(lua::Stack& stack, const void* bound) {
+  return PushResult(stack, Self(stack, bound).GetValue(KeyArgument(stack)));
+}
+
+int NewArr(lua::Stack& stack, const void* bound) {
+  Self(stack, bound).NewArr(KeyArgument(stack), IndexArgument(stack));
+  return 0;
+}
+
+int GetArrLength(lua::Stack& stack, const void* bound) {
+  return stack.Push(Self(stack, bound).GetArrLength(KeyArgument(stack)));
+}
+
+int SetArrValue(lua::Stack& stack, const void* bound) {
+  Self(stack, bound).SetArrValue(KeyArgument(stack), IndexArgument(stack), ValueArgument(stack, 4));
+  return 0;
+}
+
+int GetArrValue(lua::Stack& stack, const void* bound) {
+  return PushResult(stack, Self(stack, bound).GetArrValue(KeyArgument(stack), IndexArgument(stack)));
+}
+
+constexpr std::pair<const char*, decltype(lua::Overload::call)> kAccessors[] = {
+    {"SetValue", SetValue},         {"GetValue", GetValue},       {"NewArr", NewArr},
+    {"GetArrLength", GetArrLength}, {"SetArrValue", SetArrValue}, {"GetArrValue", GetArrValue}};
+
+void Publish(const MessageClass& table) {
+  const auto* bound = new BoundClass{&table, &TypeInfo::Of(*table.id)};
+  lua::detail::ClassBinding& binding = lua::detail::BindClass(table.full_name, bound->type);
+  lua::detail::AddMember(binding, lua::MemberKind::Constructor, "New", {New, bound});
+  for (const auto& [name, call] : kAccessors)
+    lua::detail::AddMember(binding, lua::MemberKind::Function, name, {call, bound, {}, true});
+  for (const MessageField& field : table.fields)
+    lua::detail::AddField(binding, {field.name, field.type, field.offset}, true);
+}
+
+}  // namespace
+
+void RegisterProtocol() {
+  for (const MessageClass* table : PublishedMessageClasses()) Publish(*table);
+}
 
 }  // namespace qx

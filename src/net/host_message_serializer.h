@@ -1,0 +1,30 @@
+#pragma once
+
+#include "net/received_message.h"
+
+namespace qx {
+
+// The codec of the few messages that are too frequent to pass through the scripts.
+class HostMessageSerializer {
+ public:
+  static constexpr int GetID(int cmd_type, int cmd_id) { return (cmd_type & 0xFF) << 8 | (cmd_id & 0xFF); }
+
+  // Before the first session starts. A pair that is registered twice throws.
+  template <class T>
+  static void RegistDeserialize(int cmd_type, int cmd_id) {
+    Register(GetID(cmd_type, cmd_id), []() -> std::shared_ptr<HostMessage> { return std::make_shared<T>(); });
+  }
+
+  // From any thread. Null for an empty body, or a pair that is not registered. Required fields may be
+  // missing, but a malformed body throws.
+  static std::shared_ptr<HostMessage> Deserialize(int cmd_type, int cmd_id, ByteView body);
+
+  // The whole packet, valid until the next call; main thread only. Required fields that are not set are
+  // written as zero. Throws if its length does not fit the header.
+  static std::span<uint8_t> Serialize(int cmd_type, int cmd_id, const HostMessage& message);
+
+ private:
+  static void Register(int id, std::shared_ptr<HostMessage> (*create)());
+};
+
+}  // namespace qx
