@@ -1,0 +1,114 @@
+#include "engine/physics/bullet/collider_tree.h"
+
+#include "engine/scene/scene_object.h"
+
+namespace qx::physics {
+namespace {
+
+// Metres that a collider may move before the tree is rearranged.
+constexpr double kSlack = 0.25;
+// A world scale wavers in its last digits as the object's parents turn. That is no reason for a new shape.
+constexpr float kScaleTolerance = 1e-4f;
+
+Proxy& ProxyAt(const btDbvtNode& leaf) { return *static_cast<Proxy*>(leaf.data); }
+
+template <class Enters, class Visit>
+void Descend(const btDbvtNode* node, const Enters& enters, const Visit& visit) {
+  for (; node && enters(Box{node->volume.Mins(), node->volume.Maxs()}); node = node->childs[1]) {
+    if (node->isleaf()) return visit(ProxyAt(*node));
+    Descend(node->childs[0], enters, visit);
+  }
+}
+
+}  // namespace
+
+Placed Proxy::Present() {
+  const SceneObject& object = collider.Object();
+  const Vector3 scale = object.LossyScale();
+  if (std::exchange(latest_is_stale, false) || Distance(scale, latest_scale) > kScaleTolerance * Length(scale)) {
+    latest = collider.MakeShape(scale);
+    latest_scale = scale;
+    if (latest.solid && !BoxAround(*latest.solid, latest.offset).IsFinite()) latest = {};
+  }
+  btTransform world = ToBullet(object.Position(), object.Rotation()) * latest.offset;
+  if (collider.Kind() == ColliderKind::Controller) world.getBasis().setIdentity();
+  return {latest.solid.get(), world};
+}
+
+ColliderTree& ColliderTree::Instance() {
+  static auto& tree = *new ColliderTree;
+  return tree;
+}
+
+void ColliderTree::PlaceBeforeNextQuery(Proxy& proxy) {
+  if (!std::exchange(proxy.awaits_query, true)) awaiting_query_.emplace_back(proxy.collider);
+}
+
+void ColliderTree::PlaceAtNextSync(Proxy& proxy) {
+  if (!std::exchange(proxy.awaits_sync, true)) awaiting_sync_.emplace_back(proxy.collider);
+}
+
+void ColliderTree::Place(Proxy& proxy) {
+  const Placed present = proxy.Present();
+  if (proxy.shape.solid != proxy.latest.solid) proxy.shape = proxy.latest;
+  if (!present.shape) return Remove(proxy);
+
+  proxy.pose = present.pose;
+  proxy.bounds = BoxAround(*present.shape, present.pose);
+  proxy.layer_bit = MaskOf(proxy.collider.Object().Layer());
+  if (!proxy.bounds.IsFinite()) return Remove(proxy);
+
+  btDbvtVolume volume = btDbvtVolume::FromMM(proxy.bounds.min, proxy.bounds.max);
+  if (proxy.leaf) {
+    tree_.update(proxy.leaf, volume, kSlack);
+  } else {
+    proxy.leaf = tree_.insert(volume, &proxy);
+    // Tiles add their colliders in rows, which would grow the tree lopsided.
+    tree_.optimizeIncremental(1);
+  }
+}
+
+void ColliderTree::Remove(Proxy& proxy) {
+  if (proxy.leaf) tree_.remove(std::exchange(proxy.leaf, nullptr));
+}
+
+void ColliderTree::Sync() {
+  PlaceNewcomers();
+  PlaceAll(awaiting_sync_, &Proxy::awaits_sync);
+}
+
+void ColliderTree::PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*is_queued) {
+  for (const Handle<Collider>& collider : queue) {
+    if (!collider) continue;
+    collider->GetProxy().*is_queued = false;
+    if (collider->IsRunning()) Place(collider->GetProxy());
+  }
+  queue.clear();
+}
+
+void ColliderTree::ForEachIn(const Box& region, const Filter& filter, FunctionRef<void(Proxy&)> visit) {
+  PlaceNewcomers();
+  const auto enters = [&](const Box& box) { return box.Intersects(region); };
+  Descend(tree_.m_root, enters, [&](Proxy& proxy) {
+    if (filter.Accepts(proxy) && enters(proxy.bounds)) visit(proxy);
+  });
+}
+
+void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, const double& length,
+                                const Filter& filter, FunctionRef<void(Proxy&, double)> visit) {
+  PlaceNewcomers();
+  const Box padded = moving.Grown(kRounding);
+  const auto span = [&](const Box& box) {
+    return Box{box.min - padded.max, box.max - padded.min}.Clip({0, 0, 0}, direction, length);
+  };
+  const auto enters = [&](const Box& box) {
+    const auto [enter, leave] = span(box);
+    return enter <= leave;
+  };
+  Descend(tree_.m_root, enters, [&](Proxy& proxy) {
+    if (!filter.Accepts(proxy)) return;
+    if (const auto [enter, leave] = span(proxy.bounds); enter <= leave) visit(proxy, leave);
+  });
+}
+
+}  // namespace qx::physics

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <BulletCollision/CollisionShapes/btConcaveShape.h>
+
+#include "engine/physics/bullet/shape.h"
+#include "engine/physics/height_field.h"
+
+class btTriangleRaycastCallback;
+
+namespace qx::physics {
+
+// The library's own height field has no holes.
+class HeightFieldShape final : public btConcaveShape {
+ public:
+  HeightFieldShape(const Ref<HeightField>& field, const Vector3& scale);
+
+  // Offers the triangles along the callback's ray, from its start, until one has been hit.
+  void CastRay(btTriangleRaycastCallback& ray) const;
+
+  void processAllTriangles(btTriangleCallback* callback, const btVector3& min,
+                           const btVector3& max) const override;
+  void getAabb(const btTransform& pose, btVector3& min, btVector3& max) const override;
+  const btVector3& getLocalScaling() const override { return scale_; }
+  void setLocalScaling(const btVector3&) override {}
+  void calculateLocalInertia(btScalar, btVector3& inertia) const override { inertia.setZero(); }
+  const char* getName() const override { return "HeightField"; }
+
+ private:
+  std::shared_ptr<const HeightField> field_;
+  btVector3 scale_;
+  btVector3 unit_;  // Metres for one cell along x and z, and for one unit of height.
+  Box bounds_;
+};
+
+}  // namespace qx::physics

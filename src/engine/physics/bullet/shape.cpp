@@ -1,0 +1,98 @@
+#include "engine/physics/bullet/shape.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include "engine/physics/bullet/cooked_mesh.h"
+#include "engine/physics/bullet/height_field_shape.h"
+#include "engine/physics/character_controller.h"
+
+namespace qx {
+namespace physics {
+
+Box Box::Swept(const btVector3& motion) const {
+  Box swept = *this;
+  swept.min.setMin(min + motion);
+  swept.max.setMax(max + motion);
+  return swept;
+}
+
+Box Box::Transformed(const btTransform& pose) const {
+  Box result;
+  btTransformAabb(min, max, 0, pose, result.min, result.max);
+  return result;
+}
+
+std::pair<double, double> Box::Clip(const btVector3& origin, const btVector3& direction, double length) const {
+  double enter = 0, leave = length;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (direction[axis] == 0) {
+      if (origin[axis] < min[axis] || origin[axis] > max[axis]) return {1, 0};
+      continue;
+    }
+    const double a = (min[axis] - origin[axis]) / direction[axis];
+    const double b = (max[axis] - origin[axis]) / direction[axis];
+    enter = std::max(enter, std::min(a, b));
+    leave = std::min(leave, std::max(a, b));
+  }
+  return {enter, leave};
+}
+
+Box BoxAround(const btCollisionShape& shape, const btTransform& pose) {
+  Box box;
+  shape.getAabb(pose, box.min, box.max);
+  return box;
+}
+
+btTransform CapsulePose(const Vector3& start, const Vector3& end) {
+  const btVector3 axis = ToBullet(end) - ToBullet(start);
+  const bool upright = axis.x() == 0 && axis.z() == 0;
+  return btTransform(upright ? btQuaternion::getIdentity() : shortestArcQuat({0, 1, 0}, axis.normalized()),
+                     ToBullet(start) + axis / 2);
+}
+
+}  // namespace physics
+
+namespace {
+
+physics::Shape ShapeOf(const Capsule& capsule) {
+  return {std::make_shared<btCapsuleShape>(capsule.radius, Distance(capsule.start, capsule.end)),
+          physics::CapsulePose(capsule.start, capsule.end)};
+}
+
+bool IsFlattened(const Vector3& scale) { return glm::any(glm::lessThan(glm::abs(scale), Vector3(kTinyLength))); }
+
+}  // namespace
+
+physics::Shape BoxCollider::MakeShape(const Vector3& scale) const {
+  btVector3 half_size = physics::ToBullet(glm::abs(size_ * scale)) / 2;
+  half_size.setMax({physics::kRounding, physics::kRounding, physics::kRounding});
+  auto box = std::make_shared<btBoxShape>(half_size);
+  box->setMargin(physics::kRounding);
+  return {std::move(box), physics::ToBullet(center_ * scale, kIdentity)};
+}
+
+physics::Shape SphereCollider::MakeShape(const Vector3& scale) const {
+  const Vector3 radii = glm::abs(scale * radius_);
+  return {std::make_shared<btSphereShape>(std::max({radii.x, radii.y, radii.z})),
+          physics::ToBullet(center_ * scale, kIdentity)};
+}
+
+physics::Shape CapsuleCollider::MakeShape(const Vector3& scale) const {
+  return ShapeOf(Scaled(scale, Direction()));
+}
+
+physics::Shape CharacterController::MakeShape(const Vector3& scale) const { return ShapeOf(Scaled(scale, 1)); }
+
+physics::Shape MeshCollider::MakeShape(const Vector3& scale) const {
+  if (!mesh_ || IsFlattened(scale)) return {};
+  return {convex_ ? physics::MakeHullShape(mesh_, scale) : physics::MakeMeshShape(mesh_, scale)};
+}
+
+physics::Shape TerrainCollider::MakeShape(const Vector3& scale) const {
+  if (!heights_ || IsFlattened(scale)) return {};
+  return {std::make_shared<physics::HeightFieldShape>(heights_, glm::abs(scale))};
+}
+
+}  // namespace qx

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <LinearMath/btAabbUtil2.h>
+
+#include <memory>
+
+#include "engine/math/geometry.h"
+#include "engine/math/quaternion.h"
+
+// This folder is all that sees the collision library, which works in double precision: the game places units
+// to the millimetre, kilometres from the origin.
+namespace qx::physics {
+
+inline btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBullet(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w).normalized(); }
+inline btTransform ToBullet(const Vector3& position, const Quaternion& rotation) {
+  return btTransform(ToBullet(rotation), ToBullet(position));
+}
+inline Vector3 FromBullet(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline Quaternion FromBullet(const btQuaternion& q) { return glm::dquat(q.w(), q.x(), q.y(), q.z()); }
+
+// Metres by which the corners of boxes and hulls are rounded. Distances are measured between what lies inside
+// the rounding, so with none a ray could not reach a surface; with much, normals bend near edges.
+constexpr double kRounding = 1e-4;
+
+struct Box {
+  bool IsFinite() const { return std::isfinite(min.length2() + max.length2()); }
+  bool Intersects(const Box& other) const { return TestAabbAgainstAabb2(min, max, other.min, other.max); }
+  // Also takes in where `motion` carries it.
+  Box Swept(const btVector3& motion) const;
+  Box Grown(double by) const { return {min - btVector3(by, by, by), max + btVector3(by, by, by)}; }
+  Box Transformed(const btTransform& pose) const;
+  // The distances between which a ray is inside; the first is the larger if it misses.
+  std::pair<double, double> Clip(const btVector3& origin, const btVector3& direction, double length) const;
+
+  btVector3 min, max;
+};
+
+Box BoxAround(const btCollisionShape& shape, const btTransform& pose);
+
+// A collider's geometry at one scale. Without `solid` there is nothing to hit.
+struct Shape {
+  std::shared_ptr<btCollisionShape> solid;
+  btTransform offset = btTransform::getIdentity();  // From the object's position and rotation.
+};
+
+// The turn that lays a capsule shape, which stands upright, between two points.
+btTransform CapsulePose(const Vector3& start, const Vector3& end);
+
+}  // namespace qx::physics

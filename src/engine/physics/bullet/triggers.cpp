@@ -1,0 +1,100 @@
+#include "engine/physics/bullet/triggers.h"
+
+#include "engine/base/error.h"
+#include "engine/base/ordered_map.h"
+#include "engine/physics/bullet/collider_tree.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/scene_object.h"
+
+namespace qx::physics {
+namespace {
+
+struct Touch {
+  Touch(Collider& a, Collider& b) : older(a), newer(b) {
+    if (newer.Life().Serial() < older.Life().Serial()) std::swap(older, newer);
+  }
+  auto Key() const { return std::pair(older.Life().Serial(), newer.Life().Serial()); }
+
+  Handle<Collider> older, newer;
+};
+
+struct TriggerState {
+  // Each with its rigid body, whose colliders do not set each other off.
+  OrderedMap<Handle<Collider>, Handle<RigidBody>> movers;
+  std::vector<Touch> touches, previous;  // Sorted by key.
+};
+
+TriggerState& State() {
+  static auto& state = *new TriggerState;
+  return state;
+}
+
+bool Overlap(const Proxy& a, const Proxy& b) {
+  if (!a.shape.solid->isConvex()) return b.shape.solid->isConvex() && Overlap(b, a);
+  return DeepestContact({static_cast<const btConvexShape*>(a.shape.solid.get()), a.pose}, b.Target()).has_value();
+}
+
+void FindTouches(Collider& mover, const Handle<RigidBody>& body, std::vector<Touch>& touches) {
+  const Proxy& proxy = mover.GetProxy();
+  if (!proxy.leaf) return;
+  const Filter filter{Physics::LayersCollidingWith(mover.Object().Layer())};
+  ColliderTree::Instance().ForEachIn(proxy.bounds, filter, [&](Proxy& other) {
+    if (&other == &proxy || !(mover.IsTrigger() || other.collider.IsTrigger())) return;
+    if (body && other.collider.AttachedBody() == body) return;
+    if (Overlap(proxy, other)) touches.emplace_back(mover, other.collider);
+  });
+}
+
+void ReportMissing(const std::vector<Touch>& from, const std::vector<Touch>& in,
+                   void (ContactListener::*call)(Collider&)) {
+  const auto tell = [call](const Handle<Collider>& collider, const Handle<Collider>& other) {
+    TellListeners(collider, [&](ContactListener& listener) {
+      if (other) (listener.*call)(*other);
+    });
+  };
+  for (const Touch& touch : from) {
+    if (std::ranges::binary_search(in, touch.Key(), {}, &Touch::Key)) continue;
+    tell(touch.older, touch.newer);
+    tell(touch.newer, touch.older);
+  }
+}
+
+}  // namespace
+
+void WatchForTriggers(Collider& collider) {
+  const Handle<RigidBody> body = collider.AttachedBody();
+  if (body || collider.Kind() == ColliderKind::Controller) State().movers[collider] = body;
+}
+
+void UpdateTriggers() {
+  auto& [movers, touches, previous] = State();
+  touches.swap(previous);
+  touches.clear();
+  for (auto entry = movers.begin(); entry != movers.end();) {
+    const auto& [mover, body] = *entry;
+    const bool moves = mover && mover->IsRunning() &&
+                       (mover->Kind() == ColliderKind::Controller || (body && mover->Object().IsWithin(body->Object())));
+    if (moves) FindTouches(*mover, body, touches);
+    entry = moves ? std::next(entry) : movers.erase(entry);
+  }
+  std::ranges::sort(touches, {}, &Touch::Key);
+  touches.erase(std::ranges::unique(touches, {}, &Touch::Key).begin(), touches.end());
+
+  ReportMissing(previous, touches, &ContactListener::OnTriggerExit);
+  ReportMissing(touches, previous, &ContactListener::OnTriggerEnter);
+}
+
+void TellListeners(const Handle<Collider>& collider, FunctionRef<void(ContactListener&)> tell) {
+  if (!collider) return;
+  const Handle<RigidBody> body = collider->AttachedBody();
+  const Handle<SceneObject> own = collider->Object();
+  const Handle<SceneObject> of_body = body && &body->Object() != own.Get() ? &body->Object() : nullptr;
+  for (const Handle<SceneObject>& object : {own, of_body}) {
+    if (!object) continue;
+    for (const Handle<ContactListener>& listener : object->GetComponents<ContactListener>()) {
+      if (listener) Guarded([&] { tell(*listener); });
+    }
+  }
+}
+
+}  // namespace qx::physics

@@ -1,0 +1,27 @@
+#include "engine/physics/character_controller.h"
+
+#include "engine/physics/bullet/capsule_mover.h"
+#include "engine/physics/bullet/collider_tree.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene_object.h"
+
+namespace qx {
+
+QX_TYPE(CharacterController, CapsuleShaped) {
+  type.Field("skinWidth", &CharacterController::skin_width)
+      .Field("stepOffset", &CharacterController::step_offset)
+      .Field("slopeLimit", &CharacterController::slope_limit);
+}
+
+CollisionFlags CharacterController::Move(const Vector3& motion) {
+  if (!IsRunning() || !std::isfinite(SqrLength(motion) + skin_width + step_offset + slope_limit)) return 0;
+  const physics::Placed start = GetProxy().Present();
+  if (!start.shape) return 0;
+
+  const physics::MoveResult result = physics::MoveCapsule(*this, start, physics::ToBullet(motion));
+  Object().SetPosition(physics::FromBullet(physics::ToBullet(Object().Position()) + result.offset));
+  physics::ColliderTree::Instance().Place(GetProxy());
+  return last_flags_ = result.flags;
+}
+
+}  // namespace qx

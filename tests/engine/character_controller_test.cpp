@@ -1,0 +1,166 @@
+#include "engine/physics/character_controller.h"
+
+#include "engine/math/random.h"
+#include "tests/engine/physics_test_scene.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+class CapsuleController : public EngineTest {
+ protected:
+  static constexpr float kRadius = 0.3f, kSkin = 0.02f;
+
+  CapsuleController() {
+    controller_.SetRadius(kRadius);
+    controller_.SetHeight(1.8f);
+    controller_.SetCenter({0, 0.9f, 0});
+  }
+
+  Vector3 Feet() const { return controller_.Object().Position(); }
+  void Put(const Vector3& feet) { controller_.Object().SetPosition(feet); }
+  // Pressed to the ground. Gives all that it touched.
+  CollisionFlags Walk(const Vector3& stride, int strides) {
+    CollisionFlags flags = 0;
+    for (int i = 0; i < strides; ++i) flags |= controller_.Move(stride + kDown * 0.2f);
+    return flags;
+  }
+  // It rises towards +z from the origin.
+  static BoxCollider& AddSlope(float degrees) {
+    BoxCollider& slope = AddBox(kZero, {20, 1, 40}, {-degrees, 0, 0});
+    slope.SetCenter({0, -0.5f, 0});
+    return slope;
+  }
+
+  CharacterController& controller_ = AddAt<CharacterController>({0, kSkin, 0});
+};
+
+TEST_F(CapsuleController, ReportsWhatItTouchesAndKeepsItsSkinClear) {
+  AddFloor();
+  AddBox({0, 3.5f, 0}, {10, 1, 10});
+  AddBox({2.5f, 0, 0}, {1, 10, 10});
+  EXPECT_EQ(controller_.Move(kUp * 9.0f), kCollidedAbove);
+  EXPECT_EQ(controller_.Move(kRight * 9.0f), kCollidedSides);
+  EXPECT_THAT(Feet(), IsNear(Vector3(2 - kRadius - kSkin, 1.2f - kSkin, 0)));
+  EXPECT_FALSE(controller_.IsGrounded());
+  EXPECT_EQ(controller_.Move(kDown * 500.0f), kCollidedBelow);
+  EXPECT_NEAR(Feet().y, kSkin, 1e-4f);
+  EXPECT_TRUE(controller_.IsGrounded());
+  EXPECT_EQ(Physics::Raycast({Feet() + kUp * 2.5f, kDown}).value().collider, &controller_);
+  EXPECT_EQ(controller_.Move({NAN, 0, 0}), 0);
+}
+
+TEST_F(CapsuleController, PassesTriggersWaterIgnoredLayersAndItsOwnParts) {
+  AddAt<BoxCollider>({0, 1, 1}).SetTrigger(true);
+  AddAt<BoxCollider>({0, 1, 2}, Physics::kWaterLayer);
+  AddAt<BoxCollider>({0, 1, 3}, 7);
+  Physics::SetLayersCollide(7, 0, false);
+  AddAt<SphereCollider>({0, 1, 0}).Object().SetParent(controller_.Object());
+  EXPECT_EQ(controller_.Move({0, 0, 5}), 0);
+  EXPECT_THAT(Feet(), IsNear(Vector3(0, kSkin, 5)));
+}
+
+TEST_F(CapsuleController, ClimbsStairsAlongAWall) {
+  AddFloor();
+  AddBox({1, 0, 0}, {1, 20, 40});
+  for (int i = 0; i < 8; ++i) AddBox({0, 0.125f + 0.25f * i, 11 + 0.3f * i}, {6, 0.25f, 20});
+  for (float pace : {0.02f, 0.2f}) {
+    Put({0, kSkin, 0});
+    Walk(Vector3(0.5f, 0, 1) * pace, static_cast<int>(5 / pace));
+    EXPECT_THAT(Feet(), IsNear(Vector3(0.5f - kRadius - kSkin, 2 + kSkin, 5), 0.01f)) << pace;
+  }
+}
+
+TEST_F(CapsuleController, StopsAtAHighStepAndAtOneWithoutHeadroom) {
+  AddFloor();
+  AddBox({0, 0.175f, 2}, {2, 0.35f, 2});
+  AddBox({0, 0.1f, -2}, {2, 0.2f, 2});
+  AddBox({0, 2.4f, -2}, {2, 1, 4});
+  for (float way : {1.0f, -1.0f}) {
+    EXPECT_TRUE(Walk({0, 0, 0.1f * way}, 40) & kCollidedSides);
+    EXPECT_LT(std::abs(Feet().z), 0.85f);
+    EXPECT_LT(Feet().y, 0.1f);
+  }
+}
+
+TEST_F(CapsuleController, WalksUpAndStandsStillOnSlopesWithinTheLimitOnly) {
+  AddFloor();
+  BoxCollider& gentle = AddSlope(40);
+  Put({0, kSkin, -1});
+  EXPECT_EQ(Walk({0, 0, 0.1f}, 50), kCollidedBelow);
+  EXPECT_NEAR(Feet().z, 4, 1e-3f);
+  const Vector3 stand = Feet();
+  Walk(kZero, 500);
+  EXPECT_THAT(Feet(), IsNear(stand));
+
+  gentle.SetEnabled(false);
+  AddSlope(50);
+  Put({0, kSkin, -1});
+  Walk({0, 0, 0.1f}, 100);
+  EXPECT_LT(Feet().y, 0.1f);
+  Put({0, 6, 4});
+  Walk(kZero, 100);
+  EXPECT_NEAR(Feet().y, kSkin, 1e-3f) << "it slides down";
+}
+
+TEST_F(CapsuleController, ComesToRestInAnAcuteCornerAndLeavesIt) {
+  AddFloor();
+  for (float side : {-1.0f, 1.0f}) AddBox({0, 0, 5}, {1, 10, 20}, {0, -10 * side, 0}).SetCenter({side / 2, 0, 0});
+  Walk({0.03f, 0, 0.2f}, 40);
+  const Vector3 wedged = Feet();
+  EXPECT_NEAR(wedged.z, 5 - (kRadius + kSkin) / std::sin(10 * kDegreesToRadians), 0.01f);
+  for (int i = 0; i < 50; ++i) {
+    Walk({i % 2 ? 0.03f : -0.03f, 0, 0.2f}, 1);
+    ASSERT_THAT(Feet(), IsNear(wedged));
+  }
+  Walk({0, 0, -0.2f}, 10);
+  EXPECT_NEAR(Feet().z, wedged.z - 2, 1e-3f);
+}
+
+TEST_F(CapsuleController, CrossesSeamsBetweenCollidersAndTilesAtFullSpeed) {
+  for (int i = 0; i < 10; ++i) {
+    AddBox({3000, -0.5f, 2990.5f + i}, {4, 1, 1});
+    AddBox({3001, 1, 2990.5f + i}, {1, 2, 1});
+  }
+  for (float z : {3000.0f, 3008.0f}) AddTerrain({2996, z}, 8, [](Vector2 p) { return (p.y - 3000) / 4; });
+  Put({3000.18f, kSkin, 2991});
+  Walk({0.0625f, 0, 0.125f}, 64);
+  EXPECT_THAT(Feet(), IsNear(Vector3(3000.18f, kSkin, 2999), 0.02f));
+  const float start = Feet().z;
+  EXPECT_EQ(Walk({-0.01f, 0, 0.125f}, 120), kCollidedBelow);
+  EXPECT_NEAR(Feet().z, start + 15, 0.01f);
+}
+
+TEST_F(CapsuleController, GetsOutOfGeometryThatItStartsIn) {
+  AddTerrain({-8, -8}, 16, [](Vector2) { return 0.0f; });
+  AddBox({3, 2, 0}, {2, 8, 8});
+  const struct { Vector3 start, end; } cases[] = {{{0, 0, 0}, {0, kSkin, 0}},
+                                                  {{0.2f, -0.9f, 0.3f}, {0.2f, kSkin, 0.3f}},
+                                                  {{2.2f, -0.1f, 0}, {2 - kRadius - kSkin, kSkin, 0}}};
+  for (const auto& [start, end] : cases) {
+    Put(start);
+    Walk(kZero, 1);
+    EXPECT_THAT(Feet(), IsNear(end, 0.01f));
+  }
+}
+
+TEST_F(CapsuleController, NeverEndsInsideAnythingInAJumble) {
+  Random random(7);
+  AddTerrain({-16, -16}, 32, [](Vector2 p) { return Length(p) / 4 + std::sin(p.x) * std::cos(p.y) - 1; });
+  for (int i = 0; i < 40; ++i) {
+    const Vector2 place = Normalized(random.InsideUnitCircle()) * random.Range(3.0f, 9.0f);
+    AddBox({place.x, random.Range(0.0f, 2.0f), place.y}, {2, 0.5f, 1}, random.InsideUnitSphere() * 180.0f);
+  }
+  controller_.Object().SetLayer(1);
+  Vector3 stride;
+  for (int i = 0; i < 20000; ++i) {
+    if (i % 20 == 0) stride = random.InsideUnitSphere() * 0.4f - Flattened(Feet()) * 0.02f;
+    Walk(stride, 1);
+    std::array<Handle<Collider>, 1> found;
+    ASSERT_EQ(Physics::OverlapCapsule({Feet() + kUp * 0.3f, Feet() + kUp * 1.5f, kRadius}, found, MaskOf(0)), 0) << i;
+    ASSERT_GT(Feet().y, -2) << i;
+  }
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,179 @@
+#include <thread>
+
+#include "engine/graphics/mesh.h"
+#include "engine/math/random.h"
+#include "tests/engine/physics_test_scene.h"
+#include "tests/support/allocations.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+using PhysicsQueries = EngineTest;
+
+MeshCollider& AddCubeMesh(const Vector3& position, bool convex = false) {
+  auto& collider = AddAt<MeshCollider>(position);
+  collider.SetSharedMesh(Mesh::Of(Primitive::Cube));
+  collider.SetConvex(convex);
+  return collider;
+}
+
+std::optional<RaycastHit> Down(float x, float z) { return Physics::Raycast({{x, 10, z}, kDown}); }
+
+TEST_F(PhysicsQueries, FindEveryKindOfColliderAtItsScale) {
+  Collider* colliders[] = {&AddAt<BoxCollider>({0, 0, 0}), &AddAt<SphereCollider>({10, 0, 0}),
+                           &AddAt<CapsuleCollider>({20, -1, 0}), &AddCubeMesh({30, 0, 0}),
+                           &AddCubeMesh({40, 0, 0}, true), &AddCubeMesh({50, 0, 0})};
+  for (Collider* collider : colliders) collider->Object().SetLocalScale({2, 2, 2});
+  colliders[5]->Object().SetLocalScale({-3, 2, 1});
+
+  for (Collider* collider : colliders) {
+    const float x = collider->Object().Position().x;
+    SCOPED_TRACE(x);
+    for (const auto& hit : {Down(x, 0), Physics::SphereCast({{x, 10.5f, 0}, kDown}, 0.5f)}) {
+      ASSERT_TRUE(hit);
+      EXPECT_EQ(hit->collider, collider);
+      EXPECT_THAT(hit->point, IsNear(Vector3(x, 1, 0)));
+      EXPECT_THAT(hit->normal, IsNear(kUp));
+      EXPECT_NEAR(hit->distance, 9, 1e-3f);
+      EXPECT_EQ(hit->triangle_index >= 0, x == 30 || x == 50);
+    }
+    EXPECT_FALSE(Physics::Raycast({{x, 0, 0}, kUp})) << "from inside";
+    EXPECT_FALSE(Physics::Raycast({{x, 10, 0}, kDown}, 8.9f));
+  }
+}
+
+TEST_F(PhysicsQueries, NameTheTriangleOfTheSourceMesh) {
+  const Ref<Mesh> mesh = Mesh::Of(Primitive::Sphere);
+  std::thread([&] { MeshCollider::Cook(mesh); }).join();
+  AddAt<MeshCollider>(kZero).SetSharedMesh(mesh);
+  for (int triangle : {50, 99, 200}) {
+    Vector3 middle;
+    for (int i = 0; i < 3; ++i) middle += mesh->positions[mesh->indices[3 * triangle + i]] / 3.0f;
+    EXPECT_EQ(Physics::Linecast(middle * 5.0f, kZero).value().triangle_index, triangle);
+  }
+}
+
+TEST_F(PhysicsQueries, TerrainHasItsDiagonalAndHolesAndNoBack) {
+  AddTerrain({0, 0}, 2, [](Vector2 p) { return p == Vector2(1, 1) ? 1.0f : 0.0f; }, {0, 0, 0, 1});
+  EXPECT_NEAR(Down(0.5f, 0.5f).value().point.y, 0.5f, 1e-4f);
+  EXPECT_NEAR(Down(1.5f, 0.5f).value().point.y, 0, 1e-4f);
+  EXPECT_NEAR(Down(1, 1).value().point.y, 1, 1e-4f);
+  EXPECT_LT(Down(1, 1)->triangle_index, 0);
+  EXPECT_TRUE(Down(2, 0));
+  EXPECT_FALSE(Down(1.5f, 1.5f));
+  EXPECT_FALSE(Physics::Raycast({{0.5f, -1, 0.4f}, kUp}));
+  EXPECT_THAT(ErrorOf([] { HeightField({2, 2}, {1, 1}, {0, 0, 0}); }), HasSubstr("3 heights"));
+}
+
+TEST_F(PhysicsQueries, SlantedCastsNeverSlipThroughDistantTerrain) {
+  AddTerrain({3000, 3000}, 64, [](Vector2 p) { return std::sin(p.x * 0.7f) + std::cos(p.y * 0.4f); });
+  Random random(1);
+  for (int i = 0; i < 500; ++i) {
+    const Ray ray({3032, 5, 3032}, Vector3(random.Range(-3.0f, 3.0f), -1, random.Range(-3.0f, 3.0f)));
+    const RaycastHit hit = Physics::Raycast(ray).value();
+    ASSERT_NEAR(hit.point.y, Down(hit.point.x, hit.point.z).value().point.y, 2e-3f);
+    const RaycastHit touch = Physics::SphereCast(ray, 0.3f).value();
+    ASSERT_LT(touch.distance, hit.distance);
+    ASSERT_NEAR(Distance(ray.PointAt(touch.distance), touch.point), 0.3f, 2e-3f);
+  }
+}
+
+TEST_F(PhysicsQueries, KeepTheNearestThatMaskAndTriggerModeAllow) {
+  std::vector<Handle<Collider>> row;
+  for (int z : {2, 8, 4, 6}) row.push_back(AddAt<BoxCollider>({0, 0, z}, z == 4 ? 31 : 0));
+  row[0]->SetTrigger(true);
+  const auto firsts = [](LayerMask layers, Triggers triggers) {
+    std::array<RaycastHit, 2> hits;
+    std::array<Handle<Collider>, 2> found;
+    const int count = Physics::RaycastAll({kZero, kForward}, hits, kInfinity, layers, triggers);
+    EXPECT_EQ(Physics::OverlapSphere(kZero, 20, found, layers, triggers), count);
+    EXPECT_THAT(found, ElementsAre(hits[0].collider, hits[1].collider));
+    return std::vector(found.begin(), found.begin() + count);
+  };
+  EXPECT_THAT(firsts(kAllLayers, Triggers::Hit), ElementsAre(row[0], row[2]));
+  EXPECT_THAT(firsts(MaskOf(0), Triggers::Ignore), ElementsAre(row[3], row[1]));
+  row[1]->Object().SetLayer(31);
+  EXPECT_THAT(firsts(MaskOf(31), Triggers::Hit), ElementsAre(row[2], row[1]));
+}
+
+TEST_F(PhysicsQueries, ACastThatStartsInsideReportsItOnlyAmongAllHits) {
+  AddFloor();
+  const Handle<Collider> ceiling = AddBox({0, 2.5f, 0}, {4, 1, 4});
+  const Ray up({0, 0.1f, 0}, kUp);
+  EXPECT_EQ(Physics::SphereCast(up, 0.3f).value().collider, ceiling);
+
+  for (bool sphere : {true, false}) {
+    std::array<RaycastHit, 4> hits;
+    ASSERT_EQ(sphere ? Physics::SphereCastAll(up, 0.3f, hits) : Physics::BoxCastAll(up, Vector3(0.3f), Euler(0, 30, 0), hits), 2);
+    EXPECT_EQ(hits[0].distance, 0);
+    EXPECT_EQ(hits[0].point, kZero);
+    EXPECT_NEAR(hits[1].distance, 1.6f, 1e-3f);
+  }
+}
+
+TEST_F(PhysicsQueries, OverlapsAndPenetrationsGoByTheShapeNotItsBounds) {
+  for (Collider* wall : {static_cast<Collider*>(&AddAt<BoxCollider>(kZero)), static_cast<Collider*>(&AddCubeMesh({0, 20, 0}))}) {
+    wall->Object().SetLocalPose(wall->Object().Position(), Euler(0, 45, 0), {2, 4, 2});
+    const Vector3 center = wall->Object().Position(), out = Normalized(Vector3(1, 0, 1));
+    const auto capsule = [&](float away) { return Capsule{center + out * away + kDown, center + out * away + kUp, 0.3f}; };
+    std::array<Handle<Collider>, 2> found;
+    EXPECT_EQ(Physics::OverlapCapsule(capsule(1.31f), found), 0);
+    EXPECT_EQ(Physics::OverlapCapsule(capsule(1.29f), found), 1);
+    EXPECT_EQ(Physics::OverlapBox(center + out * 1.31f, Vector3(0.3f), Euler(0, 45, 0), found), 0);
+    EXPECT_EQ(Physics::OverlapBox(center + out * 1.31f, Vector3(0.3f), kIdentity, found), 1);
+    EXPECT_FALSE(Physics::ComputePenetration(capsule(1.31f), *wall));
+    const Penetration way_out = Physics::ComputePenetration(capsule(1.1f), *wall).value();
+    EXPECT_THAT(way_out.direction * way_out.distance, IsNear(out * 0.2f));
+  }
+}
+
+TEST_F(PhysicsQueries, SeeMovesAtTheSyncAndEverythingElseAtOnce) {
+  BoxCollider& box = AddAt<BoxCollider>(kZero);
+  box.Object().SetPosition({5, 0, 0});
+  EXPECT_TRUE(Down(5, 0));
+
+  box.Object().SetPosition({10, 0, 0});
+  EXPECT_TRUE(Down(5, 0));
+  Physics::SyncTransforms();
+  EXPECT_TRUE(Down(10, 0) && !Down(5, 0));
+
+  box.SetEnabled(false);
+  EXPECT_FALSE(Down(10, 0));
+  box.Object().SetPosition({15, 0, 0});
+  box.SetEnabled(true);
+  EXPECT_TRUE(Down(15, 0));
+
+  box.SetSize({4, 1, 1});
+  EXPECT_TRUE(Down(16.9f, 0));
+  box.Object().DestroyNow();
+  EXPECT_FALSE(Down(15, 0));
+}
+
+TEST_F(PhysicsQueries, SurviveNonsenseAndAllocateNothing) {
+  AddTerrain({-4, -4}, 8, [](Vector2) { return 0.0f; });
+  AddCubeMesh(kZero);
+  AddBox(kZero, {NAN, 1, 1});
+  AddAt<MeshCollider>(kZero).SetSharedMesh(MakeAsset<Mesh>());
+  std::array<RaycastHit, 4> hits;
+  std::array<Handle<Collider>, 4> found;
+  EXPECT_FALSE(Down(NAN, 0) || Physics::Raycast({kUp, kZero}) || Physics::SphereCast({kUp, kDown}, NAN));
+  EXPECT_EQ(Physics::OverlapSphere(kZero, kInfinity, found), 0);
+  EXPECT_EQ(Physics::RaycastAll({kUp, kDown}, hits), 2);
+  EXPECT_EQ(0, AllocationsIn([&] {
+              Physics::SphereCastAll({kUp, kDown}, 0.2f, hits);
+              Physics::OverlapCapsule({kZero, kUp, 0.5f}, found);
+            }));
+}
+
+TEST_F(PhysicsQueries, AreOpenToScripts) {
+  EXPECT_NEAR(RunScript(R"(
+    local box = SceneObject.New("Crate"):AddComponent(BoxCollider)
+    box.size = Vector3.New(1, 4, 1)
+    local found, hit = Physics.Raycast(Vector3.New(0, 9, 0), Vector3.New(0, -1, 0))
+    assert(found and hit.collider == box and Physics.OverlapSphere(hit.point, 1)[0] == box)
+    return hit.distance)").As<float>(), 7, 1e-3f);
+}
+
+}  // namespace
+}  // namespace qx
