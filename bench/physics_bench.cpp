@@ -30,7 +30,8 @@ std::vector<float> Heights() {
 
 struct OurTerrain {
   OurTerrain() {
-    object.AddComponent<TerrainCollider>().SetHeights(MakeAsset<HeightField>(Vector2Int(kCells + 1), Vector2(kCells), Heights()));
+    object.AddComponent<TerrainCollider>().SetHeights(
+        MakeAsset<HeightField>(Vector2Int(kCells + 1), Vector2(kCells), Heights()));
     Physics::SyncTransforms();
   }
   ~OurTerrain() { object.DestroyNow(); }
@@ -71,7 +72,8 @@ void Measure(benchmark::State& state, Work work) {
     const auto& place = places[next++];
     allocations += AllocationsIn([&] { benchmark::DoNotOptimize(work(place.first, place.second)); });
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 // Half of them look for the ground, and half aim at it from the side.

@@ -105,7 +105,8 @@ TEST_F(CapsuleController, WalksUpAndStandsStillOnSlopesWithinTheLimitOnly) {
 
 TEST_F(CapsuleController, ComesToRestInAnAcuteCornerAndLeavesIt) {
   AddFloor();
-  for (float side : {-1.0f, 1.0f}) AddBox({0, 0, 5}, {1, 10, 20}, {0, -10 * side, 0}).SetCenter({side / 2, 0, 0});
+  for (float side : {-1.0f, 1.0f})
+    AddBox({0, 0, 5}, {1, 10, 20}, {0, -10 * side, 0}).SetCenter({side / 2, 0, 0});
   Walk({0.03f, 0, 0.2f}, 40);
   const Vector3 wedged = Feet();
   EXPECT_NEAR(wedged.z, 5 - (kRadius + kSkin) / std::sin(10 * kDegreesToRadians), 0.01f);
@@ -134,9 +135,11 @@ TEST_F(CapsuleController, CrossesSeamsBetweenCollidersAndTilesAtFullSpeed) {
 TEST_F(CapsuleController, GetsOutOfGeometryThatItStartsIn) {
   AddTerrain({-8, -8}, 16, [](Vector2) { return 0.0f; });
   AddBox({3, 2, 0}, {2, 8, 8});
-  const struct { Vector3 start, end; } cases[] = {{{0, 0, 0}, {0, kSkin, 0}},
-                                                  {{0.2f, -0.9f, 0.3f}, {0.2f, kSkin, 0.3f}},
-                                                  {{2.2f, -0.1f, 0}, {2 - kRadius - kSkin, kSkin, 0}}};
+  const struct {
+    Vector3 start, end;
+  } cases[] = {{{0, 0, 0}, {0, kSkin, 0}},
+               {{0.2f, -0.9f, 0.3f}, {0.2f, kSkin, 0.3f}},
+               {{2.2f, -0.1f, 0}, {2 - kRadius - kSkin, kSkin, 0}}};
   for (const auto& [start, end] : cases) {
     Put(start);
     Walk(kZero, 1);
@@ -157,7 +160,9 @@ TEST_F(CapsuleController, NeverEndsInsideAnythingInAJumble) {
     if (i % 20 == 0) stride = random.InsideUnitSphere() * 0.4f - Flattened(Feet()) * 0.02f;
     Walk(stride, 1);
     std::array<Handle<Collider>, 1> found;
-    ASSERT_EQ(Physics::OverlapCapsule({Feet() + kUp * 0.3f, Feet() + kUp * 1.5f, kRadius}, found, MaskOf(0)), 0) << i;
+    ASSERT_EQ(Physics::OverlapCapsule({Feet() + kUp * 0.3f, Feet() + kUp * 1.5f, kRadius}, found, MaskOf(0)),
+              0)
+        << i;
     ASSERT_GT(Feet().y, -2) << i;
   }
 }

@@ -21,9 +21,9 @@ MeshCollider& AddCubeMesh(const Vector3& position, bool convex = false) {
 std::optional<RaycastHit> Down(float x, float z) { return Physics::Raycast({{x, 10, z}, kDown}); }
 
 TEST_F(PhysicsQueries, FindEveryKindOfColliderAtItsScale) {
-  Collider* colliders[] = {&AddAt<BoxCollider>({0, 0, 0}), &AddAt<SphereCollider>({10, 0, 0}),
+  Collider* colliders[] = {&AddAt<BoxCollider>({0, 0, 0}),       &AddAt<SphereCollider>({10, 0, 0}),
                            &AddAt<CapsuleCollider>({20, -1, 0}), &AddCubeMesh({30, 0, 0}),
-                           &AddCubeMesh({40, 0, 0}, true), &AddCubeMesh({50, 0, 0})};
+                           &AddCubeMesh({40, 0, 0}, true),       &AddCubeMesh({50, 0, 0})};
   for (Collider* collider : colliders) collider->Object().SetLocalScale({2, 2, 2});
   colliders[5]->Object().SetLocalScale({-3, 2, 1});
 
@@ -105,7 +105,9 @@ TEST_F(PhysicsQueries, ACastThatStartsInsideReportsItOnlyAmongAllHits) {
 
   for (bool sphere : {true, false}) {
     std::array<RaycastHit, 4> hits;
-    ASSERT_EQ(sphere ? Physics::SphereCastAll(up, 0.3f, hits) : Physics::BoxCastAll(up, Vector3(0.3f), Euler(0, 30, 0), hits), 2);
+    ASSERT_EQ(sphere ? Physics::SphereCastAll(up, 0.3f, hits)
+                     : Physics::BoxCastAll(up, Vector3(0.3f), Euler(0, 30, 0), hits),
+              2);
     EXPECT_EQ(hits[0].distance, 0);
     EXPECT_EQ(hits[0].point, kZero);
     EXPECT_NEAR(hits[1].distance, 1.6f, 1e-3f);
@@ -113,10 +115,14 @@ TEST_F(PhysicsQueries, ACastThatStartsInsideReportsItOnlyAmongAllHits) {
 }
 
 TEST_F(PhysicsQueries, OverlapsAndPenetrationsGoByTheShapeNotItsBounds) {
-  for (Collider* wall : {static_cast<Collider*>(&AddAt<BoxCollider>(kZero)), static_cast<Collider*>(&AddCubeMesh({0, 20, 0}))}) {
+  for (Collider* wall : {static_cast<Collider*>(&AddAt<BoxCollider>(kZero)),
+                         static_cast<Collider*>(&AddCubeMesh({0, 20, 0}))}) {
     wall->Object().SetLocalPose(wall->Object().Position(), Euler(0, 45, 0), {2, 4, 2});
+    Physics::SyncTransforms();
     const Vector3 center = wall->Object().Position(), out = Normalized(Vector3(1, 0, 1));
-    const auto capsule = [&](float away) { return Capsule{center + out * away + kDown, center + out * away + kUp, 0.3f}; };
+    const auto capsule = [&](float away) {
+      return Capsule{center + out * away + kDown, center + out * away + kUp, 0.3f};
+    };
     std::array<Handle<Collider>, 2> found;
     EXPECT_EQ(Physics::OverlapCapsule(capsule(1.31f), found), 0);
     EXPECT_EQ(Physics::OverlapCapsule(capsule(1.29f), found), 1);
@@ -172,7 +178,9 @@ TEST_F(PhysicsQueries, AreOpenToScripts) {
     box.size = Vector3.New(1, 4, 1)
     local found, hit = Physics.Raycast(Vector3.New(0, 9, 0), Vector3.New(0, -1, 0))
     assert(found and hit.collider == box and Physics.OverlapSphere(hit.point, 1)[0] == box)
-    return hit.distance)").As<float>(), 7, 1e-3f);
+    return hit.distance)")
+                  .As<float>(),
+              7, 1e-3f);
 }
 
 }  // namespace

@@ -25,14 +25,16 @@ inline BoxCollider& AddBox(const Vector3& center, const Vector3& size, const Vec
 inline BoxCollider& AddFloor() { return AddBox({0, -0.5f, 0}, {100, 1, 100}); }
 
 // A square tile of one-metre cells, with heights by world position.
-inline TerrainCollider& AddTerrain(const Vector2& corner, int cells, const std::function<float(Vector2)>& height,
+inline TerrainCollider& AddTerrain(const Vector2& corner, int cells,
+                                   const std::function<float(Vector2)>& height,
                                    std::vector<uint8_t> holes = {}) {
   std::vector<float> heights;
   for (int z = 0; z <= cells; ++z) {
     for (int x = 0; x <= cells; ++x) heights.push_back(height(corner + Vector2(x, z)));
   }
   auto& terrain = AddAt<TerrainCollider>({corner.x, 0, corner.y});
-  terrain.SetHeights(MakeAsset<HeightField>(Vector2Int(cells + 1), Vector2(cells), heights, std::move(holes)));
+  terrain.SetHeights(
+      MakeAsset<HeightField>(Vector2Int(cells + 1), Vector2(cells), heights, std::move(holes)));
   return terrain;
 }
 

@@ -28,7 +28,9 @@ struct Witness : Component, ContactListener {
   Collision last;
 };
 
-RigidBody& AddCrate(const Vector3& position) { return AddAt<BoxCollider>(position).Object().AddComponent<RigidBody>(); }
+RigidBody& AddCrate(const Vector3& position) {
+  return AddAt<BoxCollider>(position).Object().AddComponent<RigidBody>();
+}
 
 TEST_F(RigidBodies, TriggersNoticeWalkingPlacementAndDisabling) {
   BoxCollider& area = AddFloor();

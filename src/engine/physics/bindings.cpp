@@ -39,19 +39,24 @@ void BindQueries() {
   lua::Module("Physics")
       .Static("Raycast",
               [](Vector3 origin, Vector3 direction, Reach reach, Mask mask) {
-                return Answer(Physics::Raycast({origin, direction}, reach.value_or(kInfinity), mask.value_or(kAllLayers)));
+                return Answer(Physics::Raycast({origin, direction}, reach.value_or(kInfinity),
+                                               mask.value_or(kAllLayers)));
               })
       .Static("RaycastAll",
               [](Vector3 origin, Vector3 direction, Reach reach, Mask mask) {
                 return Collected<RaycastHit>([&](std::span<RaycastHit> hits) {
-                  return Physics::RaycastAll({origin, direction}, hits, reach.value_or(kInfinity), mask.value_or(kAllLayers));
+                  return Physics::RaycastAll({origin, direction}, hits, reach.value_or(kInfinity),
+                                             mask.value_or(kAllLayers));
                 });
               })
       .Static("Linecast",
-              [](Vector3 from, Vector3 to, Mask mask) { return Answer(Physics::Linecast(from, to, mask.value_or(kAllLayers))); })
+              [](Vector3 from, Vector3 to, Mask mask) {
+                return Answer(Physics::Linecast(from, to, mask.value_or(kAllLayers)));
+              })
       .Static("SphereCast",
               [](Vector3 origin, float radius, Vector3 direction, Reach reach, Mask mask) {
-                return Answer(Physics::SphereCast({origin, direction}, radius, reach.value_or(kInfinity), mask.value_or(kAllLayers)));
+                return Answer(Physics::SphereCast({origin, direction}, radius, reach.value_or(kInfinity),
+                                                  mask.value_or(kAllLayers)));
               })
       .Static("OverlapSphere",
               [](Vector3 center, float radius, Mask mask) {

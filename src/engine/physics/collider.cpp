@@ -14,7 +14,9 @@ namespace qx {
 using physics::ColliderTree;
 
 QX_TYPE(Collider, Component) { type.Field("isTrigger", &Collider::is_trigger_); }
-QX_TYPE(BoxCollider, Collider) { type.Field("center", &BoxCollider::center_).Field("size", &BoxCollider::size_); }
+QX_TYPE(BoxCollider, Collider) {
+  type.Field("center", &BoxCollider::center_).Field("size", &BoxCollider::size_);
+}
 QX_TYPE(SphereCollider, Collider) {
   type.Field("center", &SphereCollider::center_).Field("radius", &SphereCollider::radius_);
 }
@@ -24,7 +26,9 @@ QX_TYPE(CapsuleShaped, Collider) {
       .Field("height", &CapsuleShaped::height_);
 }
 QX_TYPE(CapsuleCollider, CapsuleShaped) { type.Field("direction", &CapsuleCollider::direction_); }
-QX_TYPE(MeshCollider, Collider) { type.Field("mesh", &MeshCollider::mesh_).Field("convex", &MeshCollider::convex_); }
+QX_TYPE(MeshCollider, Collider) {
+  type.Field("mesh", &MeshCollider::mesh_).Field("convex", &MeshCollider::convex_);
+}
 QX_TYPE(TerrainCollider, Collider) { type.Field("heights", &TerrainCollider::heights_); }
 
 Collider::Collider() = default;

@@ -7,9 +7,12 @@ namespace qx {
 
 QX_TYPE(HeightField, Asset) {}
 
-HeightField::HeightField(Vector2Int samples, Vector2 size, std::vector<float> heights, std::vector<uint8_t> holes)
+HeightField::HeightField(Vector2Int samples, Vector2 size, std::vector<float> heights,
+                         std::vector<uint8_t> holes)
     : samples_(samples), heights_(std::move(heights)), holes_(std::move(holes)) {
-  const auto count = [](Vector2Int grid) { return static_cast<size_t>(grid.x) * static_cast<size_t>(grid.y); };
+  const auto count = [](Vector2Int grid) {
+    return static_cast<size_t>(grid.x) * static_cast<size_t>(grid.y);
+  };
   if (samples.x < 2 || samples.y < 2 || heights_.size() != count(samples))
     throw Error("a height field of {} samples cannot have {} heights", samples, heights_.size());
   if (!holes_.empty() && holes_.size() != count(Cells()))

@@ -7,8 +7,8 @@
 
 namespace qx {
 
-// Ground for a TerrainCollider: a grid of heights. Each cell is two triangles that meet along its diagonal from
-// (0, 0) to (1, 1). It may be made on any thread, and never changes.
+// Ground for a TerrainCollider: a grid of heights. Each cell is two triangles that meet along its diagonal
+// from (0, 0) to (1, 1). It may be made on any thread, and never changes.
 class HeightField : public Asset {
  public:
   // `heights` are metres, one for each sample, with x running fastest. `size` is the extent along x and z.

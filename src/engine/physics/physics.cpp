@@ -50,13 +50,14 @@ enum class StartingInside { Ignore, Report };
 int CastShape(const Probe& probe, const Ray& ray, float distance, const Filter& filter, StartingInside inside,
               std::span<RaycastHit> hits) {
   const btVector3 direction = ToBullet(ray.direction);
-  return CollectHits(ray, probe.Bounds(), distance, filter, hits,
-                     [&](const Placed& target, double reach) -> std::optional<Contact> {
-                       const std::optional<Contact> overlap = DeepestContact(probe, target);
-                       if (!overlap) return Cast(probe, direction, reach, target);
-                       if (inside == StartingInside::Ignore) return std::nullopt;
-                       return Contact{.point = {0, 0, 0}, .normal = -direction, .triangle = overlap->triangle};
-                     });
+  return CollectHits(
+      ray, probe.Bounds(), distance, filter, hits,
+      [&](const Placed& target, double reach) -> std::optional<Contact> {
+        const std::optional<Contact> overlap = DeepestContact(probe, target);
+        if (!overlap) return Cast(probe, direction, reach, target);
+        if (inside == StartingInside::Ignore) return std::nullopt;
+        return Contact{.point = {0, 0, 0}, .normal = -direction, .triangle = overlap->triangle};
+      });
 }
 
 int Overlap(const Probe& probe, const Filter& filter, std::span<Handle<Collider>> found) {
@@ -84,7 +85,8 @@ struct BoxShape : btBoxShape {
 
 }  // namespace
 
-std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float distance, LayerMask layers, Triggers triggers) {
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float distance, LayerMask layers,
+                                           Triggers triggers) {
   RaycastHit hit;
   if (!RaycastAll(ray, {&hit, 1}, distance, layers, triggers)) return std::nullopt;
   return hit;
@@ -98,8 +100,9 @@ std::optional<RaycastHit> Physics::Linecast(const Vector3& from, const Vector3& 
 int Physics::RaycastAll(const Ray& ray, std::span<RaycastHit> hits, float distance, LayerMask layers,
                         Triggers triggers) {
   const btVector3 origin = ToBullet(ray.origin), direction = ToBullet(ray.direction);
-  return CollectHits(ray, {origin, origin}, distance, {layers, triggers}, hits,
-                     [&](const Placed& target, double reach) { return CastRay(origin, direction, reach, target); });
+  return CollectHits(
+      ray, {origin, origin}, distance, {layers, triggers}, hits,
+      [&](const Placed& target, double reach) { return CastRay(origin, direction, reach, target); });
 }
 
 std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float distance, LayerMask layers,
@@ -152,7 +155,8 @@ std::optional<Penetration> Physics::ComputePenetration(const Capsule& capsule, c
 
   btVector3 way_out(0, 0, 0);
   for (int push = 0; push < kMostPenetrationPushes; ++push) {
-    const std::optional<Contact> contact = DeepestContact(probe.Moved(way_out), target, push ? -kRounding : 0);
+    const std::optional<Contact> contact =
+        DeepestContact(probe.Moved(way_out), target, push ? -kRounding : 0);
     if (!contact) break;
     way_out -= contact->normal * contact->gap;
   }

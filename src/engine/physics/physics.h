@@ -34,8 +34,8 @@ struct Penetration {
 };
 
 // Questions about the running colliders, for the main thread. Directions need not be of unit length, and
-// distances may be infinite. A query that is not finite, or has no direction, finds nothing. Those that take a
-// buffer fill it nearest first, one entry a collider, give the count, and allocate nothing.
+// distances may be infinite. A query that is not finite, or has no direction, finds nothing. Those that take
+// a buffer fill it nearest first, one entry a collider, give the count, and allocate nothing.
 class Physics {
  public:
   // Rays ignore back faces, and a collider that they start in.
@@ -67,8 +67,8 @@ class Physics {
   static int OverlapCapsule(const Capsule& capsule, std::span<Handle<Collider>> found,
                             LayerMask layers = kAllLayers, Triggers triggers = Triggers::Hit);
 
-  // How the capsule must move to leave the collider, which is taken at its object's present pose. None if they
-  // do not overlap.
+  // How the capsule must move to leave the collider, which is taken at its object's present pose. None if
+  // they do not overlap.
   static std::optional<Penetration> ComputePenetration(const Capsule& capsule, const Collider& collider);
 
   // Lets queries see where objects have been moved to. Every fixed step does so too.

@@ -5,8 +5,8 @@
 
 namespace qx {
 
-// Lets its object fall, tumble and bounce, as one piece with the solid colliders on it and below it. A concave
-// mesh among them counts as its convex hull.
+// Lets its object fall, tumble and bounce, as one piece with the solid colliders on it and below it. A
+// concave mesh among them counts as its convex hull.
 class RigidBody : public Component {
  public:
   // Along and about the world's axes.

@@ -28,7 +28,8 @@ std::shared_ptr<btCollisionShape> ConvexShapeOf(const Proxy& proxy) {
 
 }  // namespace
 
-Body::Body(RigidBody& owner, btDynamicsWorld& world) : owner_(owner), world_(world), body_(1, nullptr, &compound_) {
+Body::Body(RigidBody& owner, btDynamicsWorld& world)
+    : owner_(owner), world_(world), body_(1, nullptr, &compound_) {
   body_.setUserPointer(this);
   body_.setFriction(kFriction);
   body_.setSleepingThresholds(kSleepSpeed, kSleepSpeed);
@@ -83,7 +84,9 @@ void Body::RebuildParts() {
 }
 
 void Body::ReadSettings() {
-  const auto sound = [](float value, float least) -> double { return std::isfinite(value) && value > least ? value : least; };
+  const auto sound = [](float value, float least) -> double {
+    return std::isfinite(value) && value > least ? value : least;
+  };
   const double mass = sound(owner_.mass, kLeastMass);
   btVector3 inertia(mass, mass, mass);
   if (compound_.getNumChildShapes() > 0) compound_.calculateLocalInertia(mass, inertia);

@@ -57,13 +57,14 @@ class Mover {
     const btVector3 direction = motion / length;
     const Probe probe = probe_.Moved(state_.offset);
     std::optional<Hit> first;
-    ColliderTree::Instance().ForEachAlong(Bounds().Grown(skin_), direction, length, filter_, [&](Proxy& proxy, double) {
-      if (IsOwn(proxy)) return;
-      if (const auto contact = Cast(probe, direction, length, proxy.Target(), skin_)) {
-        first = Hit{*contact, &proxy};
-        length = contact->travel;
-      }
-    });
+    ColliderTree::Instance().ForEachAlong(
+        Bounds().Grown(skin_), direction, length, filter_, [&](Proxy& proxy, double) {
+          if (IsOwn(proxy)) return;
+          if (const auto contact = Cast(probe, direction, length, proxy.Target(), skin_)) {
+            first = Hit{*contact, &proxy};
+            length = contact->travel;
+          }
+        });
     state_.offset += direction * length;
     motion -= direction * length;
     return first;

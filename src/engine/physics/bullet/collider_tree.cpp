@@ -25,7 +25,8 @@ void Descend(const btDbvtNode* node, const Enters& enters, const Visit& visit) {
 Placed Proxy::Present() {
   const SceneObject& object = collider.Object();
   const Vector3 scale = object.LossyScale();
-  if (std::exchange(latest_is_stale, false) || Distance(scale, latest_scale) > kScaleTolerance * Length(scale)) {
+  if (std::exchange(latest_is_stale, false) ||
+      Distance(scale, latest_scale) > kScaleTolerance * Length(scale)) {
     latest = collider.MakeShape(scale);
     latest_scale = scale;
     if (latest.solid && !BoxAround(*latest.solid, latest.offset).IsFinite()) latest = {};

@@ -10,9 +10,11 @@ HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3&
     : field_(field.Untyped(), field.Get()),
       scale_(ToBullet(scale)),
       unit_(scale_ * btVector3(field->CellSize().x, 1, field->CellSize().y)),
-      bounds_(Box{ToBullet(field->LocalBounds().Min()) * scale_, ToBullet(field->LocalBounds().Max()) * scale_}
-                  .Grown(10 * kRounding)) {
-  m_shapeType = CUSTOM_CONCAVE_SHAPE_TYPE;
+      bounds_(
+          Box{ToBullet(field->LocalBounds().Min()) * scale_, ToBullet(field->LocalBounds().Max()) * scale_}
+              .Grown(10 * kRounding)) {
+  // The library takes its "custom" concave type for a distance field. This one it treats as plain triangles.
+  m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
 }
 
 void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {

@@ -4,7 +4,10 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include "engine/physics/bullet/height_field_shape.h"
 
@@ -19,13 +22,16 @@ constexpr double kLeastApproach = 1e-5;
 // A flat surface takes one step. Grazing a curved one halves the distance with each.
 constexpr int kMostCastSteps = 32;
 
+// How far along `axis` the core of a shape begins.
+double LowestAlong(const btVector3& axis, const btConvexShape& shape, const btTransform& pose) {
+  return axis.dot(pose(shape.localGetSupportVertexWithoutMarginNonVirtual(-axis * pose.getBasis())));
+}
+
 // A convex collider, or one triangle of a concave one.
 struct Piece {
   // How far the probe is clear of a triangle's plane, on its front.
   double ClearanceOf(const Probe& probe) const {
-    const btVector3 lowest =
-        probe.shape->localGetSupportVertexWithoutMarginNonVirtual(-*face * probe.pose.getBasis());
-    return face->dot(probe.pose(lowest)) - level - probe.shape->getMarginNonVirtual();
+    return LowestAlong(*face, *probe.shape, probe.pose) - level - probe.shape->getMarginNonVirtual();
   }
 
   const btConvexShape* shape;
@@ -79,23 +85,42 @@ Contact MeasureDeep(const Probe& probe, const Piece& piece) {
 }
 
 // Every shape is a core (a point, a segment or a polyhedron) with a margin around it. Nearest points of cores
-// are exact, where those of curved surfaces would only be approached.
-Contact Measure(const Probe& probe, const Piece& piece) {
+// are exact, where those of curved surfaces would only be approached. Both give none if the cores cross.
+std::optional<Contact> MeasureQuickly(const Probe& probe, const Piece& piece) {
   btGjkEpaSolver2::sResults found;
   const btVector3 guess = piece.face ? *piece.face : probe.pose.getOrigin() - piece.pose.getOrigin();
-  Contact contact;
-  if (btGjkEpaSolver2::Distance(probe.shape, probe.pose, piece.shape, piece.pose, guess, found) &&
-      found.distance > kArrival) {
-    const double margin = piece.shape->getMarginNonVirtual();
-    contact.normal = (found.witnesses[0] - found.witnesses[1]).normalized();
-    contact.point = found.witnesses[1] + contact.normal * margin;
-    contact.gap = found.distance - margin - probe.shape->getMarginNonVirtual();
-    contact.from_behind = piece.face && piece.face->dot(contact.normal) < -kLeastApproach;
-  } else {
-    contact = MeasureDeep(probe, piece);
-  }
-  contact.triangle = piece.triangle;
-  return contact;
+  if (!btGjkEpaSolver2::Distance(probe.shape, probe.pose, piece.shape, piece.pose, guess, found) ||
+      found.distance < kArrival)
+    return std::nullopt;
+  const btVector3 normal = (found.witnesses[0] - found.witnesses[1]).normalized();
+  const double proven =
+      LowestAlong(normal, *probe.shape, probe.pose) + LowestAlong(-normal, *piece.shape, piece.pose);
+  if (found.distance - proven > kRounding) return std::nullopt;
+  const double margin = piece.shape->getMarginNonVirtual();
+  return Contact{found.witnesses[1] + normal * margin, normal,
+                 found.distance - margin - probe.shape->getMarginNonVirtual()};
+}
+
+std::optional<Contact> MeasureCarefully(const Probe& probe, const Piece& piece) {
+  btVoronoiSimplexSolver simplex;
+  btGjkPairDetector::ClosestPointInput poses;
+  poses.m_transformA = probe.pose;
+  poses.m_transformB = piece.pose;
+  btPointCollector found;
+  btGjkPairDetector(probe.shape, piece.shape, &simplex, nullptr).getClosestPoints(poses, found, nullptr);
+  const double margins = probe.shape->getMarginNonVirtual() + piece.shape->getMarginNonVirtual();
+  if (!found.m_hasResult || found.m_distance + margins < kArrival) return std::nullopt;
+  return Contact{found.m_pointInWorld, found.m_normalOnBInWorld, found.m_distance};
+}
+
+Contact Measure(const Probe& probe, const Piece& piece) {
+  std::optional<Contact> contact = MeasureQuickly(probe, piece);
+  // Now and then the quick solver stops short of the nearest points, and a cast would then go too far.
+  if (!contact) contact = MeasureCarefully(probe, piece);
+  if (!contact) contact = MeasureDeep(probe, piece);
+  contact->triangle = piece.triangle;
+  contact->from_behind = piece.face && piece.face->dot(contact->normal) < -kLeastApproach;
+  return *contact;
 }
 
 // The gap between convex shapes is a convex function of the travel, so following its slope down to the
@@ -128,8 +153,8 @@ std::optional<Contact> CastRayAtConvex(const btVector3& origin, const btVector3&
                                        const Placed& target) {
   const btSphereShape point(0);
   const Probe probe{&point, btTransform(btMatrix3x3::getIdentity(), origin)};
-  const auto contact =
-      CastAtPiece(probe, direction, length, {static_cast<const btConvexShape*>(target.shape), target.pose}, 0);
+  const auto contact = CastAtPiece(probe, direction, length,
+                                   {static_cast<const btConvexShape*>(target.shape), target.pose}, 0);
   if (contact && contact->travel == 0 && contact->gap < -kArrival) return std::nullopt;
   return contact;
 }
@@ -162,13 +187,14 @@ std::optional<Contact> DeepestContact(const Probe& probe, const Placed& target, 
   return deepest;
 }
 
-std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, double length, const Placed& target,
-                            double clearance) {
+std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, double length,
+                            const Placed& target, double clearance) {
   std::optional<Contact> first;
   ForEachPiece(target, probe.Bounds().Swept(direction * length).Grown(clearance), [&](const Piece& piece) {
     const auto contact = CastAtPiece(probe, direction, first ? first->travel : length, piece, clearance);
     if (!contact) return;
-    // Of two that are met together, such as a face and its neighbour's edge, the nearer tells the true normal.
+    // Of two that are met together, such as a face and its neighbour's edge, the nearer tells the true
+    // normal.
     if (!first || contact->travel < first->travel || contact->gap < first->gap) first = contact;
   });
   return first;

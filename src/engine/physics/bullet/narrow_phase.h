@@ -18,7 +18,9 @@ struct Placed {
 // The convex shape that asks.
 struct Probe {
   Box Bounds() const { return BoxAround(*shape, pose); }
-  Probe Moved(const btVector3& by) const { return {shape, btTransform(pose.getBasis(), pose.getOrigin() + by)}; }
+  Probe Moved(const btVector3& by) const {
+    return {shape, btTransform(pose.getBasis(), pose.getOrigin() + by)};
+  }
 
   const btConvexShape* shape;
   btTransform pose;
@@ -39,9 +41,10 @@ void ForEachContact(const Probe& probe, const Placed& target, double reach,
 std::optional<Contact> DeepestContact(const Probe& probe, const Placed& target, double reach = 0);
 
 // Where the probe, going up to `length` along the unit `direction`, first closes in to `clearance`. One that
-// starts nearer than that is stopped at once unless it moves along the surface or away. Back faces let it pass.
-std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, double length, const Placed& target,
-                            double clearance = 0);
+// starts nearer than that is stopped at once unless it moves along the surface or away. Back faces let it
+// pass.
+std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, double length,
+                            const Placed& target, double clearance = 0);
 
 std::optional<Contact> CastRay(const btVector3& origin, const btVector3& direction, double length,
                                const Placed& target);

@@ -24,7 +24,8 @@ Box Box::Transformed(const btTransform& pose) const {
   return result;
 }
 
-std::pair<double, double> Box::Clip(const btVector3& origin, const btVector3& direction, double length) const {
+std::pair<double, double> Box::Clip(const btVector3& origin, const btVector3& direction,
+                                    double length) const {
   double enter = 0, leave = length;
   for (int axis = 0; axis < 3; ++axis) {
     if (direction[axis] == 0) {
@@ -61,7 +62,9 @@ physics::Shape ShapeOf(const Capsule& capsule) {
           physics::CapsulePose(capsule.start, capsule.end)};
 }
 
-bool IsFlattened(const Vector3& scale) { return glm::any(glm::lessThan(glm::abs(scale), Vector3(kTinyLength))); }
+bool IsFlattened(const Vector3& scale) {
+  return glm::any(glm::lessThan(glm::abs(scale), Vector3(kTinyLength)));
+}
 
 }  // namespace
 
@@ -83,7 +86,9 @@ physics::Shape CapsuleCollider::MakeShape(const Vector3& scale) const {
   return ShapeOf(Scaled(scale, Direction()));
 }
 
-physics::Shape CharacterController::MakeShape(const Vector3& scale) const { return ShapeOf(Scaled(scale, 1)); }
+physics::Shape CharacterController::MakeShape(const Vector3& scale) const {
+  return ShapeOf(Scaled(scale, 1));
+}
 
 physics::Shape MeshCollider::MakeShape(const Vector3& scale) const {
   if (!mesh_ || IsFlattened(scale)) return {};

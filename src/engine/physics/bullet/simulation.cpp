@@ -136,7 +136,8 @@ class Simulation {
           normal = -normal;
         }
         Meeting& meeting = found.try_emplace({a.Life().Serial(), b.Life().Serial()}, a, b).first->second;
-        meeting.contacts.push_back({FromBullet(point.getPositionWorldOnB()), normal, static_cast<float>(point.getDistance())});
+        meeting.contacts.push_back(
+            {FromBullet(point.getPositionWorldOnB()), normal, static_cast<float>(point.getDistance())});
       }
     }
     return found;
@@ -145,7 +146,8 @@ class Simulation {
   static void Report(Meeting meeting, void (ContactListener::*call)(const Collision&)) {
     for (int side = 0; side < 2 && meeting.older && meeting.newer; ++side) {
       const Handle<RigidBody> body = meeting.newer->AttachedBody();
-      const Collision collision{meeting.newer, body ? body->Object() : meeting.newer->Object(), meeting.contacts};
+      const Collision collision{meeting.newer, body ? body->Object() : meeting.newer->Object(),
+                                meeting.contacts};
       TellListeners(meeting.older, [&](ContactListener& listener) { (listener.*call)(collision); });
       std::swap(meeting.older, meeting.newer);
       for (ContactPoint& contact : meeting.contacts) contact.normal = -contact.normal;
@@ -158,7 +160,8 @@ class Simulation {
       if (!meetings_.contains(key)) Report({meeting.older, meeting.newer}, &ContactListener::OnCollisionExit);
     }
     for (const auto& [key, meeting] : meetings_)
-      Report(meeting, previous.contains(key) ? &ContactListener::OnCollisionStay : &ContactListener::OnCollisionEnter);
+      Report(meeting,
+             previous.contains(key) ? &ContactListener::OnCollisionStay : &ContactListener::OnCollisionEnter);
   }
 
   btDefaultCollisionConfiguration configuration_;

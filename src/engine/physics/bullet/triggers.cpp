@@ -31,7 +31,8 @@ TriggerState& State() {
 
 bool Overlap(const Proxy& a, const Proxy& b) {
   if (!a.shape.solid->isConvex()) return b.shape.solid->isConvex() && Overlap(b, a);
-  return DeepestContact({static_cast<const btConvexShape*>(a.shape.solid.get()), a.pose}, b.Target()).has_value();
+  return DeepestContact({static_cast<const btConvexShape*>(a.shape.solid.get()), a.pose}, b.Target())
+      .has_value();
 }
 
 void FindTouches(Collider& mover, const Handle<RigidBody>& body, std::vector<Touch>& touches) {
@@ -72,8 +73,9 @@ void UpdateTriggers() {
   touches.clear();
   for (auto entry = movers.begin(); entry != movers.end();) {
     const auto& [mover, body] = *entry;
-    const bool moves = mover && mover->IsRunning() &&
-                       (mover->Kind() == ColliderKind::Controller || (body && mover->Object().IsWithin(body->Object())));
+    const bool moves =
+        mover && mover->IsRunning() &&
+        (mover->Kind() == ColliderKind::Controller || (body && mover->Object().IsWithin(body->Object())));
     if (moves) FindTouches(*mover, body, touches);
     entry = moves ? std::next(entry) : movers.erase(entry);
   }
