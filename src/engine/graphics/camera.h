@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/graphics/running.h"
+#include "engine/graphics/texture.h"
+#include "engine/graphics/view.h"
+#include "engine/scene/component.h"
+
+namespace qx {
+
+// What lies behind a camera's picture. The last two keep what earlier cameras drew.
+enum class ClearMode { Sky, Color, Depth, Nothing };
+
+// Draws what lies along its object's forward axis. Screen points are pixels and viewport points run from 0 to
+// 1, both from the bottom left; their z is the distance in front of the camera.
+class Camera : public Component, public Running<Camera> {
+ public:
+  // The running camera tagged "MainCamera", if there is one.
+  static Handle<Camera> Main();
+
+  // Of its target or else the screen, whatever the render scale.
+  Vector2Int PixelSize() const;
+  float Aspect() const;
+  // How many metres fit between the bottom and the top of its picture.
+  float ViewHeightAt(float distance) const;
+
+  Matrix4 WorldToCamera() const;
+  Matrix4 Projection() const;
+  Matrix4 WorldToClip() const { return Projection() * WorldToCamera(); }
+  Frustum GetFrustum() const { return Frustum::Of(WorldToClip()); }
+
+  Vector3 WorldToViewportPoint(const Vector3& point) const;
+  Vector3 WorldToScreenPoint(const Vector3& point) const;
+  Vector3 ViewportToWorldPoint(const Vector3& point) const;
+  Vector3 ScreenToWorldPoint(const Vector3& point) const;
+  // Both start on the near plane.
+  Ray ViewportPointToRay(const Vector2& point) const;
+  Ray ScreenPointToRay(const Vector2& point) const;
+
+  void OnEnable() override { Enlist(); }
+  void OnDisable() override { Delist(); }
+
+  float depth = 0;  // Lower ones draw first.
+  ClearMode clear = ClearMode::Sky;
+  Color background{0.1f, 0.12f, 0.16f, 1};
+  int32_t culling_mask = -1;
+  std::array<float, 32> layer_cull_distances{};  // 0 means the far plane.
+  float field_of_view = 60;                      // Degrees, from bottom to top.
+  float near_clip = 0.3f, far_clip = 1000;
+  bool orthographic = false;
+  float orthographic_size = 5;  // Half its height.
+  bool draw_shadows = true;
+  Ref<RenderTexture> target;  // The screen if it is missing.
+};
+
+}  // namespace qx

@@ -1,0 +1,59 @@
+#include "engine/graphics/property_block.h"
+
+namespace qx {
+
+void PropertyBlock::SetVectors(PropertyId id, std::span<const Vector4> values) {
+  auto run = std::ranges::find(runs_, id, &Run::id);
+  if (run == runs_.end()) run = runs_.insert(run, {id, 0, 0, 0});
+  run->count = static_cast<uint32_t>(values.size());
+  if (run->count > run->capacity) {
+    run->first = static_cast<uint32_t>(numbers_.size());
+    run->capacity = std::bit_ceil(run->count);
+    numbers_.resize(run->first + run->capacity);
+  }
+  std::ranges::copy(values, numbers_.begin() + run->first);
+}
+
+void PropertyBlock::SetTexture(PropertyId id, Ref<Texture> texture) {
+  for (auto& [key, held] : textures_) {
+    if (key == id) return void(held = std::move(texture));
+  }
+  textures_.emplace_back(id, std::move(texture));
+}
+
+void PropertyBlock::Clear() {
+  runs_.clear();
+  numbers_.clear();
+  textures_.clear();
+}
+
+Vector4 PropertyBlock::GetVector(PropertyId id) const {
+  const std::span<const Vector4> values = GetVectors(id);
+  return values.empty() ? Vector4(0) : values[0];
+}
+
+std::span<const Vector4> PropertyBlock::GetVectors(PropertyId id) const {
+  const auto run = std::ranges::find(runs_, id, &Run::id);
+  if (run == runs_.end()) return {};
+  return {numbers_.data() + run->first, run->count};
+}
+
+const Ref<Texture>& PropertyBlock::GetTexture(PropertyId id) const {
+  static const Ref<Texture> kNone;
+  for (const auto& [key, texture] : textures_) {
+    if (key == id) return texture;
+  }
+  return kNone;
+}
+
+void ShaderInputs::SetKeyword(PropertyId keyword, bool enabled) {
+  std::erase(keywords_, keyword);
+  if (enabled) keywords_.push_back(keyword);
+}
+
+ShaderInputs& ShaderGlobals() {
+  static ShaderInputs& globals = *new ShaderInputs;
+  return globals;
+}
+
+}  // namespace qx

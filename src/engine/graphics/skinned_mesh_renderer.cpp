@@ -1,0 +1,113 @@
+#include "engine/graphics/skinned_mesh_renderer.h"
+
+#include "engine/graphics/graphics.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene_object.h"
+
+namespace qx {
+namespace {
+
+constexpr float kFullWeight = 100;
+
+void CheckShape(const Mesh& mesh, int index) {
+  if (!HasIndex(mesh.blend_shapes, index)) throw Error("{} has no blend shape {}", mesh.Name(), index);
+}
+
+}  // namespace
+
+QX_TYPE(SkinnedMeshRenderer, Renderer) {
+  type.Field("mesh", &SkinnedMeshRenderer::mesh).Field("bones", &SkinnedMeshRenderer::bones);
+  type.Field("rootBone", &SkinnedMeshRenderer::root_bone);
+  type.Field("bonesPerVertex", &SkinnedMeshRenderer::bones_per_vertex);
+  type.Field("blendShapeWeights", &SkinnedMeshRenderer::blend_shape_weights);
+}
+
+float SkinnedMeshRenderer::BlendShapeWeight(int index) const {
+  CheckShape(*mesh, index);
+  return HasIndex(blend_shape_weights, index) ? blend_shape_weights[index] : 0;
+}
+
+void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+  CheckShape(*mesh, index);
+  blend_shape_weights.resize(mesh->blend_shapes.size());
+  blend_shape_weights[index] = weight;
+}
+
+Bounds SkinnedMeshRenderer::WorldBounds() const {
+  if (!mesh) return {Object().Position(), kZero};
+  if (bones.empty()) return mesh->bounds.Transformed(Object().LocalToWorld());
+  // Wide enough for any pose that keeps the mesh together, without reading every bone.
+  const auto root = static_cast<size_t>(std::ranges::find(bones, root_bone) - bones.begin());
+  const bool follows_root = root_bone && root < std::min(bones.size(), mesh->bind_poses.size());
+  const Matrix4 pose =
+      follows_root ? root_bone->LocalToWorld() * mesh->bind_poses[root] : Object().LocalToWorld();
+  const Bounds rest = mesh->bounds.Transformed(pose);
+  const float reach =
+      Length(rest.extents) + Distance(rest.center, (root_bone ? *root_bone : Object()).Position());
+  return {rest.center, Vector3(reach)};
+}
+
+void SkinnedMeshRenderer::ApplyBlendShapes(MeshData& posed) const {
+  const auto add = [](std::vector<Vector3>& values, const std::vector<Vector3>& offsets, float share) {
+    for (size_t i = 0; i < std::min(values.size(), offsets.size()); ++i) values[i] += offsets[i] * share;
+  };
+  for (size_t i = 0; i < std::min(blend_shape_weights.size(), mesh->blend_shapes.size()); ++i) {
+    if (blend_shape_weights[i] == 0) continue;
+    add(posed.positions, mesh->blend_shapes[i].positions, blend_shape_weights[i] / kFullWeight);
+    add(posed.normals, mesh->blend_shapes[i].normals, blend_shape_weights[i] / kFullWeight);
+  }
+}
+
+void SkinnedMeshRenderer::ApplyBones(MeshData& posed) const {
+  static auto& palette = *new std::vector<Matrix4>;
+  palette.assign(mesh->bind_poses.size(), Matrix4(1));
+  const Matrix4 to_local = Object().WorldToLocal();
+  for (size_t i = 0; i < std::min(bones.size(), palette.size()); ++i) {
+    if (bones[i]) palette[i] = to_local * bones[i]->LocalToWorld() * mesh->bind_poses[i];
+  }
+
+  const int influences =
+      Clamp(bones_per_vertex > 0 ? bones_per_vertex : Graphics::Quality().bones_per_vertex, 1, 4);
+  for (size_t v = 0; const auto& [indexes, weights] : mesh->bone_weights) {
+    Matrix4 blend = palette[indexes[0]];
+    if (influences > 1 && weights[1] > 0) {
+      blend *= weights[0];
+      for (int i = 1; i < influences && weights[i] > 0; ++i) blend += palette[indexes[i]] * weights[i];
+      blend /= blend[3][3];  // The sum of the weights that were used.
+    }
+    posed.positions[v] = MultiplyPoint(blend, posed.positions[v]);
+    if (!posed.normals.empty()) posed.normals[v] = MultiplyVector(blend, posed.normals[v]);
+    ++v;
+  }
+}
+
+void SkinnedMeshRenderer::PoseVertices(MeshData& posed) const {
+  posed.positions = mesh->positions;
+  posed.normals = mesh->normals;
+  ApplyBlendShapes(posed);
+  ApplyBones(posed);
+}
+
+void SkinnedMeshRenderer::Bake(MeshData& posed) const {
+  mesh->Validate();
+  posed = {{}, {}, mesh->uvs, mesh->colors, mesh->indices, mesh->sub_meshes, {}, {}, {}};
+  PoseVertices(posed);
+}
+
+void SkinnedMeshRenderer::EmitDraws(const View&, FunctionRef<void(const Draw&)> emit) {
+  if (!mesh) return;
+  if (posed_from_ != mesh || posed_version_ != mesh->Version()) {
+    MeshData data;
+    Bake(data);
+    posed_ = std::make_unique<Mesh>(std::move(data));
+    posed_from_ = mesh;
+    posed_version_ = mesh->Version();
+  } else if (posed_picture_ != Graphics::PictureCount()) {
+    PoseVertices(*posed_);
+    posed_->ApplyMovedVertices();
+  }
+  posed_picture_ = Graphics::PictureCount();
+  EmitMesh(*posed_, Object().LocalToWorld(), emit);
+}
+
+}  // namespace qx

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/graphics/renderer.h"
+
+namespace qx {
+
+// A mesh that is bent by bones and blend shapes. It is posed on the processor, once in each frame that draws
+// it, so it works with any shader and its shadows cost no second posing.
+class SkinnedMeshRenderer : public Renderer {
+ public:
+  // Weights run from 0 to 100. Both throw if the mesh has no such shape.
+  float BlendShapeWeight(int index) const;
+  void SetBlendShapeWeight(int index, float weight);
+
+  // The mesh in its present pose, in this object's space.
+  void Bake(MeshData& posed) const;
+
+  Bounds WorldBounds() const override;
+  void EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) override;
+
+  Ref<Mesh> mesh;
+  // One for each of the mesh's bind poses. The vertices of a missing bone stay where the mesh has them.
+  std::vector<Handle<SceneObject>> bones;
+  Handle<SceneObject> root_bone;  // The bounds follow it.
+  int bones_per_vertex = 0;       // 1, 2 or 4; 0 leaves it to the draw quality.
+  std::vector<float> blend_shape_weights;
+
+ private:
+  void PoseVertices(MeshData& posed) const;
+  void ApplyBlendShapes(MeshData& posed) const;
+  void ApplyBones(MeshData& posed) const;
+
+  std::unique_ptr<Mesh> posed_;
+  Ref<Mesh> posed_from_;
+  uint32_t posed_version_ = 0;
+  uint64_t posed_picture_ = 0;
+};
+
+}  // namespace qx

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/assets/asset.h"
+#include "engine/graphics/gpu_copy.h"
+#include "engine/graphics/image.h"
+
+namespace qx {
+
+enum class TextureFilter { Point, Linear };
+enum class TextureWrap { Repeat, Clamp };
+
+// An image for shaders to sample. Colours are used as they are stored, without conversion.
+class Texture : public Asset {
+ public:
+  Texture(int width, int height, Color32 fill = {0, 0, 0, 0}) : Texture(Image(width, height, fill)) {}
+  explicit Texture(Image image);
+
+  static const Ref<Texture>& White();
+  static const Ref<Texture>& Black();  // All four channels are 0.
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Whoever writes to them, or replaces them by an image of another size, calls Apply afterwards. Render
+  // textures and arrays have none.
+  Image& Pixels() { return image_; }
+  const Image& Pixels() const { return image_; }
+  void Apply();
+  uint32_t Version() const { return version_; }
+
+  TextureFilter filter = TextureFilter::Linear;
+  TextureWrap wrap = TextureWrap::Repeat;
+  bool mipmaps = false;  // On for those loaded from files.
+  mutable GpuCopy gpu;
+
+ protected:
+  explicit Texture(Vector2Int size) : width_(size.x), height_(size.y) {}
+  void OnDestroy() override;
+
+  int width_ = 0, height_ = 0;
+
+ private:
+  Image image_;
+  uint32_t version_ = 0;
+};
+
+// Textures of one size as the layers of a sampler2DArray, from "*.asset.json".
+class TextureArray : public Texture {
+ public:
+  TextureArray() : Texture(Vector2Int(0)) { mipmaps = true; }
+  explicit TextureArray(std::vector<Ref<Texture>> textures);
+  void OnLoaded() override;
+
+  std::vector<Ref<Texture>> layers;
+};
+
+enum class TargetFormat { Rgba8, R8, RgbaHalf };
+
+struct TargetSpec {
+  bool operator==(const TargetSpec&) const = default;
+
+  int width = 1, height = 1;
+  TargetFormat format = TargetFormat::Rgba8;
+  bool depth_buffer = false;
+  int slices = 0;  // Above 0 it is a 3D texture, which only compute programs can write.
+};
+
+// What cameras, command lists and compute programs draw into. It starts as transparent black.
+class RenderTexture : public Texture {
+ public:
+  explicit RenderTexture(const TargetSpec& spec);
+
+  // From a pool, with any content. It returns there when the last Ref to it goes.
+  static Ref<RenderTexture> Temporary(const TargetSpec& spec);
+
+  const TargetSpec& Spec() const { return spec_; }
+  // Waits for the driver. Only for two-dimensional targets with eight bits a channel.
+  Image Read() const;
+
+ private:
+  TargetSpec spec_;
+};
+
+}  // namespace qx
