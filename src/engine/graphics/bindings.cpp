@@ -1,5 +1,6 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/model.h"
 #include "engine/graphics/terrain_data.h"
 #include "engine/scene/frame_loop.h"
 
@@ -13,6 +14,7 @@ Ref<Asset> LoadTexture(AssetFile& file) {
 }
 
 void RegisterLoaders() {
+  Model::RegisterLoaders();
   RegisterAssetLoader(".png", TypeOf<Texture>(), LoadTexture);
   RegisterAssetLoader(".asset.json", TypeOf<TextureArray>(), LoadStoredAsset);
   RegisterAssetLoader(".material.json", TypeOf<Material>(), Material::Load);
