@@ -8,7 +8,7 @@ namespace {
 void AddFace(MeshData& mesh, const Vector3& normal, const Vector3& up, float distance) {
   const Vector3 right = Cross(normal, up);
   const uint32_t first = mesh.VertexCount();
-  for (const Vector2 uv : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
+  for (const Vector2& uv : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
     mesh.positions.push_back(normal * distance + right * (uv.x - 0.5f) + up * (uv.y - 0.5f));
     mesh.normals.push_back(normal);
     mesh.uvs.push_back(uv);

@@ -41,7 +41,7 @@ Ref<TerrainData> TerrainData::Decode(ByteView file) {
   FileHeader header;
   if (file.size() < sizeof header || !std::ranges::equal(file.first(4), header.mark))
     throw Error("this is no terrain");
-  std::memcpy(&header, file.data(), sizeof header);
+  std::memcpy(static_cast<void*>(&header), file.data(), sizeof header);
   CheckResolution(header.resolution);
   file = file.subspan(sizeof header);
   if (file.size() < 2 * Square(header.resolution)) throw Error("the terrain is cut short");
