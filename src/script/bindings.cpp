@@ -1,5 +1,60 @@
-namespace qx {
+#include "core/game_manager.h"
+#include "core/scenes/game_scene_manager.h"
+#include "engine/assets/asset.h"
+#include "engine/base/crypto.h"
+#include "engine/lua/binder.h"
+#include "net/connect_info.h"
+#include "net/net_subsystem.h"
+#include "resources/ordinal_resource_loader.h"
+#include "script/custom_functions.h"
+#include "script/lua_resource_loader.h"
+#include "script/proxies/entry_proxies.h"
+#include "script/proxies/web_request_proxy.h"
 
-void RegisterScript() {}
+namespace qx {
+namespace {
+
+// Classes that are nothing but names for the scripts.
+struct LuaEventIdMaker {};
+struct Host2LuaCommonExtend {};
+struct LuaNetworkInterface {};
+
+int CheckHostIsNil(lua::Stack& stack) {
+  const AnyRef* object = stack.RefAt(1);
+  if (!object) return stack.Push(stack.TypeAt(1) == lua::Type::Nil);
+  const Asset* asset = object->As<Asset>();
+  return stack.Push(!*object || (asset && asset->IsDestroyed()));
+}
+
+// The class table stands for the container itself, so the map can be handed to any host function that wants
+// one.
+template <class Map>
+void BindMap(std::string_view name) {
+  lua::Module(name).New([] { return std::make_shared<Map>(); });
+}
+
+void BindUtilities() {
+  lua::Class<LuaEventIdMaker>("LuaEventIdMaker").New<>().Static("EventId", NewGuid);
+  lua::Class<Host2LuaCommonExtend>("Host2LuaCommonExtend").New<>().Static("CheckHostIsNil", CheckHostIsNil);
+  BindMap<OrderedMap<int, int>>("LuaIntIntDic");
+  BindMap<OrderedMap<int, std::string>>("LuaIntStringDic");
+}
+
+}  // namespace
+
+void RegisterScript() {
+  BindCustomFunctions();
+  BindUtilities();
+
+  lua::Class<LuaKernelProxy>("LuaKernelProxy")
+      .New<>()
+      .Static("ResetLuaKernel", &LuaKernelProxy::ResetLuaKernel);
+  lua::Class<LuaResourceLoader>("LuaResourceLoader")
+      .New<>()
+      .Static("LoadResource", &LuaResourceLoader::LoadResource)
+      .Static("OrdinalLoadingResource", &LuaResourceLoader::OrdinalLoadingResource)
+      .Static("LoadResourceSync", &LuaResourceLoader::LoadResourceSync)
+      .Static("RecycleResourceInstance", &LuaResourceLoader::RecycleResourceInstance);
+}
 
 }  // namespace qx

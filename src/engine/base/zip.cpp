@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <memory>
+#include <mutex>
 
 #include "engine/base/error.h"
 
@@ -16,6 +17,9 @@ constexpr uint16_t kFixedDosDate = (20 << 9) | (1 << 5) | 1;  // 1 January 2000.
 
 // Takes the source over.
 zip_t* Open(zip_source_t* source, int flags, zip_error_t& error) {
+  // The library sets up a table in its first call, without a lock of its own.
+  static std::mutex mutex;
+  const std::lock_guard lock(mutex);
   if (zip_t* archive = source ? zip_open_from_source(source, flags, &error) : nullptr) return archive;
   zip_source_free(source);
   const Error failure("cannot open the archive: {}", zip_error_strerror(&error));

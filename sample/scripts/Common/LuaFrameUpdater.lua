@@ -1,0 +1,3 @@
+return require("Common.Signal").ForHost{
+  tick = "LuaFrameUpdate",  -- (deltaTime, realTime), once a frame
+}

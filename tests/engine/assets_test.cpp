@@ -1,0 +1,153 @@
+#include "engine/assets/scene_loading.h"
+#include "engine/assets/template.h"
+#include "engine/device/device.h"
+#include "engine/reflection/declare.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+struct Recipe : DataAsset {
+  int eggs = 0;
+};
+
+struct Cook : Component {
+  void OnCreate() override { saw_stove = static_cast<bool>(Scenes::Find("/Stove")); }
+  Ref<Recipe> recipe;
+  Handle<SceneObject> stove;
+  bool saw_stove = false;
+};
+
+}  // namespace
+
+QX_TYPE(Recipe, DataAsset) { type.Field("eggs", &Recipe::eggs); }
+QX_TYPE(Cook, Component) { type.Field("recipe", &Cook::recipe).Field("stove", &Cook::stove); }
+
+namespace {
+
+class AssetsTest : public EngineTest {
+ protected:
+  static Files Kitchen(int eggs) {
+    return {{"Food/Big Cake.asset.json", fmt::format(R"({{"type": "Recipe", "eggs": {}}})", eggs)},
+            {"Role/Cook.template.json", R"({"name": "Cook", "children": [{"name": "Hat"}],
+                 "components": [{"type": "Cook", "recipe": "Food/Big Cake.asset.json"}]})"},
+            {"Scenes/Kitchen.scene.json", R"({"children": [
+                 {"template": "Role/Cook.template.json", "components": [{"type": "Cook", "stove": "Stove"}], "changes": {"Hat": {"layer": 3}}},
+                 {"name": "Stove"}]})"},
+            {"Scenes/Yard.scene.json", R"({"children": [{"name": "Well"}]})"},
+            {"Game/Rules.lua", "return 'packed'"}};
+  }
+
+  static int EggsOfCook() {
+    return Catalogue::Require<Template>("role/cook_template")->Root().GetComponent<Cook>()->recipe->eggs;
+  }
+
+  // Every file of the folder stands for a download.
+  static void Download(const Path& folder) {
+    Catalogue::SetIdTransform([=](const std::string& id) { return (folder / Path(id).filename()).string(); });
+    Catalogue::Reload();
+  }
+};
+
+TEST_F(AssetsTest, ALoadIsSharedAndHeldUntilReleasedAndUnused) {
+  UseContent(Kitchen(2));
+  const auto later = Catalogue::LoadAsync("food/bigcake_asset", TypeOf<DataAsset>());
+  EXPECT_FALSE(later->IsDone());
+  ASSERT_TRUE(StepUntil([&] { return later->IsDone(); }));
+  EXPECT_EQ(later->Result<Recipe>(), Catalogue::Require<Recipe>("food/bigcake_asset"));
+
+  const std::weak_ptr<Asset> source =
+      Catalogue::LoadSync("role/cook_template", TypeOf<Template>())->Result().Untyped();
+  Cook& cook = *Catalogue::Require<Template>("role/cook_template")->Instantiate().GetComponent<Cook>();
+  EXPECT_FALSE(source.expired());
+  Catalogue::Release("role/cook_template");
+  Catalogue::Release("food/bigcake_asset");
+  EXPECT_TRUE(source.expired());
+  EXPECT_EQ(cook.recipe->eggs, 2);
+
+  later->Result()->Destroy();
+  EXPECT_FALSE(cook.recipe);
+}
+
+TEST_F(AssetsTest, ScenesEnterWholeAndInOrderOfRequest) {
+  UseContent(Kitchen(2));
+  const auto yard = SceneLoading::LoadAsync("scenes/yard", LoadSceneMode::Single);
+  const auto kitchen = SceneLoading::LoadAsync("scenes/kitchen", LoadSceneMode::Single);
+  const auto missing = SceneLoading::LoadAsync("scenes/cellar", LoadSceneMode::Single);
+  ASSERT_TRUE(StepUntil([&] { return missing->IsDone(); }));
+
+  EXPECT_TRUE(yard->Succeeded() && kitchen->Succeeded() && !missing->Succeeded());
+  EXPECT_FALSE(Scenes::Find("Well"));
+  EXPECT_EQ(Scenes::Active().Name(), "Kitchen");
+  const Cook& cook = *Scenes::FindComponent<Cook>();
+  EXPECT_TRUE(cook.saw_stove);
+  EXPECT_EQ(cook.stove, Scenes::Find("Stove"));
+  EXPECT_EQ(cook.recipe->eggs, 2);
+  EXPECT_EQ(Scenes::Find("Cook/Hat")->Layer(), 3);
+}
+
+TEST_F(AssetsTest, MalformedTemplatesAreRefusedWithTheReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"name": "a", "components": [{"type": "Chef"}]})", "at \"a\": unknown component \"Chef\""},
+      {R"({"components": [{"type": "Cook", "hat": 1}]})", "Cook has no field \"hat\""},
+      {R"({"components": [{"type": "Cook", "recipe": "No.asset.json"}]})",
+       "Cook.recipe: there is no file \"No.asset.json\""},
+      {R"({"position": [1, 2]})", "expected 3 numbers but found 2"},
+      {R"({"template": "T/4.template.json"})", "refers to itself"},
+  };
+  Files files;
+  for (const auto& [text, reason] : cases) files[fmt::format("T/{}.template.json", files.size())] = text;
+  UseContent(files);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string error =
+        Catalogue::LoadSync(fmt::format("t/{}_template", i), TypeOf<Template>())->ErrorText();
+    EXPECT_THAT(error, testing::AllOf(testing::StartsWith(fmt::format("T/{}.template.json: ", i)),
+                                      HasSubstr(cases[i].second)));
+  }
+}
+
+TEST_F(AssetsTest, ATruncatedBundleFailsItsLoads) {
+  UseContent(Kitchen(2));
+  std::filesystem::resize_file(Device::ContentFolder() / "food.bundle", 100);
+  EXPECT_THAT(ErrorOf(EggsOfCook), HasSubstr("food.bundle cannot be opened: the file is cut short"));
+}
+
+TEST_F(AssetsTest, AReloadTakesSignedDownloadsAndKeepsTheirCatalogue) {
+  UseContent(Kitchen(2));
+  const Ref<Template> in_use = Catalogue::Require<Template>("role/cook_template");
+  Files newer = Kitchen(5);
+  newer["Food/Tart.asset.json"] = R"({"type": "Recipe"})";
+  Download(PackContent(newer, "downloads"));
+  EXPECT_EQ(EggsOfCook(), 5);
+  EXPECT_EQ(in_use->Root().GetComponent<Cook>()->recipe->eggs, 2);
+
+  Catalogue::Shutdown();
+  EXPECT_TRUE(Catalogue::Contains("food/tart_asset"));
+}
+
+TEST_F(AssetsTest, DownloadsThatThePublisherDidNotSignUnderThatNameAreRefused) {
+  UseContent(Kitchen(2));
+  const Path downloads = PackContent(Kitchen(5), "downloads");
+  const Bytes genuine = ReadFile(downloads / "food.bundle");
+  Bytes tampered = genuine;
+  tampered[10] ^= 1;
+  for (const Bytes& file :
+       {tampered, ReadFile(downloads / "role.bundle"), Bytes(genuine.begin(), genuine.end() - 9)}) {
+    WriteFile(downloads / "food.bundle", file);
+    Download(downloads);
+    EXPECT_EQ(EggsOfCook(), 2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("the downloaded food.bundle is refused")));
+  }
+}
+
+TEST_F(AssetsTest, LooseScriptsLieOverTheCatalogue) {
+  UseContent(Kitchen(2));
+  WriteFile(folder_ / "loose/Game/Rules.lua", "return 'loose'");
+  WriteFile(folder_ / "loose/Extra.lua", "");
+  Device::Set("scripts", folder_ / "loose");
+  EXPECT_THAT(Catalogue::KeysLabelled("Lua"), ElementsAre("extra", "game/rules"));
+  EXPECT_EQ(Catalogue::Require<TextAsset>("game/rules")->Text(), "return 'loose'");
+}
+
+}  // namespace
+}  // namespace qx

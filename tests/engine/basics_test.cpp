@@ -1,0 +1,88 @@
+#include "engine/base/crypto.h"
+#include "engine/base/json.h"
+#include "engine/base/text.h"
+#include "engine/math/curve.h"
+#include "engine/math/random.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+TEST(Numbers, SaturateAndRoundHalvesToEven) {
+  EXPECT_THAT((std::array{TruncateToInt(3e9f), TruncateToInt(-kInfinity), TruncateToInt(std::nanf("")),
+                          TruncateToInt(-1.9f)}),
+              ElementsAre(INT32_MAX, INT32_MIN, 0, -1));
+  EXPECT_THAT((std::array{RoundToInt(0.5f), RoundToInt(1.5f), RoundToInt(2.5f), RoundToInt(-2.5f)}),
+              ElementsAre(0, 2, 2, -2));
+}
+
+TEST(Texts, SurviveUtf16AndReplaceMalformedBytes) {
+  EXPECT_EQ(ToUtf16("a中😀"), u"a中😀");
+  EXPECT_EQ(ToUtf8(u"a中😀"), "a中😀");
+  EXPECT_EQ(ToUtf16("\xC0x\xE4\xB8"), u"\uFFFDx\uFFFD");
+}
+
+TEST(JsonValues, KeepMemberOrderAndRefuseWhatIsMalformed) {
+  Json json = Json::Parse(R"({"z": 9007199254740993, "a": [null, ""]})");
+  json.Set("m", 0.1f);
+  EXPECT_EQ(json.Dump(), R"({"z":9007199254740993,"a":[null,""],"m":0.1})");
+  for (const std::string& text : {std::string("{"), std::string(5000, '[') + std::string(5000, ']')}) {
+    EXPECT_THAT(ErrorOf([&] { Json::Parse(text); }), HasSubstr("malformed JSON"));
+  }
+}
+
+TEST(Digests, MatchPublishedVectors) {
+  EXPECT_EQ(ToHex(Md5(AsBytes("abc"))), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(static_cast<uint32_t>(NameHash("123456789")), 0xCBF43926u);
+}
+
+TEST(Paths, FromOutsideStayInTheirFolder) {
+  EXPECT_EQ(PathInside("/data", "a/../b"), "/data/b");
+  for (const char* name : {"../b", "a/../../b", "/etc/passwd", ""})
+    EXPECT_NE(ErrorOf([&] { PathInside("/data", name); }), "") << name;
+}
+
+TEST(Rotations, AreLeftHandedAndApplyRollPitchYaw) {
+  const struct {
+    Vector3 angles, forward, right, read_back;
+  } cases[] = {{{0, 90, 0}, kRight, kBack, {0, 90, 0}},
+               {{0, -90, 90}, kLeft, kUp, {0, 270, 90}},
+               {{90, 120, 30}, kDown, kBack, {90, 90, 0}},
+               {{-45, 180, 0}, {0, 0.7071f, -0.7071f}, kLeft, {315, 180, 0}}};
+  for (const auto& [angles, forward, right, read_back] : cases) {
+    EXPECT_THAT(Euler(angles) * kForward, IsNear(forward));
+    EXPECT_THAT(Euler(angles) * kRight, IsNear(right));
+    EXPECT_THAT(EulerAngles(Euler(angles)), IsNear(read_back, 0.05f));
+    EXPECT_LT(Angle(LookRotation(forward, Cross(forward, right)), Euler(angles)), 0.05f);
+  }
+}
+
+TEST(Rotations, SurviveZeroAndOppositeVectors) {
+  EXPECT_THAT(Slerp(kForward, kRight * 3.0f, 0.5f), IsNear(Vector3(1.4142f, 0, 1.4142f)));
+  EXPECT_THAT(Slerp(kZero, kRight, 0.25f), IsNear(kRight * 0.25f));
+  EXPECT_EQ(LookRotation(kZero), kIdentity);
+  for (const Vector3& v : {kUp, kForward, Normalized(Vector3(1, 2, 3))}) {
+    EXPECT_NEAR(Angle(Slerp(v, -v, 0.5f), v), 90, 0.01f);
+    EXPECT_THAT(FromToRotation(v, -v) * v, IsNear(-v));
+    EXPECT_THAT(LookRotation(v, v) * kForward, IsNear(v));
+  }
+}
+
+TEST(Curves, FollowTangentsAndWrap) {
+  Curve line = Curve::Linear(1, 0, 3, 4);
+  EXPECT_THAT((std::array{line.Evaluate(0), line.Evaluate(1.5f), line.Evaluate(9)}), ElementsAre(0, 1, 4));
+  line.pre_wrap = WrapMode::Loop;
+  line.post_wrap = WrapMode::PingPong;
+  EXPECT_THAT((std::array{line.Evaluate(0.5f), line.Evaluate(3.5f)}), ElementsAre(3, 3));
+  EXPECT_EQ((Curve{{{0, 1, 0, kInfinity}, {1, 2}}}.Evaluate(0.9f)), 1);
+}
+
+TEST(RandomIntegers, ExcludeTheTop) {
+  Random random(1);
+  std::map<int, int> seen;
+  for (int i = 0; i < 300; ++i) ++seen[random.Range(-1, 2)];
+  EXPECT_THAT(seen, ElementsAre(testing::Key(-1), testing::Key(0), testing::Key(1)));
+}
+
+}  // namespace
+}  // namespace qx

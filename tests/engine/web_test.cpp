@@ -1,0 +1,87 @@
+#include <httplib.h>
+
+#include "engine/web/web_request.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+class WebTest : public EngineTest {
+ protected:
+  WebTest() {
+    using httplib::Request, httplib::Response;
+    server_.Get("/echo", [](const Request& in, Response& out) {
+      out.body = in.target + in.get_header_value("X-Name");
+    });
+    server_.Post("/echo", [](const Request& in, Response& out) {
+      out.body = in.body + in.get_file_value("photo").content;
+    });
+    // Both promise more than they send; then one hangs up and the other falls silent.
+    server_.Get("/(cut|stalled)", [this](const Request& in, Response& out) {
+      out.set_content_provider(
+          100, "text/plain", [this, stall = in.path == "/stalled"](size_t, size_t, httplib::DataSink& sink) {
+            sink.write("0123456789", 10);
+            if (stall) ending_.wait(false);
+            return false;
+          });
+    });
+    host_ = fmt::format("http://127.0.0.1:{}", server_.bind_to_any_port("127.0.0.1"));
+    thread_ = std::jthread([this] { server_.listen_after_bind(); });
+  }
+  ~WebTest() override {
+    ending_ = true;
+    ending_.notify_all();
+    WebRequest::Shutdown();
+    server_.stop();
+  }
+
+  std::shared_ptr<WebRequest> Fetch(WebRequestOptions options) {
+    if (options.url.starts_with('/')) options.url.insert(0, host_);
+    const auto request = WebRequest::Send(options);
+    EXPECT_TRUE(StepUntil([&] { return request->IsDone(); }));
+    return request;
+  }
+
+  httplib::Server server_;
+  std::string host_;
+  std::atomic<bool> ending_ = false;
+  std::jthread thread_;
+};
+
+TEST_F(WebTest, RequestsArriveAsTheyWereWritten) {
+  EXPECT_EQ(Fetch({.url = "/echo?", .headers = {{"X-Name", "Ann"}}})->Text(), "/echo?Ann");
+  EXPECT_EQ(Fetch({.url = "/echo", .body = std::string("a\0b", 3)})->Body(), (Bytes{'a', 0, 'b'}));
+  EXPECT_EQ(Fetch({.url = "/echo", .form = {{"photo", "pixels", "me.png", "image/png"}}})->Text(), "pixels");
+  EXPECT_TRUE(Fetch({.url = "/echo", .save_to = folder_ / "new/file"})->Succeeded());
+  EXPECT_EQ(ReadTextFile(folder_ / "new/file"), "/echo");
+}
+
+TEST_F(WebTest, FailuresAreToldApartAndLeaveNoFile) {
+  const Path file = folder_ / "file";
+  const auto missing = Fetch({.url = "/missing", .save_to = file});
+  EXPECT_TRUE(missing->IsHttpError() && !missing->IsNetworkError());
+  EXPECT_EQ(missing->Status(), 404);
+
+  const std::pair<WebRequestOptions, const char*> cases[] = {
+      {{.url = "/cut", .save_to = file}, "Failed to receive data"},
+      {{.url = "/stalled", .timeout_seconds = 0.05f, .save_to = file}, "Request timeout"},
+      {{.url = "/echo", .save_to = folder_.Get()}, "Unable to write data"},
+      {{.url = "file:///etc/hostname", .save_to = file}, "Unsupported protocol"}};
+  for (const auto& [options, error] : cases) {
+    const auto request = Fetch(options);
+    EXPECT_TRUE(request->IsNetworkError());
+    EXPECT_EQ(request->ErrorText(), error);
+    EXPECT_FALSE(FileExists(file));
+  }
+}
+
+TEST_F(WebTest, AStalledDownloadShowsItsProgressAndCanBeAborted) {
+  const auto request = WebRequest::Send({.url = host_ + "/stalled", .save_to = folder_ / "file"});
+  ASSERT_TRUE(StepUntil([&] { return request->Progress() == 0.1f; }));
+  request->Abort();
+  EXPECT_EQ(request->ErrorText(), "Request aborted");
+  EXPECT_FALSE(FileExists(folder_ / "file"));
+}
+
+}  // namespace
+}  // namespace qx
