@@ -1,4 +1,4 @@
-#include "engine/base/log.h"
+#include "core/log_subsystem.h"
 #include "engine/lua/binder.h"
 #include "resources/ordinal_resource_loader.h"
 #include "resources/resource_manager.h"
@@ -25,7 +25,7 @@ void SetResourceLanguagePathDic(const lua::Value& keys, const lua::Value& target
     if (i <= targets.Length()) {
       remap[keys.Get(i).ToText()] = targets.Get(i).ToText();
     } else {
-      Log::Error("LanguagePath key 和 target 长度不一致");
+      LogSubsystem::LogError("LanguagePath key 和 target 长度不一致");
     }
   }
   ResourceManager::SetResourceLanguagePathDic(std::move(remap));
@@ -104,10 +104,13 @@ void BindLoaders() {
 
 }  // namespace
 
+void RegisterHotUpdate();
+
 void RegisterResources() {
   BindEnumerations();
   BindExecutor();
   BindLoaders();
+  RegisterHotUpdate();
 }
 
 }  // namespace qx

@@ -1,5 +1,6 @@
 #include "resources/ordinal_executor.h"
 
+#include "core/services/timer_task.h"
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 
@@ -15,7 +16,8 @@ void OrdinalExecutorAction::Execute() {
   // An action that cannot start must not hold the queue up for ever.
   if (!Guarded([this] { OnExecute(); })) Complete();
   if (completed_ || TimeoutDuration <= kShortestTimeout) return;
-  // TODO(core): arm the timer
+  TimerId = TimerTask::NewBackgroundWorkTimer(TimeoutDuration, 1,
+                                              [self = shared_from_this()](int) { self->ActionTimeout(); });
 }
 
 void OrdinalExecutorAction::ActionTimeout() {
@@ -25,7 +27,7 @@ void OrdinalExecutorAction::ActionTimeout() {
 }
 
 void OrdinalExecutorAction::CancelTimer() {
-  // TODO(core): cancel the timer
+  if (TimerId >= 0) TimerTask::RemoveTimer(std::exchange(TimerId, -1));
 }
 
 void OrdinalExecutorAction::Complete() {

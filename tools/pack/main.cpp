@@ -4,6 +4,7 @@
 
 #include "engine/assets/signing.h"
 #include "tools/pack/packer.h"
+#include "tools/pack/publisher.h"
 
 namespace qx {
 namespace {
@@ -31,6 +32,25 @@ int Run(int argc, char** argv) {
   add_key(sign, key);
   sign->callback([&] {
     WriteFile(output, SignedFile(output.filename().string(), ReadFile(input), LoadOrCreateKey(key)));
+  });
+
+  PublishOptions publishing;
+  std::vector<std::pair<std::string, Path>> releases;
+  std::map<std::string, int64_t> forced;
+  CLI::App* publish = app.add_subcommand("publish", "Publish packed content as a CDN tree");
+  publish->add_option("--release", releases, "A version and its packed folder; the built-in one first")
+      ->required();
+  publish->add_option("--force", forced, "A version, and the Unix time until which players must install it");
+  publish->add_option("--prepare", publishing.prepare, "The files that are updated first")
+      ->capture_default_str();
+  publish->add_option("--optional", publishing.optional, "Files that players can go on without");
+  publish->add_option("--package-size", publishing.package_size, "Bytes that close a package")
+      ->capture_default_str();
+  publish->add_option("--out", output, "The folder to write")->required();
+  publish->callback([&] {
+    for (const auto& [version, folder] : releases)
+      publishing.releases.push_back({version, folder, forced[version]});
+    Publish(publishing, output);
   });
 
   CLI11_PARSE(app, argc, argv);

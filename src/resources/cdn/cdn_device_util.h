@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/callback.h"
+
+namespace qx {
+
+enum class PermissionType { ExternalStorageWrite };
+
+// What the updater asks of the phone, through the bridge class named here. Where that is missing or fails,
+// the answers let the update go on.
+class CDNDeviceUtil {
+ public:
+  static constexpr std::string_view kBridgeClass = "PermissionHelper";
+
+  static bool CheckInternet();
+  static bool CheckPermission(PermissionType type);
+  // With `isMust` the platform keeps asking the player by itself.
+  static void RequestPermission(PermissionType type, bool isMust, Callback<void(bool granted)> callback);
+  static bool CheckDiskSize(int64_t neededBytes);
+
+  // The scene object that receives the platform's answers.
+  static void CreatePlatform();
+  static void PlatformDestroy();
+};
+
+}  // namespace qx

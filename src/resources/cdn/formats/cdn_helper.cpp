@@ -1,0 +1,124 @@
+#include "resources/cdn/formats/cdn_helper.h"
+
+#include <fstream>
+
+#include "engine/base/crypto.h"
+#include "engine/base/error.h"
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/device/device.h"
+#include "resources/cdn/cdn_log_manager.h"
+
+namespace qx {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr int kFoldersPerPatch = 50;
+
+void LogFileError(E_CDNErrorLogCode code, const char* action, const Path& path, const std::string& reason) {
+  CDNLogManager::LogError(code, fmt::format("{} \t Path: {} \t Reason: {}", action, path.string(), reason));
+}
+
+}  // namespace
+
+Path CDNResourcePath::ResRootDirectory(E_CDNResType type) {
+  return std::filesystem::absolute(Device::DataFolder() / NameOf(type));
+}
+
+Path CDNResourcePath::LocalManifestDir(E_CDNResType type) {
+  return ResRootDirectory(type) / DownloadManifestDirName;
+}
+
+Path CDNResourcePath::LocalManifestFile(E_CDNResType type, const CDNResVersionNum& version) {
+  return LocalManifestDir(type) / (version.ToString() + ".game");
+}
+
+Path CDNResourcePath::DownloadZipDir(E_CDNResType type) { return ResRootDirectory(type) += "_tmp"; }
+Path CDNResourcePath::DownloadManifestDir() { return Device::DataFolder() / "tmp_file"; }
+
+Path CDNResourcePath::ResourceFile(E_CDNResType type, const CDNPatchVersionNum& patch,
+                                   std::string_view hash) {
+  // A hash beyond 32 bits counts as 0, which is where published packages put it.
+  const int folder = ParseNumber<int32_t>(hash).value_or(0) % kFoldersPerPatch;
+  return ResRootDirectory(type) / fmt::format("{}/{:02}/{}", patch.ToString(), folder, hash);
+}
+
+std::vector<std::string_view> CDNStringHelper::StringSplit(std::string_view text,
+                                                           std::string_view separator) {
+  std::vector<std::string_view> pieces;
+  while (!text.empty()) {
+    pieces.push_back(text.substr(0, text.find(separator)));
+    text.remove_prefix(std::min(text.size(), pieces.back().size() + separator.size()));
+  }
+  return pieces;
+}
+
+std::vector<std::string_view> CDNStringHelper::SplitLines(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return StringSplit(text, Contains(text, "\r") ? "\r\n" : "\n");
+}
+
+void CDNHelper::ReadLines(const Path& file, FunctionRef<bool(std::string_view)> take) {
+  std::ifstream stream(file, std::ios::binary);
+  bool is_first = true;
+  for (std::string text; std::getline(stream, text);) {
+    std::string_view line = text;
+    if (std::exchange(is_first, false) && line.starts_with(kByteOrderMark))
+      line.remove_prefix(kByteOrderMark.size());
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!line.empty() && !take(line)) return;
+  }
+  if (!stream.eof()) throw Error("cannot read {}", file.string());
+}
+
+bool CDNHelper::IsHashName(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == text.npos;
+}
+
+Path CDNHelper::GetManifestFilePathEx(E_CDNResType type, const CDNResManifestModel& row) {
+  return CDNResourcePath::ResourceFile(type, row.PatchVersion, row.HashValueStr);
+}
+
+bool CDNHelper::IsFileInPlace(E_CDNResType type, const CDNResManifestModel& row, bool byMD5) {
+  const Path file = GetManifestFilePathEx(type, row);
+  if (!FileExists(file)) return false;
+  if (byMD5 || row.Priority == "1") return GetMd5Hash(file) == ToUpper(row.MD5);
+  std::error_code ignored;
+  return static_cast<int64_t>(std::filesystem::file_size(file, ignored)) == row.ResSizeValue();
+}
+
+std::string CDNHelper::GetMd5Hash(const Path& file) {
+  if (!FileExists(file)) return {};
+  std::ifstream stream(file, std::ios::binary);
+  Digest digest(Digest::Kind::Md5);
+  char piece[64 * 1024];
+  while (stream.read(piece, sizeof piece).gcount() > 0)
+    digest.Add(AsBytes({piece, static_cast<size_t>(stream.gcount())}));
+  if (stream.eof()) return ToUpper(ToHex(digest.Finish()));
+  LogFileError(E_CDNErrorLogCode::GetResMD5Error, "获取资源MD5错误", file, std::strerror(errno));
+  return {};
+}
+
+void CDNHelper::DeleteFile(const Path& file) {
+  std::error_code error;
+  std::filesystem::remove(file, error);
+  if (error) LogFileError(E_CDNErrorLogCode::DelRes, "删除文件", file, error.message());
+}
+
+void CDNHelper::DeleteDirectory(const Path& folder) {
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  if (error) LogFileError(E_CDNErrorLogCode::DelResDirectory, "删除文件夹", folder, error.message());
+}
+
+std::string CDNHelper::HumanReadableFilesizeStr(double bytes) {
+  constexpr std::string_view units[] = {"B", "KB", "MB", "GB", "TB", "PB"};
+  size_t unit = 0;
+  for (; bytes >= 1024 && unit + 1 < std::size(units); ++unit) bytes /= 1024;
+  // One decimal for megabytes, and one more for each larger unit.
+  const double scale = std::pow(10.0, std::max<double>(static_cast<double>(unit) - 1, 0));
+  return FloatText(RoundHalfToEven(bytes * scale) / scale).append(units[unit]);
+}
+
+}  // namespace qx

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <deque>
+
+#include "resources/cdn/stages/cdn_res_unzip.h"
+
+namespace qx {
+
+struct DownloadTask;
+
+// Downloads a run's queue, and feeds each package to the unzip worker. It ends when both are done, or at the
+// first fatal error. Packages that could not be downloaded are left as `DownloadFail`.
+class CDNResDownload : public Tracked {
+ public:
+  static constexpr size_t MaxDownloadQueueCount = 3;
+
+  CDNResDownload(std::shared_ptr<CDNRun> run, Callback<void(const CDNError&)> onEnd)
+      : run_(std::move(run)), OnUpdateEndCallback(std::move(onEnd)) {}
+  void StartDownload();
+
+ private:
+  using Package = CDNDownloadManifestModel;
+  using Task = std::shared_ptr<DownloadTask>;
+
+  void CheckDownloadTask();
+  // False while the player is being asked about mobile data.
+  bool CheckDownloadCondition();
+  void OnMobileDataAccepted();
+  void CastTask(Package& package);
+  void OnDownloadCallback(Package& package, const Task& task);
+  void DownloadFail(Package& package);
+  void TaskFinished(Package& package, DownloadManifestInfoOp outcome);
+  void OnUnzipBatch(const CDNError& error, const PackageList& again);
+  void OnUpdateDownload(double bytesInFlight);
+  void SampleSpeed(double bytes);
+  void EndResDownload(CDNError error);
+  double GetNeedDiskSize() const;
+
+  std::shared_ptr<CDNRun> run_;
+  Callback<void(const CDNError&)> OnUpdateEndCallback;
+  std::shared_ptr<CDNResUnzip> mUnzip;
+  std::deque<Package*> m_DownloadQueue;
+  size_t unfinished_ = 0;  // Queued, in flight, or waiting for a retry.
+  bool is_asking_ = false, has_ended_ = false;
+
+  double m_TotalDownloadSize = 0, m_DownloadedSize = 0;
+  double mLastDownSpeedRealtimeSince = 0, mLastDownSpeedSize = 0;
+  std::array<double, 2> mDownloadSpeed{};  // The last two samples, in bytes a second.
+};
+
+}  // namespace qx

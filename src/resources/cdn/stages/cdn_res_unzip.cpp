@@ -1,0 +1,106 @@
+#include "resources/cdn/stages/cdn_res_unzip.h"
+
+#include "engine/base/text.h"
+#include "resources/cdn/cdn_log_manager.h"
+#include "resources/cdn/cdn_progress_manager.h"
+#include "resources/cdn/formats/cdn_helper.h"
+
+namespace qx {
+
+using enum DownloadManifestInfoOp;
+
+CDNResUnzip::CDNResUnzip(std::shared_ptr<CDNRun> run, BatchCallback onBatch)
+    : run_(std::move(run)), on_batch_(std::move(onBatch)) {
+  CDNLogManager::Log("CDN -> 开始解压");
+  for (const CDNDownloadManifestModel* package : *run_->DownloadQuque) {
+    if (package->Op == UnzipSuccess) {
+      ++finished_count_;
+    } else {
+      remaining_size_ += static_cast<uint64_t>(package->UnZipSizeValue);
+    }
+  }
+  CDNProgressManager::UpdateUnzipProgress(Fraction(finished_count_, run_->DownloadQuque->size()));
+}
+
+void CDNResUnzip::AddDownload(CDNDownloadManifestModel& package) {
+  WaitUnzipData.push_back(&package);
+  if (is_free_) StartBatch();
+}
+
+void CDNResUnzip::StartBatch() {
+  is_free_ = false;
+  UnzipData = std::exchange(WaitUnzipData, {});
+  const auto work = [self = shared_from_this()](CDNRun& run) -> CDNError {
+    for (CDNDownloadManifestModel* package : self->UnzipData) {
+      if (run.ShouldStop()) break;
+      if (CDNError error = self->Process(*package); error.Failed()) return error;
+      CDNProgressManager::UpdateUnzipProgress(Fraction(self->finished_count_, run.DownloadQuque->size()));
+    }
+    return {};
+  };
+  RunStageTask(run_, work, {this, &CDNResUnzip::EndBatch});
+}
+
+void CDNResUnzip::EndBatch(const CDNError& error) {
+  const PackageList again = std::exchange(AgainDownloadData, {});
+  is_free_ = true;
+  if (!error.Failed() && !WaitUnzipData.empty()) StartBatch();
+  on_batch_(error, again);
+}
+
+CDNError CDNResUnzip::Process(CDNDownloadManifestModel& package) {
+  const Path zip = CDNResourcePath::DownloadZipDir(run_->url.m_ResType) / package.ZipName;
+  if (package.Op != DownloadSuccess) {
+    // It could not be downloaded, which the driver judges at the end.
+  } else if (CDNHelper::GetMd5Hash(zip) == package.ZipName) {
+    if (CDNError error = UnzipToFile(package, zip); error.Failed()) return error;
+  } else {
+    CDNHelper::DeleteFile(zip);
+    if (package.IsEssential()) {
+      if (package.DownloadCount >= package.MaxRetryCount)
+        return {E_CDNErrorLogCode::DownloadZipCheckFail, package.ZipName};
+      ++package.DownloadCount;
+      package.Op = Download;
+      AgainDownloadData.push_back(&package);
+      return {};
+    }
+    package.Op = UnzipFail;
+    ReplaceFailRes(package);
+  }
+  ++finished_count_;
+  return {};
+}
+
+CDNError CDNResUnzip::UnzipToFile(CDNDownloadManifestModel& package, const Path& zip) {
+  const Path folder =
+      CDNResourcePath::ResRootDirectory(run_->url.m_ResType) / package.PatchVersionAttribute.ToString();
+  const CDNError error = CDNZipHelper::Decompress(zip, folder, run_->is_abandoned);
+  if (run_->ShouldStop()) return error;  // The next update can use the package.
+  CDNHelper::DeleteFile(zip);
+  package.Op = error.Failed() ? UnzipFail : UnzipSuccess;
+  if (!error.Failed()) {
+    for (CDNResManifestModel* row : package.IncludeRes) row->Op = ManifestInfoOp::Succeed;
+    remaining_size_ -= static_cast<uint64_t>(package.UnZipSizeValue);
+    return {};
+  }
+  if (error.Message.starts_with(CDNLogManager::DecompressDiskFullMsg))
+    return CDNError(E_CDNErrorLogCode::DiskNotEnough);
+  if (package.IsEssential())
+    return {error.Error, fmt::format("ResName:{} msg:{}", package.ZipName, error.Message)};
+  ReplaceFailRes(package);
+  return {};
+}
+
+// The installed files stay in use, under their own description, so that the next update sees the difference.
+void CDNResUnzip::ReplaceFailRes(const CDNDownloadManifestModel& package) {
+  for (CDNResManifestModel* row : package.IncludeRes) {
+    const CDNResManifestModel* installed = run_->FindLocalRow(*row);
+    if (!installed || !FileExists(CDNHelper::GetManifestFilePathEx(run_->url.m_ResType, *row))) continue;
+    row->MD5 = installed->MD5;
+    row->ResSize = installed->ResSize;
+    row->IsRestart = false;
+    row->Op = ManifestInfoOp::Ignore;
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <deque>
+
+#include "engine/scene/component.h"
+#include "engine/web/web_request.h"
+
+namespace qx {
+
+// One download, which tries its hosts in turn. It may be started again when it has ended.
+struct DownloadTask {
+  // The transfer began well and then failed with this text.
+  bool BrokeOffWith(std::string_view text) const;
+
+  std::string Url;  // Below the host.
+  std::vector<std::string> DomainNames;
+  Path DownloadFilePath;  // Without one, the answer is the request's body.
+  int64_t DownloadSize = 0;
+  Callback<void(const std::shared_ptr<DownloadTask>&)> DownloadCallback;
+  int NetworkErrorRetryCount = 0, OtherErrorRetryCount = 0, DecompressErrorRetryCount = 0;
+
+  size_t DomainNameIndex = 0;
+  std::shared_ptr<WebRequest> Request;  // The last attempt.
+};
+
+// Runs a few downloads at a time, and aborts those that stall.
+class CDNDownloadTaskManager : public Component {
+ public:
+  static CDNDownloadTaskManager& Instance();
+  // Aborts everything without a callback, and destroys the instance if there is one.
+  static void DestoryRequest();
+
+  void SetQueue(size_t maxQueue) { MaxQueue = maxQueue; }
+  // Called with the bytes of the running downloads, in every frame that has any.
+  void SetProgressCallback(Callback<void(double)> progress) {
+    DownloadProgressCallback = std::move(progress);
+  }
+  // The task needs a host. It waits if no slot is free.
+  void Download(std::shared_ptr<DownloadTask> task);
+  bool CheckIsCanDownload() const { return mWebRequest.size() + waiting_.size() < MaxQueue; }
+
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  struct Slot {
+    void Send();
+    void CheckProgress();
+
+    std::shared_ptr<DownloadTask> task;
+    uint64_t mLastProgress = 0;
+    double mIntervalTime = 0;          // When progress was last sampled.
+    std::optional<double> mCheckTime;  // When the present stall was first seen.
+  };
+
+  // True if the task is over; false if it has gone on to its next host.
+  static bool TaskEnd(Slot& slot);
+  void FillSlots();
+
+  size_t MaxQueue = 2;
+  std::vector<Slot> mWebRequest;
+  std::deque<std::shared_ptr<DownloadTask>> waiting_;
+  Callback<void(double)> DownloadProgressCallback;
+};
+
+}  // namespace qx

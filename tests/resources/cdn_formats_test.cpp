@@ -1,0 +1,90 @@
+#include "resources/cdn/cdn_manager.h"
+#include "resources/cdn/formats/cdn_helper.h"
+#include "resources/cdn/transfer/cdn_profile_manager.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+using enum E_CDNErrorLogCode;
+constexpr auto PrepareRes = E_CDNResType::PrepareRes, GameRes = E_CDNResType::GameRes;
+
+class CdnFormats : public EngineTest {
+ protected:
+  std::optional<ResManifest> ReadServerManifest(const std::string& text) {
+    WriteFile(folder_ / "manifest", text);
+    return CDNHelper::LoadCDNSvrResManifestList(folder_ / "manifest", error_);
+  }
+
+  CDNError error_;
+};
+
+TEST_F(CdnFormats, AServerManifestBecomesTheLocalOne) {
+  const std::string long_field(5000, 'x');
+  auto manifest = ReadServerManifest(
+      "\xEF\xBB\xBF"
+      "1.0.3|4711\r\n@Begin_Manifest\r\n1.0.3.1\r\nZ1|1000|3000\r\n$\r\n"
+      "4711|m1|3000000000|1|0||" +
+      long_field +
+      "\r\n815|m2|952|3|0|F1\r\n9|m3|1|1|0\r\n@\r\n"
+      "@Begin_FullPackage\r\n1.0.3.1\r\nF1|5000000000|9000");
+  ASSERT_TRUE(manifest);
+  const auto rows = RowsOf({&*manifest, 1});
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0]->ResSizeValue(), 3'000'000'000);
+  EXPECT_EQ(manifest->GetVerResPackage(rows[1]->PatchVersion, rows[1]->VerZipName)->UnZipSizeValue, 3000);
+  EXPECT_EQ(manifest->GetFullResPackage(rows[1]->FullZipName)->ZipSizeValue, 5'000'000'000);
+
+  rows[0]->Op = ManifestInfoOp::Succeed;
+  rows[1]->Op = ManifestInfoOp::Ignore_Apk;
+  EXPECT_FALSE(CDNHelper::AesEncrypt(*manifest, GameRes).Failed());
+  EXPECT_EQ(ReadTextFile(CDNResourcePath::LocalManifestDir(GameRes) / "1.0.3.game"),
+            "1.0.3.1|4711\n1.0.3.1\n4711|m1|3000000000|0\n815|m2|952|1\n@\n");
+}
+
+TEST_F(CdnFormats, BadServerManifestsAreRefused) {
+  const std::string head = "1.0.3|1\n@Begin_Manifest\n1.0.3.1\n";
+  const std::pair<std::string, E_CDNErrorLogCode> cases[] = {
+      {head + "Z|1|2|3", SvrManifesZipParseError},       {head + "../Z|1|2", SvrManifesZipParseError},
+      {head + "$\n1|m|1|1", SvrManifestResParseError},   {head + "$\n../1|m|1|1|0", SvrManifestResParseError},
+      {"1.0.3\n$\n1|m|1|1|0", SvrManifestResParseError}, {"1.0.3\n&\nZ|1|2", SvrManifesZipParseError},
+      {"1.0.3\n@Begin_Manifest\n1.0.3", VersionError},   {"|", VersionError}};
+  for (const auto& [text, code] : cases) {
+    EXPECT_FALSE(ReadServerManifest(text)) << text;
+    EXPECT_EQ(error_.Error, code) << text;
+  }
+}
+
+TEST_F(CdnFormats, FilesLieInTheFolderOfTheirHash) {
+  const CDNPatchVersionNum patch("1.0.3.1", error_);
+  for (const auto& [hash, place] :
+       {std::pair("7", "07/7"), {"123", "23/123"}, {"-7", "-7/-7"}, {"4294967297", "00/4294967297"}})
+    EXPECT_EQ(CDNResourcePath::ResourceFile(GameRes, patch, hash),
+              CDNResourcePath::ResRootDirectory(GameRes) / "1.0.3.1" / place);
+}
+
+TEST_F(CdnFormats, AHostEndsAtTheFirstSlashAfterItsScheme) {
+  const auto url = CDNManager::GetUrlInstance(
+      GameRes, "nonsense;http://cdn.company.com/res/android/profile.txt;https://10.0.0.1:81/other/p",
+      "1.0.1;1.0.2.9");
+  ASSERT_TRUE(url);
+  EXPECT_THAT(url->m_DomainName, ElementsAre("http://cdn.company.com", "https://10.0.0.1:81"));
+  EXPECT_EQ(url->m_UrlPath + "|" + url->m_ProfileName, "res/android/|profile.txt");
+  EXPECT_FALSE(CDNManager::GetUrlInstance(GameRes, "http://cdn.company.com/"));
+  EXPECT_FALSE(CDNManager::GetUrlInstance(GameRes, "http://a.com/p", "1.0.1;1.x.3"));
+
+  const CDNProfileBase profile(*url, *CDNHelper::ParseProfile("1.0.2.1\n1.0.0.5\n1.0.1.2\n", error_));
+  EXPECT_EQ(profile.m_RequireProfileInfos.size(), 2);
+  EXPECT_EQ(profile.m_PrepareProfileInfos.at(0).ToString(), "1.0.2.1");
+  EXPECT_FALSE(CDNHelper::ParseProfile("1.0.0.1\n\n1.0.0.2", error_));
+  EXPECT_EQ(error_.Error, ProfileVersionCodeError);
+}
+
+TEST_F(CdnFormats, SizesAreReadable) {
+  for (const auto& [bytes, text] :
+       {std::pair(1000.0, "1000B"), {1536, "2KB"}, {1.5 * (1 << 20), "1.5MB"}, {1 << 30, "1GB"}})
+    EXPECT_EQ(CDNHelper::HumanReadableFilesizeStr(bytes), text);
+}
+
+}  // namespace
+}  // namespace qx

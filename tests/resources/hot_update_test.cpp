@@ -1,0 +1,365 @@
+#include "engine/assets/catalogue.h"
+#include "engine/base/crypto.h"
+#include "engine/base/time.h"
+#include "engine/base/zip.h"
+#include "engine/device/bridge.h"
+#include "engine/device/device.h"
+#include "engine/scene/scheduler.h"
+#include "resources/catalog_resource_manager.h"
+#include "resources/cdn/cdn_device_util.h"
+#include "resources/cdn/cdn_event_manager.h"
+#include "resources/cdn/cdn_manager.h"
+#include "resources/cdn/formats/cdn_helper.h"
+#include "resources/cdn/stages/cdn_run.h"
+#include "tests/support/engine_test.h"
+#include "tests/support/local_cdn.h"
+#include "tools/pack/publisher.h"
+
+namespace qx {
+namespace {
+
+using enum E_CDNErrorLogCode;
+constexpr auto PrepareRes = E_CDNResType::PrepareRes, GameRes = E_CDNResType::GameRes;
+namespace fs = std::filesystem;
+using httplib::Request, httplib::Response;
+
+// A game with no screens, whose countdowns last one frame.
+struct Listener : ICDNEventDispatcher {
+  void EndUpdate(E_CDNUpdateStage, const CDNError& error) override { result = error; }
+  void EndUpdateStageRes(E_CDNResType type, std::vector<CDNResVersionNum>, bool) override {
+    CDNManager::InitManifest(type);
+    CatalogResourceManager::UpdateCataLog();
+  }
+  void ShowCountdown(int, Callback<void()> onEnd) override { Scheduler::After(0, onEnd); }
+  void MobileNetworkDownload(const std::string&, Callback<void()> onAccept) override {
+    questions.push_back(onAccept);
+  }
+  void ForceUpdate(bool force) override { is_forced = force; }
+  std::string GetStreamingAssetsManifestPath() override { return "aa/a/manifest"; }
+  int64_t GetGameTimestamp() override { return 1000; }
+
+  std::optional<CDNError> result;
+  std::optional<bool> is_forced;
+  std::vector<Callback<void()>> questions;
+};
+
+class HotUpdate : public EngineTest {
+ protected:
+  static constexpr int kBundles = 6;
+
+  HotUpdate() {
+    UseContent(Edition("built in"));
+    options_.releases = {{"1.0.0.0", Device::ContentFolder()}};
+    options_.package_size = 1;  // A package for each file.
+    Release("1.0.0.1", Edition("one"));
+    CDNEventManager::RegisteCDNEventHandler(game_);
+    Catalogue::SetIdTransform(&CatalogResourceManager::LocalLoadInternalIdTransformFunc);
+  }
+
+  static Files Edition(const std::string& text) {
+    Files files{{"main.lua", text}, {"Fixed/Text.txt", "fixed"}};
+    for (int i = 0; i < kBundles; ++i) files[fmt::format("B{}/Text.txt", i)] = text;
+    return files;
+  }
+  void Release(const std::string& version, const Files& files) {
+    options_.releases.push_back({version, PackContent(files, version)});
+    Publish(options_, cdn_folder_);
+    // A new profile name stands for a new start, which has forgotten the old profile.
+    profile_ = version + ".txt";
+    for (const char* tree : {"prepare", "game"})
+      fs::rename(cdn_folder_ / tree / "profile.txt", cdn_folder_ / tree / profile_);
+  }
+
+  void Start(const std::string& used = "1.0.0") {
+    const auto address = [&](const std::string& tree) {
+      const std::string path = tree + "/" + profile_;
+      return (first_host_ ? first_host_->Url(path) + ";" : "") + cdn_.Url(path);
+    };
+    game_->result.reset();
+    package_requests_ = 0;
+    CDNManager::StartUpdate({*CDNManager::GetUrlInstance(PrepareRes, address("prepare")),
+                             *CDNManager::GetUrlInstance(GameRes, address("game"), used)});
+  }
+  E_CDNErrorLogCode Finish() {
+    return StepUntil([&] { return game_->result.has_value(); }, 0) ? game_->result->Error
+                                                                   : E_CDNErrorLogCode::Unknown;
+  }
+  E_CDNErrorLogCode Update(const std::string& used = "1.0.0") { return Start(used), Finish(); }
+
+  static std::string Text(const char* address) {
+    return std::string(Catalogue::Require<TextAsset>(address)->Text());
+  }
+  static bool IsPackage(const Path& path) { return path.filename().string().size() == 32; }
+  static std::string Entry(std::string_view bundle) {
+    const int32_t hash = NameHash(bundle) & INT32_MAX;
+    return fmt::format("{:02}/{}", hash % 50, hash);
+  }
+  // The published package that carries a bundle of the game's tree.
+  Path PackageOf(std::string_view bundle, const std::string& patch) const {
+    const Path folder = cdn_folder_ / "game/1.0.0" / patch;
+    for (const std::string& name : ListFiles(folder)) {
+      if (IsPackage(name) && ZipReader(folder / name).Contains(Entry(bundle))) return folder / name;
+    }
+    throw Error("no package has {}", bundle);
+  }
+  // As an attacker would, who also corrects the manifest.
+  void ReplacePackage(const Path& package, const std::vector<ZipInput>& entries) {
+    const Bytes archive = MakeZip(entries);
+    const std::string name = ToUpper(ToHex(Md5(archive))),
+                      manifest = ReplaceAll(package.parent_path().filename().string(), ".", "");
+    WriteFile(package.parent_path() / name, archive);
+    const Bytes text = ZipReader(package.parent_path() / manifest).Read(manifest);
+    WriteFile(package.parent_path() / manifest,
+              MakeZip({{manifest, ToBytes(ReplaceAll(AsText(text), package.filename().string(), name))}}));
+  }
+  void Intercept(LocalCdn::Interceptor interceptor) {
+    const std::lock_guard lock(mutex_);
+    interceptor_ = std::move(interceptor);
+  }
+
+  PublishOptions options_;
+  Path cdn_folder_ = folder_ / "cdn";
+  std::string profile_;
+  std::shared_ptr<Listener> game_ = std::make_shared<Listener>();
+  std::atomic<int> package_requests_ = 0, counter_ = 0, most_ = 0;
+  std::mutex mutex_;
+  LocalCdn::Interceptor interceptor_;
+  std::optional<LocalCdn> first_host_;
+  LocalCdn cdn_{cdn_folder_, [this](const Request& request, Response& response) {
+                  if (!IsPackage(request.path)) return false;
+                  ++package_requests_;
+                  const auto interceptor = (std::lock_guard(mutex_), interceptor_);
+                  return interceptor && interceptor(request, response);
+                }};
+};
+
+TEST_F(HotUpdate, InstallsOnlyWhatChangedAndThenNothing) {
+  ASSERT_EQ(Update(), None);
+  EXPECT_EQ(package_requests_, kBundles + 1 + 2);  // The scripts, and the two bundle manifests.
+  EXPECT_EQ(Text("main") + Text("b3/text") + Text("fixed/text"), "oneonefixed");
+  EXPECT_EQ(CDNManager::GetBunldePath("fixed.bundle"), "");
+  EXPECT_EQ(CDNManager::GetResVersion(GameRes), "1.0.0.1");
+
+  WriteFile(CDNResourcePath::LocalManifestDir(GameRes) / "0.junk.game", "junk");
+  ASSERT_EQ(Update(), None);
+  EXPECT_EQ(package_requests_, 0);
+  EXPECT_TRUE(CDNManager::InitManifest(GameRes));
+  EXPECT_FALSE(fs::exists(CDNResourcePath::DownloadManifestDir()) ||
+               fs::exists(CDNResourcePath::DownloadZipDir(GameRes)));
+
+  WriteFile(CDNManager::GetBunldePath("b2.bundle"), "damaged");
+  ASSERT_EQ(Update(), None);
+  EXPECT_EQ(package_requests_, 1);
+  EXPECT_EQ(Text("b2/text"), "one");
+}
+
+TEST_F(HotUpdate, RemovesReplacedFilesAndVersionsThatOnlyLookAlike) {
+  Release("1.0.10.0", Edition("ten"));
+  ASSERT_EQ(Update("1.0.10"), None);
+  const Path old_file = CDNManager::GetBunldePath("b0.bundle");
+  options_.releases.pop_back();
+  Release("1.0.1.0", Edition("back"));
+  ASSERT_EQ(Update("1.0.1"), None);
+  ASSERT_EQ(Update("1.0.1"), None);
+  EXPECT_EQ(Text("b0/text"), "back");
+  EXPECT_FALSE(fs::exists(old_file.parent_path().parent_path()));
+  EXPECT_THAT(ListFiles(CDNResourcePath::LocalManifestDir(GameRes)), ElementsAre("1.0.1.game"));
+}
+
+TEST_F(HotUpdate, ANewPlayerTakesFullPackagesWhereTheyAreSmaller) {
+  Files files = Edition("one");
+  files["B0/Text.txt"] = "two";
+  options_.package_size = 1 << 20;
+  Release("1.0.0.2", files);
+  ASSERT_EQ(Update(), None);
+  EXPECT_EQ(Text("b0/text") + Text("b1/text"), "twoone");
+  EXPECT_FALSE(fs::exists(CDNResourcePath::ResRootDirectory(GameRes) / "1.0.0.1" / Entry("b0.bundle")));
+}
+
+TEST_F(HotUpdate, ANewApplicationThatLacksAFileGetsTheDownloadedOne) {
+  ASSERT_EQ(Update(), None);
+  WriteFile(Device::ContentFolder() / "aa/a/manifest", "");
+  ASSERT_EQ(Update(), None);
+  EXPECT_TRUE(FileExists(CDNManager::GetBunldePath("fixed.bundle")));
+}
+
+TEST_F(HotUpdate, ResumesWithWholePackagesAndExtractedFiles) {
+  const Path downloads = CDNResourcePath::DownloadZipDir(GameRes);
+  const Path whole = PackageOf("b0.bundle", "1.0.0.1"), cut = PackageOf("b1.bundle", "1.0.0.1");
+  WriteFile(downloads / whole.filename(), ReadFile(whole));
+  WriteFile(downloads / cut.filename(), "PK");
+  CDNZipHelper::Decompress(ReadFile(PackageOf("b2.bundle", "1.0.0.1")),
+                           CDNResourcePath::ResRootDirectory(GameRes) / "1.0.0.1");
+  ASSERT_EQ(Update(), None);
+  EXPECT_EQ(package_requests_, kBundles + 3 - 2);
+  EXPECT_EQ(Text("b0/text") + Text("b1/text") + Text("b2/text"), "oneoneone");
+}
+
+TEST_F(HotUpdate, ARestartInAnyFrameStillFinishes) {
+  for (int frames = 1; !game_->result; ++frames) {
+    Start();
+    int left = frames;
+    ASSERT_TRUE(StepUntil([&] { return game_->result || left-- == 0; }, 0));
+  }
+  EXPECT_EQ(game_->result->Error, None);
+  EXPECT_EQ(Text("main") + Text("b5/text"), "oneone");
+}
+
+TEST_F(HotUpdate, TheSecondHostServesWhatTheFirstLacksThreeAtATime) {
+  first_host_.emplace(folder_ / "nothing");
+  Intercept([this](const Request&, Response&) {
+    const int now = ++counter_;
+    if (now > most_) most_ = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return --counter_, false;
+  });
+  ASSERT_EQ(Update(), None);
+  EXPECT_THAT(most_.load(), testing::AnyOf(2, 3));
+}
+
+TEST_F(HotUpdate, AStalledTransferIsAbortedAfterTenSeconds) {
+  Intercept([this, stalled = PackageOf("b0.bundle", "1.0.0.1").filename().string()](const Request& request,
+                                                                                    Response&) {
+    if (request.path.ends_with(stalled) && ++counter_ == 1) {
+      while (most_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  });
+  Start();
+  EXPECT_TRUE(StepUntil(
+      [&] {
+        return ListFiles(CDNResourcePath::ResRootDirectory(GameRes)).size() == kBundles && counter_ == 1;
+      },
+      0));
+  Step(99, 0.1);
+  EXPECT_TRUE(counter_ == 1 && !game_->result);
+  Step(13, 0.1);
+  EXPECT_EQ(Finish(), None);
+  most_ = 1;
+}
+
+TEST_F(HotUpdate, BrokenTransfersAreRetriedEvenWhenTheSlotsAreTaken) {
+  Intercept([this](const Request&, Response& response) {
+    if (++counter_ % 3 == 0) return false;
+    response.set_content_provider(
+        100, "text/plain", [](size_t, size_t, httplib::DataSink& sink) { return sink.write("x", 1), false; });
+    return true;
+  });
+  ASSERT_EQ(Update(), None);
+  for (int i = 0; i < kBundles; ++i) EXPECT_EQ(Text(fmt::format("b{}/text", i).c_str()), "one");
+}
+
+TEST_F(HotUpdate, EachFailureHasItsErrorAndLeavesTheInstalledVersionWorking) {
+  ASSERT_EQ(Update(), None);
+  Release("1.0.0.2", Edition("two"));
+  const Path package = PackageOf("b0.bundle", "1.0.0.2"), manifest = package.parent_path() / "1002";
+  const Path root = CDNResourcePath::ResRootDirectory(GameRes);
+  const auto fill_disk = [](const Path& file) {
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("/dev/full", file);
+  };
+  const struct {
+    std::function<void()> spoil;
+    E_CDNErrorLogCode error;
+    int attempts;
+  } cases[] = {
+      {[&] { fs::remove(package); }, DownloadFail, 5},
+      {[&] { WriteFile(package, "corrupt"); }, DownloadZipCheckFail, 6},
+      {[&] {
+         ReplacePackage(package, {{"../../escaped", {1}}});
+       },
+       DecompressFail, 0},
+      {[&] { fill_disk(CDNResourcePath::DownloadZipDir(GameRes) / package.filename()); }, DiskNotEnough, 1},
+      {[&] { fill_disk(root / "1.0.0.2" / Entry("b0.bundle")); }, DiskNotEnough, 1},
+      {[&] {
+         WriteFile(manifest, MakeZip({{"other", {1}}}));
+       },
+       RequestManifestError, 0},
+      {[&] { WriteFile(manifest, "no archive"); }, DecompressByteFail, 0},
+      {[&] { fs::remove(manifest); }, RequestManifestError, 0},
+  };
+  Intercept([&](const Request& request, Response&) {
+    return counter_ += request.path.ends_with(package.filename().string()), false;
+  });
+  for (const auto& [spoil, error, attempts] : cases) {
+    counter_ = 0;
+    spoil();
+    EXPECT_EQ(Update(), error);
+    EXPECT_EQ(counter_, attempts);
+    EXPECT_TRUE(CDNManager::InitManifest(GameRes));
+    EXPECT_EQ(CDNManager::GetResVersion(GameRes) + Text("b0/text"), "1.0.0.1one");
+    fs::remove(root / "1.0.0.2" / Entry("b0.bundle"));
+    Publish(options_, cdn_folder_);
+  }
+  EXPECT_FALSE(fs::exists(Device::DataFolder() / "escaped"));
+  ASSERT_EQ(Update(), None);
+  EXPECT_EQ(Text("b0/text"), "two");
+}
+
+TEST_F(HotUpdate, AnOptionalFileThatFailsIsFetchedNextTime) {
+  options_.optional = {"b0.bundle"};
+  Publish(options_, cdn_folder_);
+  fs::remove(PackageOf("b0.bundle", "1.0.0.1"));
+  ASSERT_EQ(Update(), None);
+  EXPECT_EQ(Text("b0/text") + Text("b1/text"), "built inone");
+  Publish(options_, cdn_folder_);
+  ASSERT_EQ(Update(), None);
+  EXPECT_EQ(Text("b0/text"), "one");
+}
+
+TEST_F(HotUpdate, AForgedScriptBundleIsRefusedDespiteCorrectManifests) {
+  const Path bundle = options_.releases.back().packed / "scripts.bundle";
+  const Bytes genuine = ReadFile(bundle);
+  Bytes forged = MakeZip({{"main.lua", ToBytes("forged")}});
+  forged.insert(forged.end(), genuine.end() - 72, genuine.end());  // The genuine signature.
+  WriteFile(bundle, forged);
+  Publish(options_, cdn_folder_);
+  ASSERT_EQ(Update(), None);
+  EXPECT_EQ(Text("main"), "built in");
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("scripts.bundle is refused")));
+}
+
+TEST_F(HotUpdate, WaitsForThePermissionAndAsksOnceAboutMobileData) {
+  BridgeClass::Define(CDNDeviceUtil::kBridgeClass)
+      .Add("CheckSelfPermission", [](const Json::Array&) { return Json(false); })
+      .Add("requestPermission", [](const Json::Array& arguments) {
+        BridgeClass::Reply("_CDNPlatformCallback_", "OnReceiverPermissionGrantedCallback",
+                           arguments[0].AsString());
+        return Json();
+      });
+  Device::Set("reachability", "carrier");
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return !game_->questions.empty(); }, 0));
+  Step(20, 0);
+  EXPECT_EQ(package_requests_, 0);
+  game_->questions[0]();
+  EXPECT_EQ(Finish(), None);
+  EXPECT_EQ(game_->questions.size(), 1);
+}
+
+TEST_F(HotUpdate, EachRecordsOwnVersionMeetsItsForceList) {
+  ASSERT_EQ(Update(), None);
+  Release("1.0.0.2", Edition("two"));
+  WriteFile(CDNResourcePath::LocalManifestDir(PrepareRes) / "1.0.0.game", "1.0.0.2|1\n");
+  for (const auto& [until, is_forced] : {std::pair(999, false), {1000, true}}) {
+    options_.releases.back().force_until = until;
+    Publish(options_, cdn_folder_);
+    game_->is_forced.reset();
+    CDNManager::ForceUpdateCheck(
+        {*CDNManager::GetForceUrlInstance(PrepareRes, cdn_.Url("prepare/profile.txt"), "1.0.0"),
+         *CDNManager::GetForceUrlInstance(GameRes, cdn_.Url("game/profile.txt"), "1.0.0")});
+    ASSERT_TRUE(StepUntil([&] { return game_->is_forced.has_value(); }, 0));
+    EXPECT_EQ(game_->is_forced, is_forced);
+  }
+}
+
+TEST_F(HotUpdate, AStageThatThrowsEndsWithAnError) {
+  RunStageTask(
+      std::make_shared<CDNRun>(), [](CDNRun&) -> CDNError { throw Error("broken"); },
+      [&](const CDNError& error) { game_->result = error; });
+  ASSERT_TRUE(StepUntil([&] { return game_->result.has_value(); }));
+  EXPECT_EQ(game_->result->ToString(), "100208");
+}
+
+}  // namespace
+}  // namespace qx
