@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/canvas/sprite.h"
 #include "engine/scene/component.h"
-#include "resources/resource_types.h"
 
 namespace qx {
 
@@ -10,6 +10,9 @@ class AtlasMgr : public Component {
  public:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  void ReqAtlas(const std::string& tag, SpriteAtlas::Answer answer);
 };
 
 }  // namespace qx

@@ -26,4 +26,17 @@ Reachability Device::GetReachability() {
                                 : Reachability::LocalNetwork;
 }
 
+ScreenOrientation Screen::Orientation() {
+  if (height_ > width_) return ScreenOrientation::Portrait;
+  return Device::Setting("landscape") == "right" ? ScreenOrientation::LandscapeRight
+                                                 : ScreenOrientation::LandscapeLeft;
+}
+
+Rect Screen::SafeArea() {
+  const Vector2 size(width_, height_);
+  const float notch = Clamp(Device::NumberSetting("notch", 0.0f), 0, std::min(size.x, size.y));
+  if (Orientation() == ScreenOrientation::Portrait) return {0, 0, size.x, size.y - notch};
+  return {Orientation() == ScreenOrientation::LandscapeLeft ? notch : 0, 0, size.x - notch, size.y};
+}
+
 }  // namespace qx

@@ -5,6 +5,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/text.h"
+#include "engine/math/geometry.h"
 
 namespace qx {
 
@@ -36,6 +37,8 @@ class Device {
   static Reachability GetReachability();
 };
 
+enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
 // The drawable area, in pixels from the bottom left.
 class Screen {
  public:
@@ -43,6 +46,9 @@ class Screen {
   static int Height() { return height_; }
   static float Aspect() { return static_cast<float>(width_) / static_cast<float>(height_); }
   static float Dpi() { return Device::NumberSetting("dpi", 160.0f); }
+  static ScreenOrientation Orientation();
+  // The screen without the strip that a notch takes, which is on the left in landscape-left.
+  static Rect SafeArea();
 
   // For the host.
   static void Resize(int width, int height) {

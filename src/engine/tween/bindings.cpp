@@ -1,5 +1,36 @@
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_graphic.h"
+#include "engine/canvas/ui_rect.h"
+#include "engine/lua/binder.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "engine/tween/tween.h"
+
 namespace qx {
 
-void RegisterTween() {}
+void RegisterTween() {
+  FrameLoop::On(Stage::Update).Add(&Tween::UpdateAll);
+  FrameLoop::On(Stage::Shutdown).Add(&Tween::Shutdown);
+
+  lua::Enum<Ease>("Ease");
+  lua::Class<Tween>("Tween")
+      .Static("Position", &Tween::Position)
+      .Static("LocalPosition", &Tween::LocalPosition)
+      .Static("AnchoredPosition", &Tween::AnchoredPosition)
+      .Static("Rotation", &Tween::Rotation)
+      .Static("LocalRotation", &Tween::LocalRotation)
+      .Static("Scale", &Tween::Scale)
+      .Static("Color", &Tween::Colour)
+      .Static("Fade", &Tween::Fade)
+      .Static("Custom", &Tween::Custom)
+      .Static("KillAll", &Tween::KillAll)
+      .Method("SetEase", &Tween::SetEase)
+      .Method("SetDelay", &Tween::SetDelay)
+      .Method("IgnoreTimeScale", &Tween::IgnoreTimeScale)
+      .Method("OnComplete", &Tween::OnComplete)
+      .Method("Kill", &Tween::Kill)
+      .Method("Complete", &Tween::Complete)
+      .Property("isPlaying", &Tween::IsPlaying);
+}
 
 }  // namespace qx

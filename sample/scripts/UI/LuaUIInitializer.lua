@@ -1,0 +1,28 @@
+-- The way to the UI root, and the few helpers that every panel needs.
+local UI = {}
+
+-- Called by a scene's UIInitializer, with nil for both while there is no root.
+function UIInitializerAwake(root, camera)
+  UI.root, UI.camera = root, camera
+end
+
+function UIInitializerStart(root, camera)
+  UI.root, UI.camera = root or UI.root, camera or UI.camera
+end
+
+-- The object under which panels go. The root is made if no scene has handed one over yet.
+function UI.Canvas()
+  if not IsAlive(UI.root) then
+    UIRootManager.InitUIRoot()
+    UI.root = UIRootManager.GetUIRoot()
+  end
+  return UI.root:Find("Camera/Canvas")
+end
+
+-- The component of a class on the panel's descendant at a path.
+function UI.Part(panel, path, class)
+  local object = assert(panel:Find(path), "no widget at " .. path)
+  return object:GetComponent(class)
+end
+
+return UI

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/assets/asset.h"
+#include "engine/math/color.h"
+#include "engine/math/geometry.h"
+#include "engine/scene/component.h"
+
+namespace qx {
+
+class Texture;
+class UiRect;
+
+// Takes the shapes of one graphic, in its object's own space.
+class UiPainter {
+ public:
+  struct Corner {
+    Vector2 position, uv;
+  };
+
+  virtual ~UiPainter() = default;
+  // Three or four corners. Without a texture it is plain colour.
+  virtual void Polygon(std::span<const Corner> corners, const Ref<Texture>& texture, const Color& color) = 0;
+  // Of the canvas. An object's own scale is left out, so that a growing text needs no new glyphs.
+  virtual float PixelsPerUnit() const = 0;
+  // The nearest point that lies on the corner of a screen pixel.
+  virtual Vector2 Snap(const Vector2& point) const = 0;
+
+  void Quad(const Rect& area, const Rect& uv, const Ref<Texture>& texture, const Color& color);
+};
+
+// Something that a canvas draws within its object's rectangle, and that the pointer can hit.
+class UiGraphic : public Component {
+ public:
+  // Added if the object has none.
+  UiRect& GetRect() const;
+  virtual void Paint(UiPainter& painter, const Rect& rect) = 0;
+  void OnCreate() override { GetRect(); }
+
+  Color color = kWhite;
+  // Multiplies the colour. A control shows its state through it.
+  Color tint = kWhite;
+  bool hit_target = true;
+};
+
+}  // namespace qx

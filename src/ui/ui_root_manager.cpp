@@ -1,0 +1,37 @@
+#include "ui/ui_root_manager.h"
+
+#include "engine/graphics/camera.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene_object.h"
+#include "resources/resource_manager.h"
+
+namespace qx {
+
+QX_TYPE(UIInitializer, Component) {}
+
+void UIRootManager::InitUIRoot() {
+  // Out of the way of the world.
+  constexpr float kHeight = -100;
+  if (UIRootObj) return;
+  UIRootObj = ResourceManager::LoadResourceSyncInstance("GUI/Template/UIRoot",
+                                                        AutoInstanceClearType::ApplicationQuit);
+  if (!UIRootObj) return;
+
+  UIRootObj->MakePersistent();
+  UIRootObj->SetName("UIRoot");
+  // TODO(core): RemoteDebugServerFactory::AddPersistentObject(UIRootObj)
+  UIRootObj->SetPosition(Flattened(UIRootObj->Position()) + kUp * kHeight);
+}
+
+void UIInitializer::OnCreate() {
+  UIRoot = UIRootManager::GetUIRoot();
+  if (const Handle<SceneObject> child = UIRoot ? UIRoot->Find("Camera") : nullptr)
+    UICamera = child->GetComponent<Camera>();
+  // TODO(ui): call InitializerAwake of the UIInitializerProxy
+}
+
+void UIInitializer::OnStart() {
+  // TODO(ui): call InitializerStart of the UIInitializerProxy
+}
+
+}  // namespace qx

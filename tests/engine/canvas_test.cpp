@@ -1,0 +1,188 @@
+#include "engine/canvas/canvas.h"
+
+#include "engine/assets/catalogue.h"
+#include "engine/canvas/ui_controls.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_rect.h"
+#include "engine/canvas/ui_text.h"
+#include "engine/device/device.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
+#include "engine/input/input.h"
+#include "tests/support/allocations.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+struct Recorder : Component, PressHandler, ClickHandler, DragHandler, DropHandler {
+  void Note(const char* what) { notes->push_back(Object().Name() + " " + what); }
+  void OnPointerDown(PointerEvent&) override { Note("down"); }
+  void OnPointerUp(PointerEvent&) override { Note("up"); }
+  void OnPointerClick(PointerEvent&) override { Note("click"); }
+  void OnDrop(PointerEvent&) override { Note("drop"); }
+  void OnDrag(PointerEvent&) override { Note("drag"); }
+  void OnEndDrag(PointerEvent&) override { Note("end"); }
+  void OnBeginDrag(PointerEvent& event) override {
+    if (redirect) event.dragged = redirect;
+  }
+
+  std::vector<std::string>* notes = nullptr;
+  Handle<SceneObject> redirect;
+};
+
+class CanvasTest : public EngineTest {
+ protected:
+  template <class T = UiImage>
+  T& Add(std::string name, Vector2 position = {}, Handle<SceneObject> parent = {}) {
+    SceneObject& object = SceneObject::Create(std::move(name), parent ? parent : canvas_.Object());
+    object.AddComponent<UiRect>().SetAnchoredPosition(position);
+    return object.AddComponent<T>();
+  }
+
+  void Gesture(std::initializer_list<Vector2> path) {
+    for (const Vector2& point : path) {
+      Input::InjectTouch(0, kMiddle + point, true);
+      Step();
+    }
+    Input::InjectTouch(0, kMiddle + path.end()[-1], false);
+    Step();
+  }
+
+  std::string NameAt(Vector2 point) {
+    const Handle<SceneObject> hit = UiEvents::Hit(kMiddle + point);
+    return hit ? hit->Name() : "";
+  }
+
+  void UseCamera() {
+    canvas_.mode = CanvasMode::Camera;
+    canvas_.camera = SceneObject::Create("Camera").AddComponent<Camera>();
+    canvas_.camera->Object().SetLocalPose({5, -100, 0}, Euler(10, 40, 0), kOne);
+  }
+
+  const Vector2 kMiddle{640, 360};
+  Canvas& canvas_ = SceneObject::Create("Canvas").AddComponent<Canvas>();
+};
+
+TEST_F(CanvasTest, AnchorsFollowTheScreenInBothModes) {
+  canvas_.reference_size = {1920, 1080};
+  UiRect& corner = Add("Corner").GetRect();
+  corner.SetAnchors({1, 0}, {1, 0});
+  corner.SetPivot({1, 0});
+  corner.SetAnchoredPosition({-30, 60});
+  Step();
+  EXPECT_THAT(corner.Object().Position(), IsNear(Vector3(1260, 40, 0)));
+
+  UseCamera();
+  Screen::Resize(2400, 1080);
+  Step();
+  EXPECT_THAT(Vector2(canvas_.camera->WorldToScreenPoint(corner.Object().Position())),
+              IsNear(Vector2(2370, 60), 0.1f));
+  EXPECT_THAT(corner.ScreenToLocal({2270, 160}), IsNear(Vector2(-100, 100), 0.1f));
+}
+
+TEST_F(CanvasTest, MovingAnObjectMovesItsAnchoredPosition) {
+  UiRect& rect = Add("Left").GetRect();
+  rect.SetAnchors({0, 0}, {0, 1});
+  rect.Object().SetLocalPosition({-600, 10, 0});
+  Step();
+  EXPECT_THAT(rect.AnchoredPosition(), IsNear(Vector2(40, 10)));
+
+  SceneObject& copy = rect.Object().Clone(Add("Small").Object());
+  EXPECT_THAT(copy.LocalPosition(), IsNear(Vector3(-10, 10, 0)));
+  EXPECT_THAT(copy.GetComponent<UiRect>()->Size(), IsNear(Vector2(100, 200)));
+}
+
+TEST_F(CanvasTest, HitsRespectOrderMasksAndGroups) {
+  SceneObject& back = Add("Back").Object();
+  SceneObject& front = Add("Front", {20, 0}).Object();
+  Add("Child", {60, 0}, front);
+  EXPECT_EQ(NameAt({0, 0}), "Front");
+  EXPECT_EQ(NameAt({100, 0}), "Child");
+
+  front.AddComponent<UiMask>();
+  EXPECT_EQ(NameAt({100, 0}), "");
+  back.AddComponent<Canvas>().sort_order = 1;
+  EXPECT_EQ(NameAt({0, 0}), "Back");
+  front.AddComponent<UiGroup>().blocks_pointer = false;
+  EXPECT_EQ(NameAt({60, 0}), "");
+}
+
+TEST_F(CanvasTest, GesturesReachTheNearestHandlerInOrder) {
+  std::vector<std::string> notes;
+  Recorder &a = Add<Recorder>("a"), &b = Add<Recorder>("b", {200, 0});
+  for (Recorder* recorder : {&a, &b}) {
+    recorder->notes = &notes;
+    Add("Picture", {}, recorder->Object());
+  }
+  Gesture({{0, 0}, {3, 0}, {30, 0}});
+  EXPECT_THAT(std::exchange(notes, {}),
+              ElementsAre("a down", "a drag", "a up", "a click", "a drop", "a end"));
+
+  a.redirect = b.Object();
+  Gesture({{0, 0}, {200, 0}});
+  EXPECT_THAT(notes, ElementsAre("a down", "a up", "b drag", "b drop", "b end"));
+}
+
+TEST_F(CanvasTest, ScriptsDriveControls) {
+  Add("Button", {-200, 0}).Object().AddComponent<UiButton>();
+  UiSlider& slider = Add("Slider").Object().AddComponent<UiSlider>();
+  slider.fill = Add("Fill", {}, slider.Object()).GetRect();
+  slider.fill->SetExtraSize({0, 0});
+  UiInputField& field = Add("Field", {200, 0}).Object().AddComponent<UiInputField>();
+  field.character_limit = 3;
+  RunScript(R"(
+    log = ""
+    local function note(value) log = log .. tostring(value) .. ";" end
+    local root = SceneObject.FindInScenes("Canvas")
+    root:GetComponentInChildren(UiSlider).onValueChanged:Add(note)
+    root:GetComponentInChildren(UiInputField).onEndEdit:Add(note)
+    local button = root:GetComponentInChildren(UiButton)
+    button.onClick:Add(function() note("click") button.interactable = false end))");
+
+  Gesture({{25, 0}});
+  EXPECT_FLOAT_EQ(slider.fill->Size().x, 75);
+  Gesture({{200, 0}});
+  Input::InjectText("荒野求生");
+  Step();
+  Input::InjectKey(Key::Backspace, true);
+  Step();
+  Gesture({{-200, 0}});
+  Gesture({{-200, 0}});
+  EXPECT_EQ(RunScript("return log").ToText(), "0.75;荒野;click;");
+}
+
+TEST_F(CanvasTest, TextBreaksAtSpacesAndIdeographs) {
+  const struct {
+    const char* text;
+    std::vector<size_t> line_lengths;
+  } cases[] = {{"一二三四五六", {4, 2}},
+               {"一二三四。五", {3, 3}},
+               {"hello world", {6, 5}},
+               {"a\n\nb", {2, 1, 1}},
+               {"<b>一</b><size=40>二三</size>", {2, 1}},
+               {"<x></b>", {7}},
+               {"", {}}};
+  for (const auto& [text, line_lengths] : cases) {
+    std::vector<size_t> lengths;
+    for (const auto& line :
+         LayOutText(text, *Font::Default(), {.style = {.size = 20}, .max_width = 80}).lines)
+      lengths.push_back(line.end - line.begin);
+    EXPECT_EQ(lengths, line_lengths) << text;
+  }
+
+  UiText& label = Add<UiText>("Label");
+  label.text = "检查<color=red>更新</color>中";
+  EXPECT_FLOAT_EQ(label.PreferredWidth(), 5 * label.font_size);
+  EXPECT_NEAR(label.PreferredHeight(), 2 * Font::Default()->LineHeight() * label.font_size, 0.01f);
+}
+
+TEST_F(CanvasTest, AStillCanvasAllocatesNothing) {
+  Add("Button").Object().AddComponent<UiButton>();
+  Add<UiText>("Label").text = "A line too long to be a small string 荒野";
+  Step(3);
+  EXPECT_EQ(AllocationsIn([] { Step(); }), 0u);
+}
+
+}  // namespace
+}  // namespace qx
