@@ -4,6 +4,7 @@
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 #include "resources/resource_manager.h"
+#include "script/proxies/ui_proxies.h"
 
 namespace qx {
 
@@ -27,11 +28,13 @@ void UIInitializer::OnCreate() {
   UIRoot = UIRootManager::GetUIRoot();
   if (const Handle<SceneObject> child = UIRoot ? UIRoot->Find("Camera") : nullptr)
     UICamera = child->GetComponent<Camera>();
-  // TODO(ui): call InitializerAwake of the UIInitializerProxy
+  if (const auto proxy = LuaKernel::GetProxy<UIInitializerProxy>())
+    proxy->InitializerAwake(AnyRef::To(UIRoot.Get()), AnyRef::To(UICamera.Get()));
 }
 
 void UIInitializer::OnStart() {
-  // TODO(ui): call InitializerStart of the UIInitializerProxy
+  if (const auto proxy = LuaKernel::GetProxy<UIInitializerProxy>())
+    proxy->InitializerStart(AnyRef::To(UIRoot.Get()), AnyRef::To(UICamera.Get()));
 }
 
 }  // namespace qx

@@ -95,6 +95,12 @@ int SetField(Stack& stack, const void* target) {
     const std::shared_ptr<void> copy = type.Make();
     stack.Read(2, {&type, copy.get()});
     type.assign(field.In(object), copy.get());
+  } else if (type.kind == ValueKind::Event && !stack.RefAt(2)) {
+    // A function takes the place of all listeners, and nil removes them.
+    const std::shared_ptr<void> listener = type.element->Make();
+    stack.Read(2, {type.element, listener.get()});
+    type.clear(field.In(object));
+    type.subscribe(field.In(object), listener.get(), true);
   } else {
     stack.Read(2, {&type, field.In(object)});
   }
