@@ -2,6 +2,7 @@
 
 #include "core/subsystem.h"
 #include "engine/base/callback.h"
+#include "engine/device/device.h"
 #include "engine/scene/component.h"
 #include "engine/web/web_request.h"
 
@@ -107,7 +108,7 @@ class GameManager : public Component {
 
   static inline Handle<GameManager> sManager;
   std::vector<std::unique_ptr<ISubsystem>> mSubsystems;
-  std::string CurrentOrientation;
+  ScreenOrientation CurrentOrientation{};
   Handle<SceneObject> TrsUICamera;
   int CachedFPS = -1;
   int mRetryCount = 0;

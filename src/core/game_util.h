@@ -15,8 +15,11 @@
 
 namespace qx {
 
+class Camera;
+class Collider;
 class SceneObject;
 struct AnyRef;
+struct RaycastHit;
 struct TypeInfo;
 
 // The helpers that all of the game shares. Each section is defined in its own file under util/. Pools, text
@@ -157,7 +160,28 @@ class GameUtil {
   static std::vector<Vector3> GetBeizerList(const Vector3& start, const Vector3& control, const Vector3& end,
                                             int segments);
 
-  // Physics
+  // Physics. A miss gives false, and zero or empty results. `layers` is a mask.
+
+  // For any query to fill; what it holds lasts until the next.
+  static std::array<RaycastHit, 12> s_arRayCastHitBuffer;
+  static RaycastHit s_rHitInfo;
+
+  static bool RayCast(const Camera& camera, const Vector2& screen_point, Vector3& point, int layers);
+  static bool RayCast(const Camera& camera, const Vector2& screen_point, int layers);
+  static bool RayCast(const Vector3& start, const Vector3& end, Vector3& point, int layers);
+  static bool RayCast(const Vector3& start, const Vector3& end, int layers);
+  static void ClearCollideBuffer(std::span<Handle<Collider>> buffer);
+  // Nearest first, terrain after its equals, and empty records last.
+  static int CompareCollideResultByDistance(const RaycastHit& a, const RaycastHit& b);
+  // In world space, for a hit on a mesh collider.
+  static bool GetTriangleVertsFromCollideHitResult(const RaycastHit& hit, Vector3& v0, Vector3& v1,
+                                                   Vector3& v2);
+  static Vector3 GetNormalFromCollideHitResultTrigInfo(const RaycastHit& hit);
+  // The first thing to stand on, from `up_length` above the position and over `down_length`.
+  static bool GetPlayerSampleStandHitResult(const Vector3& position, int own_layers, float radius,
+                                            float up_length, float down_length, RaycastHit& result,
+                                            bool sphere);
+  static bool IsObjectCanStayAbove(Handle<SceneObject> object);
 
   static bool IsSceneLayer(int layer);
   static bool IsAssetInstanceLayer(int layer) { return IsSceneLayer(layer); }

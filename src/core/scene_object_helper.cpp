@@ -2,6 +2,7 @@
 
 #include "core/game_layer.h"
 #include "core/log_subsystem.h"
+#include "engine/canvas/canvas.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene.h"
 
@@ -164,6 +165,24 @@ void Helper::SetAsLastSibling(Object object) {
 
 Vector3 Helper::Object2RelativeObject1Offset(Object object1, Object object2) {
   return object2 ? object2->Position() - GetObjectWorldPosition(object1) : object1->Position();
+}
+
+void Helper::SetUIActiveByLayer(Object object, bool active) {
+  for (const Handle<Canvas>& canvas : GetComponents<Canvas>(object)) {
+    canvas->Object().SetLayer(active ? GameLayer::LAYER_UI : GameLayer::LAYER_DEFAULT);
+    canvas->hidden = !active;
+  }
+  if (active) SetSceneObjectActive(object, true);
+}
+
+void Helper::SetUICanvasOrder(Handle<Canvas> canvas, int root_order) {
+  if (!canvas) return;
+  Canvas& root = canvas->RootCanvas();
+  const int shift = root_order - root.sort_order.value_or(0);
+  for (const Handle<Canvas>& below : GetComponents<Canvas>(root.Object())) {
+    if (below->sort_order) *below->sort_order += shift;
+  }
+  root.sort_order = root_order;
 }
 
 void Helper::ObjRecyclable(Object object, Object parent) {

@@ -1,5 +1,6 @@
 #include "ui/ui_root_manager.h"
 
+#include "core/debug/remote_debug_server.h"
 #include "engine/graphics/camera.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
@@ -20,7 +21,7 @@ void UIRootManager::InitUIRoot() {
 
   UIRootObj->MakePersistent();
   UIRootObj->SetName("UIRoot");
-  // TODO(core): RemoteDebugServerFactory::AddPersistentObject(UIRootObj)
+  RemoteDebugServerFactory::AddPersistentObject(UIRootObj);
   UIRootObj->SetPosition(Flattened(UIRootObj->Position()) + kUp * kHeight);
 }
 

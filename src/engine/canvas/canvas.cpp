@@ -55,7 +55,7 @@ void Gather(SceneObject& object, PlacedGraphic state, std::vector<PlacedGraphic>
 
   for (const auto& component : object.Components()) {
     if (const auto* canvas = dynamic_cast<Canvas*>(component.get())) {
-      if (!canvas->IsRunning()) return;
+      if (!canvas->IsRunning() || canvas->hidden) return;
       state.sort_order = canvas->sort_order.value_or(state.sort_order);
     } else if (!component->IsRunning()) {
       continue;

@@ -36,6 +36,7 @@ class Canvas : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  bool hidden = false;  // Its widgets run on, but are neither drawn nor hit.
   CanvasMode mode = CanvasMode::Overlay;
   Handle<Camera> camera;
   float plane_distance = 100;

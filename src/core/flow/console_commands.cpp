@@ -1,0 +1,108 @@
+#include "core/debug/console_commands.h"
+
+#include "core/debug/debug_console.h"
+#include "core/debug/frame_rate_overlay.h"
+#include "core/game_manager.h"
+#include "core/log_subsystem.h"
+#include "engine/base/text.h"
+#include "engine/scene/scene.h"
+
+namespace qx {
+namespace {
+
+using Register = DebugLogConsoleRegister;
+
+// The handler's parameters give the command's their types.
+template <class... Args>
+void Add(const char* name, const char* description, void (*handler)(Args...),
+         std::array<const char*, sizeof...(Args)> parameters = {}) {
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    DebugConsole::AddCommand({name,
+                              description,
+                              {{parameters[I], Args()}...},
+                              [handler]([[maybe_unused]] const DebugConsole::Arguments& given) {
+                                handler(std::get<Args>(given[I])...);
+                              }});
+  }
+  (std::index_sequence_for<Args...>());
+}
+
+std::string Place(float x, float y, float z) {
+  return fmt::format("{} {} {}", FloatText(x), FloatText(y), FloatText(z));
+}
+
+// TODO(render): these four act on the sky's time of day; TimeInfo logs "DayLength = {}\nHour = {}\n" when
+// there is a sky.
+void TimeInfo() { Log::Info("天气系统无效"); }
+void OpenTime() {}
+void StopTime() {}
+void SetTime(float /*hour*/) {}
+
+void ShowStats(int mode) {
+  if (const auto overlay = Scenes::FindComponent<FrameRateOverlay>(Inactive::Include)) {
+    overlay->shown = mode == 1 || mode == 2;
+    overlay->counts_frames = mode == 1;
+  }
+}
+
+void OpenGM() { Register::SendGMCMD("help"); }
+void AddItems(int id, int count) { Register::SendGMCMD(fmt::format("create_item {} {}", id, count)); }
+void AddItem(int id) { AddItems(id, 1); }
+void UnlockDrawing(int group) { Register::SendGMCMD(fmt::format("add_drawing {}", group)); }
+
+void SpawnUnitAt(int id, float x, float y, float z) {
+  Register::SendGMCMD(fmt::format("create_unit {} {}", id, Place(x, y, z)));
+}
+
+void SpawnUnit([[maybe_unused]] int id) {
+  // TODO(units): if (const auto player = UnitManager::GetLocalPlayerByStatic()) SpawnUnitAt(id,
+  // player->Position().x, player->Position().y, player->Position().z);
+}
+
+void DrawBatch([[maybe_unused]] int on) {
+  // TODO(render): EngineRenderSettings::DrawBatcherEnable = on;
+}
+
+}  // namespace
+
+void Register::InitCommand() {
+  Add("timeinfo", "天气系统信息", TimeInfo);
+  Add("openTime", "设置游戏内时间", OpenTime);
+  Add("stopTime", "设置游戏内时间", StopTime);
+  Add("setTime", "设置游戏内时间", SetTime, {"hour"});
+  Add("stats", "设置统计调试信息（1-开启，2-只显示位置，3-关闭)", ShowStats, {"mode"});
+  Add("openGM", "打开GM指令", OpenGM);
+  for (const char* name : {"addItem", "create_item"}) {
+    Add(name, "添加物品", AddItem, {"id"});
+    Add(name, "添加物品", AddItems, {"id", "count"});
+  }
+  for (const char* name : {"map_transfer", "transmit"}) Add(name, "玩家传送", MapTransfer, {"x", "y", "z"});
+  for (const char* name : {"spawnUnit", "create_unit"}) {
+    Add(name, "手动刷怪", SpawnUnit, {"id"});
+    Add(name, "手动刷怪", SpawnUnitAt, {"id", "x", "y", "z"});
+  }
+  Add("unlockDrawing", "解锁配方", UnlockDrawing, {"group"});
+  Add("drawbatch", "Draw Batch", DrawBatch, {"on"});
+  DebugConsole::UnknownLine().Add(&InvalidCmdOnExecute);
+}
+
+void Register::SendGMCMD([[maybe_unused]] const std::string& command) {
+  // TODO(net): send a TcmGm with Data = command as (52, 1) through GameManager::GetSubsystem<NetSubsystem>(),
+  // if there is one
+}
+
+void Register::MapTransfer(float x, float y, float z) { SendGMCMD("map_transfer " + Place(x, y, z)); }
+
+void Register::OnReceivedGMCmds(std::vector<GMCommand> commands) {
+  SupportGMCmdList = std::move(commands);
+  for (const auto& [command, description] : SupportGMCmdList)
+    LogSubsystem::Log("{} {}", command, description);
+}
+
+void Register::OnReceivedGMText(std::string_view text) { LogSubsystem::Log("{}", text); }
+
+void Register::InvalidCmdOnExecute(const std::string& line, const std::vector<std::string>& words) {
+  if (!words.empty() && std::ranges::count(SupportGMCmdList, words[0], &GMCommand::Cmd) > 0) SendGMCMD(line);
+}
+
+}  // namespace qx

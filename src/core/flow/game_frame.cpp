@@ -1,0 +1,81 @@
+// The order of the game's work within a frame.
+#include "core/game_manager.h"
+#include "core/scene_object_helper.h"
+#include "core/services/timer_task.h"
+#include "engine/base/numbers.h"
+#include "engine/base/time.h"
+#include "engine/device/device.h"
+#include "ui/screen_adapter.h"
+#include "ui/ui_root_manager.h"
+
+namespace qx {
+namespace {
+
+constexpr float kFpsReportSeconds = 30;
+
+[[maybe_unused]] int FrameMilliseconds() { return TruncateToInt(GameManager::RealDeltaTime() * 1000); }
+
+void ReportFrameRate(int /*timer*/) {
+  // TODO(sdk): NormalDataReport::UploadFPS(CustomQualityManager::GameQuality,
+  // GameManager::Manager()->GetCurrentGameFPS());
+}
+
+}  // namespace
+
+void GameManager::OnStart() {
+  CurrentOrientation = Screen::Orientation();
+  // TODO(sdk): NativeManager::Init();
+  StartRoutine(CountFrames());
+  // TODO(sdk): set DebugConsole::ServerBean() to log AppInfo::GetServerBeanValue() unless it is empty
+  TimerTask::NewTimer(kFpsReportSeconds, -1, &ReportFrameRate);
+}
+
+void GameManager::Update() {
+  ApplyTunables();
+  CheckOrientation();
+  UpdateFps();
+  UpdateGameTargetFps();
+  UpdateGameTime();
+  // Messages are dispatched here, so the units move on this frame's news.
+  for (const auto& subsystem : mSubsystems) Guarded([&] { subsystem->Update(); });
+  // TODO(units): EventSyncFrameCounter::Instance().Tick();
+  // TODO(units): UnitManager::Instance().Update(FrameMilliseconds());
+  // TODO(net): WaitingManager::Update();
+  // TODO(audio_fx): ParticlePlayer::Update(Time::Delta());
+  // TODO(world): SubSceneManager::UpdateSubSceneManager(GameGlobalSetting::PlayerPosition);
+  // TODO(audio_fx): AudioPlayer::Update();
+}
+
+void GameManager::LateUpdate() {
+  for (const auto& subsystem : mSubsystems) subsystem->LateUpdate();
+  // TODO(units): UnitManager::Instance().LateUpdate(FrameMilliseconds());
+  // TODO(animation): QXAnimationPool::Instance().AutoReleaseAnimClip();
+  // TODO(render): AssetInstanceManager::UpdateCameraFrustum();
+  // TODO(units): SyncTransformsExecutor::StartSyncTransforms();
+}
+
+void GameManager::ApplyTunables() const {
+  // TODO(units): UnitSyncController::s_fMoveSyncDistGate = Gate;
+  // TODO(units): UnitSyncController::s_bUseDebugDeltaTime = UseDebugDeltaTime;
+  // TODO(movement): ClimbController::s_bUseDirectlySet = ClimbDirectly;
+}
+
+void GameManager::UpdateGameTargetFps() {
+  static int applied = -1;
+  const int wanted = applied;  // TODO(render): EngineRenderSettings::TargetFPS
+  if (sManager && wanted != applied) Time::SetTargetFrameRate(applied = wanted);
+}
+
+void GameManager::CheckOrientation() {
+  if (Screen::Orientation() == CurrentOrientation) return;
+  if (!TrsUICamera) {
+    UIRootManager::InitUIRoot();
+    TrsUICamera = SceneObjectHelper::GetSceneObject(UIRootManager::GetUIRoot(), "Camera");
+  }
+  if (!TrsUICamera) return;
+  for (const auto& adapter : SceneObjectHelper::GetComponents<ScreenAdapter>(TrsUICamera))
+    adapter->UpdateAnchor();
+  CurrentOrientation = Screen::Orientation();
+}
+
+}  // namespace qx

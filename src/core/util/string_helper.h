@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/base/bytes.h"
+#include "engine/base/text.h"
+
+namespace qx {
+
+// An empty text has no pieces.
+struct StringHelper {
+  // Without the empty pieces.
+  static std::vector<std::string> StringSplit(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    for (const std::string_view piece : Split(text, separator)) {
+      if (!piece.empty()) pieces.emplace_back(piece);
+    }
+    return pieces;
+  }
+  // With them, as views of `text` in a shared list that lasts until the next call.
+  static const std::vector<std::string_view>& StringSplitLitter(std::string_view text, char separator) {
+    static std::vector<std::string_view> EmptyStrList, SStrList;
+    if (text.empty()) return EmptyStrList;
+    SStrList.clear();
+    for (size_t start = 0, end = 0; end != text.npos; start = end + 1) {
+      end = text.find(separator, start);
+      SStrList.push_back(text.substr(start, end - start));
+    }
+    return SStrList;
+  }
+};
+
+struct TextEncoder {
+  // Malformed sequences become U+FFFD.
+  static std::string UTF8Decode(ByteView bytes) {
+    std::string text;
+    for (std::string_view rest = AsText(bytes); !rest.empty();) AppendCodePoint(text, TakeCodePoint(rest));
+    return text;
+  }
+  static Bytes UTF8Encode(std::string_view text) { return ToBytes(text); }
+};
+
+}  // namespace qx
