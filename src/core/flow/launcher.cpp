@@ -29,7 +29,9 @@ void ShowDialog([[maybe_unused]] const std::string& content, [[maybe_unused]] co
   // Translated(button), on_pressed);
 }
 
-void SetUpdateState(int state) { CDNUpdateStater::CDNUpdateData()->SetUpdateState(state); }
+void SetUpdateState(int state) {
+  CDNUpdateStater::CDNUpdateData()->SetUpdateState(static_cast<E_CDNUpdateStage>(state));
+}
 
 [[maybe_unused]] std::string LauncherQuery() {
   // TODO(sdk): SDKInfoManager's GetPackageName, GetSystemLanguage, GetDeviceInfo and GetMCCCode
