@@ -9,6 +9,7 @@
 //   pb.encode(name, table)   gives the bytes of the message with that full name
 //   pb.decode(name, bytes)   gives a table; absent fields are nil, and repeated ones always a sequence
 //   pb.fields(name)          gives {name, number, type, repeated, message} for each field, or nil
+//   pb.enum(name)            gives the enumeration's numbers by name, or nil
 namespace qx::lua {
 namespace {
 
@@ -35,10 +36,12 @@ std::unique_ptr<proto::Message> NewMessage(lua_State* thread) {
 }
 
 // Every scalar kind: its tag, its name in the reflection interface, and its C++ type.
-#define QX_SCALAR_KINDS(X)                                                                                \
-  X(INT32, Int32, int32_t)                                                                                \
-  X(UINT32, UInt32, uint32_t) X(INT64, Int64, int64_t) X(UINT64, UInt64, uint64_t) X(FLOAT, Float, float) \
-      X(DOUBLE, Double, double) X(BOOL, Bool, bool) X(ENUM, EnumValue, int) X(STRING, String, std::string)
+#define QX_SCALAR_KINDS(X)                                                                         \
+  X(INT32, Int32, int32_t)                                                                         \
+  X(UINT32, UInt32, uint32_t)                                                                      \
+  X(INT64, Int64, int64_t)                                                                         \
+  X(UINT64, UInt64, uint64_t) X(FLOAT, Float, float) X(DOUBLE, Double, double) X(BOOL, Bool, bool) \
+      X(ENUM, EnumValue, int) X(STRING, String, std::string)
 
 void Fill(Stack& stack, proto::Message& message, int depth);
 
@@ -177,6 +180,17 @@ int Fields(lua_State* thread) {
   return 1;
 }
 
+int Enumeration(lua_State* thread) {
+  const auto* type = SchemaOf(thread).pool.FindEnumTypeByName(Stack(thread).Get<std::string>(1));
+  if (!type) return 0;
+  lua_newtable(thread);
+  for (int i = 0; i < type->value_count(); ++i) {
+    lua_pushinteger(thread, type->value(i)->number());
+    lua_setfield(thread, -2, type->value(i)->name().c_str());
+  }
+  return 1;
+}
+
 }  // namespace
 
 int OpenProtocolBuffers(lua_State* thread) {
@@ -187,11 +201,9 @@ int OpenProtocolBuffers(lua_State* thread) {
   lua_setfield(thread, -2, "__gc");
   lua_setmetatable(thread, -2);
 
-  const luaL_Reg functions[] = {{"load", Checked<Load>},
-                                {"encode", Checked<Encode>},
-                                {"decode", Checked<Decode>},
-                                {"fields", Checked<Fields>},
-                                {}};
+  const luaL_Reg functions[] = {{"load", Checked<Load>},        {"encode", Checked<Encode>},
+                                {"decode", Checked<Decode>},    {"fields", Checked<Fields>},
+                                {"enum", Checked<Enumeration>}, {}};
   luaL_setfuncs(thread, functions, 1);
   return 1;
 }

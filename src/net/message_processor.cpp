@@ -1,0 +1,80 @@
+#include "net/message_processor.h"
+
+#include "core/log_subsystem.h"
+#include "engine/base/ordered_map.h"
+#include "net/host_message_serializer.h"
+#include "protocol/account/asset_gm.host.h"
+#include "protocol/cmd_type.fwd.h"
+#include "protocol/world/map_logic.host.h"
+
+namespace qx {
+namespace {
+
+using ProtoCmdType::CmdType;
+
+void OnMsg_SM_TARGETMOVE(const ProtoMapLogic::TsmTargetmove& message) {
+  const ProtoMapLogic::TargetMoveData& move = message.object_movedata();
+  if (!move.has_terminal_pos() || !move.has_target_pos()) return;
+  // TODO(movement): fit both positions to the ground and hand the move to the unit's TargetMoveController
+}
+
+void OnMsg_SM_CHANGECLIENTSTATE(const ProtoMapLogic::TsmChangeclientstate& message) {
+  if (!message.has_name()) return;
+  // TODO(units): set the animator parameter on the unit's visual
+}
+
+void OnMsg_SM_UNIT_SYNC(const ProtoMapLogic::TsmUnitSync& message) {
+  if (!message.has_data()) return;
+  // TODO(units): hand the data to the unit's sync controller, unless it is the local player
+}
+
+void OnMsg_SM_TIME_ADJUST(const ProtoMapLogic::TsmTimeAdjust& /*message*/) {
+  // TODO(units): call EventSyncFrameCounter::OnReceiveTimeAdjust(serverstamp, clientstamp)
+}
+
+void OnMsg_SM_GMCmds(const ProtoAssetGm::TsmCmds& /*message*/) {
+  // TODO(core): call DebugLogConsoleRegister::OnReceivedGMCmds
+}
+
+void OnMsg_SM_GMText(const ProtoAssetGm::TsmText& /*message*/) {
+  // TODO(core): call DebugLogConsoleRegister::OnReceivedGMText
+}
+
+template <class T>
+void DecodeAndHandle(CmdType type, int command, void (*handle)(const T&)) {
+  HostMessageSerializer::RegistDeserialize<T>(static_cast<int>(type), command);
+  MessageProcessor::Instance().Reg(static_cast<int>(type), command,
+                                   [handle](const AnyRef&, const HostMessage* message) {
+                                     if (const auto* typed = dynamic_cast<const T*>(message)) handle(*typed);
+                                   });
+}
+
+}  // namespace
+
+MessageProcessor& MessageProcessor::Instance() {
+  static MessageProcessor& processor = *new MessageProcessor;
+  return processor;
+}
+
+void MessageProcessor::Init() {
+  DecodeAndHandle(CmdType::CmdTypeMapLogic, ProtoMapLogic::SM_TARGETMOVE, OnMsg_SM_TARGETMOVE);
+  DecodeAndHandle(CmdType::CmdTypeMapLogic, ProtoMapLogic::SM_CHANGECLIENTSTATE, OnMsg_SM_CHANGECLIENTSTATE);
+  DecodeAndHandle(CmdType::CmdTypeMapLogic, ProtoMapLogic::SM_UNIT_SYNC, OnMsg_SM_UNIT_SYNC);
+  DecodeAndHandle(CmdType::CmdTypeMapLogic, ProtoMapLogic::SM_TIME_ADJUST, OnMsg_SM_TIME_ADJUST);
+  DecodeAndHandle(CmdType::CmdTypeAssetGm, ProtoAssetGm::SM_CMDS, OnMsg_SM_GMCmds);
+  DecodeAndHandle(CmdType::CmdTypeAssetGm, ProtoAssetGm::SM_TEXT, OnMsg_SM_GMText);
+}
+
+void MessageProcessor::Reg(int type_id, int cmd_id, MsgReceiver receiver) {
+  if (!receiver || receivers_.try_emplace(GetKey(type_id, cmd_id), receiver).second) return;
+  LogSubsystem::LogError("ERROR Msg Processor has already exist  typeid = {} cmdID {} processor {}", type_id,
+                         cmd_id, fmt::ptr(receiver.GetTarget()));
+}
+
+void MessageProcessor::ProcessorMsg(int type_id, int cmd_id, const AnyRef& lua_message,
+                                    const HostMessage* host_message) {
+  if (const MsgReceiver* receiver = FindValue(receivers_, GetKey(type_id, cmd_id)))
+    (*receiver)(lua_message, host_message);
+}
+
+}  // namespace qx

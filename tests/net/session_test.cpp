@@ -1,0 +1,317 @@
+#include <gmock/gmock.h>
+
+#include <future>
+#include <thread>
+
+#include "engine/base/text.h"
+#include "engine/math/random.h"
+#include "net/connect_info.h"
+#include "net/host_message_serializer.h"
+#include "net/net_subsystem.h"
+#include "net/transport/custom_socket.h"
+#include "net/transport/net_session.h"
+#include "protocol/world/map_logic.host.h"
+#include "tests/net/test_gateway.h"
+
+namespace qx {
+namespace {
+
+using ::testing::ElementsAre;
+using Packet = TestGateway::Packet;
+
+TEST(Cipher, SchedulesItsKeyTwice) {
+  // Keystreams from a separate implementation, which also gives the textbook vectors of plain RC4.
+  const std::pair<uint32_t, const char*> cases[] = {{0x04030201, "7ca705e0f5667bbf7d9d7e6c"},
+                                                    {0, "ce24a8749ec2d84cdb666344"},
+                                                    {0xDEADBEEF, "48dc72d26d45352ea7b3e04b"}};
+  for (const auto& [key, keystream] : cases) {
+    RC4 cipher;
+    cipher.Init(key);
+    Bytes bytes(12);
+    cipher.Works(std::span(bytes).first(1));
+    cipher.Works(std::span(bytes).subspan(1));
+    EXPECT_EQ(ToHex(bytes), keystream);
+  }
+}
+
+TEST(Endpoints, AreKeyedByAddressAndPort) {
+  EXPECT_EQ(SocketHelper::GetKey("1.0.0.0", 0), 65'536);
+  EXPECT_EQ(SocketHelper::GetKey("1.0.0.0", 48), 1);
+  EXPECT_THROW(SocketHelper::GetKey("localhost", 1), Error);
+}
+
+// It needs no frames, so that it also runs on its own under a sanitizer.
+class Session : public ::testing::Test, public IReceivedByteMessageEventReceiver {
+ protected:
+  Session() {
+    HostMessageSerializer::RegistDeserialize<ProtoMapLogic::TsmUnitSync>(101, 5);
+    net_.AddByteMessageReceiver(*this);
+  }
+
+  void OnReceivedByteMessage(const ReceivedMessageInfo& info) override {
+    if (info.CmdTypeId != -1) return on_packet_({info.CmdTypeId, info.CmdId, info.Datas});
+    statuses_.push_back(info.CmdId);
+    status_text_ = AsText(info.Datas);
+  }
+
+  bool UpdateUntil(const std::function<bool()>& condition) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (net_.Update(), !condition()) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
+  void AwaitStatuses(size_t count) {
+    ASSERT_TRUE(UpdateUntil([&] { return statuses_.size() >= count; }));
+  }
+
+  void Connect(int port, uint32_t proto_type = kNativeReliableUdp) {
+    ConnectInfoCollection endpoints;
+    endpoints.Add("127.0.0.1", port, proto_type);
+    net_.Connect(endpoints);
+  }
+  void ConnectToGateway() {
+    const size_t before = statuses_.size();
+    Connect(gateway_.port);
+    gateway_.Accept();
+    AwaitStatuses(before + 1);
+  }
+  void ConnectEnciphered() {
+    ConnectToGateway();
+    gateway_.Write(gateway_.SetUpPacket());
+    ASSERT_EQ(gateway_.Read().value().command, CM_GATE_INIT_CRYPTO_RESULT);
+  }
+
+  // One thread serves all sockets in order, so what an earlier session had to say is said before this
+  // connects.
+  void FlushSocketThread() {
+    TestGateway other;
+    const auto session =
+        NetSession::Open("127.0.0.1", other.port, kHostTcp, false, std::make_shared<ReceiveQueue>());
+    other.Accept();
+    other.Close();
+    ASSERT_TRUE(UpdateUntil([&] { return !session->IsValid(); }));
+    net_.Update();
+  }
+
+  TestGateway gateway_;
+  NetSubsystem net_;
+  std::vector<int> statuses_;
+  std::string status_text_;
+  std::vector<Packet> packets_;
+  std::function<void(Packet)> on_packet_ = [this](Packet packet) { packets_.push_back(std::move(packet)); };
+};
+
+TEST_F(Session, EnciphersItsSetUpReplyAndReadsWhatFollowsInTheSameChunk) {
+  ConnectToGateway();
+  EXPECT_EQ(status_text_,
+            fmt::format(R"({{"IP":"127.0.0.1","Port":{},"ProtoType":8,"Reconnect":0}})", gateway_.port));
+  Bytes chunk = gateway_.SetUpPacket();
+  for (const Bytes& more :
+       {gateway_.Frame(10, 1, AsBytes("hi")), gateway_.SetUpPacket(0, 7), gateway_.Frame(101, 5)})
+    chunk.insert(chunk.end(), more.begin(), more.end());
+  gateway_.Write(chunk);
+
+  EXPECT_EQ(ToHex(gateway_.ReadRaw(16)), "58dc72d26c47362a480d4d95c3449ead");
+  ASSERT_TRUE(UpdateUntil([&] { return packets_.size() == 2; }));
+  EXPECT_THAT(packets_, ElementsAre(Packet{10, 1, ToBytes("hi")}, Packet{101, 5}));
+}
+
+TEST_F(Session, StaysInPlaintextForTwoZeroKeys) {
+  ConnectToGateway();
+  gateway_.Write(gateway_.SetUpPacket(0, 0));
+  EXPECT_EQ(ToHex(gateway_.ReadRaw(16)), "10000000000000000000000000000000");
+  EXPECT_TRUE(net_.SendMessage(11, 3));
+  EXPECT_EQ(ToHex(gateway_.ReadRaw(4)), "04000b03");
+}
+
+TEST_F(Session, DeliversTenThousandPacketsHoweverTheyAreCut) {
+  constexpr int kCount = 10'000, kLargest = 65'531;
+  Random random(1);
+  Bytes noise(kLargest + kCount);
+  for (uint8_t& byte : noise) byte = static_cast<uint8_t>(random.Next());
+  const auto body_of = [&](int index) {
+    const int size = index % 100 == 0   ? kLargest
+                     : index % 100 == 1 ? 0
+                                        : index * 7919 % (index % 10 ? 300 : kLargest);
+    return ByteView(noise).subspan(index, size);
+  };
+  int received = 0, damaged = 0;
+  on_packet_ = [&](const Packet& packet) {
+    const ByteView body = body_of(received);
+    damaged += packet.command != received++ % 256 || AsText(packet.body) != AsText(body);
+  };
+  ConnectEnciphered();
+
+  const auto writer = std::async(std::launch::async, [&] {
+    Bytes stream;
+    for (int i = 0; i < kCount; ++i) {
+      const Bytes packet = gateway_.Frame(20, i, body_of(i));
+      stream.insert(stream.end(), packet.begin(), packet.end());
+      const int cut = random.Range(0, static_cast<int>(stream.size()));
+      gateway_.Write(ByteView(stream).first(cut));
+      stream.erase(stream.begin(), stream.begin() + cut);
+    }
+    gateway_.Write(stream);
+  });
+  ASSERT_TRUE(UpdateUntil([&] { return received == kCount; }));
+  EXPECT_EQ(damaged, 0);
+}
+
+TEST_F(Session, AnswersKeepAlivesWithoutTheMainThreadAndInStepWithItsSends) {
+  ConnectEnciphered();
+  const Bytes stamp = {1, 2, 3, 4};
+  gateway_.Write(gateway_.Frame(CMD_TYPE_GATE, SM_GATE_KEEPACTIVE, stamp));
+  EXPECT_EQ(gateway_.Read(), (Packet{CMD_TYPE_GATE, CM_GATE_KEEPACTIVE_RESULT, stamp}));
+
+  constexpr int kCount = 3000;
+  const auto asker = std::async(std::launch::async, [&] {
+    for (int i = 0; i < kCount; ++i) gateway_.Write(gateway_.Frame(CMD_TYPE_GATE, SM_GATE_KEEPACTIVE, stamp));
+  });
+  auto intact = std::async(std::launch::async, [&] {
+    int count = 0;
+    while (count < 2 * kCount && gateway_.Read().value().body == stamp) ++count;
+    return count;
+  });
+  for (int i = 0; i < kCount; ++i) net_.SendBytes(20, 1, stamp);
+  EXPECT_EQ(intact.get(), 2 * kCount);
+}
+
+TEST_F(Session, ReportsEachEndOnce) {
+  EXPECT_FALSE(net_.SendMessage(20, 1));
+  const int refusing_port = TestGateway().port;
+  Connect(refusing_port);
+  AwaitStatuses(1);
+
+  // Sends and the receive both fail here, and no signal comes of it.
+  ConnectEnciphered();
+  gateway_.Close();
+  while (net_.SendMessage(20, 1)) continue;
+  FlushSocketThread();
+  EXPECT_THAT(statuses_, ElementsAre(2, 1, 3));
+
+  for (const bool report : {false, true}) {
+    ConnectToGateway();
+    net_.Disconnect(report);
+    EXPECT_EQ(gateway_.Read(), std::nullopt);
+    FlushSocketThread();
+  }
+  EXPECT_THAT(statuses_, ElementsAre(2, 1, 3, 1, 1, 3));
+}
+
+TEST_F(Session, LeaksNothingOverManyReconnects) {
+  const auto count = [](const char* folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), {});
+  };
+  const int refusing_port = TestGateway().port;
+  ConnectToGateway();
+  const auto files = count("/proc/self/fd"), threads = count("/proc/self/task");
+  for (int i = 0; i < 500; ++i) {
+    Connect(refusing_port);  // Replaced while it connects, or just after it failed.
+    Connect(gateway_.port);
+    gateway_.Accept();
+    ASSERT_TRUE(UpdateUntil([&] { return net_.IsConnect(); }));
+  }
+  EXPECT_EQ(count("/proc/self/fd"), files);
+  EXPECT_EQ(count("/proc/self/task"), threads);
+}
+
+TEST_F(Session, SendsTheLargestBodiesWholeAndRefusesLargerOnes) {
+  ConnectEnciphered();
+  EXPECT_THROW(net_.SendBytes(20, 1, Bytes(61'437)), Error);
+  ProtoMapLogic::TcmAction huge;
+  huge.set_action_info(std::string(70'000, 'x'));
+  EXPECT_FALSE(net_.SendMessage(101, 98, huge));
+
+  // Far more than the socket's buffers hold, so sends are partial.
+  const Packet largest{20, 2, Bytes(61'436, 7)};
+  auto intact = std::async(std::launch::async, [&] {
+    int count = 0;
+    while (count < 300 && gateway_.Read() == largest) ++count;
+    return count;
+  });
+  for (int i = 0; i < 300; ++i) EXPECT_TRUE(net_.SendBytes(20, 2, largest.body));
+  EXPECT_EQ(intact.get(), 300);
+}
+
+TEST_F(Session, WritesRequiredFieldsThatWereLeftUnset) {
+  ConnectToGateway();
+  ProtoMapLogic::TsmUnitSync sync;
+  sync.mutable_data()->set_object_id(1);
+  int size = 0;
+  EXPECT_TRUE(net_.SendMessage(101, 5, sync, &size));
+  EXPECT_EQ(ToHex(gateway_.ReadRaw(size)), "0a0065050a0408011000");
+}
+
+TEST_F(Session, DecodesIncompleteBodiesAndKeepsUnknownFields) {
+  const Bytes body = FromHex("0a0208017807");
+  EXPECT_EQ(HostMessageSerializer::Deserialize(101, 5, body)->SerializePartialAsString(), AsText(body));
+  EXPECT_EQ(HostMessageSerializer::Deserialize(101, 5, {}), nullptr);
+  EXPECT_EQ(HostMessageSerializer::Deserialize(101, 9, body), nullptr);
+  EXPECT_THROW(HostMessageSerializer::RegistDeserialize<ProtoMapLogic::TsmReady>(101, 5), Error);
+}
+
+TEST_F(Session, EndsOnAStreamThatMakesNoSense) {
+  for (const char* garbage : {"03001401", "00000000", "06006505ffff"}) {
+    ConnectToGateway();
+    gateway_.Write(FromHex(garbage));
+    EXPECT_EQ(gateway_.Read(), std::nullopt) << garbage;
+    FlushSocketThread();
+    EXPECT_THAT(std::exchange(statuses_, {}), ElementsAre(1, 3));
+  }
+
+  Random random(2);
+  for (int round = 0; round < 100; ++round) {
+    ConnectToGateway();
+    for (int i = 0; i < 50; ++i) {
+      Bytes body(random.Range(0, 16));
+      for (uint8_t& byte : body) byte = static_cast<uint8_t>(random.Next());
+      gateway_.Write(i % 20 == 19 ? body
+                                  : gateway_.Frame(i % 3 ? CMD_TYPE_GATE : 101, random.Range(0, 7), body));
+    }
+    gateway_.Close();
+    AwaitStatuses(2);
+    EXPECT_THAT(std::exchange(statuses_, {}), ElementsAre(1, 3));
+  }
+}
+
+TEST_F(Session, FallsBackFromReliableUdpToTcpToThePlainSocket) {
+  using Native = NativeNetClient;
+  static std::vector<std::string> calls;
+  static std::function<void(Native::ClientEvent_t, ByteView)> raise;
+  CustomSocket::UseLibrary({
+      .init_log = [](const char*, const char*) {},
+      .uninit_log = [] {},
+      .client_create =
+          [](Native::ClientType_t type, void* handler, Native::ClientOnEventCallbackHandler callback) {
+            calls.push_back(type == Native::ClientType_RUDP ? "udp" : "tcp");
+            raise = [=](auto event, ByteView data) { callback(handler, event, data.data(), data.size()); };
+            return 1;
+          },
+      .client_connect = [](int, const char*, uint16_t, bool) { return true; },
+      .client_send =
+          [](int, const void* data, int size) {
+            calls.push_back(ToHex({(const uint8_t*)data, (size_t)size}));
+          },
+      .client_close = [](int) {},
+      .client_destroy = [](int) { calls.push_back("destroy"); },
+  });
+  NetSession::CloseRUDP = 0;
+
+  Connect(gateway_.port);
+  for (int i = 0; i < 2; ++i) std::exchange(raise, nullptr)(Native::CltEvent_Disconnected, {});
+  AwaitStatuses(1);
+  EXPECT_THAT(statuses_, ElementsAre(1));
+  EXPECT_TRUE(Contains(status_text_, "\"ProtoType\":8"));
+  EXPECT_THAT(std::exchange(calls, {}), ElementsAre("udp", "destroy", "tcp", "destroy"));
+  EXPECT_EQ(CustomSocket::ListeningCount(), 0);
+
+  Connect(gateway_.port);
+  raise(Native::CltEvent_Connected, {});
+  raise(Native::CltEvent_OnRecv, FromHex("0800000101020304"));
+  EXPECT_THAT(calls, ElementsAre("udp", "0800000201020304"));
+}
+
+}  // namespace
+}  // namespace qx
