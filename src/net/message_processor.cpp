@@ -1,5 +1,6 @@
 #include "net/message_processor.h"
 
+#include "core/debug/console_commands.h"
 #include "core/log_subsystem.h"
 #include "engine/base/ordered_map.h"
 #include "net/host_message_serializer.h"
@@ -32,12 +33,15 @@ void OnMsg_SM_TIME_ADJUST(const ProtoMapLogic::TsmTimeAdjust& /*message*/) {
   // TODO(units): call EventSyncFrameCounter::OnReceiveTimeAdjust(serverstamp, clientstamp)
 }
 
-void OnMsg_SM_GMCmds(const ProtoAssetGm::TsmCmds& /*message*/) {
-  // TODO(core): call DebugLogConsoleRegister::OnReceivedGMCmds
+void OnMsg_SM_GMCmds(const ProtoAssetGm::TsmCmds& message) {
+  std::vector<DebugLogConsoleRegister::GMCommand> commands;
+  for (const ProtoAssetGm::TCmd& command : message.cmds())
+    commands.push_back({command.cmd(), command.desc()});
+  DebugLogConsoleRegister::OnReceivedGMCmds(std::move(commands));
 }
 
-void OnMsg_SM_GMText(const ProtoAssetGm::TsmText& /*message*/) {
-  // TODO(core): call DebugLogConsoleRegister::OnReceivedGMText
+void OnMsg_SM_GMText(const ProtoAssetGm::TsmText& message) {
+  DebugLogConsoleRegister::OnReceivedGMText(message.data());
 }
 
 template <class T>

@@ -25,7 +25,10 @@ TEST(ServerTime, EachAnswerWeighsHalfAndOnlyNearStampsCount) {
   for (const int age : {500, -500, 501, -501})
     EXPECT_EQ(clock.GetServerDeltaTime(now - age), std::abs(age) > 500 ? 0 : age);
 
-  for (int step = 0; step < 6; ++step) EXPECT_FALSE(clock.IsAdjusting()), clock.TimeAdjust();
+  for (int step = 0; step < 6; ++step) {
+    EXPECT_FALSE(clock.IsAdjusting());
+    clock.TimeAdjust();
+  }
   EXPECT_TRUE(clock.IsAdjusting());
 }
 

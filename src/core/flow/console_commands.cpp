@@ -6,6 +6,9 @@
 #include "core/log_subsystem.h"
 #include "engine/base/text.h"
 #include "engine/scene/scene.h"
+#include "net/net_subsystem.h"
+#include "protocol/account/asset_gm.host.h"
+#include "protocol/cmd_type.fwd.h"
 
 namespace qx {
 namespace {
@@ -86,9 +89,12 @@ void Register::InitCommand() {
   DebugConsole::UnknownLine().Add(&InvalidCmdOnExecute);
 }
 
-void Register::SendGMCMD([[maybe_unused]] const std::string& command) {
-  // TODO(net): send a TcmGm with Data = command as (52, 1) through GameManager::GetSubsystem<NetSubsystem>(),
-  // if there is one
+void Register::SendGMCMD(const std::string& command) {
+  auto* net = GameManager::GetSubsystem<NetSubsystem>();
+  if (!net) return;
+  ProtoAssetGm::TcmGm message;
+  message.set_data(command);
+  net->SendMessage(static_cast<int>(ProtoCmdType::CmdType::CmdTypeAssetGm), ProtoAssetGm::CM_GM, message);
 }
 
 void Register::MapTransfer(float x, float y, float z) { SendGMCMD("map_transfer " + Place(x, y, z)); }

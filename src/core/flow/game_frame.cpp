@@ -5,6 +5,7 @@
 #include "engine/base/numbers.h"
 #include "engine/base/time.h"
 #include "engine/device/device.h"
+#include "net/waiting_manager.h"
 #include "ui/screen_adapter.h"
 #include "ui/ui_root_manager.h"
 
@@ -40,7 +41,7 @@ void GameManager::Update() {
   for (const auto& subsystem : mSubsystems) Guarded([&] { subsystem->Update(); });
   // TODO(units): EventSyncFrameCounter::Instance().Tick();
   // TODO(units): UnitManager::Instance().Update(FrameMilliseconds());
-  // TODO(net): WaitingManager::Update();
+  Guarded(WaitingManager::Update);
   // TODO(audio_fx): ParticlePlayer::Update(Time::Delta());
   // TODO(world): SubSceneManager::UpdateSubSceneManager(GameGlobalSetting::PlayerPosition);
   // TODO(audio_fx): AudioPlayer::Update();

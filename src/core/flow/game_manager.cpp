@@ -8,6 +8,7 @@
 #include "engine/reflection/declare.h"
 #include "engine/scene/event_bus.h"
 #include "engine/scene/scene.h"
+#include "net/net_subsystem.h"
 #include "resources/resource_manager.h"
 
 namespace qx {
@@ -39,7 +40,7 @@ void GameManager::StartGameManager() {
 }
 
 void GameManager::OnInitManager() {
-  // TODO(net): mSubsystems.push_back(SubsystemHelper::CreateSubsytem<NetSubsystem>(this));
+  mSubsystems.push_back(SubsystemHelper::CreateSubsytem<NetSubsystem>(this));
   mSubsystems.push_back(SubsystemHelper::CreateSubsytem<LogSubsystem>(this));
   mSubsystems.push_back(SubsystemHelper::CreateSubsytem<TimerSubsystem>(this));
 }

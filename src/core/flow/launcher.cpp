@@ -6,6 +6,7 @@
 #include "engine/base/ordered_map.h"
 #include "engine/device/device.h"
 #include "engine/scene/scene.h"
+#include "net/web/web_request_task.h"
 #include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/cdn_manager.h"
 #include "resources/cdn/screens/cdn_update_state.h"
@@ -33,7 +34,7 @@ void SetUpdateState(int state) {
   CDNUpdateStater::CDNUpdateData()->SetUpdateState(static_cast<E_CDNUpdateStage>(state));
 }
 
-[[maybe_unused]] std::string LauncherQuery() {
+std::string LauncherQuery() {
   // TODO(sdk): SDKInfoManager's GetPackageName, GetSystemLanguage, GetDeviceInfo and GetMCCCode
   std::string package = "local", language = "0", device, network;
   if (const auto texts = LuaKernel::GetProxy<LuaLanguageManagerProxy>())
@@ -103,9 +104,12 @@ void GameManager::StartUpdate() {
   GerLauncherData({this, &GameManager::OnLauncherReply}, {this, &GameManager::CDNGetLauncherDataFail});
 }
 
-void GameManager::GerLauncherData([[maybe_unused]] TextCallback on_reply,
-                                  [[maybe_unused]] LauncherFailure on_failure) {
-  // TODO(net): start a WebRequestTask for the launcher with LauncherQuery() and kTimeoutSeconds
+void GameManager::GerLauncherData(TextCallback on_reply, LauncherFailure on_failure) {
+  const std::vector urls = {fmt::format("http://{}/launcher", Device::Launcher())};
+  const auto on_end = [on_reply, on_failure](bool success, const std::string& text) {
+    success ? on_reply(text) : on_failure(text, on_reply);
+  };
+  std::make_shared<WebRequestTask>(urls, LauncherQuery(), on_end)->StartRequest(kTimeoutSeconds);
 }
 
 void GameManager::CDNGetLauncherDataFail(const std::string& failure, TextCallback on_reply) {

@@ -1,5 +1,6 @@
 #include "net/web/http_client_proxy.h"
 
+#include "core/game_manager.h"
 #include "core/log_subsystem.h"
 #include "engine/base/json.h"
 #include "engine/scene/scene_object.h"
@@ -49,7 +50,7 @@ void HttpClientProxy::PostHttpData(const std::string& url, const std::string& js
     for (const Bytes& picture : image_proxy->GetAllTextureData())
       form.push_back({"", std::string(AsText(picture)), "file.dat", "application/octet-stream"});
   }
-  // TODO(core): call GameManager's SendDataToWeb(url, std::move(form), on_post_finished)
+  GameManager::Manager()->SendDataToWeb(url, std::move(form), on_post_finished);
 }
 
 }  // namespace qx
