@@ -1,5 +1,6 @@
 #include "core/game_manager.h"
 
+#include "camera_input/camera/camera_controller.h"
 #include "core/debug/console_commands.h"
 #include "core/game_util.h"
 #include "core/global_config.h"
@@ -107,7 +108,7 @@ void GameManager::OnDestroy() {
   // TODO(avatar): AvatarGenerator::Release();
   // TODO(units): UnitManager::DestroyUnitManager();
   GameUtil::ClearObjectPool();
-  // TODO(camera_input): CameraController::Clear();
+  CameraController::Clear();
 }
 
 }  // namespace qx

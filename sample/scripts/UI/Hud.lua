@@ -1,0 +1,47 @@
+-- The controls over the world: both sticks, the run lock, jump and crouch, and a line about the keys.
+local UI = require("UI.LuaUIInitializer")
+
+local Hud = {}
+
+local KEYS = {
+  {"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump"}, {"C", "crouch"}, {"X", "crawl"}, {"Arrows", "climb"},
+  {"Drag on the right", "turn"},
+}
+local WHITE, AMBER = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
+
+local panel
+
+local function ShowKeys()
+  local entries = {}
+  for i, key in ipairs(KEYS) do entries[i] = ("<color=#FFC759>%s</color> %s"):format(key[1], key[2]) end
+  local line = UI.Part(panel, "Keys/Text", UiText)
+  line.text = table.concat(entries, "      ")
+  UI.Part(panel, "Keys", UiRect):SetSize(Vector2.New(line.preferredWidth + 56, 48))
+end
+
+-- On the press, not the release: a jump must not wait for the finger to lift.
+local function OnPress(path, action)
+  WidgetEventListener.Get(panel:Find(path), true).onDown:Add(action)
+end
+
+function Hud.Open()
+  if IsAlive(panel) then return panel end
+  panel = ResourceManager.LoadResourceSync(Template, "GUI/Template/Hud"):Instantiate(UI.Canvas())
+  panel.name = "Hud"
+  ShowKeys()
+
+  local stick = UI.Part(panel, "Left/Stick/Pad", JoystickController)
+  local runIcon = UI.Part(panel, "Right/Run/Icon", UiImage)
+  stick:SetJoystickOnChangeEventHandler(function(locked) Tween.Color(runIcon, locked and AMBER or WHITE, 0.15) end)
+  OnPress("Right/Run", function() stick:InvertLockState() end)
+  OnPress("Right/Jump", function() UnitCommonInterface.Jump(UserInfo.RoleId) end)
+  OnPress("Right/Crouch", function() UnitCommonInterface.Crouch(UserInfo.RoleId) end)
+  return panel
+end
+
+function Hud.Close()
+  if IsAlive(panel) then panel:Destroy() end
+  panel = nil
+end
+
+return Hud

@@ -1,0 +1,35 @@
+#include "engine/scene/scene.h"
+#include "script/lua_kernel.h"
+#include "tests/support/engine_test.h"
+#include "ui/ui_root_manager.h"
+
+namespace qx {
+namespace {
+
+using UiRootTest = EngineTest;
+
+TEST_F(UiRootTest, SurvivesScenesAndReachesBothInitializerFunctions) {
+  UseContent(
+      {{"GUI/Template/UIRoot.template.json",
+        R"({"position": [1, 2, 3], "children": [{"name": "Camera", "components": [{"type": "Camera", "depth": 7}]}]})"},
+       {"main.lua", "function Main() end"},
+       {"UI/LuaUIInitializer.lua", R"(
+                 function UIInitializerAwake(root, camera) seen = root.name end
+                 function UIInitializerStart(root, camera) seen = seen .. camera.depth end)"}});
+  EXPECT_FALSE(UIRootManager::GetUIRoot());
+  UIRootManager::InitUIRoot();
+  const Handle<SceneObject> root = UIRootManager::GetUIRoot();
+  Scenes::Open("Next", LoadSceneMode::Single);
+  UIRootManager::InitUIRoot();
+  EXPECT_EQ(UIRootManager::GetUIRoot(), root);
+  EXPECT_EQ(root->Position(), Vector3(1, -100, 3));
+
+  LuaKernel::InitKernel();
+  TakeErrors();  // The modules that the kernel starts with are not in this content.
+  SceneObject::Create("Initializer").AddComponent<UIInitializer>();
+  Step();
+  EXPECT_EQ(LuaKernel::GetMainState()->Global("seen").ToText(), "UIRoot7");
+}
+
+}  // namespace
+}  // namespace qx
