@@ -3,6 +3,7 @@
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
+#include "resources/sync_catalog.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -10,7 +11,10 @@ namespace qx {
 // On a screen whose pixels are the reference space's and the sample interface's units.
 class TouchTest : public EngineTest {
  protected:
-  TouchTest() { Screen::Resize(1920, 1080); }
+  TouchTest() {
+ Screen::Resize(1920, 1080);
+ SyncCatalog::s_Initialized = true;
+}
 
   // Each takes a frame. `Hold` also moves a finger that is down.
   void Hold(int finger, Vector2 at) {

@@ -1,4 +1,5 @@
 #include "engine/scene/scene.h"
+#include "resources/sync_catalog.h"
 #include "script/lua_kernel.h"
 #include "tests/support/engine_test.h"
 #include "ui/ui_root_manager.h"
@@ -16,6 +17,7 @@ TEST_F(UiRootTest, SurvivesScenesAndReachesBothInitializerFunctions) {
        {"UI/LuaUIInitializer.lua", R"(
                  function UIInitializerAwake(root, camera) seen = root.name end
                  function UIInitializerStart(root, camera) seen = seen .. camera.depth end)"}});
+  SyncCatalog::s_Initialized = true;
   EXPECT_FALSE(UIRootManager::GetUIRoot());
   UIRootManager::InitUIRoot();
   const Handle<SceneObject> root = UIRootManager::GetUIRoot();

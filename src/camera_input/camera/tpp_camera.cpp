@@ -174,8 +174,6 @@ Vector3 TPPCamera::GetCurrentLookatPos(const Vector2& aim_ik_offset) const {
 }
 
 TPPCamera::Placement TPPCamera::GetCamTargetPos(float smooth_delta, const Vector2& view_offset, Use use) {
-  const auto* visual =
-      HasSubject() ? dynamic_cast<LocalCharactorVisual*>(m_AttachedUnit->GetUnitVisual()) : nullptr;
   if (!HasSubject()) return {};
 
   const Quaternion rotation = ViewRotation(view_offset);
