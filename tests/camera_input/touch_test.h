@@ -12,9 +12,9 @@ namespace qx {
 class TouchTest : public EngineTest {
  protected:
   TouchTest() {
- Screen::Resize(1920, 1080);
- SyncCatalog::s_Initialized = true;
-}
+    Screen::Resize(1920, 1080);
+    SyncCatalog::s_Initialized = true;
+  }
 
   // Each takes a frame. `Hold` also moves a finger that is down.
   void Hold(int finger, Vector2 at) {
