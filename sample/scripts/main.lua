@@ -9,6 +9,7 @@ function SetIsOpenPoint(isOpen) end
 
 -- The game begins here, and again after a hot update has restarted the scripts.
 function SwitchSceneGameEntrance(target)
+  require("UI.CDN.UpdateScreen").Show(function() print("Up to date: " .. require("Edition").name) end)
 end
 
 -- The other way back in after a restart: straight to the game server.

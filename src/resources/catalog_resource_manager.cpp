@@ -15,12 +15,13 @@ constexpr std::string_view AssetsMedias = "medias/";
 
 // By the name of the asset's class. Text assets and scenes have none.
 constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {
-    {"Template", "_template"}, {"SceneObject", "_template"},
-    {"Mesh", "_template"},     {"AnimationClip", "_template"},
-    {"Texture", "_tex"},       {"Sprite", "_tex"},
-    {"Material", "_mat"},      {"AnimatorController", "_con"},
-    {"AudioClip", "_ogg"},     {"Shader", "_shader"},
-    {"Font", "_font"},
+    {"Template", "_template"},  {"SceneObject", "_template"},
+    {"Mesh", "_template"},      {"AnimationClip", "_template"},
+    {"Texture", "_tex"},        {"Sprite", "_tex"},
+    {"Material", "_mat"},       {"StateChart", "_con"},
+    {"AudioClip", "_ogg"},      {"Shader", "_shader"},
+    {"Font", "_font"},          {"TerrainData", "_asset"},
+    {"TextureArray", "_asset"},
 };
 
 // One entry for each hold that the catalogue may have on an address.

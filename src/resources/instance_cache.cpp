@@ -1,6 +1,7 @@
 #include "resources/instance_cache.h"
 
 #include "engine/base/log.h"
+#include "engine/graphics/material.h"
 #include "engine/reflection/stored_fields.h"
 
 namespace qx {
@@ -24,7 +25,7 @@ AnyRef CopyOfStoredData(const AnyRef& source) {
 // False for an asset that is shared instead.
 AnyRef CopyOf(const AnyRef& source) {
   if (const auto* tree = source.As<Template>()) return AnyRef::To(&tree->Instantiate());
-  // TODO(graphics): copy a Material
+  if (const auto* material = source.As<Material>()) return AnyRef::To(material->Clone().Get());
   const auto* data = source.As<DataAsset>();
   if (data && data->SourcePath().ends_with(".asset.json") && source.type->share)
     return CopyOfStoredData(source);

@@ -3,6 +3,7 @@
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
+#include "resources/asset_bundle_manager.h"
 #include "resources/catalog_resource_manager.h"
 #include "resources/instance_cache.h"
 #include "resources/load_queue.h"
@@ -47,6 +48,7 @@ struct ResourceManager::State {
   }
 
   LoadQueue loads;
+  AssetBundleManager mBundleManager;
   InstanceCache instances{
       SceneObject::Create("_ResourceCachedInstanceParent_", Scenes::Persistent().Holder())};
   std::vector<AnyRef> mSceneTmpObjects;
@@ -137,11 +139,26 @@ Handle<SceneObject> ResourceManager::LoadResourceSyncInstance(std::string_view p
   return LoadResourceSyncInstance(TypeOf<Template>(), path, clearType).As<SceneObject>();
 }
 
+void ResourceManager::LoadScene(const std::string& path, std::string name, ObjectFunctionCallback callback) {
+  State* state = State::Get();
+  if (!state) return;
+  constexpr auto kRoute = ResourceAsyncType::ABScene;
+  const auto record =
+      state->mBundleManager.LoadAssetBundle(path, name, TypeOf<SceneAsset>(), kRoute, AssetMode::Scene_Asset);
+  record->OnDone([weak = std::weak_ptr(record), path, name, callback] {
+    const auto scene = std::make_shared<SceneBundleRef>(SceneBundleRef{weak.lock(), name});
+    if (scene->IsValid()) return callback(AnyRef::To(scene));
+    Log::Error("[ResourceManager] Res Load Failed <SceneAsset|{}> {}",
+               ResourceAsyncTypeHelper::ToString(kRoute), path);
+  });
+}
+
 void ResourceManager::ClearResourceFromCache(const TypeInfo& type, std::string_view given) {
   State* state = State::Get();
   if (!state || given.empty()) return;
   const std::string path = ProcessResourceLanguagePath(given);
   state->loads.sCachedResourceTemplate.erase(path);
+  state->mBundleManager.ClearBundleAssetFromCache(path);
   CatalogResourceManager::UnLoad(AssetTypeFor(type), path);
 }
 
@@ -172,6 +189,7 @@ void ResourceManager::ClearByStartCollectionUnloadUnusedAssets() {
   if (!state) return;
   for (const AnyRef& object : std::exchange(state->mSceneTmpObjects, {})) DestroyEngineObject(object, false);
   ForgetTemplates();
+  state->mBundleManager.Clear();
   CatalogResourceManager::ClearCachedResourceTemplate();
   state->instances.Clear(AutoInstanceClearType::StartCollectionUnloadUnusedAssets);
 }

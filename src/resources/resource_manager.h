@@ -32,6 +32,8 @@ class ResourceManager : public Component {
   static AnyRef LoadResourceSyncInstance(const TypeInfo& type, std::string_view path,
                                          AutoInstanceClearType clearType = kDefaultClearType);
   static void ClearResourceFromCache(const TypeInfo& type, std::string_view path);
+  // A scene's own bundle in the download cache. The callback gets a SceneBundleRef, and no call on failure.
+  static void LoadScene(const std::string& path, std::string name, ObjectFunctionCallback callback);
 
   template <class T>
   static void LoadResource(std::string_view path, ObjectFunctionCallback callback,

@@ -218,6 +218,7 @@ TEST_F(HotUpdate, TheSecondHostServesWhatTheFirstLacksThreeAtATime) {
 }
 
 TEST_F(HotUpdate, AStalledTransferIsAbortedAfterTenSeconds) {
+  Time::SetWallClock([] { return static_cast<int64_t>(Time::UnscaledNow() * 1000); });
   Intercept([this, stalled = PackageOf("b0.bundle", "1.0.0.1").filename().string()](const Request& request,
                                                                                     Response&) {
     if (request.path.ends_with(stalled) && ++counter_ == 1) {

@@ -1,13 +1,16 @@
 #include <thread>
 
 #include "engine/assets/catalogue.h"
+#include "engine/assets/signing.h"
 #include "engine/device/device.h"
 #include "engine/scene/scene.h"
+#include "resources/asset_bundle_manager.h"
 #include "resources/catalog_resource_manager.h"
 #include "resources/ordinal_resource_loader.h"
 #include "resources/resource_manager.h"
 #include "resources/sync_catalog.h"
 #include "tests/support/engine_test.h"
+#include "tools/pack/packer.h"
 
 namespace qx {
 namespace {
@@ -153,6 +156,31 @@ TEST_F(Resources, ScriptsLoadThroughTheLanguageRemapAndGetTheirContextBack) {
   EXPECT_EQ(Scripts().Global("result").ToText(), "Sign mine");
   EXPECT_EQ(ResourceManager::GetResourceInstancePath(Scripts().Global("loaded").As<Handle<SceneObject>>()),
             "Things/T3");
+}
+
+TEST_F(Resources, ASceneComesFromItsOwnSignedBundle) {
+  const Bytes bundle = MakeZip({{"Cave.scene.json", ToBytes("{}")}});
+  WriteFile(Device::DataFolder() / "Resources/Levels/Cave.scene",
+            SignedFile("Cave.scene", bundle, LoadOrCreateKey(folder_ / "publisher.key")));
+  std::shared_ptr<SceneBundleRef> scene;
+  ResourceManager::LoadScene("Levels/Cave", "Cave",
+                             [&](const AnyRef& loaded) { scene = loaded.Share<SceneBundleRef>(); });
+  ASSERT_TRUE(StepUntil([&] { return scene != nullptr; }));
+  EXPECT_TRUE(scene->IsValid());
+  ResourceManager::ClearByStartCollectionUnloadUnusedAssets();
+  EXPECT_FALSE(scene->IsValid());
+}
+
+TEST_F(Resources, AnActionThatTimesOutFreesTheQueue) {
+  OrdinalExecutor executor;
+  const auto endless = std::make_shared<GeneralOrdinalExecutorAction>(nullptr);
+  endless->SetTimeoutDuration(1);
+  executor.NewAction(endless);
+  executor.NewEmptyAction(Note("next"));
+  Step(45);
+  EXPECT_THAT(seen_, IsEmpty());
+  Step(10);
+  EXPECT_THAT(seen_, ElementsAre("next"));
 }
 
 TEST_F(Resources, AFailedCatalogueInitialisationIsLogged) {

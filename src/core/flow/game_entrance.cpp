@@ -39,7 +39,8 @@ void GameEntrance::LoadCodePatch() {
 void GameEntrance::Init() { CatalogResourceManager::Init(&StartGame); }
 
 void GameEntrance::StartGame() {
-  CDNManager::InitManifest(E_CDNResType::PrepareRes);
+  // Only now can the catalogue find the downloaded one that belongs to the downloaded scripts.
+  if (CDNManager::InitManifest(E_CDNResType::PrepareRes)) CatalogResourceManager::UpdateCataLog();
   SyncCatalog::s_Initialized = true;
   LuaKernel::InitKernel();
   GameManager::StartGameManager();

@@ -7,27 +7,25 @@
 #include "engine/device/device.h"
 #include "engine/scene/scene.h"
 #include "net/web/web_request_task.h"
-#include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/cdn_manager.h"
+#include "resources/cdn/screens/cdn_event_interface.h"
+#include "resources/cdn/screens/cdn_language_manager.h"
 #include "resources/cdn/screens/cdn_update_state.h"
+#include "resources/cdn/screens/dialog_ui_manager.h"
 #include "script/lua_kernel.h"
 #include "script/proxies/ui_proxies.h"
 
 namespace qx {
 namespace {
 
-[[maybe_unused]] constexpr int kTimeoutSeconds = 20, kLanguageTable = 17;
+[[maybe_unused]] constexpr int kTimeoutSeconds = 20;
 constexpr int kRoundsBeforeDialog = 15;
 constexpr float kSecondsBetweenRounds = 2, kDialogDelaySeconds = 0.1f;
 
-std::string Translated(const char* key) {
-  return key;  // TODO(resources): CDNLanguageManager::GetLanguage(key, kLanguageTable)
-}
+std::string Translated(const char* key) { return CDNLanguageManager::GetLanguage(key); }
 
-void ShowDialog([[maybe_unused]] const std::string& content, [[maybe_unused]] const char* button,
-                [[maybe_unused]] Callback<void()> on_pressed) {
-  // TODO(resources): DialogUIManager::ShowDialog(Translated("System_CDN_DialogTitle"), content,
-  // Translated(button), on_pressed);
+void ShowDialog(const std::string& content, const char* button, Callback<void()> on_pressed) {
+  DialogUIManager::ShowDialog(Translated("System_CDN_DialogTitle"), content, Translated(button), on_pressed);
 }
 
 void SetUpdateState(int state) {
@@ -93,14 +91,14 @@ void GameManager::StartUpdate() {
   mRetryCount = 0;
   SetUpdateState(1);
   if (Device::GetReachability() == Reachability::NotReachable) {
-    // TODO(resources): DialogUIManager::HideDialog();
+    DialogUIManager::HideDialog();
     TimerTask::NewTimer(kDialogDelaySeconds, [self = Handle(this)](int) {
       ShowDialog(Translated("System_CDN_NetOut"), "System_CDN_Retry", {self, &GameManager::StartUpdate});
     });
     return;
   }
   CDNManager::InitCDN();
-  // TODO(resources): CDNEventDispatcher::RegisteCDNEventHandler(std::make_shared<CDNEventInterface>());
+  CDNEventDispatcher::RegisteCDNEventHandler(std::make_shared<CDNEventInterface>());
   GerLauncherData({this, &GameManager::OnLauncherReply}, {this, &GameManager::CDNGetLauncherDataFail});
 }
 

@@ -36,6 +36,12 @@ void Bundle::Open() {
   }
 }
 
+std::vector<ZipReader::Entry> Bundle::Entries() {
+  const std::lock_guard lock(mutex_);
+  if (!archive_) Open();
+  return archive_->Entries();
+}
+
 Bytes Bundle::Read(const std::string& entry) {
   const std::lock_guard lock(mutex_);
   if (!archive_) Open();

@@ -14,6 +14,7 @@ class Bundle {
   Bundle(std::string name, Path built_in, Path downloaded);
 
   Bytes Read(const std::string& entry);
+  std::vector<ZipReader::Entry> Entries();
   // Whether it would still read the same bytes if it were made from these files now.
   bool IsCurrent(const Path& built_in, const Path& downloaded) const {
     return stamp_ == StampOf(built_in, downloaded);

@@ -1,6 +1,7 @@
 #include "engine/assets/catalogue.h"
 
 #include "engine/assets/asset_store.h"
+#include "engine/assets/catalogue_updates.h"
 #include "engine/assets/signing.h"
 #include "engine/base/crypto.h"
 #include "engine/base/log.h"
@@ -238,6 +239,19 @@ std::vector<std::string> Catalogue::KeysLabelled(std::string_view label) {
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   return keys;
+}
+
+std::optional<uint64_t> PendingCatalogueUpdate(std::string_view label) {
+  const std::string in_force = CurrentShelf().index->ToText();
+  const auto newer = ReadCurrentIndex();
+  if (newer->ToText() == in_force) return std::nullopt;
+  std::unordered_set<std::string> counted;
+  uint64_t bytes = 0;
+  for (const auto& [path, entry] : newer->files) {
+    if (std::ranges::count(entry.labels, label) == 0 || !counted.insert(entry.bundle).second) continue;
+    if (const Path file = Locate(entry.bundle, true).downloaded; FileExists(file)) bytes += file_size(file);
+  }
+  return bytes;
 }
 
 void Catalogue::Shutdown() { state = {}; }

@@ -63,11 +63,13 @@ Ref<Model> Model::Of(AssetFile& file) {
 }
 
 void Model::RegisterLoaders() {
-  RegisterAssetLoader(".glb", TypeOf<Template>(), LoadTemplate);
-  RegisterAssetLoader(".glb", TypeOf<Mesh>(), LoadMesh);
-  RegisterAssetLoader(".glb", TypeOf<Material>(), LoadMaterial);
-  RegisterAssetLoader(".glb", TypeOf<Model>(),
-                      [](AssetFile& file) -> Ref<Asset> { return Decode(file.Read()); });
+  for (const char* ending : {".glb", ".gltf"}) {
+    RegisterAssetLoader(ending, TypeOf<Template>(), LoadTemplate);
+    RegisterAssetLoader(ending, TypeOf<Mesh>(), LoadMesh);
+    RegisterAssetLoader(ending, TypeOf<Material>(), LoadMaterial);
+    RegisterAssetLoader(ending, TypeOf<Model>(),
+                        [](AssetFile& file) -> Ref<Asset> { return Decode(file.Read()); });
+  }
 }
 
 std::unique_ptr<SceneObject> Model::BuildTree(std::string root_name) const {

@@ -59,8 +59,13 @@ class ModelReader {
     parser.SetFsCallbacks({});
     parser.SetImageLoader(KeepEncodedImage, nullptr);
     std::string error, warning;
-    if (!parser.LoadBinaryFromMemory(&file_, &error, &warning, glb.data(), static_cast<unsigned>(glb.size())))
-      throw Error("this is no binary glTF file: {}", Trim(error));
+    const auto size = static_cast<unsigned>(glb.size());
+    // The text form must have its buffers inside, since the parser is given no files.
+    const bool parsed =
+        AsText(glb).starts_with('{')
+            ? parser.LoadASCIIFromString(&file_, &error, &warning, AsText(glb).data(), size, "")
+            : parser.LoadBinaryFromMemory(&file_, &error, &warning, glb.data(), size);
+    if (!parsed) throw Error("this is no glTF file: {}", Trim(error));
   }
 
   Ref<Model> Read() {

@@ -1,6 +1,7 @@
 #include "engine/lua/binder.h"
 #include "resources/cdn/cdn_manager.h"
 #include "resources/cdn/screens/cdn_update_state.h"
+#include "resources/cdn/screens/update_scene.h"
 
 namespace qx {
 
@@ -36,6 +37,9 @@ void RegisterHotUpdate() {
       .Field("WaitingReason", &Data::WaitingReason);
   lua::Module("CDNUpdateStater")
       .StaticProperty("CDNUpdateData", &CDNUpdateStater::CDNUpdateData, &CDNUpdateStater::SetCDNUpdateData);
+  lua::Module("UpdateSwitchSceneProxy")
+      .Static("SaveRenderSettings", &UpdateSwitchSceneProxy::SaveRenderSettings)
+      .Static("SetRenderSettings", &UpdateSwitchSceneProxy::SetRenderSettings);
   lua::Module("CDNManager").Static("GetResVersion", &CDNManager::GetResVersion);
 }
 

@@ -29,7 +29,8 @@ void CDNDownloadTaskManager::Slot::Send() {
 
 // It watches bytes, since an answer without a length has no fraction.
 void CDNDownloadTaskManager::Slot::CheckProgress() {
-  const double now = Time::Real();
+  // By the wall clock, because the network does not keep up with frames that are stepped.
+  const double now = static_cast<double>(Time::UnixMilliseconds()) / 1000;
   if (now - mIntervalTime >= kSampleSeconds) {
     mIntervalTime = now;
     const uint64_t bytes = task->Request->DownloadedBytes();

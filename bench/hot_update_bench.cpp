@@ -1,0 +1,121 @@
+#include <malloc.h>
+
+#include "bench/frame_meter.h"
+#include "engine/base/crypto.h"
+#include "engine/base/text.h"
+#include "engine/base/zip.h"
+#include "engine/device/device.h"
+#include "engine/math/random.h"
+#include "engine/scene/frame_loop.h"
+#include "resources/cdn/cdn_event_manager.h"
+#include "resources/cdn/cdn_manager.h"
+#include "tests/support/folders.h"
+#include "tests/support/local_cdn.h"
+#include "tools/pack/publisher.h"
+
+namespace qx {
+namespace {
+
+constexpr int kFiles = 2000;
+constexpr size_t kFileSize = (128 << 20) / kFiles;
+constexpr auto kFrame = std::chrono::microseconds(16'667);
+
+// 128 MiB in 2,000 files, on a CDN on loopback.
+struct Patch {
+  explicit Patch(uint64_t package_size) {
+    const TemporaryFolder sources;
+    WriteFile(sources / "old/catalog.json", "{}");
+    Random random(1);
+    Bytes content(kFileSize);
+    std::ranges::generate(content, [&] { return static_cast<uint8_t>(random.Next()); });
+    for (int i = 0; i < kFiles; ++i) {
+      std::memcpy(content.data(), &i, sizeof i);
+      WriteFile(sources / fmt::format("new/{}.bundle", i), content);
+    }
+    Publish({.releases = {{"1.0.0.0", sources / "old"}, {"1.0.0.1", sources / "new"}},
+             .package_size = package_size},
+            folder.Get());
+  }
+
+  TemporaryFolder folder;
+  LocalCdn cdn{folder.Get()};
+};
+
+struct Game : ICDNEventDispatcher {
+  void EndUpdate(E_CDNUpdateStage, const CDNError& error) override { result = error; }
+  void ShowCountdown(int, Callback<void()>) override { result = CDNError(E_CDNErrorLogCode::NetworkFail); }
+  std::optional<CDNError> result;
+};
+
+double HeapMebibytes() {
+  const auto heap = mallinfo2();
+  return static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
+}
+
+// The whole update of one resource type, at 60 frames a second. `heap_MiB` is the most that the heap grew by.
+void Ours(benchmark::State& state, uint64_t package_size) {
+  const Patch patch(package_size);
+  const std::string usual_data = Device::Setting("data");
+  FrameMeter meter(state);
+  double most_heap = 0;
+  for (auto _ : state) {
+    std::optional<TemporaryFolder> data(std::in_place);
+    Device::Set("data", data->Get());
+    const auto game = std::make_shared<Game>();
+    CDNEventManager::RegisteCDNEventHandler(game);
+    const double heap_before = HeapMebibytes();
+    CDNManager::StartUpdate(
+        {*CDNManager::GetUrlInstance(E_CDNResType::GameRes, patch.cdn.Url("game/profile.txt"), "1.0.0")});
+    for (auto next = std::chrono::steady_clock::now(); !game->result;
+         std::this_thread::sleep_until(next += kFrame)) {
+      meter.Measure([] { FrameLoop::Step(1.0 / 60); });
+      most_heap = std::max(most_heap, HeapMebibytes() - heap_before);
+    }
+    state.PauseTiming();
+    if (game->result->Failed() || ListFiles(data->Get()).size() < kFiles)
+      state.SkipWithError("the update failed");
+    data.reset();
+    state.ResumeTiming();
+  }
+  state.counters["heap_MiB"] = most_heap;
+  CDNEventManager::RegisteCDNEventHandler(nullptr);
+  Device::Set("data", usual_data);
+}
+
+// Downloads, hashes and extracts one package after the other.
+void Floor(benchmark::State& state, uint64_t package_size) {
+  const Patch patch(package_size);
+  const std::string place = "game/1.0.0/1.0.0.1/";
+  httplib::Client client("http://" + patch.cdn.Address());
+  for (auto _ : state) {
+    std::optional<TemporaryFolder> data(std::in_place);
+    for (const std::string& name : ListFiles(patch.folder / place)) {
+      if (name.size() != 32) continue;
+      const auto answer = client.Get("/" + place + name);
+      const ByteView package = AsBytes(answer->body);
+      if (ToUpper(ToHex(Md5(package))) != name) state.SkipWithError("a package is damaged");
+      const ZipReader archive(package);
+      for (const auto& [entry, size] : archive.Entries()) {
+        create_directories((*data / entry).parent_path());
+        std::ofstream file(*data / entry, std::ios::binary);
+        archive.Stream(entry, [&](ByteView piece) { file << AsText(piece); });
+      }
+    }
+    state.PauseTiming();
+    data.reset();
+    state.ResumeTiming();
+  }
+}
+
+void Measure(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+
+const uint64_t kUsualPackage = PublishOptions().package_size;
+BENCHMARK_CAPTURE(Ours, , kUsualPackage)->Name("HotUpdate/ours")->Apply(Measure);
+BENCHMARK_CAPTURE(Floor, , kUsualPackage)->Name("HotUpdate/floor")->Apply(Measure);
+// All in one package, to show that memory does not grow with its size.
+BENCHMARK_CAPTURE(Ours, , 1 << 30)->Name("HotUpdateInOnePackage/ours")->Apply(Measure);
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,5 @@
+-- What the player taps in the scene that is shown during a long update.
+return require("Common.Signal").ForHost{
+  roleTapped = "HideAnimation",
+  roleReached = "SceneSwitch",  -- (stage)
+}

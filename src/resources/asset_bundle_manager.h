@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/assets/asset_store.h"
+#include "engine/base/operation.h"
+#include "resources/resource_types.h"
+
+namespace qx {
+
+// One bundle file that lies outside the catalogue, and the asset that was asked of it. Its files may refer
+// only to each other. A failure ends the operation with an error.
+struct BundleAssetRef : Operation {
+  std::string AssetbundlePath;
+  AssetMode Mode = AssetMode::Scene_Asset;
+  ContentView AB;
+  Ref<Asset> ABObject;
+};
+
+// What a request for a scene bundle delivers.
+struct SceneBundleRef {
+  bool IsValid() const { return mBundle && mBundle->ABObject; }
+  // With `unloadAll` the scene's asset goes missing for whoever else holds it.
+  void Unload(bool unloadAll);
+
+  std::shared_ptr<BundleAssetRef> mBundle;
+  std::string SceneName;
+};
+
+// Loads single bundles from the download cache, where they must bear the publisher's signature, or from the
+// built-in content.
+class AssetBundleManager {
+ public:
+  // A path that has been asked for before gives the same record. Without a name, the asset is the one that is
+  // named as the file is.
+  std::shared_ptr<BundleAssetRef> LoadAssetBundle(const std::string& path, std::string name,
+                                                  const TypeInfo& type, ResourceAsyncType route,
+                                                  AssetMode mode, bool async = true);
+  static ResourceAsyncType GetResourceAsyncType(const std::string& path, const TypeInfo& type);
+
+  // Both spare the game's own assets, and what is still loading.
+  void Clear();
+  void ClearBundleAssetFromCache(const std::string& path);
+
+ private:
+  TextMap<std::shared_ptr<BundleAssetRef>> mAssetbundlesMapping;
+};
+
+}  // namespace qx

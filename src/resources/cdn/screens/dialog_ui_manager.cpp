@@ -1,0 +1,62 @@
+#include "resources/cdn/screens/dialog_ui_manager.h"
+
+#include "engine/canvas/ui_controls.h"
+#include "resources/cdn/screens/built_in_screen.h"
+
+namespace qx {
+namespace {
+
+struct CDNDialogUI : BuiltInScreen {
+  Callback<void()> OKCallback, CancelCallback;
+};
+CDNDialogUI& UI = *new CDNDialogUI;
+
+void OnClick_OK() {
+  DialogUIManager::HideDialog();
+  UI.OKCallback();
+}
+
+void OnClick_Cancel() {
+  DialogUIManager::HideDialog();
+  UI.CancelCallback();
+}
+
+bool InitDialog() {
+  if (UI.root) return true;
+  if (!UI.Load("GUI/Template/CDNDiaLogFrame")) return false;
+  for (const auto& [name, handler] :
+       {std::pair("OKBtn", &OnClick_OK), {"SingleOKBtn", &OnClick_OK}, {"CancelBtn", &OnClick_Cancel}}) {
+    if (const Handle button = UI.Find<UiButton>(name)) button->on_click.Add(handler);
+  }
+  return true;
+}
+
+}  // namespace
+
+void DialogUIManager::ShowDialog(std::string_view title, std::string_view content, std::string_view ok,
+                                 Callback<void()> okCallback, std::string_view cancel,
+                                 Callback<void()> cancelCallback) {
+  if (!InitDialog()) return;
+  UI.root->SetActive(true);
+  UI.SetText("TitleText", title);
+  UI.SetText("ContentLab", content);
+  UI.SetText("OKLab", ok);
+  UI.SetText("SingleOKLab", ok);
+  UI.SetText("CancelLab", cancel);
+  const bool has_choice = static_cast<bool>(cancelCallback);
+  UI.Show<UiButton>("OKBtn", has_choice);
+  UI.Show<UiButton>("CancelBtn", has_choice);
+  UI.Show<UiButton>("SingleOKBtn", !has_choice);
+  UI.OKCallback = std::move(okCallback);
+  UI.CancelCallback = std::move(cancelCallback);
+}
+
+void DialogUIManager::HideDialog() {
+  if (UI.root) UI.root->SetActive(false);
+}
+
+void DialogUIManager::DestroyDialog() {
+  ResourceManager::DestroyResourceInstance(std::exchange(UI, {}).root, true);
+}
+
+}  // namespace qx

@@ -1,0 +1,179 @@
+#include "resources/cdn/screens/update_scene.h"
+
+#include "camera_input/input/input_event_dispatcher.h"
+#include "core/services/timer_task.h"
+#include "engine/base/time.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_rect.h"
+#include "engine/device/device.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/renderer.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene.h"
+#include "script/lua_kernel.h"
+
+namespace qx {
+namespace {
+
+constexpr float kTapReach = 100;  // Metres.
+constexpr int kDefaultLayerOnly = 1;
+constexpr float kHornSeconds = 1;
+
+std::optional<std::pair<Color, Color>> saved_ambient;
+
+}  // namespace
+
+QX_TYPE(UpdateSceneCamera, Component) {
+  using Self = UpdateSceneCamera;
+  type.Field("CarHornCollider", &Self::CarHornCollider).Field("AudioCarHorn", &Self::AudioCarHorn);
+  type.Field("RoleSceneObj", &Self::RoleSceneObj).Field("NoticeObj", &Self::NoticeObj);
+  type.Field("XLeftAngle", &Self::XLeftAngle).Field("XRightAngle", &Self::XRightAngle);
+  type.Field("DragSpeed", &Self::DragSpeed).Field("RotateLerpSpeed", &Self::RotateLerpSpeed);
+  type.Field("MoveDisPercent", &Self::MoveDisPercent).Field("MoveTime", &Self::MoveTime);
+  type.Field("MoveRotateSpeed", &Self::MoveRotateSpeed);
+}
+
+void UpdateSceneCamera::OnCreate() {
+  mCacheCamera = Object().GetComponent<Camera>();
+  InputEventDispatcher::RegisteInputMoveEventHandler(this);
+  OriginPos = Object().Position();
+  OriginLookAtPos = mCacheCamera ? ScreenCentreAt(1) : OriginPos + Object().Forward();
+  if (RoleSceneObj) RoleScenePos = RoleSceneObj->WorldBounds().center;
+  if (NoticeObj) NoticePos = NoticeObj->WorldBounds().center;
+}
+
+void UpdateSceneCamera::OnEnable() {
+  OnCurEvent = E_Event::None;
+  IsDisable = true;
+  Object().SetPosition(OriginPos);
+  Object().LookAt(OriginLookAtPos);
+  TargetRotation = Object().Rotation();
+  OriginEuler = Object().EulerAngles();
+  sway_ = 0;
+}
+
+void UpdateSceneCamera::OnInputMoveEvent(ScreenInputMoveOnEventType type, Vector3, Vector3 currentPos,
+                                         Vector3) {
+  if (IsDisable) return;
+  if (type == ScreenInputMoveOnEventType::InputMoveBegin) PreviousPos = currentPos;
+  if (type != ScreenInputMoveOnEventType::InputMoving || currentPos == PreviousPos) return;
+  sway_ = Clamp(sway_ + (currentPos.x - PreviousPos.x) * DragSpeed * 0.1f, -XLeftAngle, XRightAngle);
+  PreviousPos = currentPos;
+  TargetRotation = Euler(OriginEuler.x, OriginEuler.y + sway_, 0);
+}
+
+void UpdateSceneCamera::LateUpdate() {
+  IsDisable = false;
+  if (!mCacheCamera) return;
+  if (OnCurEvent != E_Event::None) {
+    if (!Fly() && std::exchange(OnCurEvent, E_Event::None) == E_Event::CreateRole) OnRoleReached();
+    return;
+  }
+  CheckTap();
+  const Vector3 angles =
+      EulerAngles(Lerp(Object().Rotation(), TargetRotation, Time::SmoothDelta() * RotateLerpSpeed));
+  Object().SetEulerAngles({angles.x, angles.y, 0});
+}
+
+Vector3 UpdateSceneCamera::ScreenCentreAt(float depth) const {
+  return mCacheCamera->ScreenToWorldPoint(Vector3(Screen::Width() / 2, Screen::Height() / 2, depth));
+}
+
+void UpdateSceneCamera::CheckTap() {
+  const std::span<const Touch> touches = Input::Touches();
+  if (!RoleSceneObj || touches.empty() || touches[0].phase != TouchPhase::Began) return;
+  const auto hit =
+      Physics::Raycast(mCacheCamera->ScreenPointToRay(touches[0].position), kTapReach, kDefaultLayerOnly);
+  const auto was_hit = [&](const Handle<MeshRenderer>& target) {
+    return hit && target && target->Object().Name() == hit->collider->Object().Name();
+  };
+  if (was_hit(RoleSceneObj)) {
+    if (const auto proxy = LuaKernel::GetProxy<CDNBigUpdateProxy>()) proxy->HideAnimationOnEvent();
+    StartFlight(E_Event::CreateRole, RoleScenePos);
+  } else if (was_hit(NoticeObj)) {
+    StartFlight(E_Event::Notice, NoticePos);
+  } else if (was_hit(CarHornCollider)) {
+    SoundHorn();
+  }
+}
+
+void UpdateSceneCamera::StartFlight(E_Event event, const Vector3& target) {
+  OnCurEvent = event;
+  CurCameraPos = Object().Position();
+  MoveDistance = Distance(target, CurCameraPos);
+  MoveDir = Normalized(target - CurCameraPos);
+  CurrentDistance = 0;
+  CurrentLookatPos = ScreenCentreAt(MoveDistance);
+  TargetLookatPos = target;
+}
+
+bool UpdateSceneCamera::Fly() {
+  const float stop_short = MoveDistance * MoveDisPercent / 100;
+  const float rate = (MoveDistance - stop_short) / MoveTime;
+  CurrentDistance = Lerp(CurrentDistance, MoveDistance, Time::SmoothDelta() * rate);
+  Object().SetPosition(CurCameraPos + MoveDir * CurrentDistance);
+  if (Distance(CurrentLookatPos, TargetLookatPos) > 0.01f) {
+    CurrentLookatPos = Slerp(CurrentLookatPos, TargetLookatPos, Time::SmoothDelta() * MoveRotateSpeed);
+    Object().LookAt(CurrentLookatPos);
+  }
+  TargetRotation = Object().Rotation();
+  return MoveDistance - CurrentDistance >= stop_short;
+}
+
+void UpdateSceneCamera::OnRoleReached() {
+  // TODO(audio): from the second time on, stop this object's listener being the default one
+  // TODO(sdk): NormalDataReport::BigUpdateOnClickMirror();
+  if (const auto proxy = LuaKernel::GetProxy<CDNBigUpdateProxy>())
+    proxy->SceneSwitchOnEvent(CDNUpdateStage::CreateRole);
+}
+
+void UpdateSceneCamera::SoundHorn() {
+  if (!AudioCarHorn) return;
+  AudioCarHorn->Object().SetActive(true);
+  // Enabling it anew starts the sound again.
+  AudioCarHorn->SetEnabled(false);
+  AudioCarHorn->SetEnabled(true);
+  TimerTask::RemoveTimer(mAudioTimeID);
+  mAudioTimeID = TimerTask::NewTimer(kHornSeconds, 1, [horn = AudioCarHorn](int) {
+    if (horn) horn->SetEnabled(false);
+  });
+}
+
+QX_TYPE(UpdateSceneUITips, Component) {
+  type.Field("UICreateRoleTips", &UpdateSceneUITips::UICreateRoleTips);
+  type.Field("UINoticeTips", &UpdateSceneUITips::UINoticeTips);
+}
+
+void UpdateSceneUITips::OnStart() {
+  scene_camera_ = Scenes::FindComponent<UpdateSceneCamera>();
+  canvas_size_ = Object().GetComponentInParent<Canvas>()->Object().GetComponent<UiRect>()->Size();
+}
+
+void UpdateSceneUITips::LateUpdate() {
+  if (!scene_camera_ || !scene_camera_->Object().IsActiveInHierarchy()) return;
+  Place(UICreateRoleTips, scene_camera_->GetRoleScenePos());
+  Place(UINoticeTips, scene_camera_->GetNiticePos());
+}
+
+void UpdateSceneUITips::Place(Handle<SceneObject> label, const Vector3& target) const {
+  if (!label || target == kZero) return;
+  const Vector2 share = scene_camera_->Object().GetComponent<Camera>()->WorldToViewportPoint(target);
+  label->SetLocalPosition({(share - 0.5f) * canvas_size_, 0});
+}
+
+void UpdateSwitchSceneProxy::SaveRenderSettings() {
+  const Environment& environment = Environment::Current();
+  if (!saved_ambient) saved_ambient = {environment.ambient_sky, environment.ambient_ground};
+}
+
+void UpdateSwitchSceneProxy::SetRenderSettings() {
+  Environment& environment = Environment::Current();
+  std::tie(environment.ambient_sky, environment.ambient_ground) =
+      saved_ambient.value_or(std::pair(kClear, kClear));
+}
+
+}  // namespace qx

@@ -1,0 +1,137 @@
+#include "engine/assets/catalogue.h"
+#include "engine/canvas/ui_controls.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_text.h"
+#include "engine/device/device.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/renderer.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "resources/cdn/screens/catalog_updater.h"
+#include "resources/cdn/screens/cdn_event_interface.h"
+#include "resources/cdn/screens/cdn_language_manager.h"
+#include "resources/cdn/screens/update_scene.h"
+#include "resources/sync_catalog.h"
+#include "script/lua_kernel.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+class UpdateScreens : public EngineTest {
+ protected:
+  UpdateScreens() { SyncCatalog::s_Initialized = true; }
+
+  // Of the active widget with that name.
+  static std::string Shown(const char* name) {
+    const Handle widget = Scenes::Find(name);
+    return widget ? widget->GetComponent<UiText>()->text : "(hidden)";
+  }
+  template <class T>
+  static T& Make(const char* name) {
+    return SceneObject::Create(name).AddComponent<T>();
+  }
+
+  CDNEventInterface game_;
+};
+
+TEST_F(UpdateScreens, EachErrorHasItsDialog) {
+  Device::Set("language", "ChineseTraditional");
+  using enum E_CDNErrorLogCode;
+  const std::pair<CDNError, std::string> cases[] = {
+      {{DownloadFail, "ZIP"}, "更新失败:100112"},
+      {{RequestManifestError, ""}, "网络连接失败，请检查您的网络:100119"},
+      {{DiskNotEnough, "200MB"}, "磁盘空间不足 大小：200MB，请确定空间足够"}};
+  for (const auto& [error, text] : cases) {
+    game_.EndUpdate(E_CDNUpdateStage::UpdateEnd, error);
+    EXPECT_EQ(Shown("ContentLab"), text);
+    EXPECT_EQ(Shown("SingleOKLab") + Shown("CancelLab"), "重试(hidden)");
+  }
+
+  bool accepted = false;
+  game_.MobileNetworkDownload("31MB", [&] { accepted = true; });
+  EXPECT_EQ(Shown("OKLab") + Shown("CancelLab") + Shown("SingleOKLab"), "确定取消(hidden)");
+  Scenes::Find("OKBtn")->GetComponent<UiButton>()->on_click();
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(Shown("ContentLab"), "(hidden)");
+}
+
+TEST_F(UpdateScreens, TheScriptsTextsComeFirst) {
+  LuaKernel::InitKernel();
+  EXPECT_EQ(CDNLanguageManager::GetLanguage("System_CDN_DialogTitle"), "Update");
+  EXPECT_EQ(CDNLanguageManager::GetLanguage("System_CDN_DownloadSize"), "Download\u00A0size");
+}
+
+TEST_F(UpdateScreens, AScriptErrorOpensTheFallbackScreenWhichAsksForARestartAtTheEnd) {
+  game_.EnterUpdate();
+  Step(2);
+  EXPECT_EQ(Shown("Progress"), "(hidden)");
+  ErrorOf([&] { RunScript("error('broken')"); });
+  game_.UpdateProgress({E_CDNUpdateStage::Downloading, 0.4567f, "", "1MB", "2MB", 1, "5KB"});
+  Step(2);
+  EXPECT_EQ(Shown("Progress") + Shown("DownloadSize") + Shown("DownloadSpeed") + Shown("CDNDes"),
+            "45.6%1MB/2MB5KB(hidden)");
+  game_.ShowWaitUI(false, E_CDNErrorLogCode::NetworkFail);
+  Step();
+  EXPECT_THAT(Shown("DownloadSize") + Shown("CDNDes"), HasSubstr("(hidden)Failed"));
+  game_.EndUpdate(E_CDNUpdateStage::UpdateEnd, {});
+  Step();
+  EXPECT_THAT(Shown("ContentLab"), HasSubstr("restart"));
+}
+
+TEST_F(UpdateScreens, TheUpdateScenesCameraSwaysAndFliesToTheTappedRole) {
+  LuaKernel::InitKernel();
+  lua::State& scripts = *LuaKernel::GetMainState();
+  scripts.Run(R"(events = ''
+    local scene = require('UI.CDN.CDNBigUpdateProxy')
+    scene.roleTapped:Connect(function() events = events .. 'tapped ' end)
+    scene.roleReached:Connect(function(stage) events = events .. stage end))");
+  auto& role = Make<MeshRenderer>("Role");
+  role.Object().SetPosition({0, 0, 5});
+  role.Object().AddComponent<BoxCollider>();
+  SceneObject& eye = Make<Camera>("Eye").Object();
+  eye.SetActive(false);
+  auto& camera = eye.AddComponent<UpdateSceneCamera>();
+  camera.RoleSceneObj = role;
+  eye.SetActive(true);
+  Step(2);
+
+  camera.OnInputMoveEvent(ScreenInputMoveOnEventType::InputMoveBegin, {}, {100, 0, 0}, {});
+  camera.OnInputMoveEvent(ScreenInputMoveOnEventType::InputMoving, {}, {300, 0, 0}, {});
+  Step(150);
+  EXPECT_NEAR(eye.EulerAngles().y, 15, 0.1f);
+
+  Input::InjectTouch(0, eye.GetComponent<Camera>()->WorldToScreenPoint({0, 0, 5}), true);
+  Step(2);
+  EXPECT_EQ(scripts.Global("events").ToText(), "tapped ");
+  Step(50);
+  EXPECT_EQ(scripts.Global("events").ToText(), "tapped 1");
+  EXPECT_NEAR(eye.Position().z, 3.75f, 0.26f);
+}
+
+TEST_F(UpdateScreens, TheCatalogueUpdaterAsksBeforeItTakesANewerCatalogue) {
+  UseContent({{"A/Old.txt", ""}});
+  const Path newer = PackContent({{"A/New.txt", ""}}, "newer");
+  auto& updater = Make<CatalogUpdater>("Updater");
+  updater.statusText = Make<UiText>("Status");
+  updater.downLoadSizeText = Make<UiText>("Size");
+  updater.downLoadTipsUI = updater.downLoadSizeText->Object();
+  updater.progressImage = Make<UiImage>("Bar");
+  updater.updateButton = Make<UiButton>("Update");
+  updater.cancelButton = Make<UiButton>("Cancel");
+  // It appears just after the catalogue has been initialised.
+  Catalogue::SetIdTransform([&, asked = 0](const std::string& id) mutable {
+    return asked++ == 0 ? id : (newer / Path(id).filename()).string();
+  });
+  Step(4);
+  EXPECT_EQ(Shown("Status") + Shown("Size"), "有资源需要更新本次更新内容：0MB");
+  EXPECT_FALSE(Catalogue::Contains("a/new"));
+  updater.updateButton->on_click();
+  Step();
+  EXPECT_TRUE(Catalogue::Contains("a/new"));
+  EXPECT_EQ(Shown("Status"), "解压资源中....");
+}
+
+}  // namespace
+}  // namespace qx
