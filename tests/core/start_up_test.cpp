@@ -1,0 +1,58 @@
+#include "core/code_patch.h"
+#include "engine/assets/signing.h"
+#include "engine/base/crypto.h"
+#include "tests/support/engine_test.h"
+#include "tests/support/process.h"
+
+namespace qx {
+namespace {
+
+// The real client, with an entry script that tells what it sees.
+struct StartUp : ::testing::Test {
+  void Run() {
+    WriteFile(folder / "scripts/main.lua", R"(
+      function Main() print("Main", GameManager.Manager) end
+      function SwitchSceneGameEntrance(scene)
+        print("Entrance", scene, GameManager.Manager.object.name, GameUtil.GetTimeStr(5), GlobalConfig.Gravity)
+        Host.Quit(0)
+      end)");
+    Process client("qxclient",
+                   {"--headless", "--data", folder / "data", "--scripts", folder / "scripts", "--set",
+                    "reachability=none", "--set", "public_key=" + ToHex(PublicKeyOf(key))});
+    EXPECT_EQ(client.Wait(), 0);
+    output = client.Output();
+    log = client.LogText();
+  }
+
+  Bytes Patch() const {
+    return SignedFile(CodePatch::kFileName, ReadFile(BuildFolder() / "fixtures/qx_example_patch.so"), key);
+  }
+  void Install(ByteView patch) const { WriteFile(folder / "data" / CodePatch::kFileName, patch); }
+
+  const TemporaryFolder folder;
+  const Bytes key = SecureRandomBytes(kSigningKeySize);
+  std::string output, log;
+};
+
+TEST_F(StartUp, RunsMainThenTheGameManagerThenAsksForTheLoginScene) {
+  Run();
+  EXPECT_THAT(log, HasSubstr("Patch not found."));
+  EXPECT_THAT(log, HasSubstr("QXGame VersionCode:818710"));
+  EXPECT_EQ(output, "Main\tnil\nEntrance\t1\t_GameManager_\t05\t20\n");
+}
+
+TEST_F(StartUp, ASignedPatchIsInForceAndATamperedOneIsNeverLoaded) {
+  Bytes patch = Patch();
+  Install(patch);
+  Run();
+  EXPECT_THAT(output, HasSubstr("patched 1.8.5\t7")) << log;
+
+  patch[patch.size() / 2] ^= 1;
+  Install(patch);
+  Run();
+  EXPECT_THAT(log, HasSubstr("Patch not applied"));
+  EXPECT_THAT(output, HasSubstr("05\t20"));
+}
+
+}  // namespace
+}  // namespace qx
