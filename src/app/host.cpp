@@ -9,6 +9,7 @@
 #include "engine/base/time.h"
 #include "engine/device/device.h"
 #include "engine/device/window.h"
+#include "engine/graphics/graphics.h"
 #include "engine/input/replay.h"
 #include "engine/scene/frame_loop.h"
 
@@ -62,6 +63,10 @@ void RunFrames(const Options& options, InputReplay& replay) {
   }
 }
 
+void WriteScreenshot(const Path& file) {
+  if (!Guarded([&] { WriteFile(file, Graphics::Capture().EncodePng()); })) FrameLoop::RequestQuit(1);
+}
+
 }  // namespace
 
 int RunHost(const Options& options) {
@@ -76,6 +81,7 @@ int RunHost(const Options& options) {
   RegisterSubsystems();
   SceneLoading::LoadBuiltIn(kFirstScene, LoadSceneMode::Single);
   RunFrames(options, replay);
+  if (!options.screenshot_file.empty()) WriteScreenshot(options.screenshot_file);
 
   FrameLoop::Shutdown();
   Window::Close();

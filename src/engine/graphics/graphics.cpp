@@ -1,17 +1,127 @@
 #include "engine/graphics/graphics.h"
 
-#include "engine/graphics/pipeline/submissions.h"
+#include "engine/device/device.h"
+#include "engine/device/window.h"
+#include "engine/graphics/pipeline/painter.h"
+#include "engine/graphics/sphere_watch.h"
 
 namespace qx {
+namespace {
 
-DrawQuality& Graphics::Quality() {
-  static DrawQuality quality;
-  return quality;
+struct Pipeline {
+  DrawQuality quality;
+  Event<> frame_beginning;
+  Event<Camera&> camera_beginning, camera_finished;
+  Event<Camera&, const CameraSetup&> camera_prepared;
+
+  std::vector<Handle<Camera>> cameras;
+  // A hook may draw another camera, so each level of nesting has a culler of its own.
+  std::array<Culler, 3> cullers;
+  size_t nesting = 0;
+  Painter painter;
+  Ref<RenderTexture> screen;
+  bool rasterising = false;
+  uint64_t picture_count = 0;
+};
+Pipeline& pipeline = *new Pipeline;
+
+Ref<RenderTexture> TargetOfScale(float scale) {
+  const auto scaled = [&](int pixels) {
+    return Clamp(RoundToInt(static_cast<float>(pixels) * scale), 1, Image::kMaxSide);
+  };
+  return RenderTexture::Temporary(
+      {.width = scaled(Screen::Width()), .height = scaled(Screen::Height()), .depth_buffer = true});
 }
 
-uint64_t Graphics::PictureCount() { return 0; }
+void Rasterise(Camera& camera, const Culler& culled) {
+  if (camera.target) return pipeline.painter.Paint(camera, culled, *camera.target);
+  if (culled.setup.render_scale == 1) return pipeline.painter.Paint(camera, culled, *pipeline.screen);
+  const Ref<RenderTexture> scaled = TargetOfScale(culled.setup.render_scale);
+  pipeline.painter.Paint(camera, culled, *scaled);
+  gl::CopyTarget(*scaled, pipeline.screen.Get());
+}
 
-// TODO(graphics): cull and rasterise.
-void Graphics::DrawFrame() { Submissions::Instance().Fresh().MarkDrawn(); }
+void DrawCamera(Handle<Camera> camera) {
+  if (pipeline.nesting == pipeline.cullers.size())
+    throw Error("cameras are drawn within each other too deeply");
+  Culler& culler = pipeline.cullers[pipeline.nesting++];
+  Guarded([&] {
+    pipeline.camera_beginning.FireGuarded(*camera);
+    culler.Run(*camera);
+    SphereWatch::UpdateAll(*camera, culler.view.frustum);
+    pipeline.camera_prepared.FireGuarded(*camera, culler.setup);
+    if (pipeline.rasterising) Rasterise(*camera, culler);
+    pipeline.camera_finished.FireGuarded(*camera);
+  });
+  --pipeline.nesting;
+}
+
+void BeginScreen() {
+  gl::Start();
+  pipeline.screen = nullptr;  // Back to the pool, which gives it again unless the size has changed.
+  pipeline.screen = TargetOfScale(1);
+  gl::BindTarget(*pipeline.screen);
+  gl::Clear(kBlack, true);
+}
+
+void DrawPicture(bool rasterise) {
+  if (Submissions::Instance().InPicture()) throw Error("a picture cannot be begun within another");
+  if (rasterise) BeginScreen();
+  pipeline.rasterising = rasterise;
+  ++pipeline.picture_count;
+  Submissions::Instance().BeginPicture();
+  pipeline.frame_beginning.FireGuarded();
+
+  pipeline.cameras.assign(Camera::All().begin(), Camera::All().end());
+  // Those with targets come first, since the others may show what they drew.
+  std::ranges::sort(pipeline.cameras, {}, [](const Handle<Camera>& camera) {
+    return std::tuple(!camera->target, std::isnan(camera->depth) ? 0 : camera->depth, camera.Life().Serial());
+  });
+  for (const Handle<Camera>& camera : pipeline.cameras) {
+    if (camera && camera->IsRunning()) DrawCamera(camera);
+  }
+  if (rasterise) pipeline.painter.PaintOverlays(*pipeline.screen);
+  Submissions::Instance().EndPicture();
+  pipeline.rasterising = false;
+}
+
+}  // namespace
+
+DrawQuality& Graphics::Quality() { return pipeline.quality; }
+Event<>& Graphics::FrameBeginning() { return pipeline.frame_beginning; }
+Event<Camera&>& Graphics::CameraBeginning() { return pipeline.camera_beginning; }
+Event<Camera&, const CameraSetup&>& Graphics::CameraPrepared() { return pipeline.camera_prepared; }
+Event<Camera&>& Graphics::CameraFinished() { return pipeline.camera_finished; }
+bool Graphics::IsRasterising() { return pipeline.rasterising; }
+uint64_t Graphics::PictureCount() { return pipeline.picture_count; }
+
+std::string Graphics::GpuName() {
+  return Device::Setting("gpu", Window::IsVisible() ? gl::DriverName() : "Headless");
+}
+
+void Graphics::DrawFrame() {
+  Submissions::Instance().Fresh();
+  DrawPicture(Window::IsVisible());
+  Submissions::Instance().MarkDrawn();
+  if (!Window::IsVisible()) return;
+  gl::CopyTarget(*pipeline.screen, nullptr);
+  Window::Present();
+}
+
+Image Graphics::Capture() {
+  DrawPicture(true);
+  Image image = pipeline.screen->Read();
+  for (Color32& pixel : image.pixels) pixel.a = 255;
+  return image;
+}
+
+void Graphics::RenderNow(Camera& camera) {
+  if (!camera.target) throw Error("a camera needs a target to be drawn on its own");
+  gl::Start();
+  ++pipeline.picture_count;
+  const bool was_rasterising = std::exchange(pipeline.rasterising, true);
+  Guarded([&] { DrawCamera(camera); });
+  pipeline.rasterising = was_rasterising;
+}
 
 }  // namespace qx

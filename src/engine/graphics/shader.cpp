@@ -44,6 +44,8 @@ void Shader::Read(std::string_view text) {
     } else if (words.size() > 2 && words[0] == "#pragma") {
       ReadDirective(std::span(words).subspan(1));
     } else {
+      if (words.size() > 1 && words[0] == "#ifdef" && words[1].starts_with(kHasTexture))
+        keywords.emplace_back(words[1], words[1].substr(kHasTexture.size() - 1));
       source.append(line).append("\n");
     }
   }

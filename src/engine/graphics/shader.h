@@ -23,6 +23,9 @@ class Shader : public Asset {
     PropertyBlock state;  // Wins over the material's.
   };
 
+  // "#ifdef HAS_MainTex" asks whether "_MainTex" is set to anything but its default.
+  static constexpr std::string_view kHasTexture = "HAS_";
+
   // Throws on a malformed directive or a missing include.
   explicit Shader(std::string_view text);
 

@@ -16,17 +16,28 @@ Submissions& Submissions::Instance() {
   return submissions;
 }
 
-Submissions& Submissions::Fresh() {
-  if (!std::exchange(drawn_, false)) return *this;
-  for (Instanced& draw : std::span(instanced_).first(std::exchange(instanced_count_, 0))) {
+void Submissions::DropInstancedFrom(size_t first) {
+  for (; instanced_count_ > first; --instanced_count_) {
+    Instanced& draw = instanced_[instanced_count_ - 1];
     draw.mesh = nullptr;
     draw.material = nullptr;
     draw.block.Clear();
+    matrices_.resize(draw.first_matrix);
   }
-  matrices_.clear();
+}
+
+Submissions& Submissions::Fresh() {
+  if (InPicture() || !std::exchange(drawn_, false)) return *this;
+  DropInstancedFrom(0);
   overlays.clear();
   scene_lists.clear();
   return *this;
+}
+
+void Submissions::EndPicture() {
+  DropInstancedFrom(*std::exchange(picture_start_, std::nullopt));
+  for (auto* lists : {&overlays, &scene_lists})
+    std::erase_if(*lists, [](const Listed& listed) { return listed.from_hook; });
 }
 
 void Submissions::Add(const Ref<Mesh>& mesh, const Ref<Material>& material, std::span<const Matrix4> matrices,
@@ -56,15 +67,17 @@ void Graphics::DrawInstanced(const Ref<Mesh>& mesh, const Ref<Material>& materia
 void Graphics::DrawOverlay(std::shared_ptr<const DrawList> list, int order) {
   if (!list) return;
   auto& overlays = Submissions::Instance().Fresh().overlays;
-  overlays.insert(std::ranges::upper_bound(overlays, order, {}, &Submissions::Listed::order),
-                  {.list = std::move(list), .order = order});
+  overlays.insert(
+      std::ranges::upper_bound(overlays, order, {}, &Submissions::Listed::order),
+      {.list = std::move(list), .order = order, .from_hook = Submissions::Instance().InPicture()});
 }
 
 void Graphics::DrawInScene(std::shared_ptr<const DrawList> list, const Matrix4& to_world, int layer,
                            int order, Handle<Camera> camera) {
   CheckLayer(layer);
   if (list)
-    Submissions::Instance().Fresh().scene_lists.push_back({std::move(list), order, to_world, layer, camera});
+    Submissions::Instance().Fresh().scene_lists.push_back(
+        {std::move(list), order, to_world, layer, camera, Submissions::Instance().InPicture()});
 }
 
 }  // namespace qx

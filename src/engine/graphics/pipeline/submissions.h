@@ -23,6 +23,7 @@ class Submissions {
     Matrix4 to_world;
     int layer = 0;
     Handle<Camera> camera;
+    bool from_hook = false;
   };
 
   static Submissions& Instance();
@@ -30,6 +31,10 @@ class Submissions {
   // Drops what has been drawn already.
   Submissions& Fresh();
   void MarkDrawn() { drawn_ = true; }
+  // The hooks run for each picture of a frame, so what they submit lasts for that picture only.
+  void BeginPicture() { picture_start_ = instanced_count_; }
+  void EndPicture();
+  bool InPicture() const { return picture_start_.has_value(); }
 
   void Add(const Ref<Mesh>& mesh, const Ref<Material>& material, std::span<const Matrix4> matrices,
            const InstanceOptions& options);
@@ -41,9 +46,12 @@ class Submissions {
   std::vector<Listed> overlays, scene_lists;
 
  private:
+  void DropInstancedFrom(size_t first);
+
   std::vector<Instanced> instanced_;  // Longer than the count, so that the blocks keep their memory.
   size_t instanced_count_ = 0;
   std::vector<Matrix4> matrices_;
+  std::optional<size_t> picture_start_;
   bool drawn_ = false;
 };
 

@@ -1,0 +1,120 @@
+#include <GLES3/gl31.h>
+
+#include "engine/graphics/gl/driver.h"
+
+namespace qx::gl {
+namespace {
+
+// As common.glsl numbers them. The model matrix takes four.
+enum Attribute : GLuint { kPosition, kNormal, kUv, kColor, kModel };
+
+constexpr PropertyId kBlend = "_Blend", kCull = "_Cull", kZTest = "_ZTest", kZWrite = "_ZWrite",
+                     kColorWrite = "_ColorWrite";
+
+struct GpuMesh {
+  Object array{Object::Kind::VertexArray};
+  Object positions{Object::Kind::Buffer}, normals{Object::Kind::Buffer}, uvs{Object::Kind::Buffer},
+      colors{Object::Kind::Buffer}, indices{Object::Kind::Buffer};
+  std::optional<uint32_t> version, movement;
+  size_t index_count = 0;
+};
+
+template <class T>
+void Fill(GLenum kind, GLuint buffer, std::span<const T> values) {
+  glBindBuffer(kind, buffer);
+  glBufferData(kind, static_cast<GLsizeiptr>(values.size_bytes()), values.data(), GL_DYNAMIC_DRAW);
+}
+
+template <class T>
+void FillAttribute(Attribute attribute, GLuint buffer, const std::vector<T>& values) {
+  if (values.empty()) return glDisableVertexAttribArray(attribute);
+  Fill(GL_ARRAY_BUFFER, buffer, std::span(values));
+  constexpr bool kBytes = std::is_same_v<T, Color32>;
+  glVertexAttribPointer(attribute, kBytes ? 4 : sizeof(T) / sizeof(float),
+                        kBytes ? GL_UNSIGNED_BYTE : GL_FLOAT, kBytes, 0, nullptr);
+  glEnableVertexAttribArray(attribute);
+}
+
+const GpuMesh& BindMesh(const Mesh& mesh) {
+  if (!mesh.gpu.object) mesh.gpu.object = std::make_shared<GpuMesh>();
+  auto& gpu = *static_cast<GpuMesh*>(mesh.gpu.object.get());
+  glBindVertexArray(gpu.array);
+  if (gpu.version != mesh.Version()) {
+    mesh.Validate();
+    FillAttribute(kUv, gpu.uvs, mesh.uvs);
+    FillAttribute(kColor, gpu.colors, mesh.colors);
+    Fill(GL_ELEMENT_ARRAY_BUFFER, gpu.indices, std::span(mesh.indices));
+    gpu.index_count = mesh.indices.size();
+    gpu.version = mesh.Version();
+    gpu.movement.reset();
+  }
+  if (std::exchange(gpu.movement, mesh.Movement()) != mesh.Movement()) {
+    FillAttribute(kPosition, gpu.positions, mesh.positions);
+    FillAttribute(kNormal, gpu.normals, mesh.normals);
+  }
+  // For the lists that the mesh lacks.
+  glVertexAttrib3f(kNormal, 0, 1, 0);
+  glVertexAttrib2f(kUv, 0, 0);
+  glVertexAttrib4f(kColor, 1, 1, 1, 1);
+  return gpu;
+}
+
+void SetModelMatrices(std::span<const Matrix4> matrices) {
+  static const Object& buffer = *new Object(Object::Kind::Buffer);
+  if (matrices.size() > 1) Fill(GL_ARRAY_BUFFER, buffer, matrices);
+  for (int column = 0; column < 4; ++column) {
+    const GLuint attribute = kModel + column;
+    if (matrices.size() == 1) {
+      glDisableVertexAttribArray(attribute);
+      glVertexAttrib4fv(attribute, &matrices[0][column].x);
+    } else {
+      glVertexAttribPointer(attribute, 4, GL_FLOAT, false, sizeof(Matrix4),
+                            reinterpret_cast<void*>(column * sizeof(Vector4)));
+      glVertexAttribDivisor(attribute, 1);
+      glEnableVertexAttribArray(attribute);
+    }
+  }
+  // A mirrored object's triangles run the other way round.
+  glFrontFace(glm::determinant(glm::mat3(matrices[0])) < 0 ? GL_CCW : GL_CW);
+}
+
+void Switch(GLenum feature, bool on) { on ? glEnable(feature) : glDisable(feature); }
+
+void SetRenderStates(const Inputs& inputs) {
+  // By BlendMode: the factors of the new colour and of the old.
+  constexpr std::pair<GLenum, GLenum> kFactors[] = {
+      {GL_ONE, GL_ZERO},       {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_SRC_ALPHA, GL_ONE},
+      {GL_DST_COLOR, GL_ZERO}, {GL_ONE, GL_ONE_MINUS_SRC_ALPHA},       {GL_ONE, GL_ONE}};
+  const int blend = Clamp(inputs.Int(kBlend, 0), 0, static_cast<int>(BlendMode::Max));
+  Switch(GL_BLEND, BlendMode(blend) != BlendMode::Off);
+  glBlendEquation(BlendMode(blend) == BlendMode::Max ? GL_MAX : GL_FUNC_ADD);
+  glBlendFuncSeparate(kFactors[blend].first, kFactors[blend].second, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  const auto cull = CullMode(inputs.Int(kCull, static_cast<int>(CullMode::Back)));
+  Switch(GL_CULL_FACE, cull != CullMode::Off);
+  glCullFace(cull == CullMode::Front ? GL_FRONT : GL_BACK);
+
+  const int test = Clamp(inputs.Int(kZTest, static_cast<int>(DepthTest::LessEqual)), 1, 8);
+  const bool write_depth = inputs.Int(kZWrite, 1), write_color = inputs.Int(kColorWrite, 1);
+  Switch(GL_DEPTH_TEST, write_depth || DepthTest(test) != DepthTest::Always);
+  glDepthFunc(GL_NEVER + test - 1);
+  glDepthMask(write_depth);
+  glColorMask(write_color, write_color, write_color, write_color);
+}
+
+}  // namespace
+
+void Submit(const Draw& draw, int pass, const ShaderInputs* forced) {
+  const SubMesh part = draw.mesh->GetSubMesh(draw.sub_mesh);
+  if (part.count == 0 || draw.matrices.empty()) return;
+  const Inputs inputs(*draw.material, pass, draw.block, forced);
+  if (!UseProgram(inputs, ProgramKind::Drawing)) return;
+  if (size_t{part.first} + part.count > BindMesh(*draw.mesh).index_count) return;
+  SetModelMatrices(draw.matrices);
+  SetRenderStates(inputs);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(part.first * sizeof(uint32_t)),
+                          static_cast<GLsizei>(draw.matrices.size()));
+}
+
+}  // namespace qx::gl

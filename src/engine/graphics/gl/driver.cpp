@@ -1,0 +1,68 @@
+#include "engine/graphics/gl/driver.h"
+
+#include <GLES3/gl31.h>
+
+#include "engine/device/window.h"
+
+namespace qx::gl {
+namespace {
+
+struct Garbage {
+  std::mutex mutex;
+  std::vector<std::pair<Object::Kind, GLuint>> objects;
+};
+Garbage& garbage = *new Garbage;
+
+void Delete(Object::Kind kind, GLuint id) {
+  // clang-format off
+  switch (kind) {
+    case Object::Kind::Buffer: return glDeleteBuffers(1, &id);
+    case Object::Kind::VertexArray: return glDeleteVertexArrays(1, &id);
+    case Object::Kind::Texture: return glDeleteTextures(1, &id);
+    case Object::Kind::Framebuffer: return glDeleteFramebuffers(1, &id);
+    case Object::Kind::Program: return glDeleteProgram(id);
+  }
+  // clang-format on
+}
+
+}  // namespace
+
+Object::Object(Kind kind) : kind_(kind) {
+  // clang-format off
+  switch (kind) {
+    case Kind::Buffer: glGenBuffers(1, &id_); break;
+    case Kind::VertexArray: glGenVertexArrays(1, &id_); break;
+    case Kind::Texture: glGenTextures(1, &id_); break;
+    case Kind::Framebuffer: glGenFramebuffers(1, &id_); break;
+    case Kind::Program: id_ = glCreateProgram(); break;
+  }
+  // clang-format on
+}
+
+Object::~Object() {
+  const std::lock_guard lock(garbage.mutex);
+  garbage.objects.emplace_back(kind_, id_);
+}
+
+void Start() {
+  Window::RequireContext();
+  const std::lock_guard lock(garbage.mutex);
+  for (const auto& [kind, id] : garbage.objects) Delete(kind, id);
+  garbage.objects.clear();
+}
+
+std::string DriverName() { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
+
+void SetCamera(const CameraUniforms& uniforms) {
+  static const Object& buffer = *new Object(Object::Kind::Buffer);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffer);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof uniforms, &uniforms, GL_STREAM_DRAW);
+}
+
+void Dispatch(const Material& material, int pass, const Vector3Int& groups) {
+  if (!UseProgram(Inputs(material, pass, nullptr, nullptr), ProgramKind::Compute)) return;
+  glDispatchCompute(groups.x, groups.y, groups.z);
+  glMemoryBarrier(GL_ALL_BARRIER_BITS);
+}
+
+}  // namespace qx::gl

@@ -1,0 +1,139 @@
+#include "engine/graphics/particle_emitter.h"
+
+#include "engine/base/time.h"
+#include "engine/graphics/view.h"
+#include "engine/math/random.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene_object.h"
+
+namespace qx {
+namespace {
+
+constexpr int kParticleLimit = 16384;
+
+// Not the shared one, so that effects do not disturb the game's numbers.
+Random dice(0x9E3779B9);
+
+float Roll(const Vector2& range) { return dice.Range(range.x, range.y); }
+
+Vector3 DirectionWithin(float degrees) {
+  const float ahead = dice.Range(std::cos(degrees * kDegreesToRadians), 1.0f),
+              around = dice.Range(0.0f, 2 * kPi);
+  return {Vector2(std::cos(around), std::sin(around)) * std::sqrt(std::max(1 - ahead * ahead, 0.0f)), ahead};
+}
+
+Material& MakeDotMaterial() {
+  auto& material = *new Material(Shader::BuiltIn("particle"));
+  material.SetKeyword("_SOFT_DOT", true);
+  return material;
+}
+
+}  // namespace
+
+QX_TYPE(ParticleEmitter, Renderer) {
+  using Self = ParticleEmitter;
+  type.Field("playOnEnable", &Self::play_on_enable)
+      .Field("loop", &Self::loop)
+      .Field("worldSpace", &Self::world_space);
+  type.Field("duration", &Self::duration).Field("timeScale", &Self::time_scale).Field("rate", &Self::rate);
+  type.Field("burst", &Self::burst).Field("maxParticles", &Self::max_particles);
+  type.Field("radius", &Self::radius).Field("spread", &Self::spread);
+  type.Field("lifetime", &Self::lifetime).Field("speed", &Self::speed).Field("size", &Self::size);
+  type.Field("acceleration", &Self::acceleration).Field("drag", &Self::drag).Field("color", &Self::color);
+  type.Field("colorOverLife", &Self::color_over_life).Field("sizeOverLife", &Self::size_over_life);
+}
+
+void ParticleEmitter::Play() {
+  if (std::exchange(emitting_, true)) return;
+  time_ = owed_ = 0;
+  burst_due_ = true;
+}
+
+void ParticleEmitter::Emit(int count) {
+  for (; count > 0 && ParticleCount() < std::min(max_particles, kParticleLimit); --count) {
+    const Vector3 position = dice.InsideUnitSphere() * radius,
+                  velocity = DirectionWithin(spread) * Roll(speed);
+    particles_.push_back({world_space ? Object().TransformPoint(position) : position,
+                          world_space ? Object().TransformDirection(velocity) : velocity, 0, Roll(lifetime),
+                          Roll(size)});
+  }
+}
+
+void ParticleEmitter::OnEnable() {
+  Renderer::OnEnable();
+  if (play_on_enable) Play();
+}
+
+void ParticleEmitter::OnDisable() {
+  Renderer::OnDisable();
+  Stop();
+  Clear();
+}
+
+void ParticleEmitter::LateUpdate() {
+  const float elapsed = Time::Delta() * time_scale;
+  Move(elapsed);
+  if (emitting_) RunClock(elapsed);
+}
+
+void ParticleEmitter::Move(float elapsed) {
+  if (particles_.empty()) return;
+  const Vector3 push =
+      (world_space ? acceleration : Object().InverseTransformDirection(acceleration)) * elapsed;
+  for (Particle& particle : particles_) {
+    particle.velocity = particle.velocity * Clamp01(1 - drag * elapsed) + push;
+    particle.position += particle.velocity * elapsed;
+    particle.age += elapsed;
+  }
+  std::erase_if(particles_, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+}
+
+void ParticleEmitter::RunClock(float elapsed) {
+  if (std::exchange(burst_due_, false)) Emit(burst);
+  owed_ += rate * elapsed;
+  Emit(FloorToInt(owed_));
+  owed_ -= std::floor(owed_);
+  if ((time_ += elapsed) < duration) return;
+  time_ = 0;
+  emitting_ = burst_due_ = loop;
+}
+
+float ParticleEmitter::SizeOf(const Particle& particle) const {
+  return particle.size *
+         (size_over_life.keys.empty() ? 1 : size_over_life.Evaluate(particle.age / particle.lifetime));
+}
+
+Vector3 ParticleEmitter::WorldPositionOf(const Particle& particle) const {
+  return world_space ? particle.position : Object().TransformPoint(particle.position);
+}
+
+Bounds ParticleEmitter::WorldBounds() const {
+  Bounds bounds{particles_.empty() ? Object().Position() : WorldPositionOf(particles_[0]), kZero};
+  for (const Particle& particle : particles_)
+    bounds.Encapsulate(Bounds{WorldPositionOf(particle), Vector3(SizeOf(particle))});
+  return bounds;
+}
+
+void ParticleEmitter::EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) {
+  static const Material& dots = MakeDotMaterial();
+  if (particles_.empty()) return;
+  mesh_.Clear();
+  for (const Particle& particle : particles_) {
+    const uint32_t first = mesh_.VertexCount();
+    const Vector3 center = WorldPositionOf(particle);
+    const float width = SizeOf(particle);
+    for (const Vector2& uv : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
+      mesh_.positions.push_back(center + view.rotation * Vector3((uv - 0.5f) * width, 0));
+      mesh_.uvs.push_back(uv);
+    }
+    mesh_.colors.resize(first + 4,
+                        Color32::From(color * color_over_life.Evaluate(particle.age / particle.lifetime)));
+    mesh_.AddQuad(first, first + 1, first + 2, first + 3);
+  }
+  mesh_.Apply();
+  const Ref<Material> material = SharedMaterial();
+  const Matrix4 identity(1);
+  emit({&mesh_, 0, material ? material.Get() : &dots, &properties, {&identity, 1}, receive_shadows});
+}
+
+}  // namespace qx

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/graphics/renderer.h"
+#include "engine/math/curve.h"
+
+namespace qx {
+
+// Sends out small quads that face the camera, along its object's forward axis. Each range gives the lowest
+// and the highest of a value that every particle draws at random. Without a material they are soft dots.
+class ParticleEmitter : public Renderer {
+ public:
+  ParticleEmitter() { shadows = ShadowCasting::Off; }
+
+  // From the start, unless it is emitting already.
+  void Play();
+  // The particles that are out live on.
+  void Stop() { emitting_ = false; }
+  void Clear() { particles_.clear(); }
+  void Emit(int count);
+  bool IsEmitting() const { return emitting_; }
+  bool IsAlive() const { return emitting_ || !particles_.empty(); }
+  int ParticleCount() const { return static_cast<int>(particles_.size()); }
+
+  Bounds WorldBounds() const override;
+  void EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+  bool play_on_enable = true, loop = true;
+  bool world_space = true;  // Otherwise the particles move with the object.
+  float duration = 1;       // Seconds of one round.
+  float time_scale = 1;
+  float rate = 10;  // Particles a second.
+  int burst = 0;    // Particles at the start of each round.
+  int max_particles = 256;
+  float radius = 0;   // Of the sphere in which they start.
+  float spread = 25;  // Degrees off the axis; 180 is all around.
+  Vector2 lifetime{1, 1}, speed{1, 1}, size{0.2f, 0.2f};
+  Vector3 acceleration;  // In the world.
+  float drag = 0;        // The share of their speed that they lose in a second.
+  Color color = kWhite;
+  Gradient color_over_life;
+  Curve size_over_life;  // A factor; 1 without keys.
+
+ private:
+  struct Particle {
+    Vector3 position, velocity;
+    float age, lifetime, size;
+  };
+
+  void Move(float elapsed);
+  void RunClock(float elapsed);
+  float SizeOf(const Particle& particle) const;
+  Vector3 WorldPositionOf(const Particle& particle) const;
+
+  std::vector<Particle> particles_;
+  bool emitting_ = false, burst_due_ = false;
+  float time_ = 0, owed_ = 0;
+  Mesh mesh_;
+};
+
+}  // namespace qx

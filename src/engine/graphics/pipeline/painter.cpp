@@ -1,0 +1,268 @@
+#include "engine/graphics/pipeline/painter.h"
+
+#include "engine/base/time.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/pipeline/sky_dome.h"
+#include "engine/scene/scene_object.h"
+
+namespace qx {
+namespace {
+
+constexpr PropertyId kZTest = "_ZTest", kClipRect = "_ClipRect";
+// Shadows fade over this last share of their distance.
+constexpr float kShadowFade = 0.2f;
+
+// The keywords and render states that the pipeline lays over a material's.
+struct Forced {
+  Forced() {
+    no_shadows.SetKeyword("_MAIN_LIGHT_SHADOWS_OFF", true);
+    soft_shadows.SetKeyword("_SOFT_SHADOWS", true);
+    overlay = depth = no_shadows;
+    overlay.SetInt(kZTest, static_cast<int>(DepthTest::Always));
+    depth.SetInt(kZTest, static_cast<int>(DepthTest::LessEqual));
+    depth.SetInt("_ZWrite", 1);
+    depth.SetInt("_ColorWrite", 0);
+    two_sided_depth = depth;
+    two_sided_depth.SetInt("_Cull", static_cast<int>(CullMode::Off));
+  }
+
+  ShaderInputs no_shadows, soft_shadows, overlay, depth, two_sided_depth;
+};
+
+const Forced& GetForced() {
+  static const Forced& forced = *new Forced;
+  return forced;
+}
+
+void SetExtraLights(gl::CameraUniforms& uniforms, const Camera& camera, const View& view) {
+  static auto& lights = *new std::vector<std::pair<float, const Light*>>;
+  lights.clear();
+  for (const Light* light : Light::All()) {
+    const Vector3 position = light->Object().Position();
+    if (light->type != LightType::Directional && (light->culling_mask & camera.culling_mask) &&
+        light->range > 0 && light->intensity > 0 && view.frustum.Touches(position, light->range))
+      lights.emplace_back(Distance(position, view.position) - light->range, light);
+  }
+  std::ranges::sort(lights);
+  const int count = std::min({static_cast<int>(lights.size()), Graphics::Quality().extra_lights, 4});
+  for (int i = 0; i < count; ++i) {
+    const Light& light = *lights[i].second;
+    uniforms.light_positions[i] = {light.Object().Position(), 1 / (light.range * light.range)};
+    uniforms.light_colors[i] = (light.color * light.intensity).ToVector();
+    // A cone is at full strength over its inner half.
+    const float edge = std::cos(light.spot_angle * kDegreesToRadians / 2),
+                rise = 2 / std::max(1 - edge, 1e-3f);
+    uniforms.light_cones[i] =
+        light.type == LightType::Spot ? Vector4(light.Object().Forward(), -edge) * rise : Vector4(0, 0, 0, 1);
+  }
+}
+
+void SetShadows(gl::CameraUniforms& uniforms, const Culler& culled) {
+  const std::span<const Cascade> cascades = culled.Cascades();
+  if (cascades.empty()) return;
+  const float count = static_cast<float>(cascades.size()),
+              resolution = static_cast<float>(culled.shadow_resolution);
+  for (int i = 0; i < 4; ++i) {
+    const size_t index = std::min<size_t>(i, cascades.size() - 1);
+    const Cascade& cascade = cascades[index];
+    const Vector2 scale = Vector2(1 / count, 1) / (2 * cascade.radius);
+    const Vector2 middle((static_cast<float>(index) + 0.5f) / count, 0.5f);
+    uniforms.cascades[i] = {scale, middle - cascade.center * scale};
+    uniforms.cascade_ends[i] = cascade.end;
+  }
+  // Surfaces are lifted by about a texel, whose size grows with the distance.
+  const float first_texel = 2 * cascades.front().radius / resolution,
+              last_texel = 2 * cascades.back().radius / resolution;
+  const float distance = culled.setup.shadow_distance;
+  uniforms.shadow_bias = {first_texel, 2 * (last_texel - first_texel) / distance, 1 / (count * resolution),
+                          1 / resolution};
+  uniforms.world_to_light = culled.world_to_light;
+  uniforms.to_sun.w = culled.shadow_strength;
+  uniforms.fog.z = -1 / (kShadowFade * distance);
+  uniforms.fog.w = 1 / kShadowFade;
+}
+
+gl::CameraUniforms UniformsFor(const Camera& camera, const Culler& culled) {
+  const Environment& environment = Environment::Current();
+  gl::CameraUniforms uniforms;
+  uniforms.world_to_clip = camera.WorldToClip();
+  uniforms.clip_to_world = glm::inverse(uniforms.world_to_clip);
+  uniforms.camera_position = {culled.view.position, static_cast<float>(Time::Now())};
+  uniforms.to_sun = {-culled.setup.sun_direction, 0};
+  uniforms.sun_color = (culled.setup.sun_color * culled.setup.sun_intensity).ToVector();
+  uniforms.ambient_sky = environment.ambient_sky.ToVector();
+  uniforms.ambient_ground = environment.ambient_ground.ToVector();
+  uniforms.horizon_color = environment.horizon.ToVector();
+  if (environment.fog) {
+    uniforms.fog.x = 1 / std::max(environment.fog_end - environment.fog_start, kTinyLength);
+    uniforms.fog.y = -environment.fog_start * uniforms.fog.x;
+  }
+  SetShadows(uniforms, culled);
+  SetExtraLights(uniforms, camera, culled.view);
+  return uniforms;
+}
+
+void PaintCaster(const Draw& draw, ShadowCasting casting) {
+  const Material& material = *draw.material;
+  if (!material.shader || material.Queue() > kLastOpaqueQueue ||
+      !material.IsPassEnabled(material.shader->shadow_pass))
+    return;
+  gl::Submit(draw, material.shader->shadow_pass,
+             casting == ShadowCasting::TwoSided ? &GetForced().two_sided_depth : &GetForced().depth);
+}
+
+Draw DrawOf(const Submissions::Instanced& instanced, std::span<const Matrix4> matrices) {
+  return {instanced.mesh.Get(),
+          instanced.options.sub_mesh,
+          instanced.material.Get(),
+          &instanced.block,
+          matrices,
+          instanced.options.receive_shadows};
+}
+
+}  // namespace
+
+void Painter::Paint(Camera& camera, const Culler& culled, const RenderTexture& target) {
+  const gl::CameraUniforms uniforms = UniformsFor(camera, culled);
+  if (!culled.Cascades().empty()) PaintShadowMap(culled, uniforms);
+  Gather(camera, culled);
+
+  gl::BindTarget(target);
+  gl::SetCamera(uniforms);
+  const bool has_sky = camera.clear == ClearMode::Sky;
+  if (has_sky) gl::Clear(Environment::Current().horizon, true);
+  if (camera.clear == ClearMode::Color) gl::Clear(camera.background, true);
+  if (camera.clear == ClearMode::Depth) gl::Clear({}, true);
+
+  const auto transparent = std::ranges::partition_point(
+      items_, [](const Item& item) { return std::get<0>(item.order) <= kLastOpaqueQueue; });
+  for (const Item& item : std::span(items_.begin(), transparent)) PaintDepth(item);
+  for (const Item& item : std::span(items_.begin(), transparent)) PaintItem(item, culled.setup);
+  if (has_sky && !camera.orthographic) PaintSkyDome();
+  for (const Item& item : std::span(transparent, items_.end())) PaintItem(item, culled.setup);
+}
+
+void Painter::PaintShadowMap(const Culler& culled, gl::CameraUniforms uniforms) {
+  gl::BeginShadowMap(culled.setup.shadow_cascades, culled.shadow_resolution);
+  View view = culled.view;
+  for (int index = 0; const Cascade& cascade : culled.Cascades()) {
+    gl::SelectCascade(index++);
+    uniforms.world_to_clip = cascade.world_to_clip;
+    gl::SetCamera(uniforms);
+    view.frustum = cascade.frustum;
+    for (const auto& [renderer, bounds] : culled.casters) {
+      if (!renderer || !view.frustum.Touches(bounds)) continue;
+      Guarded([&] {
+        renderer->EmitDraws(view, [&](const Draw& draw) { PaintCaster(draw, renderer->shadows); });
+      });
+    }
+    PaintInstancedCasters(culled, cascade);
+  }
+  gl::EndShadowMap();
+}
+
+void Painter::PaintInstancedCasters(const Culler& culled, const Cascade& cascade) {
+  const Submissions& submissions = Submissions::Instance();
+  for (const Submissions::Instanced& instanced : submissions.AllInstanced()) {
+    if (instanced.options.shadows == ShadowCasting::Off || !culled.Draws(instanced.options.layer) ||
+        !instanced.mesh || !instanced.material)
+      continue;
+    // Most instances lie outside a near cascade.
+    near_instances_.clear();
+    for (const Matrix4& matrix : submissions.MatricesOf(instanced)) {
+      if (cascade.frustum.Touches(instanced.mesh->bounds.Transformed(matrix)))
+        near_instances_.push_back(matrix);
+    }
+    PaintCaster(DrawOf(instanced, near_instances_), instanced.options.shadows);
+  }
+}
+
+Painter::Item& Painter::AddItem(int queue, int sorting_order, float distance) {
+  const bool opaque = queue <= kLastOpaqueQueue;
+  if (std::isnan(distance)) distance = 0;
+  return items_.emplace_back(Item{{queue, sorting_order, opaque ? distance : -distance, items_.size()}});
+}
+
+void Painter::Gather(Camera& camera, const Culler& culled) {
+  items_.clear();
+  const auto add = [&](const Draw& draw, int sorting_order, const Vector3& position) -> Item& {
+    Item& item = AddItem(draw.material->Queue(), sorting_order, Distance(position, culled.view.position));
+    item.draw = draw;
+    return item;
+  };
+  for (const auto& [renderer, bounds] : culled.visible) {
+    if (!renderer) continue;
+    Guarded([&] {
+      renderer->EmitDraws(culled.view, [&](const Draw& draw) {
+        Item& item = add(draw, renderer->sorting_order, bounds.center);
+        if (draw.matrices.size() == 1) item.matrix = std::exchange(item.draw.matrices, {})[0];
+      });
+    });
+  }
+
+  const Submissions& submissions = Submissions::Instance();
+  for (const Submissions::Instanced& instanced : submissions.AllInstanced()) {
+    const std::span<const Matrix4> matrices = submissions.MatricesOf(instanced);
+    if (instanced.options.shadows != ShadowCasting::ShadowsOnly && culled.Draws(instanced.options.layer) &&
+        instanced.mesh && instanced.material)
+      add(DrawOf(instanced, matrices), 0, matrices[0][3]);
+  }
+  for (const Submissions::Listed& listed : submissions.scene_lists) {
+    if (!culled.Draws(listed.layer) || (listed.camera.Life().IsBound() && listed.camera.Get() != &camera))
+      continue;
+    AddItem(kTransparentQueue, listed.order, Distance(Vector3(listed.to_world[3]), culled.view.position))
+        .listed = &listed;
+  }
+
+  std::ranges::sort(items_, {}, &Item::order);
+  for (Item& item : items_) {
+    if (item.draw.matrices.empty()) item.draw.matrices = {&item.matrix, 1};
+  }
+}
+
+// A material that only draws at equal depth counts on its depth being laid down first.
+void Painter::PaintDepth(const Item& item) {
+  const Material& material = *item.draw.material;
+  if (material.shader && material.IsPassEnabled(material.shader->depth_pass) &&
+      DepthTest(TruncateToInt(material.GetFloat(kZTest))) == DepthTest::Equal)
+    gl::Submit(item.draw, material.shader->depth_pass, &GetForced().depth);
+}
+
+void Painter::PaintItem(const Item& item, const CameraSetup& setup) {
+  const Forced& forced = GetForced();
+  if (item.listed) return PaintList(*item.listed, &forced.no_shadows);
+  const Material& material = *item.draw.material;
+  if (!material.shader || !material.IsPassEnabled(material.shader->forward_pass)) return;
+  const bool shadowed = setup.shadow_cascades > 0 && item.draw.receive_shadows;
+  gl::Submit(item.draw, material.shader->forward_pass,
+             !shadowed            ? &forced.no_shadows
+             : setup.soft_shadows ? &forced.soft_shadows
+                                  : nullptr);
+}
+
+void Painter::PaintList(const Submissions::Listed& listed, const ShaderInputs* forced) {
+  static const Material& plain = *new Material(Shader::BuiltIn("canvas"));
+  constexpr Rect kEverywhere{-1e9f, -1e9f, 2e9f, 2e9f};
+  const Mesh& mesh = listed.list->GetMesh();
+  for (int part = 0; const DrawList::Style& style : listed.list->Styles()) {
+    const Rect clip = style.clip.value_or(kEverywhere);
+    list_block_.SetTexture(kTextureProperty, style.texture);
+    list_block_.SetVector(kClipRect, {clip.Min(), clip.Max()});
+    const Material& material = style.material && style.material->shader ? *style.material : plain;
+    gl::Submit({&mesh, part++, &material, &list_block_, {&listed.to_world, 1}}, 0, forced);
+  }
+  list_block_.Clear();
+}
+
+void Painter::PaintOverlays(const RenderTexture& target) {
+  gl::CameraUniforms uniforms;
+  uniforms.world_to_clip =
+      Compose({-1, -1, 0}, kIdentity, {2.0f / Vector2(target.Width(), target.Height()), 0});
+  uniforms.camera_position.w = static_cast<float>(Time::Now());
+  gl::BindTarget(target);
+  gl::SetCamera(uniforms);
+  for (const Submissions::Listed& listed : Submissions::Instance().overlays)
+    Guarded([&] { PaintList(listed, &GetForced().overlay); });
+}
+
+}  // namespace qx

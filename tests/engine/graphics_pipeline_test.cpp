@@ -1,0 +1,257 @@
+#include "engine/graphics/command_list.h"
+#include "engine/graphics/debug_panel.h"
+#include "engine/graphics/draw_list.h"
+#include "engine/graphics/lod_group.h"
+#include "engine/graphics/read_back.h"
+#include "engine/graphics/sky.h"
+#include "engine/graphics/sphere_watch.h"
+#include "engine/input/input.h"
+#include "tests/engine/graphics_support.h"
+#include "tests/support/allocations.h"
+#include "tests/support/process.h"
+
+namespace qx {
+namespace {
+
+TEST_F(GraphicsTest, CamerasConvertBetweenTheScreenAndTheWorld) {
+  camera_.Object().SetEulerAngles({20, 30, 0});
+  for (const bool orthographic : {false, true}) {
+    camera_.orthographic = orthographic;
+    const Vector3 world(5, -2, 1), screen = camera_.WorldToScreenPoint(world);
+    EXPECT_THAT(camera_.ScreenToWorldPoint(screen), IsNear(world));
+    const Ray ray = camera_.ScreenPointToRay(screen);
+    EXPECT_THAT(ray.PointAt(Distance(ray.origin, world)), IsNear(world));
+    const Vector4 clip = camera_.WorldToClip() * Vector4(world, 1);
+    EXPECT_THAT((Vector2(clip) / clip.w + 1.0f) * Vector2(80, 60), IsNear(Vector2(screen)));
+  }
+}
+
+TEST_F(GraphicsTest, NearThingsHideFarOnesAndTransparentOnesBlendAtAnyRenderScale) {
+  Put(Primitive::Quad, {-3, 2, 0}, 2, Painted(kPureRed));
+  Put(Primitive::Quad, {0, 0, 1}, 12, Painted(kPureGreen));
+  Put(Primitive::Quad, {3, 2, 0}, 2, Painted(kPureBlue.WithAlpha(0.5f), "particle"));
+  Put(Primitive::Quad, {3, -2, 0}, 2, Painted(kPureRed)).Object().SetEulerAngles({0, 180, 0});
+  Put(Primitive::Quad, {-3, -2, 0}, 2, Painted(kPureRed)).properties.SetColor(kColorProperty, kWhite);
+  for (const float scale : {1.0f, 0.5f}) {
+    Graphics::Quality().render_scale = scale;
+    Shoot();
+    EXPECT_THAT(PixelAt({-3, 2, 0}), LooksLike(kPureRed));
+    EXPECT_THAT(PixelAt({3, 2, 0}), LooksLike(Color{0, 0.5f, 0.5f}));
+    EXPECT_THAT(PixelAt({3, -2, 0}), LooksLike(kPureGreen)) << "a back face";
+    EXPECT_THAT(PixelAt({-3, -2, 0}), LooksLike(kWhite));
+  }
+}
+
+TEST_F(GraphicsTest, TheSunCastsShadowsInEveryCascadeAndAlsoFromShadowOnlyInstances) {
+  camera_.Object().SetPosition({0, 8, -10});
+  camera_.Object().LookAt({0, 0, 4});
+  Environment::Current().ambient_sky = {0.2f, 0.2f, 0.2f};
+  auto& sun = SceneObject::Create("Sun").AddComponent<Light>();
+  sun.type = LightType::Directional;
+  sun.shadows = LightShadows::Soft;
+  sun.Object().SetRotation(LookRotation({1, -1, 0}));
+  Put(Primitive::Plane, kZero, 200, Painted(kWhite, "lit"));
+  Put(Primitive::Cube, {-40, 40, 0}, 3, Painted(kWhite, "lit"));  // Far out of view.
+  const Matrix4 far_cubes[] = {Compose({-8, 8, 25}, kIdentity, Vector3(8)),
+                               Compose({90, 8, 25}, kIdentity, kOne)};
+  const Color lit{0.907f, 0.907f, 0.907f}, shaded{0.2f, 0.2f, 0.2f};
+  for (const int cascades : {1, 2, 4, 0}) {
+    Graphics::Quality().shadow_cascades = cascades;
+    Graphics::Quality().shadow_distance = cascades > 0 ? 60 : 0;
+    Graphics::DrawInstanced(Mesh::Of(Primitive::Cube), Painted(kPureRed, "lit"), far_cubes,
+                            {.shadows = ShadowCasting::ShadowsOnly});
+    Shoot();
+    EXPECT_THAT(PixelAt(kZero), LooksLike(cascades > 0 ? shaded : lit)) << cascades;
+    EXPECT_THAT(PixelAt({0, 0, 25}), LooksLike(cascades > 0 ? shaded : lit)) << cascades;
+    EXPECT_THAT(PixelAt({6, 0, 5}), LooksLike(lit)) << cascades;
+    EXPECT_THAT(PixelAt({-8, 5, 21}), LooksLike(lit)) << cascades;
+  }
+}
+
+TEST_F(GraphicsTest, InstancesAreCopiedCarryAPayloadAndLastOneFrame) {
+  const auto material = MakeAsset<Material>(MakeAsset<Shader>(R"(
+    #include "common.glsl"
+    uniform float _Blue;
+    VARYING vec2 v_payload;
+    #ifdef VERTEX
+    void main() {
+      gl_Position = ClipPosition(WorldPoint(a_position));
+      v_payload = vec2(a_model[0].w, a_model[3].w);
+    }
+    #else
+    void main() { o_color = vec4(v_payload, _Blue, 1.0); }
+    #endif)"));
+  std::vector<Matrix4> matrices(300, Compose({-2, 0, 0}, kIdentity, kOne));
+  matrices.back()[3] = {2, 0, 0, 0};
+  matrices.back()[0].w = 1;
+  PropertyBlock block;
+  block.SetFloat("_Blue", 1);
+  Graphics::DrawInstanced(Mesh::Of(Primitive::Quad), material, matrices, {.block = &block});
+  matrices.assign(300, Matrix4(0));
+  block.Clear();
+  Shoot();
+  EXPECT_THAT(PixelAt({-2, 0, 0}), LooksLike(Color{0, 1, 1}));
+  EXPECT_THAT(PixelAt({2, 0, 0}), LooksLike(Color{1, 0, 1}));
+  Shoot();
+  EXPECT_THAT(PixelAt({2, 0, 0}), LooksLike(kBlack));
+}
+
+TEST_F(GraphicsTest, CullingHonoursMasksDistancesAndLevelsOfDetailWithoutAllocating) {
+  MeshRenderer &fine = Put(Primitive::Sphere, kZero, 2, {}), &coarse = Put(Primitive::Cube, kZero, 2, {});
+  MeshRenderer &masked = Put(Primitive::Cube, kZero, 1, {}), &limited = Put(Primitive::Cube, kZero, 1, {});
+  MeshRenderer& behind = Put(Primitive::Cube, {0, 0, -500}, 1, {});
+  SceneObject::Create("Group").AddComponent<LodGroup>().SetLevels({{0.1f, 0, {fine}}, {0.02f, 0, {coarse}}});
+  masked.Object().SetLayer(13);
+  limited.Object().SetLayer(5);
+  camera_.culling_mask = ~(1 << 13);
+  camera_.layer_cull_distances[5] = 20;
+  const auto visible_from = [&](float distance) {
+    camera_.Object().SetPosition(kBack * distance);
+    Step(2);
+    return std::array{fine.IsVisible(), coarse.IsVisible(), masked.IsVisible(), limited.IsVisible(),
+                      behind.IsVisible()};
+  };
+  EXPECT_THAT(visible_from(10), ElementsAre(true, false, false, true, false));
+  EXPECT_THAT(visible_from(40), ElementsAre(false, true, false, false, false));
+  EXPECT_THAT(visible_from(200), ElementsAre(false, false, false, false, false));
+
+  SceneObject::Create("Sky").AddComponent<Sky>();
+  PropertyBlock block;
+  block.SetFloat("_Cutoff", 1);
+  const Matrix4 matrices[3];
+  const auto frame = [&] {
+    Graphics::DrawInstanced(fine.mesh, Material::Default(), matrices, {.block = &block});
+    Graphics::DrawFrame();
+  };
+  frame();
+  EXPECT_EQ(AllocationsIn(frame), 0u);
+}
+
+TEST_F(GraphicsTest, HooksRunHeadlessInOrderOfDepthAndQualitySetThereAppliesAtOnce) {
+  SceneObject::Create("Sky").AddComponent<Sky>();
+  SceneObject::Create("Early").AddComponent<Camera>().depth = -1;
+  const auto calls = std::make_shared<std::vector<std::string>>();
+  Graphics::CameraBeginning().Add(
+      [](Camera& camera) { Graphics::Quality().shadow_distance = camera.depth < 0 ? 0 : 150; });
+  Graphics::CameraPrepared().Add([calls](Camera& camera, const CameraSetup& setup) {
+    calls->push_back(
+        fmt::format("{} {} {}", camera.Object().Name(), setup.shadow_distance, Graphics::IsRasterising()));
+  });
+  Step();
+  EXPECT_THAT(*calls, ElementsAre("Early 0 false", "Camera 150 false"));
+}
+
+TEST_F(GraphicsTest, TheSkyFollowsTheTimeOfDayAndFogHidesWhatIsFar) {
+  camera_.clear = ClearMode::Sky;
+  auto& sky = SceneObject::Create("Sky").AddComponent<Sky>();
+  sky.cloud_cover = 0;
+  Put(Primitive::Quad, {0, -200, 800}, 200, Painted(kPureRed, "lit"));
+  Shoot();
+  const Color32 day = picture_.At(80, 119);
+  EXPECT_GT(day.b, day.r + 80);
+  EXPECT_THAT(PixelAt({0, -200, 800}), LooksLike(Environment::Current().horizon));
+  sky.time_of_day = 0;
+  Shoot();
+  EXPECT_LT(picture_.At(80, 119).b, day.b / 3);
+  EXPECT_LT(sky.Object().Forward().y, 0) << "the moon shines from above";
+}
+
+TEST_F(GraphicsTest, OverlaysAreOrderedClippedAndTheRightWayUp) {
+  Image image(1, 2, Color32::From(kPureRed));
+  image.At(0, 1) = Color32::From(kPureGreen);
+  const auto texture = MakeAsset<Texture>(Image::DecodePng(image.EncodePng()));
+  texture->filter = TextureFilter::Point;
+  const auto front = std::make_shared<DrawList>(), back = std::make_shared<DrawList>();
+  front->AddRect({.texture = texture, .clip = Rect{0, 0, 20, 100}}, {0, 0, 40, 40}, Color32::From(kWhite));
+  back->AddRect({}, {0, 0, 40, 40}, Color32::From(kPureBlue));
+  Graphics::DrawOverlay(front, 1);
+  Graphics::DrawOverlay(back, 0);
+  Graphics::DrawInScene(back, Compose({2, 2, 0}, kIdentity, Vector3(0.05f)), 0);
+  Shoot();
+  EXPECT_THAT(picture_.At(10, 10), LooksLike(kPureRed));
+  EXPECT_THAT(picture_.At(10, 30), LooksLike(kPureGreen));
+  EXPECT_THAT(picture_.At(30, 10), LooksLike(kPureBlue));
+  EXPECT_THAT(picture_.At(50, 10), LooksLike(kBlack));
+  EXPECT_THAT(PixelAt({3, 3, 0}), LooksLike(kPureBlue));
+}
+
+TEST_F(GraphicsTest, SphereWatchesReportOnlyChanges) {
+  std::vector<std::string> changes;
+  SphereWatch watch;
+  watch.camera = camera_;
+  watch.band_limits = {15, 50};
+  watch.spheres = {{{0, 0, 0}, 1}, {{0, 0, -30}, 1}, {{0, 0, 45}, 1}};
+  watch.on_change = [&](const SphereWatch::Change& c) {
+    changes.push_back(fmt::format("{} {} {}", c.index, c.now.visible, c.now.band));
+  };
+  Step(2);
+  EXPECT_THAT(std::exchange(changes, {}), ElementsAre("0 true 0", "1 false 1", "2 false 2"));
+  camera_.Object().SetPosition({0, 0, -5.5f});
+  Step();
+  EXPECT_THAT(changes, ElementsAre("2 true 1"));
+}
+
+TEST_F(GraphicsTest, CommandListsComputeBlitDrawAndAreReadBack) {
+  const auto kernel = MakeAsset<Material>(MakeAsset<Shader>(R"(
+    #pragma pass Fill
+    layout(local_size_x = 4, local_size_y = 4) in;
+    layout(rgba8, binding = 1) writeonly uniform highp image2D Result;
+    uniform float Level;
+    void main() { imageStore(Result, ivec2(gl_GlobalInvocationID.xy), vec4(Level, 0.0, 0.0, 1.0)); })"));
+  const auto filled = RenderTexture::Temporary({8, 8}),
+             result = RenderTexture::Temporary({8, 8, TargetFormat::R8});
+  kernel->SetTexture("Result", filled);
+  kernel->SetFloat("Level", 0.5f);
+  CommandList commands;
+  commands.Dispatch(kernel, "Fill", {2, 2, 1});
+  commands.Blit(filled, result);
+  commands.DrawMesh(Mesh::Of(Primitive::Quad), Compose({0.5f, 0.5f, 0}, kIdentity, kOne), Painted(kWhite));
+  commands.Run();
+  const auto request = ReadBack::Request(*result);
+  EXPECT_FALSE(request->IsDone());
+  Step();
+  ASSERT_TRUE(request->Succeeded());
+  EXPECT_THAT(request->Result().At(1, 6), LooksLike(Color{0.5f, 0, 0}));
+  EXPECT_THAT(request->Result().At(6, 6), LooksLike(kPureRed));
+}
+
+TEST_F(GraphicsTest, ACameraDrawsIntoItsTargetAndABrokenShaderIsReportedOnce) {
+  Put(Primitive::Cube, kZero, 4, Painted(kPureGreen));
+  Put(Primitive::Cube, kZero, 6, MakeAsset<Material>(MakeAsset<Shader>("nonsense")));
+  camera_.target = MakeAsset<RenderTexture>(TargetSpec{.width = 16, .height = 16, .depth_buffer = true});
+  Graphics::RenderNow(camera_);
+  Graphics::RenderNow(camera_);
+  EXPECT_THAT(camera_.target->Read().At(8, 8), LooksLike(kPureGreen));
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("does not compile")));
+}
+
+TEST_F(GraphicsTest, DebugPanelsAreDrawnAndTakeClicks) {
+  struct Tools : Component {
+    void OnDebugPanel() override {
+      DebugPanel::Window("Tools", {0, 20, 120, 100},
+                         [&](DebugPanel& panel) { clicks += panel.Button("生成 Spawn"); });
+    }
+    int clicks = 0;
+  };
+  const Tools& tools = SceneObject::Create("Tools").AddComponent<Tools>();
+  Input::InjectMouseMove({30, 78});
+  Step(3);
+  Input::InjectMouseButton(0, true);
+  Input::InjectMouseButton(0, false);
+  Step(3);
+  Shoot();
+  EXPECT_EQ(tools.clicks, 1);
+  EXPECT_TRUE(DebugPanel::WantsMouse());
+  EXPECT_GT(picture_.At(10, 78).b, 100);
+}
+
+TEST(Screenshots, AreWrittenWhenTheClientEnds) {
+  const TemporaryFolder folder;
+  Process client("qxclient", {"--headless", "--step", "20", "--frames", "2", "--data", folder / "data",
+                              "--set", "width=64", "--screenshot", folder / "last.png"});
+  ASSERT_EQ(client.Wait(), 0) << client.LogText();
+  EXPECT_EQ(Image::DecodePng(ReadFile(folder / "last.png")).width, 64);
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,141 @@
+#include "engine/assets/catalogue.h"
+#include "engine/assets/template.h"
+#include "engine/graphics/model.h"
+#include "engine/graphics/particle_emitter.h"
+#include "engine/graphics/ribbons.h"
+#include "engine/graphics/skinned_mesh_renderer.h"
+#include "engine/graphics/terrain.h"
+#include "tests/engine/graphics_support.h"
+
+namespace qx {
+namespace {
+
+// A red cube at x = 1 that is shared 3 to 1 between two bones, and that a blend shape lifts by 2.
+Bytes MakeFigure() {
+  MeshData data = *Mesh::Of(Primitive::Cube);
+  for (Vector3& position : data.positions) position.x += 1;
+  data.bone_weights.assign(data.VertexCount(), {{1, 0}, {0.75f, 0.25f, 0, 0}});
+  data.bind_poses = {Matrix4(1), Compose({-1, 0, 0}, kIdentity, kOne)};
+  data.blend_shapes = {{"Lift", std::vector(data.VertexCount(), kUp * 2.0f), {}}};
+  const auto skin = MakeAsset<Material>(Shader::BuiltIn("lit"));
+  skin->SetColor(kColorProperty, kBlack);
+  skin->SetColor("_EmissionColor", kPureRed);
+  Model model;
+  model.nodes = {{.name = "Hip"},
+                 {.name = "Arm", .parent = 0, .position = kRight},
+                 {.name = "Body", .mesh = MakeAsset<Mesh>(data), .materials = {skin}, .bones = {0, 1}}};
+  model.animations = {{"Wave", {{.node = 1, .times = {0, 1}, .values = {{0, 0, 0, 1}, {0, 0.6f, 0, 0.8f}}}}}};
+  return model.Encode();
+}
+
+TEST_F(GraphicsTest, AModelLoadsAsATemplateThatBonesAndBlendShapesBend) {
+  UseContent({{"Models/Figure.glb", std::string(AsText(MakeFigure()))}});
+  SceneObject& figure = Catalogue::Require<Template>("Models/Figure.glb")->Instantiate();
+  SkinnedMeshRenderer& body = *figure.GetComponentInChildren<SkinnedMeshRenderer>();
+  EXPECT_EQ(body.mesh, Catalogue::Require<Mesh>("Models/Figure.glb#Body"));
+  EXPECT_EQ(body.mesh->indices, Mesh::Of(Primitive::Cube)->indices);
+  EXPECT_EQ(body.mesh->uvs, Mesh::Of(Primitive::Cube)->uvs);
+  EXPECT_EQ(Catalogue::Require<Model>("Models/Figure.glb")->animations.at(0).channels.at(0).values.at(1).y,
+            0.6f);
+  Shoot();
+  EXPECT_THAT(PixelAt({1, 0, 0}), LooksLike(kPureRed));
+
+  figure.Find("Hip/Arm")->SetLocalPosition({5, 0, 0});
+  body.SetBlendShapeWeight(body.mesh->BlendShapeIndex("Lift"), 100);
+  for (const auto& [bones_per_vertex, x] : {std::pair(4, 4.0f), std::pair(1, 5.0f)}) {
+    body.bones_per_vertex = bones_per_vertex;
+    Shoot();
+    EXPECT_THAT(PixelAt({x, 2, -0.5f}), LooksLike(kPureRed));
+    EXPECT_THAT(PixelAt({1, 0, 0}), LooksLike(kBlack));
+  }
+  body.bones[1] = nullptr;
+  Shoot();
+  EXPECT_THAT(PixelAt({1, 2, 0}), LooksLike(kPureRed));
+}
+
+TEST(Models, ThatAreDamagedAreRefusedOrHarmless) {
+  const Bytes whole = MakeFigure();
+  EXPECT_THROW(Model::Decode(ByteView(whole).first(whole.size() / 2)), Error);
+  int refused = 0;
+  for (size_t i = 20; i < AsText(whole).find("BIN"); ++i) {
+    if (!std::isdigit(whole[i])) continue;
+    Bytes damaged = whole;
+    damaged[i] = '9';
+    refused += !ErrorOf([&] { Model::Decode(damaged)->BuildTree("Figure"); }).empty();
+  }
+  EXPECT_GT(refused, 50);
+}
+
+TEST_F(GraphicsTest, MaterialFilesSetTexturesKeywordsAndNumbers) {
+  Image image(2, 1, Color32::From(kWhite));
+  image.At(1, 0).a = 0;
+  UseContent({{"Half.png", std::string(AsText(image.EncodePng()))},
+              {"Leaf.material.json", R"({"shader": "unlit", "keywords": ["_ALPHATEST_ON"],
+                 "properties": {"_MainTex": "Half.png", "_Color": [0, 1, 0], "_Cutoff": 0.4}})"}});
+  const Ref<Material> leaf = Catalogue::Require<Material>("Leaf.material.json");
+  MeshRenderer& quad = Put(Primitive::Quad, kZero, 8, leaf);
+  quad.Object().SetName("Quad");
+  Shoot();
+  EXPECT_THAT(PixelAt({-2, 0, 0}), LooksLike(kPureGreen));
+  EXPECT_THAT(PixelAt({2, 0, 0}), LooksLike(kBlack));
+
+  RunScript(
+      R"(SceneObject.FindInScenes("Quad"):GetComponent(Renderer).material:SetColor("_Color", Color.New(0, 0, 1, 1)))");
+  Shoot();
+  EXPECT_THAT(PixelAt({-2, 0, 0}), LooksLike(kPureBlue));
+  EXPECT_EQ(leaf->GetColor(kColorProperty), kPureGreen) << "the shared material is left alone";
+}
+
+TEST_F(GraphicsTest, TerrainBlendsItsLayersAndShowsThroughHoles) {
+  std::vector<float> heights(9 * 9);
+  heights[1] = 1;
+  std::vector<bool> holes(8 * 8);
+  holes[4 * 8 + 1] = true;
+  const Bytes file = TerrainData(9, {8, 2, 8}, heights, holes).Encode();
+  EXPECT_THROW(TerrainData::Decode(ByteView(file).first(file.size() - 1)), Error);
+  auto& terrain = SceneObject::Create("Terrain").AddComponent<Terrain>();
+  terrain.data = TerrainData::Decode(file);
+  terrain.Object().SetPosition({-4, 1, -4});
+  EXPECT_FLOAT_EQ(terrain.SampleHeight({-3.25f, 0, -3.75f}), 2);
+
+  const auto control = MakeAsset<Texture>(2, 1, Color32{255, 0, 0, 0});
+  control->Pixels().At(1, 0) = {0, 255, 0, 0};
+  terrain.properties.SetTexture("_Control0", control);
+  terrain.properties.SetVectors("_LayerColors", std::array{Vector4(1), Vector4(1)});
+  terrain.properties.SetTexture(
+      "_Layers", MakeAsset<TextureArray>(std::vector{MakeAsset<Texture>(1, 1, Color32::From(kPureRed)),
+                                                     MakeAsset<Texture>(1, 1, Color32::From(kPureBlue))}));
+  Environment::Current().ambient_sky = kWhite;
+  camera_.Object().SetLocalPose({0, 10, 0}, Euler(90, 0, 0), kOne);
+  Shoot();
+  EXPECT_THAT(PixelAt({-2, 1, 2}), LooksLike(kPureRed));
+  EXPECT_THAT(PixelAt({2, 1, 2}), LooksLike(kPureBlue));
+  EXPECT_THAT(PixelAt({-2.5f, 1, 0.5f}), LooksLike(kBlack));
+}
+
+TEST_F(GraphicsTest, ParticlesFlyAndDieAndTrailsFade) {
+  auto& emitter = SceneObject::Create("Sparks").AddComponent<ParticleEmitter>();
+  emitter.Object().SetRotation(LookRotation(kRight));
+  emitter.loop = false;
+  emitter.duration = emitter.rate = emitter.spread = 0;
+  emitter.burst = 5;
+  emitter.speed = {6, 6};
+  emitter.size = {2, 2};
+  emitter.color = kPureRed;
+  auto& trail = SceneObject::Create("Trail").AddComponent<Trail>();
+  trail.start_width = trail.end_width = 1;
+  trail.time = 1;
+  for (int frame = 0; frame < 25; ++frame, Step())
+    trail.Object().SetPosition(Vector3(frame - 12, 12, 0) / 4.0f);
+  Shoot();
+  EXPECT_THAT(PixelAt({3, 0, 0}), LooksLike(kPureRed));
+  EXPECT_THAT(PixelAt({0, 3, 0}), LooksLike(kWhite));
+  EXPECT_TRUE(emitter.IsAlive());
+  Step(60);
+  Shoot();
+  EXPECT_FALSE(emitter.IsAlive());
+  EXPECT_THAT(PixelAt({0, 3, 0}), LooksLike(kBlack));
+}
+
+}  // namespace
+}  // namespace qx
