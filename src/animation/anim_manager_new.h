@@ -28,6 +28,8 @@ class AnimManagerNew : public Component,
 
   // Binds it to a unit, and starts afresh if it has served another.
   void Init(uint64_t dig_guid);
+  // Lets go of the unit, of its clips and of any delayed steps: for a model that is put away.
+  void Uninit();
   bool IsValid() const { return m_bInited; }
   UnitBase* Owner();
   Handle<Animator> CurrentAnimator() const { return m_rAnimator; }
@@ -38,6 +40,8 @@ class AnimManagerNew : public Component,
   int32_t GetCurrentAnimatorStateNameHash(int layer) const;
   // Degrees from -180 to 180, reached smoothly.
   void SetAimIKOffset(float x, float y);
+  // Aims the IK at a point in client coordinates, and tells the other players. It needs an owner and IK.
+  void AimAt(const Vector3& point);
 
   void SetAnimParam(std::string_view name, int value) override {
     SetAnimParam(AnimUtil::GetParamHash(name), value);
@@ -78,7 +82,7 @@ class AnimManagerNew : public Component,
   void OnClipEvent(const ClipEvent& event) override;
   void Update() override;
   void LateUpdate() override;
-  void OnDestroy() override { Release(); }
+  void OnDestroy() override { Uninit(); }
 
   // With the id of each parameter that is written.
   Event<int32_t> AnimationValueOnChangedEventHandler;
@@ -118,7 +122,6 @@ class AnimManagerNew : public Component,
   int DeathOnStandSkillID = 1505, DeathOnCrouchSkillID = 1506;
 
  private:
-  void Release();
   void FillPropertyDefaults(UnitBase& owner) const;
   void UpdateMixLayers(const UnitBase& owner);
   void FadeLayer(AnimUtil::AnimLayer layer, Smoother& smoother, bool on);
@@ -143,8 +146,8 @@ class AnimManagerNew : public Component,
   Handle<Animator> m_rAnimator;
   uint64_t m_ulOwnerGuid = 0;
   Handle<UnitBase> m_rOwner;
-  bool m_bInited = false;
-  int binding_ = 0;  // Counts the calls of Init.
+  bool m_bInited = false, is_ticking_ = false;
+  int binding_ = 0;  // Changes whenever it leaves a unit.
   std::unique_ptr<PlayableGraphHandler> m_rPlayableHandler;
   std::unique_ptr<QXAnimatorSimulater> m_rQXAnimatorSimulater;
 

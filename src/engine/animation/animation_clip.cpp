@@ -36,6 +36,13 @@ void AnimationClip::SetKeys(std::span<const std::string> bones, std::vector<Bone
   length_ = length;
 }
 
+void AnimationClip::CopyKeys(const AnimationClip& from) {
+  bones_ = from.bones_;
+  keys_ = from.keys_;
+  last_frame_ = from.last_frame_;
+  length_ = from.length_;
+}
+
 void AnimationClip::SetEvents(std::vector<ClipEvent> events) {
   for (ClipEvent& event : events) {
     if (!(event.time >= 0 && event.time <= length_))

@@ -50,6 +50,7 @@ class AnimationClip : public Asset {
 
   // `keys` holds one pose for each of `bones`, for each of one or more frames from time 0 to `length`.
   void SetKeys(std::span<const std::string> bones, std::vector<BonePose> keys, float length);
+  void CopyKeys(const AnimationClip& from);
   void SetEvents(std::vector<ClipEvent> events);
 
   float Length() const { return length_; }

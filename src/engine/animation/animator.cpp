@@ -3,6 +3,7 @@
 #include "engine/animation/chart_player.h"
 #include "engine/base/numbers.h"
 #include "engine/base/time.h"
+#include "engine/graphics/renderer.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 
@@ -91,7 +92,13 @@ bool Animator::CrossFade(NameId state, float seconds, int layer, float normalize
 }
 
 bool Animator::IsSeen() const {
-  return true;  // TODO(graphics): ask the renderers below it.
+  bool has_renderer = false, is_seen = false;
+  Object().WalkComponents(SceneObject::Scope::Descendants, Inactive::Skip, [&](Component& component) {
+    if (const auto* renderer = dynamic_cast<const Renderer*>(&component))
+      has_renderer = true, is_seen = renderer->IsVisible();
+    return !is_seen;
+  });
+  return is_seen || !has_renderer;
 }
 
 void Animator::Pose(float seconds) {

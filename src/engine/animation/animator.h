@@ -23,7 +23,7 @@ class Animator : public Component {
  public:
   enum class Culling {
     AlwaysAnimate,
-    StopWhenUnseen,  // Time stands still while no camera sees a renderer below it.
+    StopWhenUnseen,  // Time stands still while it has renderers and no camera sees one.
   };
 
   // Plays this graph, for as long as it lives, in place of the chart's.

@@ -15,26 +15,31 @@ class EventBus : public Component {
  public:
   template <class... Args>
   static Event<Args...>& Of(SceneObject& object, std::string_view name) {
-    std::any& event = object.GetOrAddComponent<EventBus>().events_[std::string(name)];
-    if (!event.has_value()) event = Event<Args...>();
-    return Typed<Args...>(event, name);
+    Signatures& events = object.GetOrAddComponent<EventBus>().events_[std::string(name)];
+    if (Event<Args...>* event = Find<Args...>(events)) return *event;
+    return events.emplace_back().emplace<Event<Args...>>();
   }
 
+  // Reaches only those who listen with these arguments.
   template <class... Args>
   static void Fire(const SceneObject& object, std::string_view name, std::type_identity_t<Args>... args) {
     const Handle<EventBus> bus = object.GetComponent<EventBus>();
-    if (std::any* event = bus ? FindValue(bus->events_, name) : nullptr)
-      Typed<Args...>(*event, name)(args...);
+    Signatures* events = bus ? FindValue(bus->events_, name) : nullptr;
+    if (Event<Args...>* event = events ? Find<Args...>(*events) : nullptr) (*event)(args...);
   }
 
  private:
+  using Signatures = std::deque<std::any>;  // One name may have events with different arguments.
+
   template <class... Args>
-  static Event<Args...>& Typed(std::any& event, std::string_view name) {
-    if (auto* typed = std::any_cast<Event<Args...>>(&event)) return *typed;
-    throw Error("the event \"{}\" takes other arguments", name);
+  static Event<Args...>* Find(Signatures& events) {
+    for (std::any& event : events) {
+      if (auto* typed = std::any_cast<Event<Args...>>(&event)) return typed;
+    }
+    return nullptr;
   }
 
-  TextMap<std::any> events_;
+  TextMap<Signatures> events_;
 };
 
 }  // namespace qx

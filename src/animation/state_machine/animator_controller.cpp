@@ -1,0 +1,166 @@
+#include "animation/state_machine/animator_controller.h"
+
+#include "animation/anim_util.h"
+#include "animation/dynamic_playable_player.h"
+#include "animation/state_machine/state_machine_method.h"
+#include "engine/base/log.h"
+#include "engine/base/numbers.h"
+#include "engine/reflection/declare.h"
+
+namespace qx {
+
+QX_TYPE(QXAnimatorControllerResource, DataAsset) {
+  type.Field("ControllerConstant", &QXAnimatorControllerResource::ControllerConstant);
+  type.Field("LayerMasks", &QXAnimatorControllerResource::LayerMasks);
+}
+
+namespace {
+
+int LargestTree(const StateMachineConst& machine) {
+  int nodes = 0;
+  for (const StateConst& state : machine.m_arStates) {
+    for (int set = 0; set < machine.m_uiSynchronizedLayerCount; ++set) {
+      if (const BlendTreeConst* tree = state.GetBlendTree(set)) nodes = std::max(nodes, tree->NodeCount());
+    }
+  }
+  return nodes;
+}
+
+}  // namespace
+
+void QXAnimatorControllerResource::OnLoaded() {
+  if (LayerMasks.size() > AnimUtil::MaxLayerCount)
+    throw Error("{} layer masks are too many", LayerMasks.size());
+  if (ControllerConstant) ControllerConstant->Validate();
+}
+
+bool QXAnimatorControllerResource::DeserializedControllerConstant() {
+  if (!ControllerConstant) {
+    Log::Warning(" DeserializeControllerConstant Failed ControllerConstant is null ");
+    return false;
+  }
+  if (std::exchange(m_miInited, true)) return true;
+  if (const auto& params = ControllerConstant->DefaultParams) {
+    for (const ParamDefault& param : *params) AnimUtil::AddParam(param.Hash, param.Name, param.ParamType);
+  }
+  for (StateMachineConst& machine : ControllerConstant->m_arStateMachines) {
+    for (StateConst& state : machine.m_arStates) state.InitBehaviours();
+  }
+  Log::Warning("DeserializedControllerConstant QXAnimatorControllerResource");
+  return true;
+}
+
+void QXAnimatorControllerRuntime::Init(const ControllerConst& constant) {
+  m_arGotoStateInfo.resize(constant.m_arLayers.size());
+  for (const LayerConst& layer : constant.m_arLayers) m_afLayerWeights.push_back(layer.m_fDefaultWeight);
+  m_afSynchronizedLayerTimingWeights.resize(AnimUtil::MaxLayerCount);
+  for (const StateMachineConst& design : constant.m_arStateMachines) {
+    const int sets = design.m_uiSynchronizedLayerCount, nodes = LargestTree(design);
+    auto& [memory, workspace, output] = machines.emplace_back();
+    memory.current.m_uiStateIndex = design.m_iDefaultState;
+    memory.m_afSynchronizedLayerAutoWeights.resize(sets);
+    workspace.m_iMaxBlendedClipCount = nodes;
+    workspace.m_rBlendTreeWorkSpace = BlendTreeWorkSpace(nodes);
+    workspace.m_arBlendTreeOutputs.resize(sets);
+    for (BlendTreeOutput& leaves : workspace.m_arBlendTreeOutputs) leaves.m_arOutputBlends.reserve(nodes);
+    output.m_rPlayables.m_arStateMachineMixers.resize(sets);
+  }
+}
+
+QXAnimatorController::~QXAnimatorController() {
+  for (size_t i = 0; m_bPlayableInited && i < m_rRuntime.machines.size(); ++i) {
+    StateMachineMethod::ReferenceClips(Constant()->m_arStateMachines[i], *m_rAnimSet,
+                                       m_rRuntime.machines[i].memory, {kNoIndex, kNoIndex});
+  }
+}
+
+void QXAnimatorController::Init(const Ref<QXAnimatorControllerResource>& resource,
+                                const Ref<QXAnimationSet>& set, AnimDynamicAnimPlayablePlayer& player) {
+  m_rPlayer = &player;
+  const bool has_resource = resource && resource->DeserializedControllerConstant();
+  if (has_resource) {
+    m_rResource = std::static_pointer_cast<QXAnimatorControllerResource>(resource.Untyped());
+    m_bParamInited = InitDefaultParams();
+    m_rRuntime.Init(*Constant());
+  }
+  if (set && set->Init()) m_rAnimSet = std::static_pointer_cast<QXAnimationSet>(set.Untyped());
+  if (m_rResource && m_rAnimSet) InitFakePlayables();
+  if (!IsReady()) {
+    Log::Error("ERROR QXAnimatorController Init Failed Resource {0} Param {1} Runtime {0} Playables {2} ",
+               BoolText(has_resource), BoolText(m_bParamInited), BoolText(m_bPlayableInited));
+  }
+}
+
+bool QXAnimatorController::InitDefaultParams() {
+  if (!Constant()->DefaultParams) return false;
+  for (const auto& [id, name, type, value] : *Constant()->DefaultParams) {
+    if (type == ParameterType::Float) m_rParamMgr.SetValue(id, value, true);
+    if (type == ParameterType::Int) m_rParamMgr.SetValue(id, TruncateToInt(value), true);
+    if (type == ParameterType::Bool || type == ParameterType::Trigger)
+      m_rParamMgr.SetValue(id, value == 1, true);
+    if (type == ParameterType::Trigger) m_rParamMgr.RegistTrigger(id);
+  }
+  return true;
+}
+
+void QXAnimatorController::InitFakePlayables() {
+  const std::vector<LayerConst>& layers = Constant()->m_arLayers;
+  Playable::Connect(&m_rLayerMixer, &m_rControllerPlayable, Playable::kDefaultPort, Playable::kDefaultPort);
+  m_rLayerMixer.SetInputCount(static_cast<int>(layers.size()));
+  for (int i = 0; i < std::ssize(layers); ++i) {
+    auto& machine = m_rRuntime.machines[layers[i].m_uiStateMachineIndex];
+    auto& mixer = mixers_.emplace_back(machine.workspace.m_iMaxBlendedClipCount);
+    machine.output.m_rPlayables.m_arStateMachineMixers[layers[i].m_uiStateMachineSynchronizedLayerIndex] =
+        &mixer;
+    Playable::Connect(&mixer, &m_rLayerMixer, Playable::kDefaultPort, i);
+    m_rLayerMixer.SetInputWeight(i, i == 0 ? 1 : m_rRuntime.m_afLayerWeights[i]);
+    m_rPlayer->SetLayerAdditive(i, layers[i].m_uiLayerBlendingMode == LayerBlendingMode::Additive);
+  }
+  RunMachines(0, StateMachineMethod::SetStateMachineInInitialState);
+  SetLayerAutoWeight();
+  m_bPlayableInited = true;
+}
+
+void QXAnimatorController::Tick(float seconds) {
+  if (!IsReady()) return;
+  m_rParamMgr.ResetTriggerMask();
+  RunMachines(seconds, StateMachineMethod::EvaluateStateMachine);
+  m_rParamMgr.ResetMaskedTrigger();
+  SetLayerAutoWeight();
+}
+
+void QXAnimatorController::RunMachines(float seconds, void (*step)(const StateMachineContext&)) {
+  const ControllerConst& constant = *Constant();
+  std::vector<float>& timing_weights = m_rRuntime.m_afSynchronizedLayerTimingWeights;
+  StateMachineInput input{.m_fDeltaTime = seconds,
+                          .m_fSpeed = m_rRuntime.m_fSpeed,
+                          .m_rAnimationSet = m_rAnimSet.get(),
+                          .m_afSynchronizedLayerTimingWeighs = timing_weights,
+                          .m_rParamMgr = &m_rParamMgr};
+  for (int i = 0; i < std::ssize(constant.m_arStateMachines); ++i) {
+    for (int index = 0; index < std::ssize(constant.m_arLayers); ++index) {
+      const LayerConst& layer = constant.m_arLayers[index];
+      if (layer.m_uiStateMachineIndex != i) continue;
+      const int set = layer.m_uiStateMachineSynchronizedLayerIndex;
+      timing_weights[set] = set == 0                           ? 1
+                            : layer.m_bSyncedLayerAffectTiming ? m_rRuntime.m_afLayerWeights[index]
+                                                               : 0;
+      if (set == 0) input.m_iLayerIndex = index;
+    }
+    input.m_rGotoStateInfo = &m_rRuntime.m_arGotoStateInfo[input.m_iLayerIndex];
+    auto& [memory, workspace, output] = m_rRuntime.machines[i];
+    step({constant.m_arStateMachines[i], input, output, memory, workspace, *m_rPlayer});
+  }
+}
+
+void QXAnimatorController::SetLayerAutoWeight() {
+  for (int index = 0; const LayerConst& layer : Constant()->m_arLayers) {
+    const StateMachineMemory& memory = m_rRuntime.machines[layer.m_uiStateMachineIndex].memory;
+    const float automatic =
+        memory.m_afSynchronizedLayerAutoWeights[layer.m_uiStateMachineSynchronizedLayerIndex];
+    m_rPlayer->SetLayerWeight(index, index == 0 ? 1 : automatic * m_rRuntime.m_afLayerWeights[index]);
+    ++index;
+  }
+}
+
+}  // namespace qx

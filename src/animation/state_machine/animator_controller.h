@@ -1,0 +1,82 @@
+#pragma once
+
+#include "animation/state_machine/animation_set.h"
+#include "animation/state_machine/param_mgr.h"
+#include "animation/state_machine/runtime_records.h"
+
+namespace qx {
+
+// A character's controller asset. One whose indices lead nowhere is refused when it is loaded.
+class QXAnimatorControllerResource : public DataAsset {
+ public:
+  void OnLoaded() override;
+  // Registers its parameters and copies its behaviours, once. False if it holds no controller.
+  bool DeserializedControllerConstant();
+
+  std::optional<ControllerConst> ControllerConstant;
+  std::vector<Ref<BoneMask>> LayerMasks;
+
+ private:
+  bool m_miInited = false;
+};
+
+// One character's run-time data, sized from the asset.
+struct QXAnimatorControllerRuntime {
+  struct Machine {
+    StateMachineMemory memory;
+    StateMachineWorkSpace workspace;
+    StateMachineOutput output;
+  };
+
+  void Init(const ControllerConst& constant);
+
+  float m_fSpeed = 1;
+  std::vector<GotoStateInfo> m_arGotoStateInfo;  // By layer.
+  std::vector<float> m_afLayerWeights;
+  std::vector<float> m_afSynchronizedLayerTimingWeights;  // Of the machine that is being evaluated.
+  std::vector<Machine> machines;
+};
+
+// Runs one character's state machines, in order, and has the player show the result.
+class QXAnimatorController {
+ public:
+  QXAnimatorController() = default;
+  QXAnimatorController(const QXAnimatorController&) = delete;
+  QXAnimatorController& operator=(const QXAnimatorController&) = delete;
+  // Gives back its references to clips.
+  ~QXAnimatorController();
+
+  // Once. The player must outlive it. A failure is logged, and it then never ticks.
+  void Init(const Ref<QXAnimatorControllerResource>& resource, const Ref<QXAnimationSet>& set,
+            AnimDynamicAnimPlayablePlayer& player);
+  bool IsReady() const { return m_bPlayableInited && m_bParamInited; }
+  void Tick(float seconds);
+
+  // Null before a successful Init.
+  const ControllerConst* Constant() const {
+    return m_rResource ? &*m_rResource->ControllerConstant : nullptr;
+  }
+  QXAnimatorControllerRuntime& Runtime() { return m_rRuntime; }
+  const QXAnimatorControllerRuntime& Runtime() const { return m_rRuntime; }
+  const AnimationLayerMixerPlayable& LayerMixer() const { return m_rLayerMixer; }
+
+  QXParamMgr m_rParamMgr;
+
+ private:
+  bool InitDefaultParams();
+  void InitFakePlayables();
+  void RunMachines(float seconds, void (*step)(const StateMachineContext&));
+  void SetLayerAutoWeight();
+
+  std::shared_ptr<QXAnimatorControllerResource> m_rResource;
+  std::shared_ptr<QXAnimationSet> m_rAnimSet;
+  AnimDynamicAnimPlayablePlayer* m_rPlayer = nullptr;
+  bool m_bParamInited = false, m_bPlayableInited = false;
+  QXAnimatorControllerRuntime m_rRuntime;
+
+  AnimatorControllerPlayable m_rControllerPlayable;
+  AnimationLayerMixerPlayable m_rLayerMixer;
+  std::deque<AnimationStateMachineMixerPlayable> mixers_;  // By layer.
+};
+
+}  // namespace qx

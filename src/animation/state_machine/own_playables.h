@@ -1,0 +1,78 @@
+#pragma once
+
+// The controller's own tree of nodes. It plays nothing: it keeps the weights that state evaluation works out,
+// and reads back to learn which motions are active.
+namespace qx {
+
+class Playable {
+ public:
+  static constexpr int c_iMaxNodeInOneBlendTree = 256;
+  static constexpr int kDefaultPort = -1;
+
+  struct InputConnection {
+    float m_fWeight = 0;
+    Playable* m_rPlayable = nullptr;
+    int m_iOutputPort = kDefaultPort;
+  };
+
+  Playable() = default;
+  Playable(const Playable&) = delete;
+  Playable& operator=(const Playable&) = delete;
+
+  std::span<const InputConnection> Inputs() const { return m_arInputs; }
+  int InputCount() const { return static_cast<int>(m_arInputs.size()); }
+  void SetInputCount(int count);
+  void SetOutputCount(int count);
+
+  // A negative weight is ignored, and an input that does not exist reads as -1.
+  void SetInputWeight(int input, float weight) {
+    if (weight >= 0 && input >= 0 && input < InputCount()) m_arInputs[input].m_fWeight = weight;
+  }
+  float GetInputWeight(int input) const {
+    return input >= 0 && input < InputCount() ? m_arInputs[input].m_fWeight : -1;
+  }
+  void ClearInputWeights() {
+    for (InputConnection& input : m_arInputs) input.m_fWeight = 0;
+  }
+
+  // All three log a refusal and give false. The default input port is a new one, of weight 1.
+  bool SetOutputConnect(Playable* target, int port);
+  bool SetInputConnect(Playable* source, int input_port, int output_port);
+  static bool Connect(Playable* left, Playable* right, int left_port, int right_port);
+
+ private:
+  std::vector<InputConnection> m_arInputs;
+  std::vector<Playable*> m_arOutputs{nullptr};
+};
+
+class AnimationPlayable : public Playable {};
+class AnimationClipPlayable : public AnimationPlayable {};
+class AnimationPosePlayable : public AnimationPlayable {};
+class AnimationMixerPlayable : public AnimationPlayable {};
+class AnimationLayerMixerPlayable : public AnimationPlayable {};
+class AnimatorControllerPlayable : public AnimationPlayable {};
+
+// One input for each clip leaf of the widest tree, and a last one for the held pose.
+class AnimationBlendTreePlayable : public AnimationMixerPlayable {
+ public:
+  void CreateInputs(int count);
+  int ActiveChildCount() const;
+
+ private:
+  std::vector<AnimationClipPlayable> clips_;
+  AnimationPosePlayable pose_;
+};
+
+// Input 0 is the current state, 1 the next, and 2 an interrupted pose, which is never shown.
+class AnimationStateMachineMixerPlayable : public AnimationMixerPlayable {
+ public:
+  explicit AnimationStateMachineMixerPlayable(int clip_count);
+  AnimationBlendTreePlayable& GetStateMixerPlayable(bool current) { return sides_[current ? 0 : 1]; }
+  void SetBlend(float next_weight) { SetInputWeight(0, 1 - next_weight), SetInputWeight(1, next_weight); }
+
+ private:
+  std::array<AnimationBlendTreePlayable, 2> sides_;
+  AnimationPosePlayable interrupted_pose_;
+};
+
+}  // namespace qx

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "animation/state_machine/controller_const.h"
+#include "animation/state_machine/own_playables.h"
+
+// What one character's state machines know between and during ticks. Everything is sized once; a tick
+// allocates nothing. Times are normalised and never wrapped: 2.3 is 30 % into the third loop. Durations are
+// seconds.
+namespace qx {
+
+class AnimDynamicAnimPlayablePlayer;
+class QXAnimationSet;
+class QXParamMgr;
+
+enum class TransitionSource { kAnyState, kSourceState, kDestinationState, kDynamic };
+
+struct TransitionTypeMask {
+  static constexpr uint32_t kNormal = 1, kEntry = 2, kExit = 4;
+};
+
+// A jump to a state, or with id 0 the pending start of a transition's destination.
+struct GotoStateInfo {
+  int32_t m_iStateID = 0;
+  float m_fNormalizedTimeOffset = 0;
+  float m_fDenormalizedTimeOffset = 0;  // Seconds on top of that.
+  float m_fTransitionDuration = 0, m_fTransitionTime = 0;
+  bool m_bFixedTransition = false;
+};
+
+// One of a layer's two sides: the current state, or the destination of a transition.
+struct StateSide {
+  int m_uiStateIndex = 0;
+  float m_fPreviousTime = 0;   // After its last evaluation.
+  float m_fDuration = 0;       // Of one loop at its speed; infinite at speed 0.
+  float m_fSpeedModifier = 0;  // The value of its speed parameter.
+};
+
+struct StateMachineMemory {
+  StateSide& Side(bool is_current) { return is_current ? current : next; }
+
+  // By motion set: 1 while the state that shows has motion there, and cross-faded in transitions.
+  std::vector<float> m_afSynchronizedLayerAutoWeights;
+  StateSide current, next;
+  int m_iLastStateIndex = kNoIndex;
+  // The states whose clips are marked as in use.
+  std::array<int, 2> referenced_states{kNoIndex, kNoIndex};
+
+  // The running transition's place in its list, and that list's state (none for the any-state list).
+  int m_iTransitionIndex = kNoIndex, m_iTransitionSourceStateIndex = kNoIndex;
+  uint32_t m_uiTransitionType = 0;
+  float m_fTransitionStartTime = 0;
+  float m_fTransitionTime = 0;  // Its progress; it ends at 1.
+  float m_fTransitionDuration = 0, m_fTransitionOffset = 0;
+  bool m_bInTransition = false, m_bFixedTransition = false;
+  bool m_bInDynamicTransition = false;  // It began with a jump.
+  bool m_bActiveGotoState = false;      // The goto record waits to be taken.
+};
+
+struct StateMachineInput {
+  float m_fDeltaTime = 0, m_fSpeed = 1;
+  QXAnimationSet* m_rAnimationSet = nullptr;
+  std::span<const float> m_afSynchronizedLayerTimingWeighs;  // By motion set.
+  GotoStateInfo* m_rGotoStateInfo = nullptr;
+  int m_iLayerIndex = 0;  // The owner layer, on which every motion set plays.
+  QXParamMgr* m_rParamMgr = nullptr;
+};
+
+struct PlayableInstanceData {
+  std::vector<AnimationStateMachineMixerPlayable*> m_arStateMachineMixers;  // By motion set.
+};
+
+struct StateMachineOutput {
+  PlayableInstanceData m_rPlayables;
+  bool m_bHasPosePlayable = false;  // The state evaluated last has no motion and holds the pose.
+  bool m_bEndTransition = false;    // In this tick.
+};
+
+struct BlendTreeNodeOutput {
+  float m_fBlendValue = 0;
+  int m_iID = kNoIndex;  // The clip index.
+  float m_fSpeed = 0;
+  bool m_bMirror = false;
+  float m_fCycleOffset = 0;
+  int m_iNodeIndex = 0;  // Its place among all the tree's leaves.
+};
+
+struct BlendTreeOutput {
+  std::vector<BlendTreeNodeOutput> m_arOutputBlends;  // The leaves that have weight.
+  float m_fDuration = 0;                              // At speed 1.
+};
+
+struct BlendTreeWorkSpace {
+  explicit BlendTreeWorkSpace(int nodes = 0)
+      : m_afBlends(nodes), m_afTempWeights(nodes), m_avChildInputVectors(nodes) {}
+
+  std::vector<float> m_afBlends, m_afTempWeights;
+  std::vector<Vector2> m_avChildInputVectors;
+};
+
+// It serves both sides: each evaluation of a state overwrites the one before.
+struct StateMachineWorkSpace {
+  std::vector<BlendTreeOutput> m_arBlendTreeOutputs;  // By motion set.
+  BlendTreeWorkSpace m_rBlendTreeWorkSpace;
+  int m_iMaxBlendedClipCount = 0;  // The node count of the largest tree.
+};
+
+struct TransitionInput {
+  float m_fCurrentTime = 0, m_fPreviousTime = 0, m_fStateSpeedModifier = 0;
+};
+
+struct TransitionOutput {
+  bool m_bDoTransition = false;
+  float m_fRelativeTimeError = 0;  // How far the exit time was overshot.
+};
+
+// One state machine of one character, for the length of a call.
+struct StateMachineContext {
+  const StateConst& State(bool current) const {
+    return machine.m_arStates[memory.Side(current).m_uiStateIndex];
+  }
+  int MotionSetCount() const { return machine.m_uiSynchronizedLayerCount; }
+  AnimationStateMachineMixerPlayable& Mixer(int motion_set) const {
+    return *output.m_rPlayables.m_arStateMachineMixers[motion_set];
+  }
+
+  const StateMachineConst& machine;
+  const StateMachineInput& input;
+  StateMachineOutput& output;
+  StateMachineMemory& memory;
+  StateMachineWorkSpace& workspace;
+  AnimDynamicAnimPlayablePlayer& player;
+};
+
+}  // namespace qx

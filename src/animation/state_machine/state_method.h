@@ -1,0 +1,20 @@
+#pragma once
+
+#include "animation/state_machine/runtime_records.h"
+
+namespace qx {
+
+class StateMethod {
+ public:
+  // Runs the blend trees of one side's state, advances its time and hands that time to the player's clips.
+  static void EvaluateState(const StateMachineContext& context, bool current, bool jump_started = false);
+
+ private:
+  // Gives the state's duration at speed 1.
+  static float DoBlendTreeEvaluation(const StateMachineContext& context, bool current);
+  static void AssignClips(const StateMachineContext& context, bool current, const BlendTreeOutput& output);
+  static float ComputeStateSpeed(const StateMachineContext& context, bool current);
+  static void SetClipTimes(const StateMachineContext& context, bool current, int motion_set, float speed);
+};
+
+}  // namespace qx

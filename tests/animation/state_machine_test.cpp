@@ -1,0 +1,237 @@
+#include "animation/state_machine/animator_simulater.h"
+#include "animation/state_machine/blend_tree_method.h"
+#include "animation/state_machine/transition_method.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/catalogue.h"
+#include "engine/reflection/stored_fields.h"
+#include "engine/scene/scene_object.h"
+#include "tests/support/allocations.h"
+#include "tests/support/clips.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+using enum ConditionMode;
+using enum TransitionInterruptionSource;
+using ::testing::FloatNear;
+using ::testing::Pointwise;
+
+constexpr int kSelector = StateMachineConst::s_iSelectorStateEncodeKey;
+constexpr int32_t kGo = AnimUtil::MoveTrig, kHit = AnimUtil::AttackTrig;
+
+ConditioncConst When(int32_t param, ConditionMode mode = kConditionModeIf, float threshold = 0) {
+  ConditioncConst condition;
+  condition.m_iEventID = param, condition.m_eConditionMode = mode, condition.m_fEventThreshold = threshold;
+  return condition;
+}
+
+TransitionConst To(int state, int32_t trigger, float duration = 0) {
+  TransitionConst transition;
+  transition.m_iDestinationState = state, transition.m_fTransitionDuration = duration;
+  if (trigger) transition.m_arConditions = {When(trigger)};
+  return transition;
+}
+
+// One layer, whose state i holds the hips at x = 10 i in a clip of two seconds.
+class StateMachine : public EngineTest {
+ protected:
+  StateMachine() {
+    ControllerConst& constant = resource_->ControllerConstant.emplace();
+    constant.m_arLayers.resize(1);
+    constant.DefaultParams = {{kGo, "MoveTrig", ParameterType::Trigger},
+                              {kHit, "AttackTrig", ParameterType::Trigger}};
+    constant.m_arStateMachines.emplace_back().m_uiSynchronizedLayerCount = 1;
+    set_->m_asPaths = {"Clips/"};
+    set_->m_arUniqueAnimClips.emplace();
+    for (int i = 0; i < 4; ++i) {
+      StateConst& state = Machine().m_arStates.emplace_back();
+      state.m_aiBlendTreeIndeices = {0};
+      BlendTreeNodeConst& leaf = state.m_arBlendTrees.emplace_back().m_arNodes.emplace_back();
+      leaf.m_iClipID = i, leaf.m_fDuration = 1;
+      set_->m_asAnimIDs.push_back(static_cast<uint16_t>(i));
+      set_->m_arUniqueAnimClips->push_back({std::to_string(i), 0});
+      set_->m_lsDefaultClipPaths.push_back(fmt::format("Clips/{}", i));
+      set_->m_lrDefaultClips.push_back(
+          SlideClip({"Hips"}, 10.0f * static_cast<float>(i), 10.0f * static_cast<float>(i), 2));
+    }
+  }
+
+  StateMachineConst& Machine() { return resource_->ControllerConstant->m_arStateMachines[0]; }
+  std::vector<TransitionConst>& From(int state) { return Machine().m_arStates[state].m_arTransitions; }
+  void Start() {
+    resource_->OnLoaded();
+    simulater_->Init(resource_, set_, graph_);
+    graph_.Play();
+  }
+  // Gives the hips' x.
+  float Tick(float seconds, int32_t trigger = 0) {
+    if (trigger) Params().SetValue(trigger, true);
+    simulater_->Tick(seconds);
+    animator_.Advance(seconds);
+    return hips_.LocalPosition().x;
+  }
+  QXParamMgr& Params() { return simulater_->QXAnimatorCtrl().m_rParamMgr; }
+  const StateMachineMemory& Memory() { return *simulater_->Memory(0); }
+  static std::vector<int> References() {
+    std::vector<int> counts;
+    for (int i = 0; i < 4; ++i)
+      counts.push_back(
+          QXAnimationPool::Instance().GetAnimClipInfo(NameHash(fmt::format("Clips/{}", i)))->m_iRefCount);
+    return counts;
+  }
+
+  Ref<QXAnimatorControllerResource> resource_ = MakeAsset<QXAnimatorControllerResource>();
+  Ref<QXAnimationSet> set_ = MakeAsset<QXAnimationSet>();
+  SceneObject& model_ = SceneObject::Create("Model");
+  SceneObject& hips_ = SceneObject::Create("Hips", model_);
+  Animator& animator_ = model_.AddComponent<Animator>();
+  PlayableGraphHandler graph_{"test", animator_};
+  std::unique_ptr<QXAnimatorSimulater> simulater_ = std::make_unique<QXAnimatorSimulater>();
+};
+
+TEST_F(StateMachine, CrossFadesOverAShareOfTheSourceAndUsesUpTheTrigger) {
+  From(0) = {To(1, kGo, 0.25f)};
+  Start();
+  EXPECT_EQ(Tick(0.125f, kGo), 0);
+  EXPECT_FALSE(Params().GetBoolValue(kGo));
+  for (const float x : {2.5f, 5.0f, 7.5f, 10.0f}) EXPECT_FLOAT_EQ(Tick(0.125f), x);
+  EXPECT_FALSE(Memory().m_bInTransition);
+  EXPECT_FLOAT_EQ(Tick(2), 10);
+  EXPECT_FLOAT_EQ(Params().GetFloatValue(AnimUtil::Duration0), 0.25f);
+  EXPECT_EQ(AllocationsIn([&] { Tick(0.1f); }), 0u);
+}
+
+TEST_F(StateMachine, TheOvershootOfAnExitTimeCarriesIntoTheFadeAndTheDestination) {
+  From(0) = {To(1, 0, 0.3f)};
+  From(0)[0].m_bHasExitTime = From(0)[0].m_bHasFixedDuration = true;
+  Start();
+  EXPECT_NEAR(Tick(1.9f), 10.0f / 3, 1e-3f);
+  EXPECT_NEAR(simulater_->GetNextStateNormalizeTime(0), 0.05f, 1e-5f);
+}
+
+TEST_F(StateMachine, AnOrderedTransitionYieldsOnlyToThoseAheadAndNoReferenceIsLost) {
+  Machine().m_arAnyStateTransitions = {To(1, kHit, 1), To(2, kGo, 1), To(3, AnimUtil::JumpTrig, 1)};
+  Machine().m_arAnyStateTransitions[1].m_eInterruptionSource = kTransitionInterruptionCurrent;
+  Start();
+  Tick(0.1f, kGo);
+  Tick(0.1f, AnimUtil::JumpTrig);
+  EXPECT_THAT(References(), ElementsAre(1, 0, 1, 0));
+  Tick(0.1f, kHit);
+  EXPECT_EQ(Memory().next.m_uiStateIndex, 1);
+  EXPECT_THAT(References(), ElementsAre(1, 1, 0, 0));
+  simulater_ = nullptr;
+  EXPECT_THAT(References(), ElementsAre(0, 0, 0, 0));
+}
+
+TEST_F(StateMachine, SelectorsChainAndARingOfThemEndsInStateZero) {
+  Machine().m_iDefaultState = 1;
+  Machine().m_arAnyStateTransitions = From(1) = {To(kSelector, kGo)};
+  auto& selectors = Machine().m_arSelectorStates;
+  selectors.resize(2);
+  selectors[0].m_arTransitions.emplace_back().m_iDestination = kSelector + 1;
+  selectors[1].m_arTransitions.resize(2);
+  selectors[1].m_arTransitions[0].m_iDestination = 3;
+  selectors[1].m_arTransitions[0].m_arConditions = {When(kHit)};
+  selectors[1].m_arTransitions[1].m_iDestination = kSelector;
+  Start();
+  Params().SetValue(kHit, true);
+  EXPECT_EQ(Tick(0.1f, kGo), 30);
+  EXPECT_EQ(Tick(0.1f, kGo), 0);
+}
+
+TEST_F(StateMachine, AFourStateGroupReversesHalfWayAndFinishesItsMotionFirst) {
+  Machine().m_arFourStateGroups = {{{0, 1, 2, 3}}};
+  Machine().m_iDefaultState = 1;
+  From(1) = {To(3, kGo, 0.5f)};
+  From(3) = {To(0, kHit)};
+  Start();
+  Tick(0.6f, kGo);
+  EXPECT_FALSE(Memory().m_bInTransition);
+  EXPECT_FLOAT_EQ(simulater_->GetCurrentStateNormalizeTime(0), 0.7f);
+  EXPECT_THAT(References(), ElementsAre(0, 0, 0, 1));
+  EXPECT_EQ(Tick(0.2f, kHit), 30);
+  EXPECT_EQ(Tick(0.5f, kHit), 0);
+}
+
+TEST_F(StateMachine, AControllerWithABadIndexIsRefusedAtLoad) {
+  const std::pair<std::function<void(StateMachineConst&)>, const char*> cases[] = {
+      {[](auto& m) { m.m_iDefaultState = 4; }, "state machine 0: default state 4 does not exist"},
+      {[](auto& m) { m.m_arStates[2].m_arTransitions = {To(kSelector, kGo)}; },
+       "state 2: transition 0: destination"},
+      {[](auto& m) { m.m_arStates[1].m_aiBlendTreeIndeices = {1}; }, "blend tree 1 does not exist"},
+      {[](auto& m) { m.m_arStates[0].m_arBlendTrees[0].m_arNodes.emplace_back().m_aiChildIndices = {0}; },
+       "node 1: child node 0 does not come after"},
+      {[](auto& m) {
+         m.m_arFourStateGroups = {{{0, 1, 2}}};
+       },
+       "expected 4 states"},
+      {[](auto& m) { m.m_uiSynchronizedLayerCount = 0; }, "layer 0: motion set 0"}};
+  Files files;
+  const StateMachineConst sound = Machine();
+  for (const auto& [damage, error] : cases) {
+    damage(Machine() = sound);
+    files[fmt::format("{}.asset.json", files.size())] = SaveFields(*resource_).Dump();
+  }
+  UseContent(files);
+  for (int i = 0; const auto& [damage, error] : cases) {
+    const std::string path = fmt::format("{}.asset.json", i++);
+    EXPECT_THAT(ErrorOf([&] { Catalogue::Require<QXAnimatorControllerResource>(path); }), HasSubstr(error));
+  }
+}
+
+TEST(Conditions, DependOnTheRegisteredTypeOfTheirParameter) {
+  const struct {
+    ConditioncConst condition;
+    float value;
+    bool holds;
+  } cases[] = {{When(AnimUtil::SkillID, kConditionModeEquals, 3), 2.95f, true},
+               {When(AnimUtil::SkillID, kConditionModeEquals, 3), 2.85f, false},
+               {When(AnimUtil::DirX, kConditionModeEquals, 3), 3, false},
+               {When(AnimUtil::DirX, kConditionModeLess, 3), 2.95f, true},
+               {When(AnimUtil::IsMove), 2, false},
+               {When(AnimUtil::IsMove, kConditionModeIfNot), 0, true},
+               {When(NameHash("unknown")), 1, false}};
+  for (const auto& [condition, value, holds] : cases) {
+    QXParamMgr params;
+    params.SetValue(condition.m_iEventID, value);
+    params.SetValue(condition.m_iEventID, 99, true);
+    EXPECT_EQ(TransitionMethod::EvaluateCondition(params, condition), holds) << value;
+  }
+}
+
+TEST(BlendWeights, OfASimpleDirectionalNode) {
+  const std::vector<Vector2> cross = {{0, 0}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+  const struct {
+    std::vector<Vector2> positions;
+    Vector2 at;
+    std::vector<float> weights;
+  } cases[] = {{cross, {0.5f, 0.5f}, {0, 0.5f, 0.5f, 0, 0}},
+               {cross, {0.25f, 0}, {0.75f, 0, 0.25f, 0, 0}},
+               {cross, {0, -3}, {0, 0, 0, 1, 0}},
+               {{{0, 0}, {0, 0}, {1, 0}}, {1, 0}, {0, 0, 0}},
+               {{{0, 0}, {-1, 0}, {1, 0}}, {0.3f, 0.5f}, {1, 0, 0}},  // Opposite children span no sector.
+               {{{-1, 0}, {1, 0}}, {0, 0}, {0.5f, 0.5f}}};
+  for (const auto& [positions, at, expected] : cases) {
+    Blend2DDataConst data;
+    data.m_avChildPositions = positions;
+    std::vector<float> weights(positions.size());
+    BlendTreeMethod::GetWeightsSimpleDirectional(data, at, weights);
+    EXPECT_THAT(weights, Pointwise(FloatNear(1e-5f), expected));
+  }
+}
+
+TEST(BlendWeights, OfADirectNodeAreNormalisedByTheUnclampedTotal) {
+  QXParamMgr params;
+  BlendDirectDataConst data;
+  data.m_aiChildBlendEventIDs = {AnimUtil::DirX, AnimUtil::DirY, AnimUtil::TurnX};
+  data.m_bNormalizeBlendValues = true;
+  for (int i = 0; const float value : {0.8f, 0.6f, -0.2f})
+    params.SetValue(data.m_aiChildBlendEventIDs[i++], value);
+  std::vector<float> weights(3);
+  BlendTreeMethod::GetWeightsDirect(data, params, weights);
+  EXPECT_THAT(weights, Pointwise(FloatNear(1e-5f), {0.8f / 1.2f, 0.5f, 0.0f}));
+}
+
+}  // namespace
+}  // namespace qx

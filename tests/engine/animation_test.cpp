@@ -1,0 +1,161 @@
+#include "engine/animation/animator.h"
+#include "engine/animation/ik_solvers.h"
+#include "engine/animation/spring_bone.h"
+#include "engine/assets/catalogue.h"
+#include "tests/support/allocations.h"
+#include "tests/support/clips.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+struct EventLog : Component, ClipEventReceiver {
+  void OnClipEvent(const ClipEvent& event) override { texts.push_back(event.text); }
+  std::vector<std::string> texts;
+};
+
+class Playback : public EngineTest {
+ protected:
+  SceneObject& Bone(const char* name, SceneObject& parent, const Vector3& position = kZero) {
+    SceneObject& bone = SceneObject::Create(name, parent);
+    bone.SetLocalPosition(position);
+    return bone;
+  }
+  float HipsX() const { return hips_.LocalPosition().x; }
+
+  SceneObject& model_ = SceneObject::Create("Model");
+  SceneObject& hips_ = Bone("Hips", model_);
+  SceneObject& spine_ = Bone("Spine", hips_, kUp);
+  SceneObject& head_ = Bone("Head", spine_, kUp);
+  Animator& animator_ = model_.AddComponent<Animator>();
+  EventLog& events_ = model_.AddComponent<EventLog>();
+};
+
+TEST_F(Playback, MixerWeightsAreUsedAsSetAndMasksKeepALayerToItsBones) {
+  PoseGraph graph(3);
+  MixerNode mixer(50);
+  ClipNode a(SlideClip({"Hips", "Spine", "Missing"}, 4, 4)), b(SlideClip({"Hips", "Spine"}, 8, 8));
+  ClipNode upper(SlideClip({"Hips", "Spine", "Head"}, 20, 20)), sway(SlideClip({"Hips"}, 5, 6));
+  mixer.Connect(3, a), mixer.SetWeight(3, 0.25f);
+  mixer.Connect(49, b), mixer.SetWeight(49, 0.25f);
+  graph.Layers().Connect(0, mixer), graph.Layers().SetWeight(0, 1);
+  animator_.Play(graph);
+  Step();
+  EXPECT_FLOAT_EQ(HipsX(), 3);  // The missing half is the rest pose.
+  EXPECT_EQ(head_.LocalPosition(), kUp);
+
+  const Ref<BoneMask> mask = MakeAsset<BoneMask>();
+  mask->include = {"Spine"}, mask->exclude = {"Head"};
+  graph.SetMask(1, mask);
+  graph.Layers().Connect(1, upper), graph.Layers().SetWeight(1, 0.5f);
+  graph.SetAdditive(2, true);
+  graph.Layers().Connect(2, sway), graph.Layers().SetWeight(2, 1);
+  sway.SetTime(0.5f);
+  Step();
+  EXPECT_FLOAT_EQ(HipsX(), 3.5f);
+  EXPECT_FLOAT_EQ(spine_.LocalPosition().x, 11.5f);
+  EXPECT_EQ(head_.LocalPosition(), kUp);
+  EXPECT_EQ(AllocationsIn([&] { animator_.Advance(0.02f); }), 0u);
+}
+
+TEST_F(Playback, AClipThatIsDrivenFromOutsideDoesNotAdvanceTwiceAndFiresEachCrossingOnce) {
+  const Ref<AnimationClip> clip = SlideClip({"Hips"}, 0, 10, 1, true);
+  clip->SetEvents({{.time = 0.5f, .text = "middle"}, {.time = 0, .text = "start"}});
+  PoseGraph graph(1);
+  ClipNode node(clip);
+  graph.Layers().Connect(0, node), graph.Layers().SetWeight(0, 1);
+  animator_.Play(graph);
+  for (const float time : {0.0f, 0.3f, 0.5f, 0.5f, 0.9f, 1.25f}) node.SetTime(time), Step();
+  EXPECT_FLOAT_EQ(HipsX(), 2.5f);
+  EXPECT_THAT(std::exchange(events_.texts, {}), ElementsAre("start", "middle", "start"));
+
+  Step(5);
+  EXPECT_NEAR(HipsX(), 3.5f, 1e-3f);
+
+  // Joining in mid-flight does not replay what lies behind.
+  graph.Layers().Connect(0, node);
+  node.SetTime(7.7f), Step();
+  EXPECT_THAT(events_.texts, IsEmpty());
+
+  clip->loops = false;
+  Step();
+  EXPECT_FLOAT_EQ(HipsX(), 10);
+}
+
+TEST_F(Playback, AChartCrossFadesOnATriggerAndReturnsAtItsExitTime) {
+  UseContent(
+      {{"Rest.glb", SlideModel(0, 0)},
+       {"Lean.glb", SlideModel(10, 10)},
+       {"Clips/Bite.clip.json", R"({"source": "Lean.glb#Slide", "events": [{"time": 0, "text": "snap"}],
+                  "curves": [{"parameter": "Jaw", "curve": {"keys": [{"value": 7}]}}]})"},
+       {"Wolf.controller.json", R"({
+    "parameters": [{"name": "Go", "kind": "Trigger"}, {"name": "Gear"}, {"name": "Jaw"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Idle", "clips": ["Rest.glb", "Lean.glb"], "thresholds": [0, 2], "blendParameter": "Gear",
+       "transitions": [{"to": "Bite", "duration": 0.2, "conditions": [{"parameter": "Go"}]}]},
+      {"name": "Bite", "clips": ["Clips/Bite.clip.json"], "transitions": [{"to": "Idle", "exitTime": 1, "duration": 0}]}]}]})"},
+       {"Bad.controller.json", R"({"layers": [{"states": [{"transitions": [{"to": "Nowhere"}]}]}]})"}});
+  animator_.SetController(Catalogue::Require<StateChart>("Wolf.controller.json"));
+  Scripts().Globals().Set("animator", Handle(animator_));
+  RunScript("animator:SetTrigger('Go')");
+  Step(6);
+  EXPECT_NEAR(HipsX(), 5, 1e-3f);
+  EXPECT_FALSE(animator_.GetBool("Go"));
+  Step(10);
+  EXPECT_TRUE(animator_.CurrentState(0).IsName("Base.Bite"));
+  EXPECT_EQ(animator_.GetFloat("Jaw"), 7);
+
+  RunScript("animator:SetFloat(Animator.NameHash('Gear'), 0.5)");
+  Step(40);
+  EXPECT_TRUE(RunScript("return animator:GetCurrentState(0):IsName('Idle')").As<bool>());
+  EXPECT_NEAR(HipsX(), 2.5f, 1e-3f);
+  EXPECT_THAT(events_.texts, ElementsAre("snap"));
+  EXPECT_THAT(ErrorOf([] { Catalogue::Require<StateChart>("Bad.controller.json"); }),
+              HasSubstr("no state \"Nowhere\""));
+}
+
+TEST_F(Playback, SolversReachTheirTargets) {
+  SceneObject& target = SceneObject::Create("Target");
+  auto& limb = model_.AddComponent<LimbSolver>();
+  limb.upper = hips_, limb.lower = spine_, limb.end = head_, limb.target = target;
+  limb.bend_goal = Bone("Knee", model_, kForward * 5.0f);
+  const std::pair<Vector3, Vector3> reaches[] = {
+      {{1, 1, 0}, {1, 1, 0}}, {{0, -9, 0}, {0, -2, 0}}, {kUp, kUp}};
+  for (const auto& [wanted, reached] : reaches) {
+    target.SetPosition(wanted);
+    limb.Solve();
+    EXPECT_THAT(head_.Position(), IsNear(reached));
+  }
+  EXPECT_GT(spine_.Position().z, 0.8f);
+
+  target.SetPosition({6, 5, 8});
+  auto& aim = model_.AddComponent<AimSolver>();
+  aim.bones = {{hips_}, {spine_}}, aim.aimed = head_, aim.target = target;
+  auto& look = model_.AddComponent<LookAtSolver>();
+  look.spine = {spine_}, look.head = head_, look.target = target, look.head_weight = 1;
+  for (IkSolver* solver : std::initializer_list<IkSolver*>{&aim, &look}) {
+    for (SceneObject* bone : {&hips_, &spine_, &head_}) bone->SetLocalRotation(kIdentity);
+    solver->Solve();
+    EXPECT_LT(Angle(head_.Forward(), target.Position() - head_.Position()), 1);
+  }
+}
+
+TEST_F(Playback, SpringBonesTrailSettleAndStayOutOfColliders) {
+  auto& spring = spine_.AddComponent<SpringBone>();
+  Step();
+  model_.SetPosition(kRight * 0.5f);
+  Step();
+  EXPECT_LT(head_.Position().x, 0.2f);
+  EXPECT_NEAR(Distance(head_.Position(), spine_.Position()), 1, 1e-4f);
+  Step(200);
+  EXPECT_THAT(head_.Position(), IsNear(Vector3(0.5f, 2, 0)));
+
+  auto& ball = hips_.AddComponent<SpringBoneCollider>();
+  ball.center = {0.05f, 2, 0}, ball.radius = 0.3f;
+  spring.colliders = {ball};
+  Step(50);
+  EXPECT_GT(Distance(head_.Position(), Vector3(0.55f, 2, 0)), 0.29f);
+}
+
+}  // namespace
+}  // namespace qx
