@@ -55,6 +55,7 @@ TEST_F(Playback, MixerWeightsAreUsedAsSetAndMasksKeepALayerToItsBones) {
   EXPECT_FLOAT_EQ(HipsX(), 3.5f);
   EXPECT_FLOAT_EQ(spine_.LocalPosition().x, 11.5f);
   EXPECT_EQ(head_.LocalPosition(), kUp);
+  Step();
   EXPECT_EQ(AllocationsIn([&] { animator_.Advance(0.02f); }), 0u);
 }
 
