@@ -7,6 +7,11 @@
 #include "protocol/account/asset_gm.host.h"
 #include "protocol/cmd_type.fwd.h"
 #include "protocol/world/map_logic.host.h"
+#include "units/sync/frame_clock.h"
+#include "units/sync/unit_sync_controller.h"
+#include "units/unit_base.h"
+#include "units/unit_manager.h"
+#include "units/visual/unit_visual_base.h"
 
 namespace qx {
 namespace {
@@ -20,17 +25,34 @@ void OnMsg_SM_TARGETMOVE(const ProtoMapLogic::TsmTargetmove& message) {
 }
 
 void OnMsg_SM_CHANGECLIENTSTATE(const ProtoMapLogic::TsmChangeclientstate& message) {
-  if (!message.has_name()) return;
-  // TODO(units): set the animator parameter on the unit's visual
+  const UnitBase* unit = UnitManager::Instance().GetUnitByDig(message.object_id());
+  UnitVisualBase* visual = unit ? unit->GetUnitVisual() : nullptr;
+  if (!visual || !message.has_name()) return;
+
+  // Numbers travel in thousandths.
+  enum { kInteger, kBoolean, kFloat };
+  const int value = static_cast<int>(message.value());
+  switch (static_cast<int>(message.value_type())) {
+    case kInteger:
+      return visual->SetAnimParam(message.name(), value / 1000);
+    case kBoolean:
+      return visual->SetAnimParam(message.name(), value != 0);
+    case kFloat:
+      return visual->SetAnimParam(message.name(), static_cast<float>(value) / 1000);
+  }
 }
 
 void OnMsg_SM_UNIT_SYNC(const ProtoMapLogic::TsmUnitSync& message) {
   if (!message.has_data()) return;
-  // TODO(units): hand the data to the unit's sync controller, unless it is the local player
+  UnitBase* unit = UnitManager::Instance().GetUnitByDig(message.data().object_id());
+  if (!unit) return;
+  if (unit->IsLocalPlayer())
+    return Log::Error("GF {} ERROR LocalPlayer Received UnitSync NetMessage It is Not Valid ", Time::FrameCount());
+  if (auto* sync = unit->GetController<UnitSyncController>()) sync->OnReceiveUnitData(message.data());
 }
 
-void OnMsg_SM_TIME_ADJUST(const ProtoMapLogic::TsmTimeAdjust& /*message*/) {
-  // TODO(units): call EventSyncFrameCounter::OnReceiveTimeAdjust(serverstamp, clientstamp)
+void OnMsg_SM_TIME_ADJUST(const ProtoMapLogic::TsmTimeAdjust& message) {
+  EventSyncFrameCounter::Instance().OnReceiveTimeAdjust(message.serverstamp(), message.clientstamp());
 }
 
 void OnMsg_SM_GMCmds(const ProtoAssetGm::TsmCmds& message) {

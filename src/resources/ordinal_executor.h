@@ -98,6 +98,8 @@ class OrdinalExecutor : public Tracked, public std::enable_shared_from_this<Ordi
 
   bool IsEnabled() const { return enabled_; }
   void UpdateEnabled(bool isEnabled);
+  // An action that is queued now would start at once.
+  bool IsIdle() const { return enabled_ && !ExecutorRunning; }
 
   // With `isTop` it goes to the head of its list.
   void NewAction(Action action, bool isTop = false);

@@ -9,6 +9,8 @@
 #include "net/net_subsystem.h"
 #include "protocol/account/asset_gm.host.h"
 #include "protocol/cmd_type.fwd.h"
+#include "units/kinds/local_charactor.h"
+#include "units/unit_manager.h"
 
 namespace qx {
 namespace {
@@ -57,9 +59,9 @@ void SpawnUnitAt(int id, float x, float y, float z) {
   Register::SendGMCMD(fmt::format("create_unit {} {}", id, Place(x, y, z)));
 }
 
-void SpawnUnit([[maybe_unused]] int id) {
-  // TODO(units): if (const auto player = UnitManager::GetLocalPlayerByStatic()) SpawnUnitAt(id,
-  // player->Position().x, player->Position().y, player->Position().z);
+void SpawnUnit(int id) {
+  if (const UnitBase* player = UnitManager::GetLocalPlayerByStatic())
+    SpawnUnitAt(id, player->Position().x, player->Position().y, player->Position().z);
 }
 
 void DrawBatch([[maybe_unused]] int on) {

@@ -8,13 +8,17 @@
 #include "net/waiting_manager.h"
 #include "ui/screen_adapter.h"
 #include "ui/ui_root_manager.h"
+#include "units/sync/frame_clock.h"
+#include "units/sync/sync_transforms_executor.h"
+#include "units/sync/unit_sync_controller.h"
+#include "units/unit_manager.h"
 
 namespace qx {
 namespace {
 
 constexpr float kFpsReportSeconds = 30;
 
-[[maybe_unused]] int FrameMilliseconds() { return TruncateToInt(GameManager::RealDeltaTime() * 1000); }
+int FrameMilliseconds() { return TruncateToInt(GameManager::RealDeltaTime() * 1000); }
 
 void ReportFrameRate(int /*timer*/) {
   // TODO(sdk): NormalDataReport::UploadFPS(CustomQualityManager::GameQuality,
@@ -39,8 +43,8 @@ void GameManager::Update() {
   UpdateGameTime();
   // Messages are dispatched here, so the units move on this frame's news.
   for (const auto& subsystem : mSubsystems) Guarded([&] { subsystem->Update(); });
-  // TODO(units): EventSyncFrameCounter::Instance().Tick();
-  // TODO(units): UnitManager::Instance().Update(FrameMilliseconds());
+  EventSyncFrameCounter::Instance().Tick();
+  UnitManager::Instance().Update(FrameMilliseconds());
   Guarded(WaitingManager::Update);
   // TODO(audio_fx): ParticlePlayer::Update(Time::Delta());
   // TODO(world): SubSceneManager::UpdateSubSceneManager(GameGlobalSetting::PlayerPosition);
@@ -49,15 +53,15 @@ void GameManager::Update() {
 
 void GameManager::LateUpdate() {
   for (const auto& subsystem : mSubsystems) subsystem->LateUpdate();
-  // TODO(units): UnitManager::Instance().LateUpdate(FrameMilliseconds());
+  UnitManager::Instance().LateUpdate(FrameMilliseconds());
   // TODO(animation): QXAnimationPool::Instance().AutoReleaseAnimClip();
   // TODO(render): AssetInstanceManager::UpdateCameraFrustum();
-  // TODO(units): SyncTransformsExecutor::StartSyncTransforms();
+  SyncTransformsExecutor::StartSyncTransforms();
 }
 
 void GameManager::ApplyTunables() const {
-  // TODO(units): UnitSyncController::s_fMoveSyncDistGate = Gate;
-  // TODO(units): UnitSyncController::s_bUseDebugDeltaTime = UseDebugDeltaTime;
+  UnitSyncController::s_fMoveSyncDistGate = Gate;
+  UnitSyncController::s_bUseDebugDeltaTime = UseDebugDeltaTime;
   // TODO(movement): ClimbController::s_bUseDirectlySet = ClimbDirectly;
 }
 

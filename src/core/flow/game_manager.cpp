@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "net/net_subsystem.h"
 #include "resources/resource_manager.h"
+#include "units/unit_manager.h"
 
 namespace qx {
 namespace {
@@ -106,7 +107,7 @@ void GameManager::OnDebugDraw() {
 
 void GameManager::OnDestroy() {
   // TODO(avatar): AvatarGenerator::Release();
-  // TODO(units): UnitManager::DestroyUnitManager();
+  UnitManager::DestroyUnitManager();
   GameUtil::ClearObjectPool();
   CameraController::Clear();
 }

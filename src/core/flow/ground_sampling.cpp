@@ -1,6 +1,8 @@
 #include "core/game_util.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
+#include "units/unit_base.h"
+#include "units/visual/unit_maps.h"
 
 namespace qx {
 
@@ -10,18 +12,14 @@ bool GameUtil::IsObjectCanStayAbove(Handle<SceneObject> object) {
   if (!object) return true;
   if (object->Layer() != L::LAYER_ACTOR && object->Layer() != L::LAYER_LOCALPLAYER)
     return object->Layer() != L::LAYER_PLAYER;
-  // TODO(units): if (const auto unit =
-  // UnitColliderMap::Instance().GetUnitByCollder(object->GetComponent<Collider>())) return
-  // unit->CanStayOnTheAbove();
-  return true;
+  const UnitBase* unit = UnitColliderMap::Instance().GetUnitByCollder(object->GetComponent<Collider>());
+  return !unit || unit->CanStayOnTheAbove();
 }
 
 bool GameUtil::GetPlayerSampleStandHitResult(const Vector3& position, int own_layers, float radius,
                                              float up_length, float down_length, RaycastHit& result,
                                              bool sphere) {
-  int layers = kAllLayers;
-  // TODO(units): layers = UnitBase::GetCommonDetectLayer();
-  layers &= ~(own_layers | L::Mask(L::LAYER_PLAYER, L::LAYER_LOCALPLAYER));
+  const int layers = UnitBase::GetCommonDetectLayer() & ~(own_layers | L::Mask(L::LAYER_PLAYER, L::LAYER_LOCALPLAYER));
 
   const Ray ray(position + kUp * up_length, kDown);
   const std::span<RaycastHit> buffer = s_arRayCastHitBuffer;

@@ -3,6 +3,9 @@
 #include "engine/base/time.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/reflection/declare.h"
+#include "units/kinds/local_charactor.h"
+#include "units/unit_manager.h"
+#include "units/visual/unit_visual_base.h"
 
 namespace qx {
 namespace {
@@ -10,8 +13,9 @@ namespace {
 constexpr float kPositionSeconds = 2.5f;
 
 std::optional<Vector3> LocalPlayerServerPosition() {
-  // TODO(units): give the local player's visual's position, in server coordinates
-  return std::nullopt;
+  const UnitBase* player = UnitManager::GetLocalPlayerByStatic();
+  if (!player || !player->GetUnitVisual()) return std::nullopt;
+  return player->GetUnitVisual()->GetVisualPos(false);
 }
 
 // The HUD's frame rate and, with the debug switch on, the player's position.

@@ -1,6 +1,7 @@
 #include "core/services/game_prefs.h"
 
 #include "engine/device/preferences.h"
+#include "units/user_info.h"
 
 namespace qx {
 namespace {
@@ -12,7 +13,7 @@ std::string Stored(std::string_view key, bool bind_role) {
 }  // namespace
 
 std::string GamePrefs::GetBindedCurrentRoleKey(Key key) {
-  const std::string role;  // TODO(units): UserInfo::RoleId
+  const std::string& role = UserInfo::RoleId;
   return role.empty() ? std::string(key) : fmt::format("{}_{}", role, key);
 }
 

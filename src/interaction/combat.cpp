@@ -1,0 +1,35 @@
+#include "interaction/combat.h"
+
+#include "engine/physics/collider.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene_object.h"
+#include "units/unit_base.h"
+
+namespace qx {
+
+QX_TYPE(MeleeWeaponDetector, Component) {}
+
+void MeleeWeaponDetector::BindOwner(UnitBase* owner, int index) {
+  Owner = owner;
+  Index = index;
+}
+
+void MeleeWeaponDetector::BindSkillInfo(int skill_id, int cast_index, int max_hit_count, float random_value) {
+  SkillId = skill_id;
+  CastIndex = cast_index;
+  MaxHitCount = max_hit_count;
+  RandomValue = random_value;
+}
+
+QX_TYPE(PartDescription, Component) {
+  type.Field("ColliderTypeID", &PartDescription::ColliderTypeID).Field("MoveCollider", &PartDescription::MoveCollider);
+}
+
+void PartDescription::EnablePartDescription(bool enabled, int default_layer) {
+  if (const auto collider = Object().GetComponent<Collider>()) collider->SetEnabled(enabled);
+  if (!MoveCollider) Object().SetLayer(default_layer);
+}
+
+Vector3 PartDescription::RandomPartPosition() const { return Object().Position(); }
+
+}  // namespace qx

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/base/event.h"
+
+namespace qx {
+
+// A flag's number, or an enumerator that stands for one.
+struct StateFlag {
+  constexpr StateFlag(int flag) : number(flag) {}
+  template <class Enum>
+  requires std::is_enum_v<Enum>
+  constexpr StateFlag(Enum flag) : number(static_cast<int>(flag)) {}
+
+  constexpr bool operator==(const StateFlag&) const = default;
+
+  int number;
+};
+
+// 64 flags with change notification. Other flag numbers are ignored by the setter, and read as off.
+class ActorState : public std::enable_shared_from_this<ActorState> {
+ public:
+  static constexpr int MAX_ASD_VALUE = 64;
+  using OnStateChangedCallback = Callback<void(ActorState& record, int flag, bool on)>;
+
+  // Subscribers hear of real changes only, after the flag has changed.
+  void SetActorState(StateFlag flag, bool on) {
+    if (!BitOf(flag) || IsActorHaveState(flag) == on) return;
+    mStateRecord ^= BitOf(flag);
+    OnNotice(flag.number, on);
+  }
+  bool IsActorHaveState(StateFlag flag) const { return mStateRecord & BitOf(flag); }
+  template <class... Flags>
+  bool HasAny(Flags... flags) const {
+    return mStateRecord & (BitOf(flags) | ...);
+  }
+
+  int64_t GetStateRecord() const { return static_cast<int64_t>(mStateRecord); }
+  std::string GetStateRecordStr() const { return " " + std::to_string(GetStateRecord()); }
+  bool IsStateClear() const { return mStateRecord == 0; }
+
+  // Announces those of the first `count` flags that are on, so that new subscribers catch up.
+  void Init(int count) {
+    for (int flag = 0; flag < std::min(count, MAX_ASD_VALUE); ++flag) {
+      if (IsActorHaveState(flag)) OnNotice(flag, true);
+    }
+  }
+  // Drops flags and subscribers without telling anybody.
+  void ClearActorState() {
+    mStateRecord = 0;
+    ClearEventCallbackHandler();
+  }
+
+  void AddStateStateOnChangedCallback(OnStateChangedCallback callback) {
+    mChangeCallback.Add(std::move(callback));
+  }
+  void RemoveStateStateOnChangedCallback(const OnStateChangedCallback& callback) {
+    mChangeCallback.Remove(callback);
+  }
+  void ClearEventCallbackHandler() { mChangeCallback.Clear(); }
+  void OnNotice(int flag, bool on) { mChangeCallback(*this, flag, on); }
+
+ private:
+  static constexpr uint64_t BitOf(StateFlag flag) {
+    return flag.number >= 0 && flag.number < MAX_ASD_VALUE ? uint64_t{1} << flag.number : 0;
+  }
+
+  uint64_t mStateRecord = 0;
+  Event<ActorState&, int, bool> mChangeCallback;
+};
+
+}  // namespace qx

@@ -1,0 +1,195 @@
+#include "units/unit_base.h"
+
+#include "engine/base/time.h"
+#include "resources/ordinal_resource_loader.h"
+#include "units/controllers/controller_manager.h"
+#include "units/recycling.h"
+#include "units/sync/frame_clock.h"
+#include "units/sync/unit_sync_controller.h"
+#include "units/unit_manager.h"
+#include "units/visual/unit_maps.h"
+#include "units/visual/unit_visual_base.h"
+#include "world/streaming/sub_scene_manager.h"
+
+namespace qx {
+namespace {
+
+using enum ControllerType;
+
+constexpr ControllerType kPlainSlots[] = {CT_CharactorPlayerCtrl, CT_Anim, CT_UnitSync};
+
+constexpr bool IsSyncSlot(ControllerType type) { return type >= CT_SyncCommonMove && type <= CT_SyncAimPos; }
+
+constexpr size_t SlotOf(ControllerType type) { return static_cast<size_t>(type); }
+
+}  // namespace
+
+UnitBase::UnitBase() = default;
+UnitBase::~UnitBase() = default;
+
+void UnitBase::Init(std::string guid, uint64_t dig_guid, const Vector3& position, const Vector3& euler_angles,
+                    bool auto_gravity) {
+  m_sGuid = std::move(guid);
+  m_iDigGuid = dig_guid;
+  InitPosition = position;
+  m_bAutoGravityState = auto_gravity;
+
+  if (InitIsClearResourceLoader()) GetResourceLoader().Clear();
+  GetResourceLoader().UpdateEnabled(false);
+
+  EnabledAutoGravity(auto_gravity);
+  SetPosition(position);
+  SetDirection(Euler(euler_angles) * kForward);
+  RemoveControllers();
+  InteractiveMonitorType.reset();
+  OnInit();
+  m_bValid = true;
+}
+
+void UnitBase::Init(std::string guid, uint64_t dig_guid, const Vector3& position, const Vector3& euler_angles,
+                    std::string template_id, bool auto_gravity) {
+  m_sTemplateId = std::move(template_id);
+  m_bUseTemplate = true;
+  Init(std::move(guid), dig_guid, position, euler_angles, auto_gravity);
+}
+
+void UnitBase::Init(std::string guid, uint64_t dig_guid, const Vector3& position, const Vector3& euler_angles,
+                    uint64_t client_object_id, bool auto_gravity) {
+  m_ClientObjectId = client_object_id;
+  m_bUseTemplate = true;
+  Init(std::move(guid), dig_guid, position, euler_angles, auto_gravity);
+}
+
+void UnitBase::Reset() {
+  // Scripts hear of the states going off, and may answer by resetting the unit again.
+  if (std::exchange(resetting_, true)) return;
+  Guarded([this] { ClearStateMap(); });
+  RemoveControllers();
+  UnitVisualOnInitEventHandler = nullptr;
+  if (m_bValid) GetResourceLoader().Clear();
+  Guarded([this] { OnReset(); });
+  UninitWithTemplate();
+  UninitWithClientObjectId();
+  UnitColliderMap::Instance().UnregistCollider(this);
+
+  // The steps above may have asked for state records again.
+  ReleaseStateRecords();
+  hits_ = {};
+  HideSignValue = ShieldInteractiveSignValue = 0;
+  InteractiveMonitorType.reset();
+  CustomTerrainMaterialList.clear();
+  CurrentTerrainType = -1;
+  CurrentStayObject = nullptr;
+  m_sTemplateId.clear();
+  m_ClientObjectId = 0;
+  m_bValid = m_bUseTemplate = resetting_ = false;
+}
+
+void UnitBase::Update(int delta) {
+  StepControllers();
+  OnUpdate(delta);
+  if (UnitVisualBase* visual = GetUnitVisual()) visual->Update(delta);
+  if (IsEnabledMoveTerrainMaterial()) UpdateTerrainMaterial();
+  if (!hits_.HitSceneColliderCalculaterList.empty()) UpdateHitSceneColliderCalculaters();
+}
+
+// Controllers run on scaled time, unlike the rest of the unit.
+void UnitBase::StepControllers() {
+  const int delta = TruncateToInt(Time::Delta() * 1000);
+  if (FrameExcutor* executor = GetFrameExcutor()) {
+    const bool logic_is_due = executor->CanExcute();
+    if (logic_is_due) executor->Excute(true);
+    // By index, because a step may add and remove controllers.
+    for (size_t i = 0; i < m_lrSyncControllers.size(); ++i) {
+      SyncController& controller = *m_lrSyncControllers[i];
+      if (!controller.Actived()) continue;
+      if (logic_is_due) {
+        controller.Update(delta);
+      } else {
+        controller.SimUpdate(delta);
+      }
+    }
+  }
+  for (const ControllerType type : kPlainSlots) {
+    ControllerBase* controller = m_arControllers[SlotOf(type)].get();
+    if (controller && controller->Actived()) controller->Update(delta);
+  }
+}
+
+void UnitBase::LateUpdate(int delta) {
+  for (const ControllerType type : kPlainSlots) {
+    if (ControllerBase* controller = m_arControllers[SlotOf(type)].get()) controller->LateUpdate(delta);
+  }
+  if (UnitVisualBase* visual = GetUnitVisual()) visual->LateUpdate(delta);
+}
+
+bool UnitBase::IsLocalPlayer() const { return m_sGuid == UnitManager::Instance().GetLocalPlayerGuid(); }
+
+Vector3 UnitBase::ClientPosition() const { return SubSceneManager::ServerToClientPosition(m_vPosition); }
+
+Vector3 UnitBase::FaceYawV() const { return GameUtil::GetAngleVector(static_cast<float>(m_iFaceYaw) / 1000); }
+
+Vector3 UnitBase::FacePitchV() const { return GameUtil::GetAngleVector(static_cast<float>(m_iFacePitch) / 1000); }
+
+Handle<SceneObject> UnitBase::MainObj() const {
+  const UnitVisualBase* visual = GetUnitVisual();
+  return visual ? visual->MainObj() : nullptr;
+}
+
+void UnitBase::UpdatePosition(const Vector3& position) {
+  SetPosition(position);
+  const auto apply = [this, position] {
+    if (UnitVisualBase* visual = GetUnitVisual()) visual->SetVisualPos(position);
+    // TODO(movement): with a CommonMoveController, Teleport(position, FaceYaw() / 1000, FacePitch() / 1000, 0)
+  };
+  MainObj() ? apply() : Defer(apply);
+}
+
+ControllerBase* UnitBase::GetController(ControllerType type, bool create) {
+  if (create) return AddController(type);
+  return SlotOf(type) < kSlotCount ? m_arControllers[SlotOf(type)].get() : nullptr;
+}
+
+ControllerBase* UnitBase::AddController(ControllerType type) {
+  if (ControllerBase* present = GetController(type)) return present;
+  std::shared_ptr<ControllerBase> created = ControllerManager::CreateController(type, this);
+  ControllerBase* controller = created.get();
+  if (!controller) return nullptr;
+
+  m_arControllers[SlotOf(type)] = std::move(created);
+  if (IsSyncSlot(type)) {
+    m_lrSyncControllers.push_back(static_cast<SyncController*>(controller));
+    GetController<UnitSyncController>(true)->AddDataOwner(*m_lrSyncControllers.back());
+  }
+  return controller;
+}
+
+void UnitBase::RemoveController(ControllerType type) {
+  ControllerBase* controller = GetController(type);
+  if (!controller) return;
+  Guarded([controller] { controller->Reset(); });
+  ControllerManager::RecycleController(std::exchange(m_arControllers[SlotOf(type)], nullptr));
+  if (!IsSyncSlot(type)) return;
+
+  auto* sync_controller = static_cast<SyncController*>(controller);
+  std::erase(m_lrSyncControllers, sync_controller);
+  if (auto* unit_sync = GetController<UnitSyncController>()) unit_sync->RemoveDataOwner(*sync_controller);
+}
+
+void UnitBase::RemoveControllers() {
+  for (size_t slot = 0; slot < kSlotCount; ++slot) RemoveController(static_cast<ControllerType>(slot));
+}
+
+void UnitBase::ResetController(ControllerType type) {
+  if (ControllerBase* controller = GetController(type)) controller->Reset();
+}
+
+void UnitBase::ResetControllers() {
+  for (size_t slot = 0; slot < kSlotCount; ++slot) ResetController(static_cast<ControllerType>(slot));
+}
+
+void UnitBase::AsyncGetController(ControllerType type, Callback<void(ControllerBase*)> callback) {
+  if (callback) Defer([this, type, callback = std::move(callback)] { callback(GetController(type)); });
+}
+
+}  // namespace qx

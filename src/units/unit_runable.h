@@ -1,0 +1,39 @@
+#pragma once
+
+#include "units/unit_base.h"
+#include "units/visual/unit_visual_manager.h"
+
+namespace qx {
+
+// The base of characters and world units: a unit that owns its properties, its frame executor and its visual.
+class UnitRunable : public UnitBase {
+ public:
+  ActorProperty* GetActorProperty() const final { return m_rProperty.get(); }
+  FrameExcutor* GetFrameExcutor() const final { return m_rExcutor.get(); }
+  UnitVisualBase* GetUnitVisual() const final { return m_rUnitVisualBase.get(); }
+  std::shared_ptr<UnitVisualBase> UnbindUnitVisual() override { return std::exchange(m_rUnitVisualBase, {}); }
+
+  virtual UnitVisualType GetUnitVisualType() const = 0;
+  // Replaces the visual by an empty one.
+  void InitVisual();
+  void UninitVisual();
+
+  enum { kProperty = 1, kExcutor = 2 };
+  void InitRunnablePrimites(int primitives);
+
+ protected:
+  using UnitBase::OnInitVisualWithTemplate;
+  void OnInitVisualWithTemplate(SceneObject& object, bool enable_unit_layer) override;
+  void OnInitWithVisual(std::shared_ptr<UnitVisualBase> visual) override;
+  void OnResetVisual() override { UninitVisual(); }
+  void OnTemplateLoad(Handle<SceneObject> child) override;
+  void OnTemplateUnLoad(Handle<SceneObject> child) override;
+  void OnReset() override;
+
+ private:
+  std::shared_ptr<ActorProperty> m_rProperty;
+  std::shared_ptr<FrameExcutor> m_rExcutor;
+  std::shared_ptr<UnitVisualBase> m_rUnitVisualBase;
+};
+
+}  // namespace qx

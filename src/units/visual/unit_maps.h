@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace qx {
+
+class Animator;
+class Collider;
+class UnitBase;
+
+// Physics reports colliders, and the game needs units. Null arguments do nothing.
+class UnitColliderMap {
+ public:
+  static UnitColliderMap& Instance();
+
+  // A collider belongs to the unit that registered it last.
+  void RegistCollider(UnitBase* unit, Handle<Collider> collider);
+  void UnregistCollider(UnitBase* unit, Handle<Collider> collider);
+  void UnregistCollider(UnitBase* unit);
+  void UnregistCollider(Handle<Collider> collider);
+  void Clear();
+
+  UnitBase* GetUnitByCollder(Handle<Collider> collider) const;
+  const std::vector<Handle<Collider>>* GetColliderByUnit(UnitBase* unit) const;
+  size_t ColliderCount() const { return m_mrCollider2Unit.size(); }
+
+ private:
+  void Forget(const UnitBase* unit, Handle<Collider> collider);
+
+  std::unordered_map<Handle<UnitBase>, std::vector<Handle<Collider>>> m_mrUnit2Collider;
+  std::unordered_map<Handle<Collider>, Handle<UnitBase>> m_mrCollider2Unit;
+};
+
+// The same for the animators of characters.
+class UnitAnimatorMap {
+ public:
+  static void RegistCollider(UnitBase* unit, Handle<Animator> animator);
+  static void UnregistCollider(Handle<Animator> animator);
+  static UnitBase* GetUnit(Handle<Animator> animator);
+  static void Clear();
+};
+
+// On the main object of a unit's model, for those who search upwards from a collider or a bone.
+class UnitVisualMapping : public Component {
+ public:
+  UnitBase* Unit() const { return unit_.Get(); }
+  void SetUnit(UnitBase* unit);
+
+ private:
+  Handle<UnitBase> unit_;
+};
+
+}  // namespace qx

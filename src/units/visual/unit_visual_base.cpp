@@ -1,0 +1,144 @@
+#include "units/visual/unit_visual_base.h"
+
+#include "core/game_layer.h"
+#include "core/scene_object_helper.h"
+#include "engine/base/log.h"
+#include "render/settings/game_global_setting.h"
+#include "render/view/camera_helper.h"
+#include "units/unit_base.h"
+#include "units/visual/unit_maps.h"
+#include "world/streaming/sub_scene_manager.h"
+
+namespace qx {
+namespace {
+
+// Not 0, which would leave the bones below without a rotation.
+const Vector3 kHiddenBoneScale(0.01f);
+
+}  // namespace
+
+void UnitVisualBase::Init(UnitBase* owner) {
+  if (!owner) return Log::Error(" ERROR Init UnitVisualBase Owner is null");
+  m_rOwner = owner;
+  m_bValid = m_IsInitialized = false;
+  IsEnabledUnitLayer = true;
+  m_VisualName = TypeInfo::Of(typeid(*owner)).name;
+  m_lrCollisionList.clear();
+  OnInit();
+}
+
+void UnitVisualBase::Reset() {
+  ++generation_;
+  // TODO(core): RemoteDebugServerFactory::RemovePersistentObject(m_rMainObj)
+  CancelAttachObjects();
+  ResetUnitVisualLayer();
+  UnRegistCollider(m_rMainObj);
+  ListenToChildGroups(false);
+  ClearHideBones();
+  ClearAttachedBodyBullet();
+  if (const auto mapping = m_rMainObj ? m_rMainObj->GetComponent<UnitVisualMapping>() : nullptr) {
+    if (mapping->Unit() == Owner()) mapping->SetUnit(nullptr);
+  }
+  Guarded([this] { OnReset(); });
+  ReleaseModels();
+
+  m_lrCollisionList.clear();
+  m_lrChangePoseCallbackList.clear();
+  PartDescriptionList.clear();
+  BoneMotionDirectionMonitorList.clear();
+  m_rOwner = nullptr;
+  m_rMainObj = nullptr;
+  m_rRigidBody = nullptr;
+  m_rCharacterController = nullptr;
+  m_rCollideAdept = nullptr;
+  m_rAnimParamModifier = nullptr;
+  model_extra_info_ = nullptr;
+  m_bValid = m_IsInitialized = m_bUseDefaultInstead = false;
+  view_lod_ = EViewLOD::Max;
+}
+
+void UnitVisualBase::Update(int delta) {
+  if (!m_rOwner) return Log::Error(" ERROR UnitVisualBase Update Owner is null");
+  if (!m_bValid) return;
+  OnUpdate(delta);
+  UpdateViewLOD();
+  std::erase_if(m_lrCollisionList, [](const CollisionInfo& collision) { return collision.ended; });
+  UpdateVisible();
+}
+
+void UnitVisualBase::LateUpdate(int) {
+  for (const Handle<SceneObject>& bone : HideBoneList) {
+    if (bone) bone->SetLocalScale(kHiddenBoneScale);
+  }
+  for (UnitBoneMotionDirectionMonitor& monitor : BoneMotionDirectionMonitorList) monitor.Update();
+}
+
+void UnitVisualBase::UpdateViewLOD() {
+  if (!m_rOwner) return;
+  const EViewLOD lod = ViewLodAt(SqrLength(GetVisualPos(true) - CameraHelper::CameraPosition), GetVisualLODDistance2());
+  if (std::exchange(view_lod_, lod) == lod) return;
+  ViewLODChanged();
+  m_rOwner->ViewLODChanged(lod);
+}
+
+Vector3 UnitVisualBase::GetVisualLODDistance2() const { return GameGlobalSetting::MonsterLODDistance2; }
+
+void UnitVisualBase::UpdateVisible() {
+  if (m_rOwner && m_rMainObj && m_rMainObj->IsActiveSelf() != m_rOwner->IsVisible())
+    m_rMainObj->SetActive(m_rOwner->IsVisible());
+}
+
+void UnitVisualBase::Die() {
+  UpdateCharacterControllerEnable(false);
+  ClearAttachedBodyBullet();
+  OnDie();
+}
+
+void UnitVisualBase::Revive() {
+  UpdateCharacterControllerEnable(true);
+  ClearAttachedBodyBullet();
+  OnRevive();
+}
+
+void UnitVisualBase::SetVisualPos(const Vector3& position) {
+  if (!m_rOwner) return;
+  if (!m_rMainObj) return m_rOwner->SetPosition(position);
+  if (!m_rOwner->UseTemplate()) m_rMainObj->SetPosition(SubSceneManager::ServerToClientPosition(position));
+}
+
+void UnitVisualBase::SetVisualDir(const Vector3& direction) {
+  if (!m_rOwner) return;
+  if (!m_rMainObj) return m_rOwner->SetDirection(direction);
+  if (!m_rOwner->UseTemplate()) m_rMainObj->SetRotation(LookRotation(direction));
+}
+
+Vector3 UnitVisualBase::GetVisualPos(bool client_position) const {
+  if (!m_rMainObj) return client_position ? m_rOwner->ClientPosition() : m_rOwner->Position();
+  return client_position ? m_rMainObj->Position() : SubSceneManager::ClientToServerPosition(m_rMainObj->Position());
+}
+
+Vector3 UnitVisualBase::GetVisualDirection() const { return m_rMainObj ? m_rMainObj->Forward() : m_rOwner->Direction(); }
+
+Vector3 UnitVisualBase::GetRealPos(const Vector3& position) const {
+  return {position.x, GetVisualPos(true).y, position.z};
+}
+
+void UnitVisualBase::PlaceAtOwner() {
+  if (!m_rOwner) return;
+  SetVisualPos(m_rOwner->Position());
+  SetVisualDir(m_rOwner->Direction());
+}
+
+int UnitVisualBase::GetUnitVisualLayer() const { return GameLayer::LAYER_ACTOR; }
+
+void UnitVisualBase::SetUnitVisualLayer() {
+  if (!IsEnabledUnitLayer || !m_rMainObj) return;
+  if (DefaultLayer < 0) DefaultLayer = m_rMainObj->Layer();
+  SceneObjectHelper::SetSceneObjectLayer(m_rMainObj, GetUnitVisualLayer());
+}
+
+void UnitVisualBase::ResetUnitVisualLayer() {
+  if (DefaultLayer >= 0) SceneObjectHelper::SetSceneObjectLayer(m_rMainObj, std::exchange(DefaultLayer, -1));
+}
+
+}  // namespace qx

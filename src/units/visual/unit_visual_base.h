@@ -1,0 +1,206 @@
+#pragma once
+
+#include "render/view/view_lod.h"
+#include "units/state/unit_state_define.h"
+#include "units/visual/bone_motion_monitor.h"
+#include "units/visual/collision_info.h"
+
+namespace qx {
+
+class CharacterController;
+class GameAssetTemplate;
+class GameModelExtraInfo;
+class IAnimParamModifier;
+class PartDescription;
+class RigidBody;
+class UnitBase;
+class UnitVisualCollideAdept;
+
+// The model that stands for a unit in the scene, and the unit's handle on all that lives on that model. Visuals
+// are pooled; Init and Reset bracket each use. Whatever needs a model does nothing while there is none.
+class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitVisualBase> {
+ public:
+  // Life cycle and frame steps (unit_visual_base.cpp)
+
+  void Init(UnitBase* owner);
+  void Reset();
+  void Update(int delta);
+  void LateUpdate(int delta);
+  void Die();
+  void Revive();
+
+  UnitBase* Owner() const { return m_rOwner.Get(); }
+  // A model is bound, and the frame step runs. The capsule that stands in for a missing model is not valid.
+  bool IsValid() const { return m_bValid; }
+  // Loading is over, for better or worse.
+  bool Initialized() const { return m_IsInitialized; }
+  bool IsUseDefaultInstead() const { return m_bUseDefaultInstead; }
+  // An object is its own transform, so these two are the same.
+  Handle<SceneObject> MainObj() const { return m_rMainObj; }
+  Handle<SceneObject> MainTransform() const { return m_rMainObj; }
+  EViewLOD ViewLOD() const { return view_lod_; }
+  Handle<GameModelExtraInfo> ModelExtraInfo() const { return model_extra_info_; }
+
+  // Without a model these read and write the owner's logic pose. The setter takes server coordinates.
+  void SetVisualPos(const Vector3& position);
+  void SetVisualDir(const Vector3& direction);
+  Vector3 GetVisualPos(bool client_position) const;
+  Vector3 GetVisualDirection() const;
+  // With the model's height.
+  Vector3 GetRealPos(const Vector3& position) const;
+
+  virtual int GetUnitVisualLayer() const;
+  void EnabledVisualLayer(bool enabled) { IsEnabledUnitLayer = enabled; }
+
+  // Models (unit_visual_loading.cpp). Loads wait their turn on the owner's loader. What arrives after a reset
+  // goes back to the resource manager.
+
+  void LoadModel(const std::string& path, const std::string& default_path, bool is_root_model);
+  // Clones it at once.
+  void LoadModel(const std::string& path, Handle<SceneObject> model_template, bool is_root_model);
+  void LoadModel(const std::string& path, Callback<void(Handle<SceneObject>)> on_loaded);
+  void BindVisualObj(Handle<SceneObject> object) { OnBindVisualObj(object); }
+  // For a visual that was handed to another unit.
+  virtual void ReloadMainObj() { OnLoadModelOver({}, m_rMainObj, false); }
+  // Saved models go back to the resource manager at reset.
+  void SaveLoadedModel(Handle<SceneObject> model);
+  void RemoveLoadedModel(Handle<SceneObject> model) { std::erase(LoadedModelList, model); }
+  // A group of the model's children was streamed in or out.
+  void OnTemplateLoad(Handle<SceneObject> child);
+  void OnTemplateUnLoad(Handle<SceneObject> child);
+
+  // Physics (unit_visual_physics.cpp)
+
+  // Takes the model's character controller, or adds one of its size.
+  void InitCharacter();
+  void UpdateCharacterControllerEnable(bool enable);
+  Handle<qx::CharacterController> CharacterController() const { return m_rCharacterController; }
+  Handle<qx::RigidBody> RigidBody() const { return m_rRigidBody; }
+  Handle<UnitVisualCollideAdept> CollideAdept() const { return m_rCollideAdept; }
+  void CalculateHeight();
+  // Width and height.
+  Vector2 GetUnitVisualSize() const { return UnitVisualSize; }
+
+  // Only a model with a rigid body keeps collision records.
+  void OnCollideEnter(const Collision& collision);
+  void OnCollideStay(const Collision& collision);
+  void OnCollideExit(const Collision& collision);
+  const std::vector<CollisionInfo>& GetCollisionInfos() const { return m_lrCollisionList; }
+
+  // The share of its standing height that it may drop without falling, and the degrees that it may be turned
+  // without stepping round.
+  float GetFallHeightGate() const { return 0.3f; }
+  float GetViewRotateGate() const { return 1; }
+
+  // Body parts, bones and animation (unit_visual_parts.cpp)
+
+  virtual int GetPartDescriptionDefaultLayer() const;
+  std::vector<Handle<PartDescription>> GetHittedPartDescriptionByPartID(int part_id) const;
+  // In client coordinates.
+  Vector3 RandomHittedPositionByPartID(int part_id) const;
+  void SwitchPartAction(int action);
+  void SetHittedPositionIsEnable(int part_id, bool enable);
+  void ClearPartDescriptionList() { PartDescriptionList.clear(); }
+
+  // What is attached is taken off again at reset, and left inactive at the top of the scene.
+  Handle<SceneObject> GetAttachObjectParent(std::string_view bone_name);
+  void AttachObject(Handle<SceneObject> object, std::string_view bone_name);
+  // A bone is hidden by shrinking it after the animation of every frame.
+  void SetBoneActive(std::string_view bone_name, bool active);
+  void AddBoneMotionDirectionMonitor(std::string_view bone_name);
+  Vector3 GetBoneMotionForce(std::string_view bone_name) const;
+
+  // It must outlive its use here. A reset forgets it.
+  void SetAnimParamModifier(IAnimParamModifier* modifier) { m_rAnimParamModifier = modifier; }
+  IAnimParamModifier* AnimParamModifier() const { return m_rAnimParamModifier; }
+  // For int, float and bool values.
+  template <class Value>
+  void SetAnimParam(std::string_view name, Value value);
+  template <class Value>
+  void SetAnimParam(int name_hash, Value value);
+
+  PoseStateType GetPose() const;
+  PoseStateType GetPoseForID() const { return GetPose(); }
+  void RegistChangePoseCallback(const Callback<void(PoseStateType)>& callback);
+
+  // Movement and scripts call these. No visual has anything to do in them.
+  void UpdateAnimAdept() {}
+  void UpdateLookAt() {}
+  void UnregistAnimComboCallback(const Callback<void(int)>&) {}
+
+ protected:
+  virtual void OnInit() {}
+  virtual void OnReset() {}
+  virtual void OnUpdate(int /*delta*/) {}
+  virtual void OnDie() {}
+  virtual void OnRevive() {}
+  virtual void ViewLODChanged() {}
+  virtual Vector3 GetVisualLODDistance2() const;
+
+  // Decides what a model that has arrived, or failed to, becomes.
+  virtual void OnLoadModelOver(const std::string& path, Handle<SceneObject> model, bool is_root_model) = 0;
+  virtual void OnBindVisualObj(Handle<SceneObject> /*object*/) {}
+  // Makes it the main object.
+  void OnVisualPrepareOver(Handle<SceneObject> object);
+  // Finishes a complete model. False if the unit's callback made away with the visual.
+  bool VisualLoadOver();
+  // Shows a capsule instead of the model.
+  virtual void OnVisualInitFailed();
+  void PlaceAtOwner();
+  const std::string& VisualName() const { return m_VisualName; }
+
+  // Goes up with each reset, so that a caller can tell whether a script has recycled the visual under it.
+  uint32_t Generation() const { return generation_; }
+
+  Handle<SceneObject> m_rMainObj;
+  bool m_bValid = false;
+
+ private:
+  void UpdateViewLOD();
+  void UpdateVisible();
+  void SetUnitVisualLayer();
+  void ResetUnitVisualLayer();
+
+  void QueueLoad(const std::string& path, const std::string& default_path,
+                 Callback<void(const std::string&, Handle<SceneObject>)> on_loaded);
+  void ReleaseModels();
+  void ListenToChildGroups(bool listen);
+  void OnTemplateLoadCallBack(GameAssetTemplate* streamer, Handle<SceneObject> parent, Handle<SceneObject> child);
+  void UnTemplateLoadCallBack(GameAssetTemplate* streamer, Handle<SceneObject> parent, Handle<SceneObject> child);
+
+  void RegistCollider(Handle<SceneObject> object);
+  void UnRegistCollider(Handle<SceneObject> object);
+  CollisionInfo* FindCollision(const Collision& collision);
+
+  void InitHittedPartDescriptionList();
+  void CancelAttachObjects();
+  void ClearHideBones();
+  void ClearAttachedBodyBullet();
+
+  // What every frame step reads comes first.
+  bool m_IsInitialized = false, m_bUseDefaultInstead = false, IsEnabledUnitLayer = true;
+  EViewLOD view_lod_ = EViewLOD::Max;
+  uint32_t generation_ = 0;
+  Handle<UnitBase> m_rOwner;
+  std::vector<CollisionInfo> m_lrCollisionList;
+  std::vector<Handle<SceneObject>> HideBoneList;
+  std::vector<UnitBoneMotionDirectionMonitor> BoneMotionDirectionMonitorList;
+
+  int DefaultLayer = -1;  // The model's own layer, while the unit layer is on it.
+  bool listens_to_child_groups_ = false;
+  std::string m_VisualName;
+  std::vector<Handle<SceneObject>> LoadedModelList;
+  std::vector<Handle<SceneObject>> made_models_;  // Clones and the capsule, which a reset destroys.
+  Handle<GameModelExtraInfo> model_extra_info_;
+
+  Vector2 UnitVisualSize;
+  Handle<qx::RigidBody> m_rRigidBody;
+  Handle<qx::CharacterController> m_rCharacterController;
+  Handle<UnitVisualCollideAdept> m_rCollideAdept;
+  IAnimParamModifier* m_rAnimParamModifier = nullptr;
+  std::vector<Handle<PartDescription>> PartDescriptionList;
+  std::vector<Handle<SceneObject>> AttachObjectParentList;
+  std::vector<Callback<void(PoseStateType)>> m_lrChangePoseCallbackList;
+};
+
+}  // namespace qx
