@@ -19,8 +19,8 @@ void AvatarVisual::BeginLoad(int part_count, bool hide_on_reset) {
   m_iInitBodyPartCount = part_count;
 }
 
-void AvatarVisual::LoadAvatar(Handle<SceneObject> root_template, std::span<const Handle<SceneObject>> part_templates,
-                              bool hide_on_reset) {
+void AvatarVisual::LoadAvatar(Handle<SceneObject> root_template,
+                              std::span<const Handle<SceneObject>> part_templates, bool hide_on_reset) {
   BeginLoad(static_cast<int>(part_templates.size()), hide_on_reset);
   LoadModel({}, root_template, true);
   for (const Handle<SceneObject>& part : part_templates) LoadModel({}, part, false);
@@ -78,7 +78,8 @@ void AvatarVisual::Discard(Handle<SceneObject> model) {
 void AvatarVisual::InitBoneBinder(int part_count) {
   m_rBoneBinder = m_rMainObj->GetComponent<BoneBinder>();
   if (!m_rBoneBinder)
-    return LogSubsystem::LogError(" ERROR Avatar Visual is invalid there is no BoneBinder exist plz check it ");
+    return LogSubsystem::LogError(
+        " ERROR Avatar Visual is invalid there is no BoneBinder exist plz check it ");
   m_rBoneBinder->BindOwner(Owner());
   m_rBoneBinder->InitAvatarBoneBinder(part_count);
 }
@@ -124,7 +125,8 @@ void AvatarVisual::InitBakeBlendShape(Callback<void(BakeBlendShape*)> action) {
   Owner()->Defer([self = Handle(this), generation = Generation(), action = std::move(action)] {
     if (!self || self->Generation() != generation) return;
     if (!self->m_rMainObj) return LogSubsystem::LogWarning("InitBakeBlendShape error, this.MainObj == null");
-    const Handle<BakeBlendShape> face = self->m_rBakeBlendShape = self->m_rMainObj->GetComponent<BakeBlendShape>();
+    const Handle<BakeBlendShape> face = self->m_rBakeBlendShape =
+        self->m_rMainObj->GetComponent<BakeBlendShape>();
     if (!face) return;
     face->Init();
     action(face.Get());

@@ -13,8 +13,12 @@ namespace qx {
 
 QX_TYPE(BakeBlendShape, Component) {
   using T = BakeBlendShape;
-  type.Field("FaceAsset", &T::FaceAsset).Field("FatThinness", &T::FatThinness).Field("Skinness", &T::Skinness);
-  type.Field("SkinColor", &T::SkinColor).Field("DeepSkinColor", &T::DeepSkinColor).Field("DebugBone", &T::DebugBone);
+  type.Field("FaceAsset", &T::FaceAsset)
+      .Field("FatThinness", &T::FatThinness)
+      .Field("Skinness", &T::Skinness);
+  type.Field("SkinColor", &T::SkinColor)
+      .Field("DeepSkinColor", &T::DeepSkinColor)
+      .Field("DebugBone", &T::DebugBone);
   type.Field("ColorSpeed", &T::ColorSpeed).Field("m_Fat", &T::m_Fat).Field("m_Thin", &T::m_Thin);
   // Stored, so that the clone of a live avatar does not get a second pair.
   type.Field("isInitCollider", &T::isInitCollider);
@@ -65,14 +69,16 @@ void BakeBlendShape::ResetBakeBlend() {
   for (const avatar::BlendShape& entry : Renders) {
     GameMaterialHelper::ApplyMaterialSkinDecal(entry.Mat, nullptr);
     if (entry.PartType != PartType::Hair) continue;
-    for (const bool is_base_color : {true, false}) GameMaterialHelper::ApplyMaterialHairColor(entry.Mat, is_base_color, kBlack);
+    for (const bool is_base_color : {true, false})
+      GameMaterialHelper::ApplyMaterialHairColor(entry.Mat, is_base_color, kBlack);
   }
   if (FaceAsset) FaceAsset->ResetBones(BaseBoneMapping);
 }
 
 void BakeBlendShape::AddEntry(SkinnedMeshRenderer& renderer) {
   if (!renderer.mesh)
-    return LogSubsystem::LogError("CreateBlendShapeInfo Render名字为:{} 的 sharedMesh为空", renderer.Object().Name());
+    return LogSubsystem::LogError("CreateBlendShapeInfo Render名字为:{} 的 sharedMesh为空",
+                                  renderer.Object().Name());
   avatar::BlendShape& entry = Renders.emplace_back(renderer, ColorSpeed);
   const auto& shapes = renderer.mesh->blend_shapes;
   for (int i = 0; HasIndex(shapes, i); ++i) {
@@ -122,7 +128,9 @@ void BakeBlendShape::UpdateFaceBones() {
   for (const auto& [name, bone] : BaseBoneMapping) bone.Apply();
 }
 
-float BakeBlendShape::GetCurrentBonesValue(int id) const { return FaceAsset ? FaceAsset->GetBonesValue(id) : 0; }
+float BakeBlendShape::GetCurrentBonesValue(int id) const {
+  return FaceAsset ? FaceAsset->GetBonesValue(id) : 0;
+}
 
 void BakeBlendShape::InitFaceBone() {
   if (FaceAsset) FaceAsset->SetReplaceValue();

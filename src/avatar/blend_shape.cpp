@@ -11,7 +11,8 @@ namespace qx {
 
 QX_ENUM(PartType, {"None", PartType::None}, {"Head", PartType::Head}, {"Eye", PartType::Eye},
         {"EyeBrow", PartType::EyeBrow}, {"EyeLash", PartType::EyeLash}, {"Upper", PartType::Upper},
-        {"Lower", PartType::Lower}, {"Hair", PartType::Hair}, {"Hand", PartType::Hand}, {"Foot", PartType::Foot});
+        {"Lower", PartType::Lower}, {"Hair", PartType::Hair}, {"Hand", PartType::Hand},
+        {"Foot", PartType::Foot});
 
 QX_TYPE(BlendShapeInfo, Component) { type.Field("PartType", &BlendShapeInfo::PartType); }
 
@@ -46,8 +47,10 @@ void BlendShape::UpdatePartType() {
 void BlendShape::UpdateBlendShape(float fat_thinness) {
   if (!Render) return;
   const float build = Clamp01((fat_thinness + 1) * 0.5f);
-  if (FatBlendIndex >= 0) Render->SetBlendShapeWeight(FatBlendIndex, InverseLerp(kModelledBuild, 1, build) * 100 * kMostFat);
-  if (ThinBlendIndex >= 0) Render->SetBlendShapeWeight(ThinBlendIndex, InverseLerp(kModelledBuild, 0, build) * 100);
+  if (FatBlendIndex >= 0)
+    Render->SetBlendShapeWeight(FatBlendIndex, InverseLerp(kModelledBuild, 1, build) * 100 * kMostFat);
+  if (ThinBlendIndex >= 0)
+    Render->SetBlendShapeWeight(ThinBlendIndex, InverseLerp(kModelledBuild, 0, build) * 100);
 }
 
 void BlendShape::UpdateSkinBlend(float skinness) {

@@ -34,7 +34,7 @@ class BodyPartIdentify : public Component {
   int BodyPartType = 0;  // Its slot.
   // The bone that the whole part hangs from. If empty, its meshes are skinned to the skeleton instead.
   std::string BindAssignBoneName;
-  Handle<SceneObject> OrigBone;     // If missing, the first child whose name contains the next field.
+  Handle<SceneObject> OrigBone;  // If missing, the first child whose name contains the next field.
   std::string m_sBoneName = "Bip";
 
   Handle<UnitBase> Owner;

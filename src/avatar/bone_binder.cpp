@@ -63,7 +63,8 @@ void BoneBinder::TakeOnPart(Handle<SceneObject> object) {
   if (!object) return;
   if (const auto part = object->GetComponent<BodyPartIdentify>()) return TakeOnPart(*part);
   LogSubsystem::LogError(
-      " ERROR Avatar take on part {} Failed Because there is no BodyPartIdentify component on this SceneObject",
+      " ERROR Avatar take on part {} Failed Because there is no BodyPartIdentify component on this "
+      "SceneObject",
       object->Name());
 }
 
@@ -124,7 +125,8 @@ void BoneBinder::TakeOffPart(int slot) {
 }
 
 void BoneBinder::TakeOffPart(Handle<SceneObject> object) {
-  if (const auto part = object ? object->GetComponent<BodyPartIdentify>() : nullptr) TakeOffPart(part->BodyPartType);
+  if (const auto part = object ? object->GetComponent<BodyPartIdentify>() : nullptr)
+    TakeOffPart(part->BodyPartType);
 }
 
 Handle<BodyPartIdentify> BoneBinder::GetCurBodyPart(int slot) const {

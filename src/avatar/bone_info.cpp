@@ -9,7 +9,8 @@ using enum BoneType;
 
 QX_ENUM(BoneType, {"Type_None", Type_None}, {"Type_Scale_X", Type_Scale_X}, {"Type_Scale_Y", Type_Scale_Y},
         {"Type_Scale_Z", Type_Scale_Z}, {"Type_Pos_X", Type_Pos_X}, {"Type_Pos_Y", Type_Pos_Y},
-        {"Type_Pos_Z", Type_Pos_Z}, {"Type_Rot_X", Type_Rot_X}, {"Type_Rot_Y", Type_Rot_Y}, {"Type_Rot_Z", Type_Rot_Z});
+        {"Type_Pos_Z", Type_Pos_Z}, {"Type_Rot_X", Type_Rot_X}, {"Type_Rot_Y", Type_Rot_Y},
+        {"Type_Rot_Z", Type_Rot_Z});
 
 QX_TYPE(BoneInfo) {
   type.Field("BoneName", &BoneInfo::BoneName).Field("Type", &BoneInfo::Type);
@@ -17,7 +18,10 @@ QX_TYPE(BoneInfo) {
 }
 
 BoneBaseInfo::BoneBaseInfo(SceneObject& bone)
-    : Bone(bone), BaseLPos(bone.LocalPosition()), BaseLScale(bone.LocalScale()), BaseLRotate(bone.LocalEulerAngles()) {}
+    : Bone(bone),
+      BaseLPos(bone.LocalPosition()),
+      BaseLScale(bone.LocalScale()),
+      BaseLRotate(bone.LocalEulerAngles()) {}
 
 void BoneBaseInfo::Reset() {
   Modify = false;
@@ -31,7 +35,8 @@ void BoneBaseInfo::SetDefault() {
 }
 
 void BoneBaseInfo::Apply() const {
-  if (Modify && Bone) Bone->SetLocalPose(BaseLPos + ModifyLPos, Euler(BaseLRotate + ModifyLRotate), BaseLScale * ModifyLScale);
+  if (Modify && Bone)
+    Bone->SetLocalPose(BaseLPos + ModifyLPos, Euler(BaseLRotate + ModifyLRotate), BaseLScale * ModifyLScale);
 }
 
 void BoneInfo::Apply(BoneBaseInfo& bone, float value) const {

@@ -12,8 +12,9 @@ QX_TYPE(FaceBoneInfo) {
 QX_TYPE(FaceAssets, DataAsset) { type.Field("Bones", &FaceAssets::Bones); }
 
 bool FaceAssets::IsFaceBone(std::string_view name) const {
-  return std::ranges::any_of(
-      Bones, [&](const FaceBoneInfo& feature) { return std::ranges::count(feature.Bones, name, &BoneInfo::BoneName) > 0; });
+  return std::ranges::any_of(Bones, [&](const FaceBoneInfo& feature) {
+    return std::ranges::count(feature.Bones, name, &BoneInfo::BoneName) > 0;
+  });
 }
 
 void FaceAssets::UpdateFaceBone(int id, float value) {
@@ -32,7 +33,8 @@ void FaceAssets::SetReplaceValue() {
 
 std::string FaceAssets::SerializeFace() const {
   std::string text;
-  for (const FaceBoneInfo& feature : Bones) text += fmt::format("{}:{:.7G}_", feature.ID, feature.ReplaceValue);
+  for (const FaceBoneInfo& feature : Bones)
+    text += fmt::format("{}:{:.7G}_", feature.ID, feature.ReplaceValue);
   return text;
 }
 
@@ -52,11 +54,14 @@ void FaceAssets::UpdateFaceBone(BoneBaseMap& bones) const {
 }
 
 void FaceAssets::ResetBones(BoneBaseMap& bones) const {
-  ForEachMappedBone(bones, [](const FaceBoneInfo&, const BoneInfo&, BoneBaseInfo& bone) { bone.SetDefault(); });
+  ForEachMappedBone(bones,
+                    [](const FaceBoneInfo&, const BoneInfo&, BoneBaseInfo& bone) { bone.SetDefault(); });
 }
 
-void FaceAssets::CollectFaceBoneTransforms(std::unordered_set<Handle<SceneObject>>& found, BoneBaseMap& bones) const {
-  ForEachMappedBone(bones, [&](const FaceBoneInfo&, const BoneInfo&, BoneBaseInfo& bone) { found.insert(bone.Bone); });
+void FaceAssets::CollectFaceBoneTransforms(std::unordered_set<Handle<SceneObject>>& found,
+                                           BoneBaseMap& bones) const {
+  ForEachMappedBone(
+      bones, [&](const FaceBoneInfo&, const BoneInfo&, BoneBaseInfo& bone) { found.insert(bone.Bone); });
 }
 
 }  // namespace qx

@@ -4,8 +4,10 @@
 
 namespace qx {
 
-void CreateUnitModelInfoCollection::Add(std::string model_path, std::string default_path, bool is_root_model) {
-  AddInfo(std::make_shared<CreateUnitModelInfo>(std::move(model_path), std::move(default_path), is_root_model));
+void CreateUnitModelInfoCollection::Add(std::string model_path, std::string default_path,
+                                        bool is_root_model) {
+  AddInfo(
+      std::make_shared<CreateUnitModelInfo>(std::move(model_path), std::move(default_path), is_root_model));
 }
 
 void CreateUnitModelInfoCollection::AddInfo(Info info) {

@@ -13,8 +13,9 @@ class BuildManager {
 
   // The local player's loads go through it too.
   OrdinalResourceLoader& GetResourceLoader() { return loader_; }
-  void InitBuilderBehaviour(UnitBase& /*local_player*/) {}  // TODO(building): set the builder up, with the main camera
-  void Reset() {}                                           // TODO(building): remove territories and pieces
+  void InitBuilderBehaviour(UnitBase& /*local_player*/) {
+  }                // TODO(building): set the builder up, with the main camera
+  void Reset() {}  // TODO(building): remove territories and pieces
 
  private:
   OrdinalResourceLoader loader_;

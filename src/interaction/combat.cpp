@@ -22,7 +22,8 @@ void MeleeWeaponDetector::BindSkillInfo(int skill_id, int cast_index, int max_hi
 }
 
 QX_TYPE(PartDescription, Component) {
-  type.Field("ColliderTypeID", &PartDescription::ColliderTypeID).Field("MoveCollider", &PartDescription::MoveCollider);
+  type.Field("ColliderTypeID", &PartDescription::ColliderTypeID)
+      .Field("MoveCollider", &PartDescription::MoveCollider);
 }
 
 void PartDescription::EnablePartDescription(bool enabled, int default_layer) {

@@ -47,7 +47,8 @@ void OnMsg_SM_UNIT_SYNC(const ProtoMapLogic::TsmUnitSync& message) {
   UnitBase* unit = UnitManager::Instance().GetUnitByDig(message.data().object_id());
   if (!unit) return;
   if (unit->IsLocalPlayer())
-    return Log::Error("GF {} ERROR LocalPlayer Received UnitSync NetMessage It is Not Valid ", Time::FrameCount());
+    return Log::Error("GF {} ERROR LocalPlayer Received UnitSync NetMessage It is Not Valid ",
+                      Time::FrameCount());
   if (auto* sync = unit->GetController<UnitSyncController>()) sync->OnReceiveUnitData(message.data());
 }
 

@@ -7,7 +7,8 @@ namespace qx {
 
 void RegisterRender() {
   FrameLoop::On(Stage::Layout).Add([] {
-    if (const Handle<Camera> camera = Camera::Main()) CameraHelper::CameraPosition = camera->Object().Position();
+    if (const Handle<Camera> camera = Camera::Main())
+      CameraHelper::CameraPosition = camera->Object().Position();
   });
 }
 

@@ -5,8 +5,8 @@
 
 namespace qx {
 
-// Watches the units of one type within a radius of the local player, and tells the scripts who is inside and who
-// has left, at most once in each delay.
+// Watches the units of one type within a radius of the local player, and tells the scripts who is inside and
+// who has left, at most once in each delay.
 class AroundUnitMonitor : public IUnitOnChangeMonitor {
  public:
   AroundUnitMonitor(UnitTypeDefine type, float radius, float delay)

@@ -9,7 +9,8 @@ void KeepUntilFrameEnds(std::shared_ptr<void> object) {
     auto* list = new std::vector<std::shared_ptr<void>>;
     FrameLoop::On(Stage::EndOfFrame).Add([list] { list->clear(); });
     return *list;
-  }();
+  }
+  ();
   kept.push_back(std::move(object));
 }
 

@@ -6,8 +6,8 @@ namespace qx {
 
 void KeepUntilFrameEnds(std::shared_ptr<void> object);
 
-// Moves a unit or a part of one to its pool. A script may have caused this from inside one of the object's own
-// calls, so it outlives the frame even if the pool is full.
+// Moves a unit or a part of one to its pool. A script may have caused this from inside one of the object's
+// own calls, so it outlives the frame even if the pool is full.
 template <class T>
 void Recycle(std::shared_ptr<T>& object) {
   if (!object) return;

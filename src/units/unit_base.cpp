@@ -129,7 +129,9 @@ Vector3 UnitBase::ClientPosition() const { return SubSceneManager::ServerToClien
 
 Vector3 UnitBase::FaceYawV() const { return GameUtil::GetAngleVector(static_cast<float>(m_iFaceYaw) / 1000); }
 
-Vector3 UnitBase::FacePitchV() const { return GameUtil::GetAngleVector(static_cast<float>(m_iFacePitch) / 1000); }
+Vector3 UnitBase::FacePitchV() const {
+  return GameUtil::GetAngleVector(static_cast<float>(m_iFacePitch) / 1000);
+}
 
 Handle<SceneObject> UnitBase::MainObj() const {
   const UnitVisualBase* visual = GetUnitVisual();
@@ -140,7 +142,8 @@ void UnitBase::UpdatePosition(const Vector3& position) {
   SetPosition(position);
   const auto apply = [this, position] {
     if (UnitVisualBase* visual = GetUnitVisual()) visual->SetVisualPos(position);
-    // TODO(movement): with a CommonMoveController, Teleport(position, FaceYaw() / 1000, FacePitch() / 1000, 0)
+    // TODO(movement): with a CommonMoveController, Teleport(position, FaceYaw() / 1000, FacePitch() / 1000,
+    // 0)
   };
   MainObj() ? apply() : Defer(apply);
 }

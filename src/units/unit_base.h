@@ -21,14 +21,15 @@ class SyncController;
 class UnitVisualBase;
 struct ClipEvent;
 
-// A character or world object that the server knows of. Its logic exists at once, and its visual arrives later.
+// A character or world object that the server knows of. Its logic exists at once, and its visual arrives
+// later.
 //
 // Positions are metres in server coordinates unless a name says "client", face angles are thousandths of a
 // degree, and deltas are whole milliseconds.
 //
-// Units are pooled, so one that is remembered may have been reset, or be another unit by now. Remember one in a
-// Handle. A plain pointer to a unit or to any of its parts is safe until the end of the frame, even if a script
-// recycles the unit meanwhile.
+// Units are pooled, so one that is remembered may have been reset, or be another unit by now. Remember one in
+// a Handle. A plain pointer to a unit or to any of its parts is safe until the end of the frame, even if a
+// script recycles the unit meanwhile.
 class UnitBase : public Tracked,
                  public std::enable_shared_from_this<UnitBase>,
                  public MapTemplateEventReceiver,
@@ -110,8 +111,9 @@ class UnitBase : public Tracked,
   // Made on first use. Null for a type that the unit does not allow.
   ActorState* GetUnitState(StateType type);
   ActorState* FindUnitState(StateType type) const {
-    return static_cast<size_t>(type) < m_arUnitStateMap.size() ? m_arUnitStateMap[static_cast<size_t>(type)].get()
-                                                               : nullptr;
+    return static_cast<size_t>(type) < m_arUnitStateMap.size()
+               ? m_arUnitStateMap[static_cast<size_t>(type)].get()
+               : nullptr;
   }
   bool HasState(StateType type, StateFlag flag) const {
     const ActorState* record = FindUnitState(type);
@@ -158,8 +160,8 @@ class UnitBase : public Tracked,
   Handle<SceneObject> GetCurrentStayObject() const { return CurrentStayObject; }
   void SetCurrentStayObject(Handle<SceneObject> object) { CurrentStayObject = object; }
 
-  // The ground straight below `position` raised by `up_offset`, in the coordinates that it was given in, or the
-  // position itself. With `save_stay_object`, what was hit is noted.
+  // The ground straight below `position` raised by `up_offset`, in the coordinates that it was given in, or
+  // the position itself. With `save_stay_object`, what was hit is noted.
   static Vector3 GetUnitGroundPos(Handle<SceneObject>& stay_object, bool& found, const Vector3& position,
                                   int own_layer, int detect_mask, bool is_server_position, float up_offset,
                                   bool save_stay_object);
@@ -225,8 +227,8 @@ class UnitBase : public Tracked,
   void SetBoneActive(std::string_view bone_name, bool active);
   void AddBoneMotionDirectionMonitor(std::string_view bone_name);
 
-  // The sources of a visual: model paths, templates in memory, an object that the map places, one of the massed
-  // instances, or another unit.
+  // The sources of a visual: model paths, templates in memory, an object that the map places, one of the
+  // massed instances, or another unit.
   void InitWithMetaData(int meta_data_id, const CreateUnitModelInfoCollection* models);
   void InitWithTemplate(int meta_data_id, Handle<SceneObject> base_model,
                         std::span<const Handle<SceneObject>> part_models);
@@ -312,7 +314,8 @@ class UnitBase : public Tracked,
   template <class Call>
   void WithVisual(Call call);
   void OnChildGroupLoaded(GameAssetTemplate* streamer, Handle<SceneObject> parent, Handle<SceneObject> child);
-  void OnChildGroupUnloaded(GameAssetTemplate* streamer, Handle<SceneObject> parent, Handle<SceneObject> child);
+  void OnChildGroupUnloaded(GameAssetTemplate* streamer, Handle<SceneObject> parent,
+                            Handle<SceneObject> child);
   bool IsOwnChildGroup(Handle<SceneObject> child) const;
 
   // What every frame step reads comes first.

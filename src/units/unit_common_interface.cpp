@@ -42,24 +42,37 @@ IAnimParamModifier* UnitCommonInterface::GetAnimParamModifier(UnitBase* unit) {
   return nullptr;
 }
 
-void UnitCommonInterface::AsyncGetAnimParamModifier(UnitBase* unit, Callback<void(IAnimParamModifier*)> callback) {
+void UnitCommonInterface::AsyncGetAnimParamModifier(UnitBase* unit,
+                                                    Callback<void(IAnimParamModifier*)> callback) {
   if (!unit) return callback(nullptr);
   unit->Defer([unit, callback = std::move(callback)] { callback(GetAnimParamModifier(unit)); });
 }
 
 int UnitCommonInterface::StringToHash(std::string_view name) { return NameHash(name); }
 
-void UnitCommonInterface::SetAnimParamB(UnitBase* unit, const std::string& name, bool value) { SetAnimParam(unit, name, value); }
+void UnitCommonInterface::SetAnimParamB(UnitBase* unit, const std::string& name, bool value) {
+  SetAnimParam(unit, name, value);
+}
 
-void UnitCommonInterface::SetAnimParamI(UnitBase* unit, const std::string& name, int value) { SetAnimParam(unit, name, value); }
+void UnitCommonInterface::SetAnimParamI(UnitBase* unit, const std::string& name, int value) {
+  SetAnimParam(unit, name, value);
+}
 
-void UnitCommonInterface::SetAnimParamF(UnitBase* unit, const std::string& name, float value) { SetAnimParam(unit, name, value); }
+void UnitCommonInterface::SetAnimParamF(UnitBase* unit, const std::string& name, float value) {
+  SetAnimParam(unit, name, value);
+}
 
-void UnitCommonInterface::SetAnimHashParamB(UnitBase* unit, int name_hash, bool value) { SetAnimParam(unit, name_hash, value); }
+void UnitCommonInterface::SetAnimHashParamB(UnitBase* unit, int name_hash, bool value) {
+  SetAnimParam(unit, name_hash, value);
+}
 
-void UnitCommonInterface::SetAnimHashParamI(UnitBase* unit, int name_hash, int value) { SetAnimParam(unit, name_hash, value); }
+void UnitCommonInterface::SetAnimHashParamI(UnitBase* unit, int name_hash, int value) {
+  SetAnimParam(unit, name_hash, value);
+}
 
-void UnitCommonInterface::SetAnimHashParamF(UnitBase* unit, int name_hash, float value) { SetAnimParam(unit, name_hash, value); }
+void UnitCommonInterface::SetAnimHashParamF(UnitBase* unit, int name_hash, float value) {
+  SetAnimParam(unit, name_hash, value);
+}
 
 void UnitCommonInterface::PlayMixAnim(UnitBase* unit, int trigger_hash, int parameter_hash, int value) {
   SetAnimParam(unit, parameter_hash, value);
@@ -125,7 +138,9 @@ Vector3 UnitCommonInterface::GetPositionToMainActorDir(int valid_distance, const
 
 Vector3 UnitCommonInterface::GetPositionToMainActorDir(int valid_distance, const SceneObject& object) {
   const UnitBase* player = UnitManager::Instance().GetLocalPlayer();
-  return player && player->MainObj() == &object ? kZero : GetPositionToMainActorDir(valid_distance, object.Position());
+  return player && player->MainObj() == &object
+             ? kZero
+             : GetPositionToMainActorDir(valid_distance, object.Position());
 }
 
 }  // namespace qx

@@ -9,8 +9,8 @@ namespace qx {
 class IAnimParamModifier;
 class SceneObject;
 
-// How scripts drive units. Null units and unknown guids do nothing. A call that needs a unit's animation before
-// that is there waits on the unit's loader.
+// How scripts drive units. Null units and unknown guids do nothing. A call that needs a unit's animation
+// before that is there waits on the unit's loader.
 class UnitCommonInterface {
  public:
   static IAnimParamModifier* GetAnimParamModifier(UnitBase* unit);
@@ -42,8 +42,8 @@ class UnitCommonInterface {
   // Along the ground from the local player to a server position or an object; -1 without him.
   static float GetPositionToMainActorDis(const Vector3& position);
   static float GetPositionToMainActorDis(const SceneObject& object);
-  // From him towards a client position or an object. Zero if that is himself, or further than a `valid_distance`
-  // of 1 or more.
+  // From him towards a client position or an object. Zero if that is himself, or further than a
+  // `valid_distance` of 1 or more.
   static Vector3 GetPositionToMainActorDir(int valid_distance, const Vector3& position);
   static Vector3 GetPositionToMainActorDir(int valid_distance, const SceneObject& object);
 };

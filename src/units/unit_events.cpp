@@ -38,7 +38,8 @@ bool UnitBase::IsFirstInFrame(std::unordered_map<int, int>& last_frames, int id)
 }
 
 void UnitBase::ViewLODChanged(EViewLOD lod) {
-  if (const auto events = LuaKernel::GetProxy<LuaUnitEventProxy>()) events->LODOnChanged(m_sGuid, static_cast<int>(lod));
+  if (const auto events = LuaKernel::GetProxy<LuaUnitEventProxy>())
+    events->LODOnChanged(m_sGuid, static_cast<int>(lod));
 }
 
 void UnitBase::OnAnimSound(int sound_id) {
@@ -55,14 +56,16 @@ void UnitBase::OnLyingDown() {
   // TODO(movement): StartLyDown of the LyingAccordTerrain on MainObj(), if there is one
 }
 
-void UnitBase::OnAnimParticle(const std::string& name, std::string_view attach_name, [[maybe_unused]] float duration,
-                              bool use_object_direction, bool follow, float height_offset) {
+void UnitBase::OnAnimParticle(const std::string& name, std::string_view attach_name,
+                              [[maybe_unused]] float duration, bool use_object_direction, bool follow,
+                              float height_offset) {
   if (name.empty() || !MainObj()) return;
   Handle<SceneObject> anchor = SceneObjectHelper::GetSceneObject(MainObj(), attach_name);
   if (!anchor) anchor = MainObj();
   [[maybe_unused]] const Vector3 direction = use_object_direction ? anchor->Forward() : kZero;
   if (follow) {
-    // TODO(audio_fx): ParticlePlayer::Play a parameter made by FillByAttachObj(name, duration, anchor, direction)
+    // TODO(audio_fx): ParticlePlayer::Play a parameter made by FillByAttachObj(name, duration, anchor,
+    // direction)
     return;
   }
 
@@ -71,10 +74,13 @@ void UnitBase::OnAnimParticle(const std::string& name, std::string_view attach_n
   const GroundSample ground = SubSceneManagerExtension::SampleSubSceneHeightByRay(
       position, true, SubSceneManagerExtension::SampleGroundHeightLayerMask(), false);
   position.y = std::max(position.y, ground.height) + height_offset;
-  // TODO(audio_fx): ParticlePlayer::Play a parameter made by FillByWorldPosition(name, position, direction, duration)
+  // TODO(audio_fx): ParticlePlayer::Play a parameter made by FillByWorldPosition(name, position, direction,
+  // duration)
 }
 
-void UnitBase::SetInteractiveState(int sign, bool shield) { SetSign(ShieldInteractiveSignValue, sign, shield); }
+void UnitBase::SetInteractiveState(int sign, bool shield) {
+  SetSign(ShieldInteractiveSignValue, sign, shield);
+}
 
 int UnitBase::InteractiveGetObjectType() const { return kUnitObjectType; }
 

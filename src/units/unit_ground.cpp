@@ -17,7 +17,15 @@ constexpr float kRetryRise = 0.3f;
 constexpr int kRetries = 4;
 
 // The scripts choose footsteps by these. All other codes are terrain types.
-enum GroundMaterial { kRoad = 501, kWater, kBunker, kBuildingPiece, kDirtRoad = 507, kConcreteRoad, kAsphaltRoad };
+enum GroundMaterial {
+  kRoad = 501,
+  kWater,
+  kBunker,
+  kBuildingPiece,
+  kDirtRoad = 507,
+  kConcreteRoad,
+  kAsphaltRoad
+};
 
 std::optional<int> MaterialOf(const SceneObject& object) {
   switch (object.Layer()) {
@@ -52,9 +60,9 @@ void UnitBase::CheckAutoGround() {
 
 int UnitBase::GetCommonDetectLayer() {
   using L = GameLayer;
-  return MaskOf(L::LAYER_TREEAIN, L::LAYER_TREE, L::LAYER_OBJECT, L::LAYER_ACTOR, L::LAYER_PLAYER, L::LAYER_ROAD,
-                L::LAYER_LOCALPLAYER, L::LAYER_Workbench, L::LAYER_PIECE, L::LAYER_PROPS, L::LAYER_BUNKER,
-                L::LAYER_BUILDING, L::LAYER_BUILDING_FAR, L::LAYER_BUNKER_FAR);
+  return MaskOf(L::LAYER_TREEAIN, L::LAYER_TREE, L::LAYER_OBJECT, L::LAYER_ACTOR, L::LAYER_PLAYER,
+                L::LAYER_ROAD, L::LAYER_LOCALPLAYER, L::LAYER_Workbench, L::LAYER_PIECE, L::LAYER_PROPS,
+                L::LAYER_BUNKER, L::LAYER_BUILDING, L::LAYER_BUILDING_FAR, L::LAYER_BUNKER_FAR);
 }
 
 Vector3 UnitBase::GetUnitGroundPos(Handle<SceneObject>& stay_object, bool& found, const Vector3& position,
@@ -73,8 +81,8 @@ Vector3 UnitBase::GetUnitGroundPos(bool& found, UnitBase* owner, const Vector3& 
                                    int detect_mask, bool is_server_position, float up_offset,
                                    bool save_stay_object) {
   Handle<SceneObject> unwanted;
-  return GetUnitGroundPos(owner ? owner->CurrentStayObject : unwanted, found, position, own_layer, detect_mask,
-                          is_server_position, up_offset, save_stay_object);
+  return GetUnitGroundPos(owner ? owner->CurrentStayObject : unwanted, found, position, own_layer,
+                          detect_mask, is_server_position, up_offset, save_stay_object);
 }
 
 Vector3 UnitBase::GetGroundPos(bool& found, const Vector3& position, int own_layer, int detect_mask,
@@ -112,12 +120,14 @@ bool UnitBase::LandOnGround(bool /*has_space*/, float detect_offset) {
 }
 
 void UnitBase::AddCustomTerrainMaterial(int material) {
-  if (std::ranges::count(CustomTerrainMaterialList, material) == 0) CustomTerrainMaterialList.push_back(material);
+  if (std::ranges::count(CustomTerrainMaterialList, material) == 0)
+    CustomTerrainMaterialList.push_back(material);
 }
 
 std::optional<int> UnitBase::SampleTerrainMaterial() const {
   if (!CustomTerrainMaterialList.empty()) return CustomTerrainMaterialList.back();
-  if (const auto material = CurrentStayObject ? MaterialOf(*CurrentStayObject) : std::nullopt) return material;
+  if (const auto material = CurrentStayObject ? MaterialOf(*CurrentStayObject) : std::nullopt)
+    return material;
   if (HasState(MoveStateType::InWater)) return kWater;
   return SubSceneManager::SampleTerrainType(m_vPosition);
 }

@@ -40,8 +40,8 @@ bool UnitBase::OnHit(UnitBase& hitter, int part_collider_type_id, const HitRepor
   const auto events = LuaKernel::GetProxy<LuaUnitEventProxy>();
   if (!events) return false;
   events->ArenaUnitOnHit(hitter.m_sGuid, hitter.m_iDigGuid, m_sGuid, m_iDigGuid, ToServer(hit.point),
-                         hit.direction, hit.skill_id, hit.cast_index, hit.hit_index, hit.random_value, kNoItem,
-                         part_collider_type_id);
+                         hit.direction, hit.skill_id, hit.cast_index, hit.hit_index, hit.random_value,
+                         kNoItem, part_collider_type_id);
   return true;
 }
 
@@ -60,11 +60,10 @@ bool UnitBase::HitAssetInstance(const AssetInstanceInfo* instance, const HitRepo
   if (!instance || instance->Action != ActionType::Action_Broken) return false;
   const auto events = LuaKernel::GetProxy<LuaUnitEventProxy>();
   if (!events || !hits_.asset_instances.Admit(hit.cast_index, instance->Id)) return false;
-  events->ArenaUnitHitAssetInstance(m_sGuid, m_iDigGuid, hit.hit_object, hit.collider,
-                                    ToServer(hit.hit_object->Position()), instance->Id, instance->ItemId,
-                                    ToServer(hit.point), hit.direction, hit.skill_id, hit.cast_index,
-                                    hit.hit_index, hit.random_value, kNoItem, static_cast<int>(instance->Type),
-                                    instance->Hash);
+  events->ArenaUnitHitAssetInstance(
+      m_sGuid, m_iDigGuid, hit.hit_object, hit.collider, ToServer(hit.hit_object->Position()), instance->Id,
+      instance->ItemId, ToServer(hit.point), hit.direction, hit.skill_id, hit.cast_index, hit.hit_index,
+      hit.random_value, kNoItem, static_cast<int>(instance->Type), instance->Hash);
   return true;
 }
 
@@ -72,19 +71,18 @@ bool UnitBase::HitBuildingPiece(const PieceBehaviour* piece, const HitReport& hi
   if (!piece) return false;
   const auto events = LuaKernel::GetProxy<LuaUnitEventProxy>();
   if (!events || !hits_.building_pieces.Admit(hit.cast_index, piece->PieceID)) return false;
-  events->ArenaUnitHitBuildingPiece(m_sGuid, m_iDigGuid, hit.hit_object, hit.collider,
-                                    ToServer(hit.hit_object->Position()), piece->PlayerRoleID,
-                                    piece->OwnerObjectID, piece->PieceID, piece->PieceDataID,
-                                    piece->PieceCurrentLevel, ToServer(hit.point), hit.direction, hit.skill_id,
-                                    hit.cast_index, hit.hit_index, hit.random_value);
+  events->ArenaUnitHitBuildingPiece(
+      m_sGuid, m_iDigGuid, hit.hit_object, hit.collider, ToServer(hit.hit_object->Position()),
+      piece->PlayerRoleID, piece->OwnerObjectID, piece->PieceID, piece->PieceDataID, piece->PieceCurrentLevel,
+      ToServer(hit.point), hit.direction, hit.skill_id, hit.cast_index, hit.hit_index, hit.random_value);
   return true;
 }
 
 void UnitBase::CalculateHitSceneColliderByPosition(uint64_t client_object_id, const Vector3& position,
                                                    const Vector3& direction, int layer, float offset,
                                                    Callback<void(Handle<Collider>)> on_complete) {
-  AsyncHitSceneColliderCalculater calculater{client_object_id, position, direction,
-                                             layer,            offset,   std::move(on_complete)};
+  AsyncHitSceneColliderCalculater calculater{client_object_id,      position, direction, layer, offset,
+                                             std::move(on_complete)};
   hits_.HitSceneColliderCalculaterList.push_back([calculater] { calculater.StartCalculate(); });
   hits_.LastCalculateHitSceneColliderFrame = Time::FrameCount();
 }
@@ -118,7 +116,8 @@ void UnitBase::ResetMeleeWeaponDetector() {
   ForEachDetector(hits_, [](MeleeWeaponDetector& detector) { detector.ResetDetector(); });
 }
 
-void UnitBase::BindMeleeWeaponDetectorInfo(int skill_id, int cast_index, int max_hit_count, float random_value) {
+void UnitBase::BindMeleeWeaponDetectorInfo(int skill_id, int cast_index, int max_hit_count,
+                                           float random_value) {
   ForEachDetector(hits_, [&](MeleeWeaponDetector& detector) {
     detector.BindSkillInfo(skill_id, cast_index, max_hit_count, random_value);
   });

@@ -93,8 +93,8 @@ UnitBase* UnitManager::CreateUnit(const std::string& guid, uint64_t dig_guid, Un
 
 UnitBase* UnitManager::CreateUnit(const std::string& guid, uint64_t dig_guid, UnitTypeDefine type,
                                   const Vector3& position, const Vector3& euler_angles, int meta_data_id,
-                                  Handle<SceneObject> base_model, std::span<const Handle<SceneObject>> part_models,
-                                  bool auto_gravity) {
+                                  Handle<SceneObject> base_model,
+                                  std::span<const Handle<SceneObject>> part_models, bool auto_gravity) {
   if (UnitBase* existing = FindDuplicate(guid, "CreateUnitByTemplate")) return existing;
   UnitBase* unit = CreateUnit(guid, dig_guid, type);
   if (!unit) return nullptr;
@@ -106,7 +106,8 @@ UnitBase* UnitManager::CreateUnit(const std::string& guid, uint64_t dig_guid, Un
 
 UnitBase* UnitManager::CreateUnitByTemplate(const std::string& guid, uint64_t dig_guid, UnitTypeDefine type,
                                             const Vector3& position, const Vector3& euler_angles,
-                                            int meta_data_id, const std::string& template_id, bool auto_gravity) {
+                                            int meta_data_id, const std::string& template_id,
+                                            bool auto_gravity) {
   if (UnitBase* existing = FindDuplicate(guid, "CreateUnitByTemplate")) return existing;
   UnitBase* unit = CreateUnit(guid, dig_guid, type);
   if (!unit) return nullptr;
@@ -116,9 +117,10 @@ UnitBase* UnitManager::CreateUnitByTemplate(const std::string& guid, uint64_t di
   return unit;
 }
 
-UnitBase* UnitManager::CreateUnitByClientObject(const std::string& guid, uint64_t dig_guid, UnitTypeDefine type,
-                                                const Vector3& position, const Vector3& euler_angles,
-                                                int meta_data_id, uint64_t client_object_id, bool auto_gravity) {
+UnitBase* UnitManager::CreateUnitByClientObject(const std::string& guid, uint64_t dig_guid,
+                                                UnitTypeDefine type, const Vector3& position,
+                                                const Vector3& euler_angles, int meta_data_id,
+                                                uint64_t client_object_id, bool auto_gravity) {
   if (UnitBase* existing = FindDuplicate(guid, "CreateUnitByClientObject")) return existing;
   // An object stays with its first unit for as long as that is registered.
   const bool is_taken = GetUnit(GetUnitGuidByClientObjectId(client_object_id));
@@ -196,7 +198,8 @@ void UnitManager::RecycleUnit(UnitBase* unit, const UnitCallback& callback) {
 void UnitManager::RecycleUnitByGuid(std::string_view guid, const UnitCallback& callback) {
   UnitBase* unit = GetUnit(guid);
   if (!unit) return;
-  if (GetUnitGuidByClientObjectId(unit->ClientObjectId()) == guid) units_by_client_object_.erase(unit->ClientObjectId());
+  if (GetUnitGuidByClientObjectId(unit->ClientObjectId()) == guid)
+    units_by_client_object_.erase(unit->ClientObjectId());
   RecycleUnit(unit, callback);
 }
 
@@ -244,7 +247,8 @@ void UnitManager::SetLocalPlayerGuid(std::string guid, uint64_t dig_guid) {
 }
 
 LocalCharactor* UnitManager::GetLocalPlayer() {
-  if (!CurrentLocalCharacter) CurrentLocalCharacter = dynamic_cast<LocalCharactor*>(GetUnit(m_iLocalPlayerGuid));
+  if (!CurrentLocalCharacter)
+    CurrentLocalCharacter = dynamic_cast<LocalCharactor*>(GetUnit(m_iLocalPlayerGuid));
   return CurrentLocalCharacter;
 }
 
@@ -307,6 +311,8 @@ void UnitManager::RemoveUnitOnChangeMonitor(const IUnitOnChangeMonitor* monitor)
 
 Handle<SceneObject> UnitManager::GetUnitRootNode() { return RootNode(unit_root, "_UnitRoot_"); }
 
-Handle<SceneObject> UnitManager::GetUnitIKRootNode() { return RootNode(unit_ik_root, "_UnitFullBodyIKRoot_"); }
+Handle<SceneObject> UnitManager::GetUnitIKRootNode() {
+  return RootNode(unit_ik_root, "_UnitFullBodyIKRoot_");
+}
 
 }  // namespace qx

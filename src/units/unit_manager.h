@@ -11,7 +11,8 @@ class CreateUnitModelInfoCollection;
 class LocalCharactor;
 class SceneObject;
 
-// The registry and factory of units. Scripts may create and recycle units at any time, even from inside a pass.
+// The registry and factory of units. Scripts may create and recycle units at any time, even from inside a
+// pass.
 class UnitManager : public Tracked {
  public:
   using UnitCallback = Callback<void(UnitBase*)>;
@@ -22,14 +23,15 @@ class UnitManager : public Tracked {
   static UnitManager& Instance() { return s_rInstance ? *s_rInstance : CreateInstance(); }
   static void DestroyUnitManager();
 
-  // Each gives the unit that has the guid already, if there is one, and null if it cannot make one. The caller
-  // goes on with InitStateMap, StartLoadVisual and NotifyMonitorNewUnitMessage.
-  UnitBase* CreateUnit(const std::string& guid, uint64_t dig_guid, UnitTypeDefine type, const Vector3& position,
-                       const Vector3& euler_angles, int meta_data_id,
+  // Each gives the unit that has the guid already, if there is one, and null if it cannot make one. The
+  // caller goes on with InitStateMap, StartLoadVisual and NotifyMonitorNewUnitMessage.
+  UnitBase* CreateUnit(const std::string& guid, uint64_t dig_guid, UnitTypeDefine type,
+                       const Vector3& position, const Vector3& euler_angles, int meta_data_id,
                        const CreateUnitModelInfoCollection* models, bool auto_gravity = false);
-  UnitBase* CreateUnit(const std::string& guid, uint64_t dig_guid, UnitTypeDefine type, const Vector3& position,
-                       const Vector3& euler_angles, int meta_data_id, Handle<SceneObject> base_model,
-                       std::span<const Handle<SceneObject>> part_models, bool auto_gravity = false);
+  UnitBase* CreateUnit(const std::string& guid, uint64_t dig_guid, UnitTypeDefine type,
+                       const Vector3& position, const Vector3& euler_angles, int meta_data_id,
+                       Handle<SceneObject> base_model, std::span<const Handle<SceneObject>> part_models,
+                       bool auto_gravity = false);
   UnitBase* CreateUnitByTemplate(const std::string& guid, uint64_t dig_guid, UnitTypeDefine type,
                                  const Vector3& position, const Vector3& euler_angles, int meta_data_id,
                                  const std::string& template_id, bool auto_gravity = false);

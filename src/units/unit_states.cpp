@@ -63,7 +63,8 @@ ActorState* UnitBase::GetUnitState(StateType type) {
 }
 
 void UnitBase::ResetActorState(ActorState& record, int count) {
-  for (int flag = 0; flag < std::min(count, ActorState::MAX_ASD_VALUE); ++flag) record.SetActorState(flag, false);
+  for (int flag = 0; flag < std::min(count, ActorState::MAX_ASD_VALUE); ++flag)
+    record.SetActorState(flag, false);
 }
 
 void UnitBase::ClearStateMap() {
@@ -136,7 +137,8 @@ Vector3 UnitBase::GetMoveDist(int delta) {
 }
 
 void UnitBase::StopMove() {
-  // TODO(movement): StopMove of the CommonMoveController, then ClimbStop of the ClimbController, if it has them
+  // TODO(movement): StopMove of the CommonMoveController, then ClimbStop of the ClimbController, if it has
+  // them
 }
 
 void UnitBase::SetSign(uint32_t& signs, int sign, bool on) {

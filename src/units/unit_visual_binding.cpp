@@ -35,17 +35,23 @@ void UnitBase::AsyncGetUnitVisual(Callback<void(UnitVisualBase*)> callback) {
 }
 
 void UnitBase::AttachObject(Handle<SceneObject> object, std::string_view parent_name) {
-  WithVisual([object, name = std::string(parent_name)](UnitVisualBase& visual) { visual.AttachObject(object, name); });
+  WithVisual([object, name = std::string(parent_name)](UnitVisualBase& visual) {
+    visual.AttachObject(object, name);
+  });
 }
 
 void UnitBase::SetBoneActive(std::string_view bone_name, bool active) {
   // Characters call this whenever their behaviour changes, so the name is copied only if it has to wait.
   if (IsLoaderIdle() && GetUnitVisual()) return GetUnitVisual()->SetBoneActive(bone_name, active);
-  WithVisual([active, name = std::string(bone_name)](UnitVisualBase& visual) { visual.SetBoneActive(name, active); });
+  WithVisual([active, name = std::string(bone_name)](UnitVisualBase& visual) {
+    visual.SetBoneActive(name, active);
+  });
 }
 
 void UnitBase::AddBoneMotionDirectionMonitor(std::string_view bone_name) {
-  WithVisual([name = std::string(bone_name)](UnitVisualBase& visual) { visual.AddBoneMotionDirectionMonitor(name); });
+  WithVisual([name = std::string(bone_name)](UnitVisualBase& visual) {
+    visual.AddBoneMotionDirectionMonitor(name);
+  });
 }
 
 void UnitBase::SwitchPartAction(int action) {
@@ -113,8 +119,8 @@ void UnitBase::OnChildGroupUnloaded(GameAssetTemplate*, Handle<SceneObject>, Han
 void UnitBase::BindGoundObject(uint64_t client_object_id) {
   if (client_object_id == 0) return;
   // TODO(render): AssetInstanceBatcherProxy::DisableDelayRemoveServerInstance(client_object_id), then queue a
-  // CreateServerInstanceOrdinalExecutorAction (time-out -1) on GetResourceLoader(). Its object, if this unit still
-  // has that ClientObjectId(), goes to OnInitVisualWithTemplate(object, false).
+  // CreateServerInstanceOrdinalExecutorAction (time-out -1) on GetResourceLoader(). Its object, if this unit
+  // still has that ClientObjectId(), goes to OnInitVisualWithTemplate(object, false).
 }
 
 void UnitBase::UnbindGoundObject() {

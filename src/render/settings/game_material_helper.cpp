@@ -15,7 +15,8 @@ void GameMaterialHelper::ApplyMaterialBaseColor(const Ref<Material>& material, c
   if (material) material->SetColor(kBaseColor, color);
 }
 
-void GameMaterialHelper::ApplyMaterialHairColor(const Ref<Material>& material, bool is_base_color, const Color& color) {
+void GameMaterialHelper::ApplyMaterialHairColor(const Ref<Material>& material, bool is_base_color,
+                                                const Color& color) {
   if (material) material->SetColor(is_base_color ? kBaseColor : kLayerColor, color);
 }
 
@@ -27,14 +28,15 @@ void GameMaterialHelper::ApplyMaterialSkinDecal(const Ref<Material>& material, c
   if (material) material->SetTexture("_SkinDecalMap", texture);
 }
 
-void GameMaterialHelper::ApplyMaterialSkinBoobTexture(const Ref<Material>& material, const Ref<Texture>& texture,
-                                                      bool keep_existing) {
-  if (material && texture && !(keep_existing && material->GetTexture(kSkinCap))) material->SetTexture(kSkinCap, texture);
+void GameMaterialHelper::ApplyMaterialSkinBoobTexture(const Ref<Material>& material,
+                                                      const Ref<Texture>& texture, bool keep_existing) {
+  if (material && texture && !(keep_existing && material->GetTexture(kSkinCap)))
+    material->SetTexture(kSkinCap, texture);
 }
 
 const Ref<Texture>& GameMaterialHelper::SkinBoobTexture() {
-  static const auto& texture =
-      *new Ref<Texture>(Catalogue::LoadBuiltInSync("Common/SkinCaps/defaultcaps", TypeOf<Texture>())->Result<Texture>());
+  static const auto& texture = *new Ref<Texture>(
+      Catalogue::LoadBuiltInSync("Common/SkinCaps/defaultcaps", TypeOf<Texture>())->Result<Texture>());
   return texture;
 }
 

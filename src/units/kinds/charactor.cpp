@@ -41,12 +41,14 @@ void Charactor::OnInitVisualWithTemplate(int, Handle<SceneObject> base_model,
 void Charactor::OnInitVisualWithMetaData(int meta_data_id, const CreateUnitModelInfoCollection* models) {
   InitVisual();
   if (models) return static_cast<CharactorVisual*>(GetUnitVisual())->InitVisual(*models);
-  Log::Error(" ERROR Charactor InitWithMetaData Visual is null Guid = {} metadataID = {}", Guid(), meta_data_id);
+  Log::Error(" ERROR Charactor InitWithMetaData Visual is null Guid = {} metadataID = {}", Guid(),
+             meta_data_id);
 }
 
 void Charactor::OnInitState(StateType type, ActorState& record) {
   UnitRunable::OnInitState(type, record);
-  if (type == StateType::BodyState) record.AddStateStateOnChangedCallback({this, &Charactor::BodyStateOnChanged});
+  if (type == StateType::BodyState)
+    record.AddStateStateOnChangedCallback({this, &Charactor::BodyStateOnChanged});
   if (type == StateType::MoveBehaviorState) {
     record.AddStateStateOnChangedCallback({this, &Charactor::MoveBehaviorStateOnChanged});
     record.SetActorState(MoveBehaviorType::StandIdle, true);
@@ -68,7 +70,8 @@ void Charactor::MoveBehaviorStateOnChanged(ActorState&, int behavior, bool on) {
 
 void Charactor::RefreshPropBones() {
   using enum MoveBehaviorType;
-  const bool hands_are_busy = move_behavior_ == Climb || move_behavior_ == Swimming || move_behavior_ == InWaterIdle;
+  const bool hands_are_busy =
+      move_behavior_ == Climb || move_behavior_ == Swimming || move_behavior_ == InWaterIdle;
   for (const std::string_view bone : kPropBones) SetBoneActive(bone, !hands_are_busy && !IsDying());
 }
 
@@ -82,8 +85,8 @@ void Charactor::RefreshIKEnabledState() {
 }
 
 bool Charactor::FindIKManager() {
-  // TODO(animation): if the AnimController's modifier is an AnimManagerNew, copy its two durations, and take its IK
-  // interface as IKManager if that is a RoleIKManager
+  // TODO(animation): if the AnimController's modifier is an AnimManagerNew, copy its two durations, and take
+  // its IK interface as IKManager if that is a RoleIKManager
   return IKManager != nullptr;
 }
 
@@ -121,8 +124,8 @@ void Charactor::SpawnFootprint(int body_part, std::string_view attach_name, floa
   const auto row = effect_id ? Data::GameTableManager::GetData<Data::PreformEffect>(*effect_id) : nullptr;
   if (!row) return;
   const auto* surface = FindValue(row->_SurfaceEffect, GetCurrentTerrainType());
-  OnAnimParticle(surface ? surface->EffectName.value_or("") : row->_DefaultEffectName, attach_name, 0, true, false,
-                 height_offset);
+  OnAnimParticle(surface ? surface->EffectName.value_or("") : row->_DefaultEffectName, attach_name, 0, true,
+                 false, height_offset);
 }
 
 int Charactor::GetDetectLayer() const { return GetCommonDetectLayer() & ~MaskOf(InteractiveGetLayer()); }

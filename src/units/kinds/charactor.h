@@ -30,7 +30,9 @@ class Charactor : public UnitRunable {
 
   void OnWeaponTail(const ClipEvent& event);
   // Which row of the PreformEffect table a body part leaves on the ground.
-  void AddBodyPartPreformMapping(int body_part, int effect_id) { BodyPartPreformMapping[body_part] = effect_id; }
+  void AddBodyPartPreformMapping(int body_part, int effect_id) {
+    BodyPartPreformMapping[body_part] = effect_id;
+  }
   void RemoveBodyPartPreformMapping(int body_part) { BodyPartPreformMapping.erase(body_part); }
   void SpawnFootprint(int body_part, std::string_view attach_name, float height_offset);
 

@@ -17,7 +17,9 @@ constexpr float kLadderOffShield = 0.2f;
 
 }  // namespace
 
-OrdinalResourceLoader& LocalCharactor::GetResourceLoader() { return BuildManager::Instance().GetResourceLoader(); }
+OrdinalResourceLoader& LocalCharactor::GetResourceLoader() {
+  return BuildManager::Instance().GetResourceLoader();
+}
 
 void LocalCharactor::OnInit() {
   Charactor::OnInit();
@@ -44,7 +46,8 @@ void LocalCharactor::UnitVisualOnInit() {
 
 void LocalCharactor::InitStateMap() {
   Charactor::InitStateMap();
-  GetUnitState(StateType::MoveState)->AddStateStateOnChangedCallback({this, &LocalCharactor::MoveActorStateOnChanged});
+  GetUnitState(StateType::MoveState)
+      ->AddStateStateOnChangedCallback({this, &LocalCharactor::MoveActorStateOnChanged});
   CurrentIsLadderStart = false;
 }
 
@@ -87,7 +90,8 @@ void LocalCharactor::TrackJump(bool jumping) {
   const Vector3 position = GetUnitVisual() ? GetUnitVisual()->GetVisualPos(false) : Position();
   const Vector3 start = std::exchange(StartJumpPosition, jumping ? position : kZero);
   if (jumping || start == kZero) return;
-  if (const auto events = LuaKernel::GetProxy<LuaUnitEventProxy>()) events->LocalCharacterLandOnGround(start.y - position.y);
+  if (const auto events = LuaKernel::GetProxy<LuaUnitEventProxy>())
+    events->LocalCharacterLandOnGround(start.y - position.y);
 }
 
 void LocalCharactor::SetOnLadderStateChangeCallBack(StateCallback callback) {
@@ -123,7 +127,8 @@ void LocalCharactor::StartToClimb() {
   if (HasState(MoveStateType::Jump) || HasState(MoveStateType::PreJump) || IsLadderOffShielded()) return;
   // TODO(movement): GetController<ClimbController>(true)->StartToClimb(CurrentLadderTakeOn)
   CurrentIsLadderStart = true;
-  ShieldLadderOffTimerID = TimerTask::NewTimer(kLadderOffShield, 1, {this, &LocalCharactor::EndLadderOffShield});
+  ShieldLadderOffTimerID =
+      TimerTask::NewTimer(kLadderOffShield, 1, {this, &LocalCharactor::EndLadderOffShield});
 }
 
 void LocalCharactor::EndLadderOffShield(int) {

@@ -101,7 +101,8 @@ void MonsterBodyPartBroken::Throw(SceneObject& part, UnitVisualBase& visual, std
   body.SetVelocity(kZero);
   body.SetAngularVelocity(kZero);
   // The force acts for one fixed step.
-  body.AddImpulseAt(Normalized(visual.GetBoneMotionForce(bone_name)) * force_scale * Time::kFixedDelta, bone->Position());
+  body.AddImpulseAt(Normalized(visual.GetBoneMotionForce(bone_name)) * force_scale * Time::kFixedDelta,
+                    bone->Position());
 }
 
 void MonsterBodyPartBroken::Update() {

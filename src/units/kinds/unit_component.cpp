@@ -59,7 +59,8 @@ std::shared_ptr<UnitComponentBase> UnitComponentBase::CreateUnitComponent(WorldU
   return component;
 }
 
-std::shared_ptr<UnitComponentVisualBase> UnitComponentBase::CreateUnitComponentVisual(WorldUnitComponentType type) {
+std::shared_ptr<UnitComponentVisualBase> UnitComponentBase::CreateUnitComponentVisual(
+    WorldUnitComponentType type) {
   return ClassesOf(type).make_visual();
 }
 

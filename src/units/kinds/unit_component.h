@@ -16,7 +16,8 @@ enum class WorldUnitComponentType {
   Max,
 };
 
-// The half of a component that follows the unit's visual. It is dropped with that, and made anew for the next.
+// The half of a component that follows the unit's visual. It is dropped with that, and made anew for the
+// next.
 class UnitComponentVisualBase : public Tracked, public std::enable_shared_from_this<UnitComponentVisualBase> {
  public:
   void Init(UnitBase* unit, UnitVisualBase* unit_visual);
@@ -63,7 +64,8 @@ class UnitComponentBase : public Tracked, public std::enable_shared_from_this<Un
   UnitComponentVisualBase* ComponentVisual() const { return visual_.get(); }
   WorldUnitComponentType ComponentType() const { return type_; }
 
-  // Deferred behind the unit's loads. `call` gets a T*, which is null if the component has no such visual then.
+  // Deferred behind the unit's loads. `call` gets a T*, which is null if the component has no such visual
+  // then.
   template <class T, class Call>
   void AsyncGetComponentVisual(Call call) {
     if (!unit_) return;

@@ -19,7 +19,9 @@ namespace {
 // A grounding radius beyond this many metres means everywhere.
 constexpr float kLargestGroundingRadius = 150;
 
-WorldUnitVisual* VisualOf(const WorldUnit& unit) { return dynamic_cast<WorldUnitVisual*>(unit.GetUnitVisual()); }
+WorldUnitVisual* VisualOf(const WorldUnit& unit) {
+  return dynamic_cast<WorldUnitVisual*>(unit.GetUnitVisual());
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ void WorldUnit::ForEachComponent(Visit visit) {
 
 UnitComponentBase* WorldUnit::AddUnitComponent(WorldUnitComponentType type) {
   UnitComponentBase* component = GetUnitComponent(type);
-  if (!component) component = UnitComponentList.emplace_back(UnitComponentBase::CreateUnitComponent(type)).get();
+  if (!component)
+    component = UnitComponentList.emplace_back(UnitComponentBase::CreateUnitComponent(type)).get();
   component->Init(this);
   if (UnitVisualBase* visual = GetUnitVisual()) {
     component->InitVisual(visual);
@@ -59,8 +62,8 @@ void WorldUnit::UnintUnitComponentVisual() {
 
 void WorldUnit::OnInitVisualWithMetaData(int meta_data_id, const CreateUnitModelInfoCollection* models) {
   if (!models) {
-    return Log::Error("WorldUnit Guid = {} Metadataid = {} Init Visual Error, modelInfoCollection == null", Guid(),
-                      meta_data_id);
+    return Log::Error("WorldUnit Guid = {} Metadataid = {} Init Visual Error, modelInfoCollection == null",
+                      Guid(), meta_data_id);
   }
   InitVisual();
   VisualOf(*this)->LoadWholeBodyModel(*models);
@@ -129,7 +132,8 @@ void WorldUnit::SettleOnGround() {
   if (IsAutoGround && visual->ColliderIsActive()) visual->UpdateColliderActive(HasLanded(), false);
 
   const Vector3 place = GetInitPosition();
-  const int layers = SubSceneManagerExtension::SampleGroundHeightLayerMask() & ~GameLayer::Mask(visual->MainObj()->Layer());
+  const int layers =
+      SubSceneManagerExtension::SampleGroundHeightLayerMask() & ~GameLayer::Mask(visual->MainObj()->Layer());
   const GroundSample ground = SubSceneManagerExtension::SampleSubSceneHeightByRay(place, true, layers, true);
   visual->FitGround(ground.normal);
   if (!ground.found) return;
@@ -143,7 +147,8 @@ bool WorldUnit::IsContainCollider() const {
 }
 
 void WorldUnit::AddLockMixLowerWeightState([[maybe_unused]] int state) {
-  // TODO(animation): Defer: AddLockMixLowerWeightState(state) of VisualOf(*this)->GetAnimControl(), if there is one
+  // TODO(animation): Defer: AddLockMixLowerWeightState(state) of VisualOf(*this)->GetAnimControl(), if there
+  // is one
 }
 
 int WorldUnit::GetDetectLayer() const {
@@ -152,7 +157,8 @@ int WorldUnit::GetDetectLayer() const {
 }
 
 bool WorldUnit::CanStayOnTheAbove() const {
-  if (const auto* monster = static_cast<MonsterUnitComponent*>(GetUnitComponent(WorldUnitComponentType::Monster)))
+  if (const auto* monster =
+          static_cast<MonsterUnitComponent*>(GetUnitComponent(WorldUnitComponentType::Monster)))
     return !monster->SupportAI();
   const auto extra_info = GetUnitVisual() ? GetUnitVisual()->ModelExtraInfo() : nullptr;
   return !extra_info || extra_info->IsCanStayOnTheAbove();

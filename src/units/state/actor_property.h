@@ -53,7 +53,9 @@ class ActorProperty : public std::enable_shared_from_this<ActorProperty> {
   void ModifyActorPropertyI(ActPropDef id, int delta);
 
   // There is one callback; a later one replaces it.
-  void RegistPropertyChangedCallback(OnPropertyChanged callback) { m_dOnChangeCallback = std::move(callback); }
+  void RegistPropertyChangedCallback(OnPropertyChanged callback) {
+    m_dOnChangeCallback = std::move(callback);
+  }
 
   // Both write the defaults and keep the callback.
   void Init() { FillDefaultValue(); }

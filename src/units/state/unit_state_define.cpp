@@ -12,7 +12,9 @@ bool UnitStateDefine::IsUnitHasState(const UnitBase* unit, StateType type, State
   return unit && unit->HasState(type, flag);
 }
 
-bool UnitStateDefine::IsUnitJumping(const UnitBase* unit) { return unit && unit->HasState(MoveStateType::Jump); }
+bool UnitStateDefine::IsUnitJumping(const UnitBase* unit) {
+  return unit && unit->HasState(MoveStateType::Jump);
+}
 
 bool UnitStateDefine::IsUnitPreJumping(const UnitBase* unit) {
   return unit && unit->HasState(MoveStateType::PreJump);

@@ -18,7 +18,9 @@ constexpr float kAimDistance = 30;
 // The share of the remaining angle that another unit's aim covers in a frame.
 constexpr float kAimSmoothing = 0.3f;
 
-uint16_t PitchOf(const SyncDataInterface& record) { return static_cast<const AimPosData&>(record).GetAimDir(); }
+uint16_t PitchOf(const SyncDataInterface& record) {
+  return static_cast<const AimPosData&>(record).GetAimDir();
+}
 
 }  // namespace
 
@@ -71,7 +73,8 @@ bool SyncAimController::SimUpdate(int) {
   if (!model || Owner()->IsLocalPlayer()) return true;
   const Vector3 aim = GetCurAimDir();
   // Most units hold their aim, and then there is nothing to smooth.
-  m_vLastDir = m_vLastDir == kZero || Approximately(m_vLastDir, aim) ? aim : Slerp(m_vLastDir, aim, kAimSmoothing);
+  m_vLastDir =
+      m_vLastDir == kZero || Approximately(m_vLastDir, aim) ? aim : Slerp(m_vLastDir, aim, kAimSmoothing);
   [[maybe_unused]] const Vector3 target = model->Position() + m_vLastDir * kAimDistance;
   // TODO(animation): SetAimIKTargetPos(target) of the AnimController's IK interface
   return true;

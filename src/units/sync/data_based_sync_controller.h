@@ -11,8 +11,8 @@
 
 namespace qx {
 
-// Plays frame-stamped records of class T. The logic step takes the record that is due and advances a working copy
-// by whole game frames; the visual step moves the visual after that copy in every engine frame.
+// Plays frame-stamped records of class T. The logic step takes the record that is due and advances a working
+// copy by whole game frames; the visual step moves the visual after that copy in every engine frame.
 //
 // A run starts with the first record that is processed, and ends when both sides have nothing left to do.
 template <class T>
@@ -145,8 +145,8 @@ void DataBasedSyncController<T>::OnRecycle() {
 template <class T>
 bool DataBasedSyncController<T>::ProcessData(std::shared_ptr<T> record, bool count) {
   if (!record) {
-    LogSubsystem::LogWarning(" Data  {} is null can not process gameframe = {} ownerID = {} ", TypeOf<T>().name,
-                             ExcuteFrame(), Owner() ? Owner()->Guid() : "");
+    LogSubsystem::LogWarning(" Data  {} is null can not process gameframe = {} ownerID = {} ",
+                             TypeOf<T>().name, ExcuteFrame(), Owner() ? Owner()->Guid() : "");
     return false;
   }
   Start(*record);
@@ -212,7 +212,8 @@ void DataBasedSyncController<T>::UpdateProto() {
 
   const uint64_t now = ExcuteFrame(), reached = m_rCurProtoRunningData.GetGameFrame();
   if (reached > now) {
-    LogSubsystem::LogWarning(" DeltaTime is nagetive  curExcuteFrame {} curRunningProtoGameFrame {} ", now, reached);
+    LogSubsystem::LogWarning(" DeltaTime is nagetive  curExcuteFrame {} curRunningProtoGameFrame {} ", now,
+                             reached);
   } else if (m_bFixingNextProtoData) {
     m_rCurProtoRunningData.IncreaseGameFrame(now - reached);
   } else {

@@ -44,7 +44,9 @@ void EventSyncFrameCounter::Tick() {
 }
 
 int EventSyncFrameCounter::GetDeltaFrame(int64_t server_stamp) const {
-  return FrameLength() > 0 ? static_cast<int>(m_rTimeAdjuster->GetServerDeltaTime(server_stamp) / FrameLength()) : 0;
+  return FrameLength() > 0
+             ? static_cast<int>(m_rTimeAdjuster->GetServerDeltaTime(server_stamp) / FrameLength())
+             : 0;
 }
 
 int64_t EventSyncFrameCounter::GetSelfServerTime() const { return m_rTimeAdjuster->GetSelfServerTime(); }

@@ -13,7 +13,8 @@ struct InputOrderInfo {
   // An order that ends a movement has no speed.
   void CheckGear() {
     using enum ControlEvent;
-    if (Order == ForwardEnd || Order == BackwardEnd || Order == ShiftLeftEnd || Order == ShiftRightEnd) Gear = 0;
+    if (Order == ForwardEnd || Order == BackwardEnd || Order == ShiftLeftEnd || Order == ShiftRightEnd)
+      Gear = 0;
   }
 
   ControlEvent Order = ControlEvent::None;

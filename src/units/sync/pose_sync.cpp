@@ -19,7 +19,8 @@ const PoseData& AsPose(const SyncDataInterface& record) { return static_cast<con
 bool HasHeadroom(const UnitVisualBase& visual, const Vector3& size) {
   const float radius = size.x, height = size.y;
   const int layers = UnitBase::GetCommonDetectLayer() & ~MaskOf(visual.MainObj()->Layer());
-  return !Physics::SphereCast({visual.GetVisualPos(true), kUp}, radius, height + radius, layers, Triggers::Ignore);
+  return !Physics::SphereCast({visual.GetVisualPos(true), kUp}, radius, height + radius, layers,
+                              Triggers::Ignore);
 }
 
 }  // namespace
@@ -56,7 +57,8 @@ std::shared_ptr<SyncDataInterface> SyncPoseController::NewDataRecord() const {
 }
 
 void SyncPoseController::OnReceiveSyncData(const UnitSyncData& data, int) {
-  if (data.has_posedata()) ChangePose(PoseData::GetPoseType(static_cast<int>(data.posedata().m_ipose())), false);
+  if (data.has_posedata())
+    ChangePose(PoseData::GetPoseType(static_cast<int>(data.posedata().m_ipose())), false);
 }
 
 void SyncPoseController::ChangePose(PoseStateType pose, bool force) {

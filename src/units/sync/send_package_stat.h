@@ -26,7 +26,9 @@ class SendPackageStat {
 
  private:
   static float Ratio(int a, int b) { return static_cast<float>(a) / static_cast<float>(b); }
-  float PerSecond(int count) const { return static_cast<float>(count) / (TotalSecond() > 1e-4f ? TotalSecond() : 1); }
+  float PerSecond(int count) const {
+    return static_cast<float>(count) / (TotalSecond() > 1e-4f ? TotalSecond() : 1);
+  }
   static void EndSecond();
 
   float m_rLastSendTime = 0, m_rBeginSendTime = 0;

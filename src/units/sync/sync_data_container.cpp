@@ -37,7 +37,8 @@ bool SyncDataList::AddNewProtoMoveData(std::shared_ptr<SyncDataInterface> record
   }
   if (s_bShowLog && place == m_lrProtoSyncData.end()) {
     Log::Warning("GF {} GS {} Guid {} Add Data {} to last MoveData {}", Time::FrameCount(),
-                 m_rFrameExcutor->ExcuteFrame(), m_iGuid, TypeInfo::Of(record_type_).name, record->ToString());
+                 m_rFrameExcutor->ExcuteFrame(), m_iGuid, TypeInfo::Of(record_type_).name,
+                 record->ToString());
   }
   m_lrProtoSyncData.insert(place, std::move(record));
   return true;
@@ -50,7 +51,8 @@ SyncDataInterface* SyncDataList::OldestDue() const {
                            TypeInfo::Of(record_type_).name);
   }
   for (const auto& record : m_lrProtoSyncData) {
-    if (!record->IsPoped()) return record->GetGameFrame() <= m_rFrameExcutor->ExcuteFrame() ? record.get() : nullptr;
+    if (!record->IsPoped())
+      return record->GetGameFrame() <= m_rFrameExcutor->ExcuteFrame() ? record.get() : nullptr;
   }
   return nullptr;
 }

@@ -27,7 +27,9 @@ class SyncDataList {
  protected:
   explicit SyncDataList(const std::type_info& record_type) : record_type_(record_type) {}
 
-  SyncDataInterface* Newest() const { return m_lrProtoSyncData.empty() ? nullptr : m_lrProtoSyncData.back().get(); }
+  SyncDataInterface* Newest() const {
+    return m_lrProtoSyncData.empty() ? nullptr : m_lrProtoSyncData.back().get();
+  }
   SyncDataInterface* OldestDue() const;
 
  private:

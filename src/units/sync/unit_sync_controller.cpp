@@ -5,13 +5,13 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "net/net_subsystem.h"
+#include "protocol/cmd_type.fwd.h"
 #include "protocol/world/map_logic.host.h"
 #include "units/state/actor_property.h"
 #include "units/sync/frame_clock.h"
 #include "units/sync/send_package_stat.h"
 #include "units/unit_base.h"
 #include "units/visual/unit_visual_base.h"
-#include "protocol/cmd_type.fwd.h"
 
 namespace qx {
 namespace {
@@ -34,13 +34,15 @@ Message& Emptied() {
 bool Send(int command, const HostMessage& message, bool by_difference) {
   int size = 0;
   auto* network = GameManager::GetSubsystem<NetSubsystem>();
-  const bool sent = network && network->SendMessage(static_cast<int>(ProtoCmdType::CmdType::CmdTypeMapLogic), command, message, &size);
+  const bool sent = network && network->SendMessage(static_cast<int>(ProtoCmdType::CmdType::CmdTypeMapLogic),
+                                                    command, message, &size);
   SendPackageStat::Instance().StatSendPkg(by_difference, size);
   return sent;
 }
 
 void SendUnitSync(ProtoMapLogic::TsmUnitSync& message, bool by_difference) {
-  if (!Send(ProtoMapLogic::CM_UNIT_SYNC, message, by_difference)) Log::Error("Error Send Unit Sync msg Failed ");
+  if (!Send(ProtoMapLogic::CM_UNIT_SYNC, message, by_difference))
+    Log::Error("Error Send Unit Sync msg Failed ");
 }
 
 void Stamp(UnitSyncData& data, const UnitBase& unit) {
@@ -60,7 +62,8 @@ void FillPosition(ProtoMapLogic::Position& message, const UnitBase& unit) {
 void SendJumpBegin(const UnitBase& unit) {
   auto& message = Emptied<ProtoMapLogic::TcmJumpBegin>();
   FillPosition(*message.mutable_pos(), unit);
-  if (!Send(ProtoMapLogic::CM_JUMP_BEGIN, message, false)) Log::Error("Error Send Unit JumpBegin msg Failed ");
+  if (!Send(ProtoMapLogic::CM_JUMP_BEGIN, message, false))
+    Log::Error("Error Send Unit JumpBegin msg Failed ");
 }
 
 void SendJumpEnd(const UnitBase& unit) {
@@ -82,7 +85,8 @@ void UnitSyncTotalData::Reset() {
 }
 
 void UnitSyncTotalData::FlashData(SyncController& controller) {
-  auto own = std::ranges::find(m_lrSyncDatas, controller.GetControllerType(), &SyncDataInterface::GetDataControllerType);
+  auto own = std::ranges::find(m_lrSyncDatas, controller.GetControllerType(),
+                               &SyncDataInterface::GetDataControllerType);
   if (own == m_lrSyncDatas.end()) own = m_lrSyncDatas.insert(own, controller.NewDataRecord());
   (*own)->CopyFrom(*controller.GetCurrentDataRecord());
 }
@@ -107,7 +111,8 @@ void UnitSyncTotalData::Copy(const UnitSyncTotalData& other) {
   }
 }
 
-void UnitSyncTotalData::FillUnitData(const UnitSyncTotalData& next, UnitSyncData& message, bool by_difference) const {
+void UnitSyncTotalData::FillUnitData(const UnitSyncTotalData& next, UnitSyncData& message,
+                                     bool by_difference) const {
   for (size_t i = 0; i < m_lrSyncDatas.size(); ++i) {
     SyncDataInterface& last = *m_lrSyncDatas[i];
     const SyncDataInterface& current = *next.m_lrSyncDatas.at(i);
@@ -118,7 +123,9 @@ void UnitSyncTotalData::FillUnitData(const UnitSyncTotalData& next, UnitSyncData
 
 void UnitSyncController::OnInit() {
   if (!Owner()) return;
-  Owner()->GetUnitState(StateType::MoveState)->AddStateStateOnChangedCallback({this, &UnitSyncController::OnMoveStateChange});
+  Owner()
+      ->GetUnitState(StateType::MoveState)
+      ->AddStateStateOnChangedCallback({this, &UnitSyncController::OnMoveStateChange});
   m_rLastDataRecord.SetOwner(Owner());
   m_rCurrentDataRecord.SetOwner(Owner());
 }
@@ -196,12 +203,15 @@ void UnitSyncController::SendUniqueMessage(const UnitSyncData& data) {
 
 void UnitSyncController::FillUnitSyncDataWithUnitState(UnitSyncData& data) const {
   uint64_t bits = 0;
-  for (size_t i = 0; i < std::size(kSyncedStates); ++i) bits |= uint64_t{Owner()->HasState(kSyncedStates[i])} << i;
+  for (size_t i = 0; i < std::size(kSyncedStates); ++i)
+    bits |= uint64_t{Owner()->HasState(kSyncedStates[i])} << i;
   data.mutable_statedata()->set_m_ulstate(bits);
 }
 
 void UnitSyncController::OnMoveStateChange(ActorState& record, int flag, bool on) {
-  if (flag != static_cast<int>(MoveStateType::Jump) || record.IsActorHaveState(MoveStateType::IgnoreSendJumpMsg)) return;
+  if (flag != static_cast<int>(MoveStateType::Jump) ||
+      record.IsActorHaveState(MoveStateType::IgnoreSendJumpMsg))
+    return;
   if (!IsLocal() || !GameManager::s_bIsOnlineGame || !GameManager::GetSubsystem<NetSubsystem>()) return;
   if (on) {
     SendJumpBegin(*Owner());
@@ -218,13 +228,15 @@ void UnitSyncController::OnReceiveUnitData(const UnitSyncData& data) {
 std::string UnitSyncController::GetDescFromUnitSyncData(const UnitSyncData& data) {
   const auto& aim = data.aimdata();
   const auto& move = data.movedata();
-  std::string text = data.has_aimdata() ? fmt::format(" ## Aim Data xz {} SH {}", aim.m_iaimposxz(), aim.m_iaimposh())
-                                        : " ## Aim Data NULL";
+  std::string text = data.has_aimdata()
+                         ? fmt::format(" ## Aim Data xz {} SH {}", aim.m_iaimposxz(), aim.m_iaimposh())
+                         : " ## Aim Data NULL";
   text += data.has_movedata() ? fmt::format(" ## MoveData xz {} SH {} DirAndGear {} FacePitchYaw {} Order {}",
-                                            move.m_icellxz(), move.m_iscenexz_cellheight(), move.m_imovedir_gear(),
-                                            move.m_ifacepitchyaw(), move.m_iorder())
+                                            move.m_icellxz(), move.m_iscenexz_cellheight(),
+                                            move.m_imovedir_gear(), move.m_ifacepitchyaw(), move.m_iorder())
                               : " ## MoveData NULL";
-  text += data.has_posedata() ? fmt::format(" ## PoseData pose {}", data.posedata().m_ipose()) : " ## PoseData NULL";
+  text += data.has_posedata() ? fmt::format(" ## PoseData pose {}", data.posedata().m_ipose())
+                              : " ## PoseData NULL";
   return text;
 }
 

@@ -16,7 +16,8 @@ Vector3 CharactorVisual::GetVisualLODDistance2() const { return GameGlobalSettin
 void CharactorVisual::OnAvatarLoadOver() {
   m_bValid = true;
   PlaceAtOwner();
-  LogSubsystem::LogWarning("OverAvatarLoad InitPos = {} curVisual Pos = {}", Owner()->Position(), m_rMainObj->Position());
+  LogSubsystem::LogWarning("OverAvatarLoad InitPos = {} curVisual Pos = {}", Owner()->Position(),
+                           m_rMainObj->Position());
   InitAnimation();
   if (VisualLoadOver()) InitCharacter();
 }
@@ -35,18 +36,21 @@ void CharactorVisual::OnReset() {
 }
 
 void CharactorVisual::InitAnimation() {
-  // TODO(animation): if m_rMainObj has an AnimManagerNew: Init it with the owner's dig guid, register its animator in
-  // UnitAnimatorMap, take m_rMoveAnimAdepter from the pool, add CT_Anim to the owner and AttachAnimInterface
+  // TODO(animation): if m_rMainObj has an AnimManagerNew: Init it with the owner's dig guid, register its
+  // animator in UnitAnimatorMap, take m_rMoveAnimAdepter from the pool, add CT_Anim to the owner and
+  // AttachAnimInterface
 }
 
 void CharactorVisual::ResetAnimation() {
-  // TODO(animation): unregister the AnimManagerNew's animator from UnitAnimatorMap; reset m_rMoveAnimAdepter and
-  // Recycle it (units/recycling.h)
+  // TODO(animation): unregister the AnimManagerNew's animator from UnitAnimatorMap; reset m_rMoveAnimAdepter
+  // and Recycle it (units/recycling.h)
 }
 
 int LocalCharactorVisual::GetUnitVisualLayer() const { return GameLayer::LAYER_LOCALPLAYER; }
 
-int LocalCharactorVisual::GetPartDescriptionDefaultLayer() const { return GameLayer::LAYER_LOCALPLAYER_ATTACK_DETECT; }
+int LocalCharactorVisual::GetPartDescriptionDefaultLayer() const {
+  return GameLayer::LAYER_LOCALPLAYER_ATTACK_DETECT;
+}
 
 void LocalCharactorVisual::OnAvatarLoadOver() {
   CharactorVisual::OnAvatarLoadOver();

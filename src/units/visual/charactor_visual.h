@@ -32,7 +32,9 @@ class CharactorVisual : public AvatarVisual {
 class LocalCharactorVisual : public CharactorVisual {
  public:
   // Of the bone that the camera follows; zero without one.
-  Vector3 GetFakeBoneLocalPosition() const { return FakeBoneTransform ? FakeBoneTransform->LocalPosition() : kZero; }
+  Vector3 GetFakeBoneLocalPosition() const {
+    return FakeBoneTransform ? FakeBoneTransform->LocalPosition() : kZero;
+  }
 
   int GetUnitVisualLayer() const override;
   int GetPartDescriptionDefaultLayer() const override;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/vector.h"
 #include "engine/base/handle.h"
+#include "engine/math/vector.h"
 #include "engine/physics/contact_listener.h"
 
 namespace qx {

@@ -62,12 +62,17 @@ Vector3 SceneObjectBounds::GetBoundsGroundNormal(bool use_zero_height) {
     return GroundBelow(Object().Position()).normal;
   // The four points seldom lie in one plane, so two triangles are averaged.
   const auto& [p0, p1, p2, p3] = TopVertexs;
-  return Lerp(Cross(Normalized(p1 - p2), Normalized(p0 - p1)), Cross(Normalized(p3 - p0), Normalized(p2 - p3)), 0.5f);
+  return Lerp(Cross(Normalized(p1 - p2), Normalized(p0 - p1)),
+              Cross(Normalized(p3 - p0), Normalized(p2 - p3)), 0.5f);
 }
 
-QX_TYPE(GameModelExtraInfo, Component) { type.Field("CanStayOnTheAbove", &GameModelExtraInfo::CanStayOnTheAbove); }
+QX_TYPE(GameModelExtraInfo, Component) {
+  type.Field("CanStayOnTheAbove", &GameModelExtraInfo::CanStayOnTheAbove);
+}
 
-QX_TYPE(UnitModelData) { type.Field("Count", &UnitModelData::Count).Field("ApplyObj", &UnitModelData::ApplyObj); }
+QX_TYPE(UnitModelData) {
+  type.Field("Count", &UnitModelData::Count).Field("ApplyObj", &UnitModelData::ApplyObj);
+}
 
 QX_TYPE(UnitModelStackController, Component) {
   type.Field("ModelDataList", &UnitModelStackController::ModelDataList);
@@ -93,8 +98,9 @@ void UnitModelStackController::SetModelStackCount(int count) {
   size_t stage = ModelDataList.size() - 1;
   while (stage > 0 && ModelDataList[stage].Count > count) --stage;
   if (const Handle<SceneObject> shown = ModelDataList[stage].ApplyObj) return shown->SetActive(true);
-  LogSubsystem::LogError("UnitModelStackController SetModelStackCount this.ModelDataList[{}] ApplyObj is Null name:{}",
-                         stage, Object().Name());
+  LogSubsystem::LogError(
+      "UnitModelStackController SetModelStackCount this.ModelDataList[{}] ApplyObj is Null name:{}", stage,
+      Object().Name());
 }
 
 QX_TYPE(UnitBoneVisibleSetter, Component) {}

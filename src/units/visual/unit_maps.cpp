@@ -48,7 +48,8 @@ void UnitColliderMap::UnregistCollider(UnitBase* unit) {
 
 void UnitColliderMap::UnregistCollider(Handle<Collider> collider) {
   const auto entry = m_mrCollider2Unit.extract(collider);
-  if (auto* colliders = entry ? FindValue(m_mrUnit2Collider, entry.mapped()) : nullptr) std::erase(*colliders, collider);
+  if (auto* colliders = entry ? FindValue(m_mrUnit2Collider, entry.mapped()) : nullptr)
+    std::erase(*colliders, collider);
 }
 
 void UnitColliderMap::Clear() {

@@ -75,7 +75,8 @@ void UnitVisualBase::LateUpdate(int) {
 
 void UnitVisualBase::UpdateViewLOD() {
   if (!m_rOwner) return;
-  const EViewLOD lod = ViewLodAt(SqrLength(GetVisualPos(true) - CameraHelper::CameraPosition), GetVisualLODDistance2());
+  const EViewLOD lod =
+      ViewLodAt(SqrLength(GetVisualPos(true) - CameraHelper::CameraPosition), GetVisualLODDistance2());
   if (std::exchange(view_lod_, lod) == lod) return;
   ViewLODChanged();
   m_rOwner->ViewLODChanged(lod);
@@ -114,10 +115,13 @@ void UnitVisualBase::SetVisualDir(const Vector3& direction) {
 
 Vector3 UnitVisualBase::GetVisualPos(bool client_position) const {
   if (!m_rMainObj) return client_position ? m_rOwner->ClientPosition() : m_rOwner->Position();
-  return client_position ? m_rMainObj->Position() : SubSceneManager::ClientToServerPosition(m_rMainObj->Position());
+  return client_position ? m_rMainObj->Position()
+                         : SubSceneManager::ClientToServerPosition(m_rMainObj->Position());
 }
 
-Vector3 UnitVisualBase::GetVisualDirection() const { return m_rMainObj ? m_rMainObj->Forward() : m_rOwner->Direction(); }
+Vector3 UnitVisualBase::GetVisualDirection() const {
+  return m_rMainObj ? m_rMainObj->Forward() : m_rOwner->Direction();
+}
 
 Vector3 UnitVisualBase::GetRealPos(const Vector3& position) const {
   return {position.x, GetVisualPos(true).y, position.z};

@@ -16,8 +16,9 @@ class RigidBody;
 class UnitBase;
 class UnitVisualCollideAdept;
 
-// The model that stands for a unit in the scene, and the unit's handle on all that lives on that model. Visuals
-// are pooled; Init and Reset bracket each use. Whatever needs a model does nothing while there is none.
+// The model that stands for a unit in the scene, and the unit's handle on all that lives on that model.
+// Visuals are pooled; Init and Reset bracket each use. Whatever needs a model does nothing while there is
+// none.
 class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitVisualBase> {
  public:
   // Life cycle and frame steps (unit_visual_base.cpp)
@@ -165,8 +166,10 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
                  Callback<void(const std::string&, Handle<SceneObject>)> on_loaded);
   void ReleaseModels();
   void ListenToChildGroups(bool listen);
-  void OnTemplateLoadCallBack(GameAssetTemplate* streamer, Handle<SceneObject> parent, Handle<SceneObject> child);
-  void UnTemplateLoadCallBack(GameAssetTemplate* streamer, Handle<SceneObject> parent, Handle<SceneObject> child);
+  void OnTemplateLoadCallBack(GameAssetTemplate* streamer, Handle<SceneObject> parent,
+                              Handle<SceneObject> child);
+  void UnTemplateLoadCallBack(GameAssetTemplate* streamer, Handle<SceneObject> parent,
+                              Handle<SceneObject> child);
 
   void RegistCollider(Handle<SceneObject> object);
   void UnRegistCollider(Handle<SceneObject> object);

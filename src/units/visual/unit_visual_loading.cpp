@@ -38,17 +38,20 @@ void UnitVisualBase::QueueLoad(const std::string& path, const std::string& defau
   };
   // The loader refuses an empty path. Here it is a model that is missing like any other.
   if (path.empty() && default_path.empty()) return m_rOwner->Defer([deliver] { deliver({}, {}); });
-  m_rOwner->GetResourceLoader().LoadResource<SceneObject>(path.empty() ? default_path : path, default_path, deliver);
+  m_rOwner->GetResourceLoader().LoadResource<SceneObject>(path.empty() ? default_path : path, default_path,
+                                                          deliver);
 }
 
 void UnitVisualBase::LoadModel(const std::string& path, const std::string& default_path, bool is_root_model) {
-  QueueLoad(path, default_path, [this, is_root_model](const std::string& loaded_path, Handle<SceneObject> model) {
-    if (is_root_model) SaveLoadedModel(model);
-    OnLoadModelOver(loaded_path, model, is_root_model);
-  });
+  QueueLoad(path, default_path,
+            [this, is_root_model](const std::string& loaded_path, Handle<SceneObject> model) {
+              if (is_root_model) SaveLoadedModel(model);
+              OnLoadModelOver(loaded_path, model, is_root_model);
+            });
 }
 
-void UnitVisualBase::LoadModel(const std::string& path, Handle<SceneObject> model_template, bool is_root_model) {
+void UnitVisualBase::LoadModel(const std::string& path, Handle<SceneObject> model_template,
+                               bool is_root_model) {
   const Handle<SceneObject> model = model_template ? &model_template->Clone() : nullptr;
   if (model) made_models_.push_back(model);
   OnLoadModelOver(path, model, is_root_model);
@@ -82,7 +85,8 @@ void UnitVisualBase::ReleaseModels() {
 }
 
 void UnitVisualBase::OnVisualPrepareOver(Handle<SceneObject> object) {
-  if (!object) return LogSubsystem::LogError(" ERROR VisualPrepareOver MainObj is null or MainTransform is null");
+  if (!object)
+    return LogSubsystem::LogError(" ERROR VisualPrepareOver MainObj is null or MainTransform is null");
   if (m_bUseDefaultInstead && m_rMainObj && m_rMainObj != object) {
     // A model that was on its way while the unit was converted takes the capsule's place.
     m_rMainObj->Destroy();
@@ -116,13 +120,15 @@ bool UnitVisualBase::VisualLoadOver() {
 void UnitVisualBase::OnVisualInitFailed() {
   if (m_bUseDefaultInstead) return;
   OnReset();
-  if (!m_rOwner) return Log::Error(" LoadVisual failed id = {{0}} use capsule instead and this.Owner is Null!!!");
+  if (!m_rOwner)
+    return Log::Error(" LoadVisual failed id = {{0}} use capsule instead and this.Owner is Null!!!");
   Log::Warning(" LoadVisual failed id = {} use capsule instead", m_rOwner->Guid());
 
   MeshRenderer& capsule = MeshRenderer::Create(CapsuleMesh(), {}, UnitManager::GetUnitRootNode());
   capsule.shadows = ShadowCasting::Off;
   m_rMainObj = capsule.Object();
-  m_rMainObj->SetName(fmt::format("{}_DefaultCapsule_{}_{}", m_VisualName, m_rOwner->Guid(), m_rOwner->MetaDataID()));
+  m_rMainObj->SetName(
+      fmt::format("{}_DefaultCapsule_{}_{}", m_VisualName, m_rOwner->Guid(), m_rOwner->MetaDataID()));
   m_rMainObj->SetPosition(m_rOwner->ClientPosition());
   made_models_.push_back(m_rMainObj);
 
@@ -145,11 +151,13 @@ void UnitVisualBase::ListenToChildGroups(bool listen) {
   }
 }
 
-void UnitVisualBase::OnTemplateLoadCallBack(GameAssetTemplate* streamer, Handle<SceneObject>, Handle<SceneObject> child) {
+void UnitVisualBase::OnTemplateLoadCallBack(GameAssetTemplate* streamer, Handle<SceneObject>,
+                                            Handle<SceneObject> child) {
   if (streamer && child && m_rMainObj == &streamer->Object()) OnTemplateLoad(child);
 }
 
-void UnitVisualBase::UnTemplateLoadCallBack(GameAssetTemplate* streamer, Handle<SceneObject>, Handle<SceneObject> child) {
+void UnitVisualBase::UnTemplateLoadCallBack(GameAssetTemplate* streamer, Handle<SceneObject>,
+                                            Handle<SceneObject> child) {
   if (streamer && child && m_rMainObj == &streamer->Object()) OnTemplateUnLoad(child);
 }
 

@@ -21,7 +21,8 @@ int UnitVisualBase::GetPartDescriptionDefaultLayer() const { return GameLayer::L
 
 void UnitVisualBase::InitHittedPartDescriptionList() {
   PartDescriptionList = m_rMainObj->GetComponentsInChildren<PartDescription>(Inactive::Include);
-  for (const auto& part : PartDescriptionList) part->EnablePartDescription(true, GetPartDescriptionDefaultLayer());
+  for (const auto& part : PartDescriptionList)
+    part->EnablePartDescription(true, GetPartDescriptionDefaultLayer());
 }
 
 std::vector<Handle<PartDescription>> UnitVisualBase::GetHittedPartDescriptionByPartID(int part_id) const {
@@ -79,7 +80,8 @@ void UnitVisualBase::SetBoneActive(std::string_view bone_name, bool active) {
   if (active) {
     std::erase_if(HideBoneList, IsNamed(bone_name));
   } else if (std::ranges::none_of(HideBoneList, IsNamed(bone_name))) {
-    if (const auto bone = SceneObjectHelper::GetSceneObject(m_rMainObj, bone_name)) HideBoneList.push_back(bone);
+    if (const auto bone = SceneObjectHelper::GetSceneObject(m_rMainObj, bone_name))
+      HideBoneList.push_back(bone);
   }
 }
 
@@ -107,7 +109,8 @@ Vector3 UnitVisualBase::GetBoneMotionForce(std::string_view bone_name) const {
 
 template <class Value>
 void UnitVisualBase::SetAnimParam([[maybe_unused]] std::string_view name, [[maybe_unused]] Value value) {
-  // TODO(animation): with m_rAnimParamModifier, set it by AnimUtil::GetParamHash(name), or by name if that is 0
+  // TODO(animation): with m_rAnimParamModifier, set it by AnimUtil::GetParamHash(name), or by name if that is
+  // 0
 }
 
 template <class Value>
@@ -128,7 +131,8 @@ PoseStateType UnitVisualBase::GetPose() const {
 }
 
 void UnitVisualBase::RegistChangePoseCallback(const Callback<void(PoseStateType)>& callback) {
-  if (std::ranges::count(m_lrChangePoseCallbackList, callback) == 0) m_lrChangePoseCallbackList.push_back(callback);
+  if (std::ranges::count(m_lrChangePoseCallbackList, callback) == 0)
+    m_lrChangePoseCallbackList.push_back(callback);
 }
 
 }  // namespace qx

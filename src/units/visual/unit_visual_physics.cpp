@@ -69,7 +69,8 @@ void UnitVisualBase::InitCharacter() {
 }
 
 void UnitVisualBase::UpdateCharacterControllerEnable(bool enable) {
-  if (m_rOwner && !m_rOwner->UseTemplate() && m_rCharacterController) m_rCharacterController->SetEnabled(enable);
+  if (m_rOwner && !m_rOwner->UseTemplate() && m_rCharacterController)
+    m_rCharacterController->SetEnabled(enable);
 }
 
 void UnitVisualBase::CalculateHeight() {

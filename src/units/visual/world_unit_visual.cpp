@@ -47,13 +47,14 @@ void WholeBodyVisual::OnReset() {
 }
 
 void WholeBodyVisual::InitAnimation() {
-  // TODO(animation): if m_rMainObj has an Animator: make and Init m_rAnimCtrl, SetAnimParamModifier to it, take the two
-  // empty interfaces and the adapter from the pools and attach all four to the owner's AnimController (created).
-  // Then Init the AnimEventListener on m_rMainObj, if there is one.
+  // TODO(animation): if m_rMainObj has an Animator: make and Init m_rAnimCtrl, SetAnimParamModifier to it,
+  // take the two empty interfaces and the adapter from the pools and attach all four to the owner's
+  // AnimController (created). Then Init the AnimEventListener on m_rMainObj, if there is one.
 }
 
 void WholeBodyVisual::ResetAnimation() {
-  // TODO(animation): Uninit the AnimEventListener; reset and forget m_rAnimCtrl; reset and Recycle the other three
+  // TODO(animation): Uninit the AnimEventListener; reset and forget m_rAnimCtrl; reset and Recycle the other
+  // three
 }
 
 void WholeBodyVisual::OnUpdate(int) {
@@ -97,7 +98,8 @@ void WorldUnitVisual::OnDie() {
 }
 
 void WorldUnitVisual::UpdateColliderActive(bool active, bool save_active_state) {
-  if (std::exchange(CurrentColliderActiveState, active) != active) contains_collider_ = SwitchColliders(active) && active;
+  if (std::exchange(CurrentColliderActiveState, active) != active)
+    contains_collider_ = SwitchColliders(active) && active;
   if (save_active_state) collider_is_active_ = active;
 }
 

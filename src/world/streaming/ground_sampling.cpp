@@ -13,9 +13,7 @@ int SubSceneManagerExtension::SampleGroundHeightLayerMask() {
 GroundSample SubSceneManagerExtension::SampleSubSceneHeightByRay(const Vector3& position, bool use_own_height,
                                                                  int layers, bool is_server_position) {
   // The lowest start that finds anything wins, so that a floor is not mistaken for the one above it.
-  constexpr struct {
-    float rise, length;
-  } kRays[] = {{0.01f, 0.05f}, {1, 3000}, {5, 3000}};
+  constexpr struct { float rise, length; } kRays[] = {{0.01f, 0.05f}, {1, 3000}, {5, 3000}};
 
   const Vector3 start = is_server_position ? SubSceneManager::ServerToClientPosition(position) : position;
   for (const auto& [rise, length] : kRays) {

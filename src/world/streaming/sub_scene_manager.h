@@ -6,8 +6,8 @@ namespace qx {
 
 // Streams the world's tiles around the player.
 //
-// The server, the tile grid and all stored data use server coordinates. The scene uses client coordinates, whose
-// origin is near the player so that single precision is enough. A height is the same in both.
+// The server, the tile grid and all stored data use server coordinates. The scene uses client coordinates,
+// whose origin is near the player so that single precision is enough. A height is the same in both.
 //
 // TODO(world): this has only the conversion. There are no tiles yet, so the three lookups find none.
 class SubSceneManager {

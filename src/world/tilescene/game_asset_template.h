@@ -9,7 +9,8 @@ namespace qx {
 // TODO(world): this has only the two events that units listen to.
 class GameAssetTemplate : public Component {
  public:
-  using GroupEvent = Event<GameAssetTemplate* /*streamer*/, Handle<SceneObject> /*parent*/, Handle<SceneObject> /*child*/>;
+  using GroupEvent =
+      Event<GameAssetTemplate* /*streamer*/, Handle<SceneObject> /*parent*/, Handle<SceneObject> /*child*/>;
   using Listener = GroupEvent::Listener;
 
   static inline GroupEvent& TemplateLoadCallback = *new GroupEvent;
