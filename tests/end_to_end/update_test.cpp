@@ -1,6 +1,7 @@
 // The real client, updating the sample's content.
 #include <csignal>
 
+#include "engine/base/crypto.h"
 #include "engine/base/json.h"
 #include "engine/base/text.h"
 #include "engine/base/zip.h"
@@ -129,6 +130,43 @@ TEST_F(ClientUpdate, APackageThatKeepsFailingShowsItsDialogAndRetryCompletes) {
   ExpectPatched(Start({"--step", "20"}, "until :100112\nwait 200\ntap 0.5 0.36\n"));
   EXPECT_THAT(client_->Output(), HasSubstr("ContentLab: Update failed:100112"));
   EXPECT_EQ(packages_, 5 + 2);
+}
+
+TEST_F(ClientUpdate, AFailedPatchShowsItsErrorAndLeavesTheInstalledOneWorking) {
+  ExpectPatched(Start());
+  const Path patch = folder_ / "cdn/prepare/1.0.0/1.0.0.2";
+  const auto add_escaping_entry = [&](const std::string& package) {
+    const Bytes archive = MakeZip({{"../../escaped", {1}}});
+    const std::string name = ToUpper(ToHex(Md5(archive)));
+    WriteFile(patch / name, archive);
+    const Bytes manifest = ZipReader(patch / "1002").Read("1002");
+    WriteFile(patch / "1002", MakeZip({{"1002", ToBytes(ReplaceAll(AsText(manifest), package, name))}}));
+  };
+  const auto fill_disk = [&](const std::string& package) {
+    fs::create_directories(folder_ / "data/PrepareRes_tmp");
+    fs::create_symlink("/dev/full", folder_ / "data/PrepareRes_tmp" / package);
+  };
+  const std::pair<std::function<void(const std::string&)>, const char*> cases[] = {
+      {[&](const std::string& package) { WriteFile(patch / package, "corrupt"); }, "Update failed:100113"},
+      {add_escaping_entry, "Update failed:100117"},
+      {fill_disk, "The update needs 200MB"}};
+  for (const auto& [spoil, dialog] : cases) {
+    fs::remove_all(patch);
+    // The new patch would bring the built-in edition back.
+    Publish({.releases = {{"1.0.0.0", folder_ / "content"},
+                          {"1.0.0.1", folder_ / "patched"},
+                          {"1.0.0.2", folder_ / "content"}}},
+            folder_ / "cdn");
+    WriteFile(folder_ / "content/aa/a/manifest", "");
+    for (const std::string& name : ListFiles(patch)) {
+      if (name.size() == 32) spoil(name);
+    }
+    EXPECT_TRUE(Start().WaitFor(std::string("ContentLab: ") + dialog)) << client_->LogText();
+    EXPECT_THAT(client_->Output(), Not(HasSubstr("Built-in")));
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "data/escaped"));
+  Republish();
+  ExpectPatched(Start());
 }
 
 TEST_F(ClientUpdate, ALargeDownloadOverMobileDataAsksOnce) {

@@ -42,6 +42,8 @@ local function Write(path, text) screen:Find(path):GetComponent(UiText).text = t
 local function Describe(update)
   if isWaiting or update.WaitingReason ~= NO_ERROR then return "Waiting for the network..." end
   if update.UpdateState ~= Stage.Downloading then return "" end
+  -- Until bytes arrive, the speed is a guess.
+  if update.DownloadedSize == "0B" then return update.TotalSizes end
   return string.format("%s of %s   at %s/s   about %d s left", update.DownloadedSize, update.TotalSizes,
                        update.DownloadSpeed, update.RemainTime)
 end
