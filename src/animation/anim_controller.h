@@ -13,6 +13,10 @@ class AnimController : public ControllerBase {
   static constexpr ControllerType kType = ControllerType::CT_Anim;
   ControllerType GetControllerType() const override { return kType; }
 
+  // For a unit without animation, a control that does nothing and a null modifier.
+  static IAnimControlInterface& ControlOf(UnitBase& unit);
+  static IAnimParamModifier* ModifierOf(UnitBase& unit);
+
   void AttachAnimInterface(IAnimControlInterface* control, IAnimParamModifier* modifier, IIkInterface* ik,
                            IUnitMoveAnimAdepter* adapter);
 

@@ -72,6 +72,12 @@ class IUnitMoveAnimAdepter {
 // For units that have no such actions. No callback is ever called.
 class EmptyAnimControlInterface final : public Tracked, public IAnimControlInterface {
  public:
+  // It has no state, so one serves all.
+  static EmptyAnimControlInterface& Shared() {
+    static auto& shared = *new EmptyAnimControlInterface;
+    return shared;
+  }
+
   void ChangePose(PoseStateType) override {}
   void Attack() override {}
   bool Jump() override { return false; }
@@ -90,6 +96,12 @@ class EmptyAnimControlInterface final : public Tracked, public IAnimControlInter
 // For units that cannot aim. Asking them to throws.
 class EmptyIKInterface final : public Tracked, public IIkInterface {
  public:
+  // It has no state, so one serves all.
+  static EmptyIKInterface& Shared() {
+    static auto& shared = *new EmptyIKInterface;
+    return shared;
+  }
+
   void SetAimIKLimitAngle(float, float) override {
     throw Error("aim limits are not implemented for this unit");
   }

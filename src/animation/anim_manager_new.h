@@ -40,8 +40,6 @@ class AnimManagerNew : public Component,
   int32_t GetCurrentAnimatorStateNameHash(int layer) const;
   // Degrees from -180 to 180, reached smoothly.
   void SetAimIKOffset(float x, float y);
-  // Aims the IK at a point in client coordinates, and tells the other players. It needs an owner and IK.
-  void AimAt(const Vector3& point);
 
   void SetAnimParam(std::string_view name, int value) override {
     SetAnimParam(AnimUtil::GetParamHash(name), value);

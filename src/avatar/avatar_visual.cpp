@@ -1,5 +1,6 @@
 #include "avatar/avatar_visual.h"
 
+#include "animation/anim_event_listener.h"
 #include "avatar/bake_blend_shape.h"
 #include "avatar/body_part_identify.h"
 #include "avatar/bone_binder.h"
@@ -87,7 +88,7 @@ void AvatarVisual::InitBoneBinder(int part_count) {
 void AvatarVisual::CompleteAvatar() {
   m_bAvatarValid = true;
   OnAvatarLoadOver();
-  // TODO(animation): with m_rMainObj still there, GetOrAddComponent<AnimEventListener>().Init(Owner())
+  if (m_rMainObj) m_rMainObj->GetOrAddComponent<AnimEventListener>().Init(Owner());
 }
 
 // The avatar stays assembled, and only its new owner has to be introduced.
@@ -140,7 +141,8 @@ void AvatarVisual::ViewLODChanged() {
 void AvatarVisual::OnReset() {
   if (m_rBoneBinder) m_rBoneBinder->Reset();
   if (m_rBakeBlendShape) m_rBakeBlendShape->ResetBakeBlend();
-  // TODO(animation): Uninit the first AnimEventListener on or below m_rMainObj
+  if (const auto listener = m_rMainObj ? m_rMainObj->GetComponentInChildren<AnimEventListener>() : nullptr)
+    listener->Uninit();
   if (m_bDestoryMainInstanceWhenReset && m_rMainObj) m_rMainObj->SetActive(false);
   m_rBoneBinder = nullptr;
   m_rBakeBlendShape = nullptr;

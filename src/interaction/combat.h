@@ -16,7 +16,9 @@ class MeleeWeaponDetector : public Component {
   void BindOwner(UnitBase* owner, int index);
   void BindSkillInfo(int skill_id, int cast_index, int max_hit_count, float random_value);
   void InitDetector(int /*state_name_hash*/, float /*enable_time*/, float /*disable_time*/) {}
-  void ResetDetector() {}  // TODO(interaction): stop the sweep
+  void ResetDetector() {}                 // TODO(interaction): stop the sweep
+  void StartDetect(float /*seconds*/) {}  // TODO(interaction): open a window, and sweep for the first time
+  void UpdateDetect() {}                  // TODO(interaction): sweep from the last position
 
   Handle<UnitBase> Owner;
   int Index = 0, SkillId = 0, CastIndex = 0, MaxHitCount = 0;

@@ -1,5 +1,7 @@
 #include "units/unit_common_interface.h"
 
+#include "animation/anim_controller.h"
+#include "animation/anim_manager_new.h"
 #include "core/game_util.h"
 #include "core/log_subsystem.h"
 #include "engine/base/text.h"
@@ -19,7 +21,7 @@ constexpr float kLeastDistance = 0.001f;
 template <class Key, class Value>
 void SetAnimParam(UnitBase* unit, const Key& key, Value value) {
   const auto set = [key, value]([[maybe_unused]] IAnimParamModifier* modifier) {
-    // TODO(animation): if (modifier) modifier->SetAnimParam(key, value)
+    if (modifier) modifier->SetAnimParam(key, value);
   };
   if (auto* modifier = UnitCommonInterface::GetAnimParamModifier(unit)) return set(modifier);
   UnitCommonInterface::AsyncGetAnimParamModifier(unit, set);
@@ -38,8 +40,7 @@ IAnimParamModifier* UnitCommonInterface::GetAnimParamModifier(UnitBase* unit) {
   if (!unit) return nullptr;
   if (unit->UnitType() == UnitTypeDefine::WorldUnit)
     return unit->GetUnitVisual() ? unit->GetUnitVisual()->AnimParamModifier() : nullptr;
-  // TODO(animation): a character's is the AnimModifier of its AnimController
-  return nullptr;
+  return AnimController::ModifierOf(*unit);
 }
 
 void UnitCommonInterface::AsyncGetAnimParamModifier(UnitBase* unit,
@@ -82,7 +83,7 @@ void UnitCommonInterface::PlayMixAnim(UnitBase* unit, int trigger_hash, int para
 void UnitCommonInterface::SetAimIKOffset(UnitBase* unit, [[maybe_unused]] float x, [[maybe_unused]] float y) {
   const auto set = [=](IAnimParamModifier* modifier) {
     if (!modifier) return LogSubsystem::LogError("SetAimIKOffset Error,animParamModifier == null");
-    // TODO(animation): if it is an AnimManagerNew, SetAimIKOffset(x, y)
+    if (auto* manager = dynamic_cast<AnimManagerNew*>(modifier)) manager->SetAimIKOffset(x, y);
   };
   if (auto* modifier = GetAnimParamModifier(unit)) return set(modifier);
   AsyncGetAnimParamModifier(unit, set);

@@ -1,5 +1,6 @@
 // A unit's flag sets, the behaviour that is derived from them, and its life and death.
 
+#include "animation/anim_controller.h"
 #include "units/recycling.h"
 #include "units/state/actor_property.h"
 #include "units/unit_base.h"
@@ -153,7 +154,7 @@ void UnitBase::SetHideState(int sign, bool hide) {
 
 void UnitBase::Die([[maybe_unused]] bool ignore_transition_animation) {
   Defer([=, this] {
-    // TODO(animation): Die({}, ignore_transition_animation) of the AnimController's control interface
+    AnimController::ControlOf(*this).Die({}, ignore_transition_animation);
     SetState(BodyStateType::Death, true);
     SetState(BodyStateType::PreDeath, false);
     StopMove();
@@ -165,7 +166,7 @@ void UnitBase::Die([[maybe_unused]] bool ignore_transition_animation) {
 
 void UnitBase::Revive() {
   Defer([this] {
-    // TODO(animation): Realive({}) of the AnimController's control interface
+    AnimController::ControlOf(*this).Realive({});
     SetState(BodyStateType::Death, false);
     SetState(BodyStateType::PreDeath, false);
     if (ControllerBase* walking = GetController(ControllerType::CT_SyncCommonMove)) walking->SetActive(true);
@@ -176,7 +177,7 @@ void UnitBase::Revive() {
 
 void UnitBase::PreDeath() {
   Defer([this] {
-    // TODO(animation): Predeath({}) of the AnimController's control interface
+    AnimController::ControlOf(*this).Predeath({});
     SetState(BodyStateType::PreDeath, true);
   });
 }

@@ -28,7 +28,7 @@ void Bow(Pose& pose, float pitch, float yaw = 0) {
 Pose Stand(float t = 0) {
   Pose pose(Bones());
   const float breath = Wave(t);
-  pose.Place(kPelvis, {0.008f * Wave(t + 0.25f), 0.935f + 0.004f * breath, 0});
+  pose.Place(kPelvis, {0.008f * Wave(t + 0.25f), 0.944f + 0.004f * breath, 0});
   Bow(pose, 2 - 1.5f * breath);
   pose.Orient(kHead, Euler(0, 4 * Wave(t + 0.1f), 0));
   for (const Side& side : kSides) {
@@ -59,7 +59,7 @@ struct Gait {
   float lean, arm_swing, arm_raise, elbow;
   bool crouches = false;
 };
-constexpr Gait kWalk{0.37f, 0.5f, 0.13f, 0.885f, 0.028f, 6, 30, 2, 30};
+constexpr Gait kWalk{0.37f, 0.5f, 0.13f, 0.905f, 0.033f, 6, 30, 2, 30};
 constexpr Gait kRun{0.44f, 0.3f, 0.36f, 0.875f, -0.04f, 20, 50, 14, 88};
 constexpr Gait kSneak{0.27f, 0.55f, 0.09f, 0.58f, 0.012f, 38, 12, 42, 62, true};
 
@@ -217,7 +217,7 @@ Pose GetUp(float t) {
 Pose Attack(float t) {
   const auto stage = [](float twist, float bow, float arm, float elbow, float sink) {
     Pose pose = Stand();
-    pose.Place(kPelvis, {0, 0.935f - sink, sink}).Turn(kPelvis, 0, twist / 4);
+    pose.Place(kPelvis, {0, 0.944f - sink, sink}).Turn(kPelvis, 0, twist / 4);
     Bow(pose, bow, twist);
     pose.Orient(kHead, kIdentity);
     for (const Side& side : kSides) PlaceFoot(pose, side, {0.135f * side.x, kAnkleHeight, -0.03f * side.x});

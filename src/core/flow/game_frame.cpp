@@ -1,4 +1,5 @@
 // The order of the game's work within a frame.
+#include "animation/state_machine/animation_pool.h"
 #include "core/game_manager.h"
 #include "core/scene_object_helper.h"
 #include "core/services/timer_task.h"
@@ -54,7 +55,7 @@ void GameManager::Update() {
 void GameManager::LateUpdate() {
   for (const auto& subsystem : mSubsystems) subsystem->LateUpdate();
   UnitManager::Instance().LateUpdate(FrameMilliseconds());
-  // TODO(animation): QXAnimationPool::Instance().AutoReleaseAnimClip();
+  QXAnimationPool::Instance().AutoReleaseAnimClip();
   // TODO(render): AssetInstanceManager::UpdateCameraFrustum();
   SyncTransformsExecutor::StartSyncTransforms();
 }

@@ -1,5 +1,6 @@
 #include "units/controllers/controller_manager.h"
 
+#include "animation/anim_controller.h"
 #include "units/controllers/charactor_player_controller.h"
 #include "units/recycling.h"
 #include "units/sync/aim_sync.h"
@@ -25,7 +26,7 @@ constexpr ControllerClass kClasses[] = {
     // TODO(movement): CommonMoveController, TargetMoveController, ClimbController
     kClass<SyncPoseController>,
     kClass<SyncAimController>,
-    // TODO(animation): AnimController
+    kClass<AnimController>,
     kClass<UnitSyncController>,
 };
 

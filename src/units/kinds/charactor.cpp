@@ -1,5 +1,8 @@
 #include "units/kinds/charactor.h"
 
+#include "animation/anim_controller.h"
+#include "animation/anim_manager_new.h"
+#include "animation/ik/role_ik_manager.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
@@ -85,15 +88,18 @@ void Charactor::RefreshIKEnabledState() {
 }
 
 bool Charactor::FindIKManager() {
-  // TODO(animation): if the AnimController's modifier is an AnimManagerNew, copy its two durations, and take
-  // its IK interface as IKManager if that is a RoleIKManager
+  if (const auto* manager = dynamic_cast<AnimManagerNew*>(AnimController::ModifierOf(*this))) {
+    DisableIKDurationTime = manager->DisableIKDurationTime;
+    RecoverIKDurationTime = manager->RecoverIKDurationTime;
+    IKManager = manager->m_rIKMgr;
+  }
   return IKManager != nullptr;
 }
 
 void Charactor::IKEnabledStateIsApply(bool enabled) {
-  // TODO(animation): also return while IKManager has no Aim handler
-  if (!IKManager || std::exchange(applied_ik_state_, enabled) == enabled) return;
-  // TODO(animation): Aim->FadeCross(enabled, enabled ? RecoverIKDurationTime : DisableIKDurationTime)
+  if (!IKManager || !IKManager->Aim()) return;
+  if (std::exchange(applied_ik_state_, enabled) == enabled) return;
+  IKManager->Aim()->FadeCross(enabled, enabled ? RecoverIKDurationTime : DisableIKDurationTime);
 }
 
 StateCounter* Charactor::GetStateCounter(UnitStateCounterType type) {

@@ -1,5 +1,6 @@
 #include "units/kinds/world_unit.h"
 
+#include "animation/char_anim_control.h"
 #include "core/game_util.h"
 #include "core/global_config.h"
 #include "core/util/float_compare.h"
@@ -146,9 +147,11 @@ bool WorldUnit::IsContainCollider() const {
   return visual && visual->IsContainCollider();
 }
 
-void WorldUnit::AddLockMixLowerWeightState([[maybe_unused]] int state) {
-  // TODO(animation): Defer: AddLockMixLowerWeightState(state) of VisualOf(*this)->GetAnimControl(), if there
-  // is one
+void WorldUnit::AddLockMixLowerWeightState(int state) {
+  Defer([this, state] {
+    const WorldUnitVisual* visual = VisualOf(*this);
+    if (visual && visual->GetAnimControl()) visual->GetAnimControl()->AddLockMixLowerWeightState(state);
+  });
 }
 
 int WorldUnit::GetDetectLayer() const {

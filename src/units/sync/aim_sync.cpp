@@ -1,5 +1,6 @@
 #include "units/sync/aim_sync.h"
 
+#include "animation/anim_controller.h"
 #include "core/game_util.h"
 #include "engine/scene/scene_object.h"
 #include "protocol/world/map_logic.host.h"
@@ -75,8 +76,9 @@ bool SyncAimController::SimUpdate(int) {
   // Most units hold their aim, and then there is nothing to smooth.
   m_vLastDir =
       m_vLastDir == kZero || Approximately(m_vLastDir, aim) ? aim : Slerp(m_vLastDir, aim, kAimSmoothing);
-  [[maybe_unused]] const Vector3 target = model->Position() + m_vLastDir * kAimDistance;
-  // TODO(animation): SetAimIKTargetPos(target) of the AnimController's IK interface
+  const Vector3 target = model->Position() + m_vLastDir * kAimDistance;
+  const AnimController* animation = Owner()->GetController<AnimController>();
+  if (animation && animation->IKInterface()) animation->IKInterface()->SetAimIKTargetPos(target);
   return true;
 }
 

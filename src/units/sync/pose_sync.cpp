@@ -1,5 +1,6 @@
 #include "units/sync/pose_sync.h"
 
+#include "animation/anim_controller.h"
 #include "core/game_util.h"
 #include "engine/physics/physics.h"
 #include "protocol/world/map_logic.host.h"
@@ -84,7 +85,7 @@ void SyncPoseController::DoChangePose(PoseStateType pose) {
   m_rPose.Pose = BitOf(pose);
   if (!HasIndex(kPoses, static_cast<int>(pose))) return;
   flags.SetActorState(pose, true);
-  // TODO(animation): ChangePose(pose) of the AnimController's control interface
+  AnimController::ControlOf(*Owner()).ChangePose(pose);
   switcher->SwitchColliderSize(pose);
 }
 

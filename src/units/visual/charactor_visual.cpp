@@ -1,11 +1,16 @@
 #include "units/visual/charactor_visual.h"
 
+#include "animation/anim_controller.h"
+#include "animation/anim_manager_new.h"
+#include "animation/move_anim_adepters.h"
 #include "core/game_layer.h"
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
 #include "render/settings/game_global_setting.h"
+#include "units/recycling.h"
 #include "units/unit_base.h"
 #include "units/visual/model_components.h"
+#include "units/visual/unit_maps.h"
 
 namespace qx {
 
@@ -36,14 +41,23 @@ void CharactorVisual::OnReset() {
 }
 
 void CharactorVisual::InitAnimation() {
-  // TODO(animation): if m_rMainObj has an AnimManagerNew: Init it with the owner's dig guid, register its
-  // animator in UnitAnimatorMap, take m_rMoveAnimAdepter from the pool, add CT_Anim to the owner and
-  // AttachAnimInterface
+  const Handle<AnimManagerNew> manager = m_rMainObj ? m_rMainObj->GetComponent<AnimManagerNew>() : nullptr;
+  if (!manager || !Owner()) return;
+  manager->Init(Owner()->GetDigGuid());
+  UnitAnimatorMap::RegistCollider(Owner(), manager->CurrentAnimator());
+  if (!m_rMoveAnimAdepter) m_rMoveAnimAdepter = GameUtil::GetValidPoolObject<CharactorMoveAnimAdepter>();
+  Owner()->GetController<AnimController>(true)->AttachAnimInterface(
+      manager.Get(), manager.Get(), manager->GetIKInterface(), m_rMoveAnimAdepter.get());
 }
 
 void CharactorVisual::ResetAnimation() {
-  // TODO(animation): unregister the AnimManagerNew's animator from UnitAnimatorMap; reset m_rMoveAnimAdepter
-  // and Recycle it (units/recycling.h)
+  if (const Handle<AnimManagerNew> manager =
+          m_rMainObj ? m_rMainObj->GetComponent<AnimManagerNew>() : nullptr) {
+    UnitAnimatorMap::UnregistCollider(manager->CurrentAnimator());
+    manager->Uninit();
+  }
+  if (m_rMoveAnimAdepter) m_rMoveAnimAdepter->Reset();
+  Recycle(m_rMoveAnimAdepter);
 }
 
 int LocalCharactorVisual::GetUnitVisualLayer() const { return GameLayer::LAYER_LOCALPLAYER; }

@@ -1,5 +1,6 @@
 // A visual's hit parts, its bones and what hangs on them, and the way to its animation.
 
+#include "animation/anim_interfaces.h"
 #include "core/game_layer.h"
 #include "core/scene_object_helper.h"
 #include "engine/math/random.h"
@@ -108,14 +109,13 @@ Vector3 UnitVisualBase::GetBoneMotionForce(std::string_view bone_name) const {
 }
 
 template <class Value>
-void UnitVisualBase::SetAnimParam([[maybe_unused]] std::string_view name, [[maybe_unused]] Value value) {
-  // TODO(animation): with m_rAnimParamModifier, set it by AnimUtil::GetParamHash(name), or by name if that is
-  // 0
+void UnitVisualBase::SetAnimParam(std::string_view name, Value value) {
+  if (m_rAnimParamModifier) m_rAnimParamModifier->SetAnimParam(name, value);
 }
 
 template <class Value>
-void UnitVisualBase::SetAnimParam([[maybe_unused]] int name_hash, [[maybe_unused]] Value value) {
-  // TODO(animation): with m_rAnimParamModifier, SetAnimParam(name_hash, value)
+void UnitVisualBase::SetAnimParam(int name_hash, Value value) {
+  if (m_rAnimParamModifier) m_rAnimParamModifier->SetAnimParam(name_hash, value);
 }
 
 template void UnitVisualBase::SetAnimParam(std::string_view, int);

@@ -1,10 +1,16 @@
 #include "units/visual/world_unit_visual.h"
 
+#include "animation/anim_controller.h"
+#include "animation/anim_event_listener.h"
+#include "animation/char_anim_control.h"
+#include "animation/move_anim_adepters.h"
 #include "avatar/model_info.h"
 #include "core/log_subsystem.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "resources/resource_manager.h"
 #include "units/kinds/world_unit.h"
+#include "units/recycling.h"
 #include "units/unit_manager.h"
 #include "units/visual/model_components.h"
 
@@ -47,22 +53,36 @@ void WholeBodyVisual::OnReset() {
 }
 
 void WholeBodyVisual::InitAnimation() {
-  // TODO(animation): if m_rMainObj has an Animator: make and Init m_rAnimCtrl, SetAnimParamModifier to it,
-  // take the two empty interfaces and the adapter from the pools and attach all four to the owner's
-  // AnimController (created). Then Init the AnimEventListener on m_rMainObj, if there is one.
+  if (!m_rMainObj || !Owner()) return;
+  if (const Handle<Animator> animator = m_rMainObj->GetComponent<Animator>()) {
+    if (!m_rAnimCtrl) m_rAnimCtrl = std::make_shared<CharAnimControl>();
+    if (!m_rMoveAnimAdepter) m_rMoveAnimAdepter = GameUtil::GetValidPoolObject<MonsterMoveAnimAdepter>();
+    m_rAnimCtrl->Init(this, animator);
+    SetAnimParamModifier(m_rAnimCtrl.get());
+    Owner()->GetController<AnimController>(true)->AttachAnimInterface(
+        &EmptyAnimControlInterface::Shared(), m_rAnimCtrl.get(), &EmptyIKInterface::Shared(),
+        m_rMoveAnimAdepter.get());
+  }
+  if (const auto listener = m_rMainObj->GetComponent<AnimEventListener>()) listener->Init(Owner());
 }
 
 void WholeBodyVisual::ResetAnimation() {
-  // TODO(animation): Uninit the AnimEventListener; reset and forget m_rAnimCtrl; reset and Recycle the other
-  // three
+  if (const auto listener = m_rMainObj ? m_rMainObj->GetComponent<AnimEventListener>() : nullptr)
+    listener->Uninit();
+  SetAnimParamModifier(nullptr);
+  if (m_rAnimCtrl) m_rAnimCtrl->Reset();
+  if (m_rMoveAnimAdepter) m_rMoveAnimAdepter->Reset();
+  Recycle(m_rMoveAnimAdepter);
 }
 
 void WholeBodyVisual::OnUpdate(int) {
-  // TODO(animation): m_rAnimCtrl->Update()
+  if (m_rAnimCtrl) m_rAnimCtrl->Update();
 }
 
 void WholeBodyVisual::OnDie() {
-  // TODO(animation): RemoveParamSmoother(AnimUtil::GearHash) of the owner's AnimController
+  const AnimController* animation = Owner() ? Owner()->GetController<AnimController>() : nullptr;
+  if (animation && animation->AnimParamSmootherMgr())
+    animation->AnimParamSmootherMgr()->RemoveParamSmoother(AnimUtil::GearHash);
 }
 
 WorldUnit* WorldUnitVisual::OwningWorldUnit() const { return dynamic_cast<WorldUnit*>(Owner()); }

@@ -7,8 +7,6 @@ namespace qx {
 
 class CharAnimControl;
 class CreateUnitModelInfoCollection;
-class EmptyAnimControlInterface;
-class EmptyIKInterface;
 class MonsterMoveAnimAdepter;
 class SceneObjectBounds;
 class WorldUnit;
@@ -34,8 +32,6 @@ class WholeBodyVisual : public UnitVisualBase {
 
   std::shared_ptr<CharAnimControl> m_rAnimCtrl;
   std::shared_ptr<MonsterMoveAnimAdepter> m_rMoveAnimAdepter;
-  std::shared_ptr<EmptyAnimControlInterface> m_rAnimControlInterface;
-  std::shared_ptr<EmptyIKInterface> m_rIkInterface;
   VisualLodSwitcher m_rLodSwitcher;
 };
 

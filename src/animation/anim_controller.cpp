@@ -1,0 +1,82 @@
+#include "animation/anim_controller.h"
+
+#include "engine/base/log.h"
+#include "units/state/actor_property.h"
+#include "units/unit_base.h"
+
+namespace qx {
+
+IAnimControlInterface& AnimController::ControlOf(UnitBase& unit) {
+  const AnimController* controller = unit.GetController<AnimController>();
+  return controller && controller->m_rAnimCtrl ? *controller->m_rAnimCtrl
+                                               : EmptyAnimControlInterface::Shared();
+}
+
+IAnimParamModifier* AnimController::ModifierOf(UnitBase& unit) {
+  const AnimController* controller = unit.GetController<AnimController>();
+  return controller ? controller->AnimModifier() : nullptr;
+}
+
+void AnimController::AttachAnimInterface(IAnimControlInterface* control, IAnimParamModifier* modifier,
+                                         IIkInterface* ik, IUnitMoveAnimAdepter* adapter) {
+  if (!control) return Log::Error("Error AttachAnimInterface Invalid _rAnimCtrlInterface is null");
+  if (!modifier) Log::Error("Error AttachAnimInterface Invalid _rAnimModifier is null");
+  m_rAnimCtrl = control;
+  m_rAnimModifier = modifier;
+  m_rIKInterface = ik;
+  m_rAnimMoveAdept = adapter;
+  if (!m_rAnimParamSmootherMgr) m_rAnimParamSmootherMgr = std::make_unique<AnimParamSmootherManager>();
+  m_rAnimParamSmootherMgr->Reset();
+  m_rAnimParamSmootherMgr->Init(modifier);
+  if (adapter) adapter->Init(Owner(), control, modifier, AnimParamSmootherMgr());
+}
+
+void AnimController::OnInit() {
+  SetActive(true);
+  if (ActorState* move = Owner() ? Owner()->GetUnitState(StateType::MoveState) : nullptr)
+    move->AddStateStateOnChangedCallback({this, &AnimController::OnMoveStateChange});
+}
+
+void AnimController::Update(int) {
+  if (m_rAnimMoveAdept) m_rAnimMoveAdept->Update();
+  if (m_rAnimParamSmootherMgr) m_rAnimParamSmootherMgr->UpdateParamSmoothers();
+}
+
+void AnimController::Reset() {
+  if (m_rAnimMoveAdept) m_rAnimMoveAdept->Reset();
+  if (m_rAnimParamSmootherMgr) m_rAnimParamSmootherMgr->Reset();
+  if (ActorState* move = Owner() ? Owner()->FindUnitState(StateType::MoveState) : nullptr)
+    move->RemoveStateStateOnChangedCallback({this, &AnimController::OnMoveStateChange});
+}
+
+// The model and the adapter go on to other units.
+void AnimController::OnRecycle() {
+  m_rAnimCtrl = nullptr;
+  m_rAnimModifier = nullptr;
+  m_rIKInterface = nullptr;
+  m_rAnimMoveAdept = nullptr;
+  if (m_rAnimParamSmootherMgr) m_rAnimParamSmootherMgr->Init(nullptr);
+}
+
+void AnimController::OnMoveStateChange(ActorState&, int flag, bool on) {
+  if (flag != static_cast<int>(MoveStateType::Swiming) || !m_rAnimCtrl) return;
+  on ? m_rAnimCtrl->StartSwim() : m_rAnimCtrl->EndSwim();
+}
+
+Vector2 AnimController::GetAnimMoveDir() const {
+  using enum MoveStateType;
+  UnitBase* unit = Owner();
+  const ActorProperty* properties = unit ? unit->GetActorProperty() : nullptr;
+  if (!properties) return {};
+  const auto sign = [&](MoveStateType positive, MoveStateType negative) {
+    return unit->HasState(positive) ? 1 : unit->HasState(negative) ? -1 : 0;
+  };
+  Vector2Int gears(sign(ShiftRight, ShiftLeft) * properties->GetActorPropertyI(ActPropDef::ShiftGear),
+                   sign(Foward, Back) * properties->GetActorPropertyI(ActPropDef::MoveGear));
+
+  // TODO(movement): where the common move controller's current record has the move order ForwardBegin or
+  // BackwardBegin, y is its move gear with that sign; likewise x for ShiftRightBegin and ShiftLeftBegin.
+  return Normalized(Vector2(gears));
+}
+
+}  // namespace qx

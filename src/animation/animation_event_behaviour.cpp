@@ -1,0 +1,168 @@
+#include "animation/animation_event_behaviour.h"
+
+#include "engine/animation/animator.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene_object.h"
+#include "units/kinds/local_charactor.h"
+#include "units/visual/unit_maps.h"
+
+namespace qx {
+
+QX_TYPE(AnimationEfffectBehaviourProcessorBase) {
+  using T = AnimationEfffectBehaviourProcessorBase;
+  type.Field("NormalizedTime", &T::NormalizedTime).Field("SupportJump", &T::SupportJump);
+  type.Field("SupportClimb", &T::SupportClimb).Field("SupportSwimming", &T::SupportSwimming);
+  type.Field("SupportPredeath", &T::SupportPredeath).Field("SupportDead", &T::SupportDead);
+  type.Field("IsLocalCharacter", &T::IsLocalCharacter);
+}
+
+QX_TYPE(AnimationSoundBehaviourProcessor, AnimationEfffectBehaviourProcessorBase) {
+  type.Field("SoundID", &AnimationSoundBehaviourProcessor::SoundID);
+}
+
+QX_TYPE(AnimationParticleBehaviourProcessor, AnimationEfffectBehaviourProcessorBase) {
+  using T = AnimationParticleBehaviourProcessor;
+  type.Field("ParticleName", &T::ParticleName).Field("AttachObjName", &T::AttachObjName);
+  type.Field("Duration", &T::Duration).Field("UseObjectDir", &T::UseObjectDir);
+  type.Field("IsFollow", &T::IsFollow).Field("HeightOffset", &T::HeightOffset);
+}
+
+QX_TYPE(AnimationFootprintBehaviourProcessor, AnimationEfffectBehaviourProcessorBase) {
+  using T = AnimationFootprintBehaviourProcessor;
+  type.Field("SupportAlive", &T::SupportAlive).Field("BodyPartType", &T::BodyPartType);
+  type.Field("AttachObjName", &T::AttachObjName).Field("HeightOffset", &T::HeightOffset);
+}
+
+QX_TYPE(AnimationStateParameterSetterBehaviourProcessor, AnimationEfffectBehaviourProcessorBase) {
+  using T = AnimationStateParameterSetterBehaviourProcessor;
+  type.Field("ParameterName", &T::ParameterName).Field("Value", &T::Value);
+  type.Field("ParameterIsInit", &T::ParameterIsInit).Field("ParameterHashIsValid", &T::ParameterHashIsValid);
+  type.Field("ParameterNameHash", &T::ParameterNameHash);
+}
+
+QX_TYPE(MeleeWeaponDetectorBehaviourProcessor) {
+  using T = MeleeWeaponDetectorBehaviourProcessor;
+  type.Field("EnableDetectNormalizedTime", &T::EnableDetectNormalizedTime);
+  type.Field("DisableDetectNormalizedTime", &T::DisableDetectNormalizedTime);
+  type.Field("DetectorIndex", &T::DetectorIndex);
+}
+
+QX_TYPE(AnimationEventBehaviour, QXStateMachineBehaviour) {
+  using T = AnimationEventBehaviour;
+  type.Field("MeleeWeaponDetectors", &T::MeleeWeaponDetectors).Field("SoundInfos", &T::SoundInfos);
+  type.Field("ParticleInfos", &T::ParticleInfos).Field("FootprintInfos", &T::FootprintInfos);
+  type.Field("StateParameterSetters", &T::StateParameterSetters);
+}
+
+namespace {
+
+UnitBase* GetUnit(Animator& animator) {
+  if (UnitBase* unit = UnitAnimatorMap::GetUnit(animator)) return unit;
+  const Handle<UnitVisualMapping> mapping = animator.Object().GetComponentInParent<UnitVisualMapping>();
+  return mapping ? mapping->Unit() : nullptr;
+}
+
+AnimationUnitConditions ConditionsOf(const UnitBase& unit) {
+  using enum AnimationUnitLifeType;
+  return {.is_local = dynamic_cast<const LocalCharactor*>(&unit) != nullptr,
+          .jumping = unit.HasState(MoveStateType::PreJump) || unit.HasState(MoveStateType::Jump),
+          .climbing = unit.HasState(MoveStateType::Climb),
+          .swimming = unit.HasState(MoveStateType::Swiming),
+          .life = unit.HasState(BodyStateType::PreDeath) ? Predeath
+                  : unit.IsDead()                        ? Dead
+                                                         : Normal};
+}
+
+}  // namespace
+
+bool AnimationEfffectBehaviourProcessorBase::IsCanExecute(float normalized_time,
+                                                          const AnimationUnitConditions& unit) const {
+  return normalized_time >= NormalizedTime && (!IsLocalCharacter || unit.is_local) &&
+         (SupportJump || !unit.jumping) && (SupportClimb || !unit.climbing) &&
+         (SupportSwimming || !unit.swimming) &&
+         (SupportPredeath || unit.life != AnimationUnitLifeType::Predeath) &&
+         (SupportDead || unit.life != AnimationUnitLifeType::Dead);
+}
+
+void AnimationSoundBehaviourProcessor::OnExecute(Animator&, UnitBase& unit) const {
+  unit.OnAnimSound(SoundID);
+}
+
+void AnimationParticleBehaviourProcessor::OnExecute(Animator&, UnitBase& unit) const {
+  unit.OnAnimParticle(ParticleName, AttachObjName, Duration, UseObjectDir, IsFollow, HeightOffset);
+}
+
+bool AnimationFootprintBehaviourProcessor::IsCanExecute(float normalized_time,
+                                                        const AnimationUnitConditions& unit) const {
+  return AnimationEfffectBehaviourProcessorBase::IsCanExecute(normalized_time, unit) &&
+         (SupportAlive || unit.life != AnimationUnitLifeType::Normal);
+}
+
+void AnimationFootprintBehaviourProcessor::OnExecute(Animator&, UnitBase& unit) const {
+  if (auto* character = dynamic_cast<Charactor*>(&unit))
+    character->SpawnFootprint(BodyPartType, AttachObjName, HeightOffset);
+}
+
+void AnimationStateParameterSetterBehaviourProcessor::CheckParameterHash() {
+  if (ParameterIsInit) return;
+  ParameterHashIsValid = !ParameterName.empty();
+  if (ParameterHashIsValid) ParameterNameHash = NameHash(ParameterName);
+}
+
+void AnimationStateParameterSetterBehaviourProcessor::OnExecute(Animator& animator, UnitBase&) const {
+  if (ParameterIsInit && ParameterHashIsValid) animator.SetFloat(ParameterNameHash, Value);
+}
+
+AnimationEventBehaviour::Pass& AnimationEventBehaviour::PassOf(Animator& animator) {
+  // Whenever an animator is new, those that have died make room.
+  if (!passes_.contains(animator)) std::erase_if(passes_, [](const auto& entry) { return !entry.first; });
+  Pass& pass = passes_[animator];
+  pass.unit = GetUnit(animator);
+  pass.IsExecuted.resize(SoundInfos.size() + ParticleInfos.size() + FootprintInfos.size() +
+                         StateParameterSetters.size());
+  return pass;
+}
+
+void AnimationEventBehaviour::QXOnStateEnter(Animator& animator, int) {
+  Pass& pass = PassOf(animator);
+  if (!pass.unit) return;
+  pass.loop = 0;
+  for (const MeleeWeaponDetectorBehaviourProcessor& window : MeleeWeaponDetectors)
+    pass.unit->InitDetector(Param().FullPathHash, window.EnableDetectNormalizedTime,
+                            window.DisableDetectNormalizedTime);
+  CheckEffect(animator, pass, Param().NormalizedTime, true);
+}
+
+void AnimationEventBehaviour::QXOnStateUpdate(Animator& animator, int) {
+  Pass& pass = PassOf(animator);
+  if (!pass.unit) return;
+  const float time = Param().NormalizedTime;
+  if (!Param().Loop) return CheckEffect(animator, pass, time, false);
+  const int loop = std::max(FloorToInt(time), 0);
+  CheckEffect(animator, pass, std::fmod(time, 1.0f), std::exchange(pass.loop, loop) != loop);
+}
+
+void AnimationEventBehaviour::QXOnStateExit(Animator& animator, int) {
+  Pass& pass = PassOf(animator);
+  if (!pass.unit) return;
+  pass.loop = 0;
+  CheckEffect(animator, pass, 1, false);
+}
+
+void AnimationEventBehaviour::CheckEffect(Animator& animator, Pass& pass, float time, bool rearm) {
+  if (rearm) pass.IsExecuted.assign(pass.IsExecuted.size(), false);
+  UnitBase& unit = *pass.unit;
+  const AnimationUnitConditions conditions = ConditionsOf(unit);
+  size_t index = 0;
+  const auto run = [&](const auto& processors) {
+    for (const AnimationEfffectBehaviourProcessorBase& processor : processors) {
+      auto executed = pass.IsExecuted[index++];
+      if (executed || !processor.IsCanExecute(time, conditions)) continue;
+      executed = true;
+      processor.OnExecute(animator, unit);
+    }
+  };
+  run(SoundInfos), run(ParticleInfos), run(FootprintInfos), run(StateParameterSetters);
+}
+
+}  // namespace qx

@@ -1,0 +1,88 @@
+#include "animation/char_anim_control.h"
+
+#include "core/util/float_compare.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/event_bus.h"
+#include "units/state/actor_property.h"
+#include "units/unit_base.h"
+#include "units/visual/unit_visual_base.h"
+
+namespace qx {
+
+bool CharAnimControl::Init(UnitVisualBase* visual, Handle<Animator> animator) {
+  m_rVisual = visual;
+  m_rAnimAtor = animator;
+  if (!visual || !animator) return false;
+  animator->culling = Animator::Culling::StopWhenUnseen;
+  AddLockMixLowerWeightState(StandToCreepStateNameHash);
+  AddLockMixLowerWeightState(DieNameHash);
+  return true;
+}
+
+void CharAnimControl::Reset() {
+  ClearEvents();
+  m_rAnimAtor = nullptr;
+  m_rVisual = nullptr;
+  LockMixLowerWeightEnabledStateList.clear();
+  PreviousMixLowerWeight = kNeverWritten;
+}
+
+void CharAnimControl::Update() {
+  const UnitBase* owner = m_rAnimAtor && m_rVisual ? m_rVisual->Owner() : nullptr;
+  const ActorProperty* properties = owner ? owner->GetActorProperty() : nullptr;
+  if (!properties) return;
+  MoveSpeed = static_cast<float>(properties->GetActorPropertyI(ActPropDef::MoveGear)) / 100 * 2;
+  if (m_rAnimAtor->LayerCount() > AnimUtil::Mix_Lower)
+    UpdateLowerLayerWeight(properties->GetActorPropertyF(ActPropDef::CurMoveSpeed));
+}
+
+// The legs belong to the walk, unless an action or a locked state needs them.
+void CharAnimControl::UpdateLowerLayerWeight(float speed) {
+  const int32_t state = m_rAnimAtor->CurrentState(AnimUtil::Mix_Lower).name_hash;
+  const bool walks = FloatCompareExtend::GT(speed, 0) &&
+                     !LockMixLowerWeightEnabledStateList.contains(state) &&
+                     FloatCompareExtend::EQ(GetAnimParamValue(AnimUtil::ActionHash), 0);
+  const float weight = walks ? 0 : 1;
+  if (std::exchange(PreviousMixLowerWeight, weight) != weight) SetLayerWeight(AnimUtil::Mix_Lower, weight);
+}
+
+int32_t CharAnimControl::IdOf(std::string_view name) {
+  const int32_t registered = AnimUtil::GetParamHash(name);
+  return registered ? registered : NameHash(name);
+}
+
+void CharAnimControl::SetAnimParam(int32_t id, float value) {
+  if (m_rAnimAtor) m_rAnimAtor->SetFloat(id, value);
+}
+
+float CharAnimControl::GetAnimParamValue(int32_t id) { return m_rAnimAtor ? m_rAnimAtor->GetFloat(id) : 0; }
+
+void CharAnimControl::SetLayerWeight(AnimUtil::AnimLayer layer, float weight) {
+  if (m_rAnimAtor) m_rAnimAtor->SetLayerWeight(layer, weight);
+}
+
+void CharAnimControl::Rebind() {
+  if (m_rAnimAtor) m_rAnimAtor->Rebind();
+}
+
+void CharAnimControl::RegisterEvent(const std::string& name, EventHandler handler) {
+  if (!handler || !m_rVisual || !m_rVisual->MainObj() || AnimationEvents.contains(name)) return;
+  EventBus::Of<const ClipEvent&>(*m_rVisual->MainObj(), name).Add(handler);
+  AnimationEvents.emplace(name, std::move(handler));
+}
+
+void CharAnimControl::UnregisterEvent(const std::string& name, const EventHandler& handler) {
+  RemoveFromBus(name, handler);
+  AnimationEvents.erase(name);
+}
+
+void CharAnimControl::ClearEvents() {
+  for (const auto& [name, handler] : std::exchange(AnimationEvents, {})) RemoveFromBus(name, handler);
+}
+
+void CharAnimControl::RemoveFromBus(const std::string& name, const EventHandler& handler) {
+  if (handler && m_rVisual && m_rVisual->MainObj())
+    EventBus::Of<const ClipEvent&>(*m_rVisual->MainObj(), name).Remove(handler);
+}
+
+}  // namespace qx
