@@ -46,10 +46,10 @@ void CreateContext() {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   for (const auto& [meaning, key] : kEditingKeys) io.KeyMap[meaning] = static_cast<int>(key);
-  if (FileExists(kFontFile)) {
+  if (const std::string font = Device::Setting("font", kFontFile); FileExists(font)) {
     ImFontConfig config;
     config.OversampleH = 1;
-    io.Fonts->AddFontFromFileTTF(kFontFile, kFontPixels, &config,
+    io.Fonts->AddFontFromFileTTF(font.c_str(), kFontPixels, &config,
                                  io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
   }
   unsigned char* pixels = nullptr;

@@ -1,6 +1,7 @@
 #include <GLES3/gl31.h>
 
 #include "engine/graphics/gl/driver.h"
+#include "engine/graphics/graphics.h"
 
 namespace qx::gl {
 namespace {
@@ -11,12 +12,17 @@ enum Attribute : GLuint { kPosition, kNormal, kUv, kColor, kModel };
 constexpr PropertyId kBlend = "_Blend", kCull = "_Cull", kZTest = "_ZTest", kZWrite = "_ZWrite",
                      kColorWrite = "_ColorWrite";
 
+// A software rasteriser starts afresh for each instance, which costs as much as dozens of vertices. So the
+// instances of a mesh up to this size are drawn as one mesh of many copies, with a matrix at each vertex.
+constexpr size_t kMaxVerticesToRepeat = 96;
+
 struct GpuMesh {
   Object array{Object::Kind::VertexArray};
   Object positions{Object::Kind::Buffer}, normals{Object::Kind::Buffer}, uvs{Object::Kind::Buffer},
       colors{Object::Kind::Buffer}, indices{Object::Kind::Buffer};
   std::optional<uint32_t> version, movement;
   size_t index_count = 0;
+  std::map<int, Mesh> repeated;  // By sub-mesh, each made when it is first needed.
 };
 
 template <class T>
@@ -35,7 +41,7 @@ void FillAttribute(Attribute attribute, GLuint buffer, const std::vector<T>& val
   glEnableVertexAttribArray(attribute);
 }
 
-const GpuMesh& BindMesh(const Mesh& mesh) {
+GpuMesh& BindMesh(const Mesh& mesh) {
   if (!mesh.gpu.object) mesh.gpu.object = std::make_shared<GpuMesh>();
   auto& gpu = *static_cast<GpuMesh*>(mesh.gpu.object.get());
   glBindVertexArray(gpu.array);
@@ -51,6 +57,7 @@ const GpuMesh& BindMesh(const Mesh& mesh) {
   if (std::exchange(gpu.movement, mesh.Movement()) != mesh.Movement()) {
     FillAttribute(kPosition, gpu.positions, mesh.positions);
     FillAttribute(kNormal, gpu.normals, mesh.normals);
+    gpu.repeated.clear();
   }
   // For the lists that the mesh lacks.
   glVertexAttrib3f(kNormal, 0, 1, 0);
@@ -59,7 +66,9 @@ const GpuMesh& BindMesh(const Mesh& mesh) {
   return gpu;
 }
 
-void SetModelMatrices(std::span<const Matrix4> matrices) {
+enum class Per { Vertex, Instance };
+
+void SetModelMatrices(std::span<const Matrix4> matrices, Per per) {
   static const Object& buffer = *new Object(Object::Kind::Buffer);
   if (matrices.size() > 1) Fill(GL_ARRAY_BUFFER, buffer, matrices);
   for (int column = 0; column < 4; ++column) {
@@ -70,7 +79,7 @@ void SetModelMatrices(std::span<const Matrix4> matrices) {
     } else {
       glVertexAttribPointer(attribute, 4, GL_FLOAT, false, sizeof(Matrix4),
                             reinterpret_cast<void*>(column * sizeof(Vector4)));
-      glVertexAttribDivisor(attribute, 1);
+      glVertexAttribDivisor(attribute, per == Per::Instance ? 1 : 0);
       glEnableVertexAttribArray(attribute);
     }
   }
@@ -102,6 +111,41 @@ void SetRenderStates(const Inputs& inputs) {
   glColorMask(write_color, write_color, write_color, write_color);
 }
 
+void DrawTriangles(SubMesh part, size_t instances) {
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(part.first * sizeof(uint32_t)), static_cast<GLsizei>(instances));
+}
+
+bool IsWorthRepeating(const Draw& draw) {
+  static const bool software = Contains(DriverName(), "llvmpipe");
+  return software && draw.mesh->VertexCount() <= kMaxVerticesToRepeat && draw.matrices.size() > 1 &&
+         draw.matrices.size() <= Graphics::kMaxInstances;
+}
+
+MeshData Repeated(const Mesh& mesh, SubMesh part) {
+  MeshData copies;
+  const auto append = [](auto& list, const auto& more) { list.insert(list.end(), more.begin(), more.end()); };
+  for (size_t i = 0; i < Graphics::kMaxInstances; ++i) {
+    for (const uint32_t index : std::span(mesh.indices).subspan(part.first, part.count))
+      copies.indices.push_back(copies.VertexCount() + index);
+    append(copies.positions, mesh.positions);
+    append(copies.normals, mesh.normals);
+    append(copies.uvs, mesh.uvs);
+    append(copies.colors, mesh.colors);
+  }
+  return copies;
+}
+
+void DrawRepeated(const Draw& draw, GpuMesh& gpu, SubMesh part) {
+  static auto& matrices = *new std::vector<Matrix4>;
+  if (!gpu.repeated.contains(draw.sub_mesh)) gpu.repeated.emplace(draw.sub_mesh, Repeated(*draw.mesh, part));
+  matrices.clear();
+  for (const Matrix4& matrix : draw.matrices) matrices.insert(matrices.end(), draw.mesh->VertexCount(), matrix);
+  BindMesh(gpu.repeated.at(draw.sub_mesh));
+  SetModelMatrices(matrices, Per::Vertex);
+  DrawTriangles({0, part.count * static_cast<uint32_t>(draw.matrices.size())}, 1);
+}
+
 }  // namespace
 
 void Submit(const Draw& draw, int pass, const ShaderInputs* forced) {
@@ -109,12 +153,12 @@ void Submit(const Draw& draw, int pass, const ShaderInputs* forced) {
   if (part.count == 0 || draw.matrices.empty()) return;
   const Inputs inputs(*draw.material, pass, draw.block, forced);
   if (!UseProgram(inputs, ProgramKind::Drawing)) return;
-  if (size_t{part.first} + part.count > BindMesh(*draw.mesh).index_count) return;
-  SetModelMatrices(draw.matrices);
+  GpuMesh& gpu = BindMesh(*draw.mesh);
+  if (size_t{part.first} + part.count > std::min(gpu.index_count, draw.mesh->indices.size())) return;
   SetRenderStates(inputs);
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(part.first * sizeof(uint32_t)),
-                          static_cast<GLsizei>(draw.matrices.size()));
+  if (IsWorthRepeating(draw)) return DrawRepeated(draw, gpu, part);
+  SetModelMatrices(draw.matrices, Per::Instance);
+  DrawTriangles(part, draw.matrices.size());
 }
 
 }  // namespace qx::gl

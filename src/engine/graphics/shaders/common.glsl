@@ -13,7 +13,7 @@ layout(std140) uniform Camera {
   vec4 u_cascade_ends;
   vec4 u_cascades[4];      // From the light's space to the shadow map: scale, then offset.
   vec4 u_shadow_bias;      // Metres along the normal, and how many more for each metre of distance; a texel.
-  vec4 u_light_positions[4];  // w: 1 / range squared; 0 ends the list.
+  vec4 u_light_positions[4];  // w: 1 / range squared.
   vec4 u_light_colors[4];
   vec4 u_light_cones[4];      // The cone's share is dot(xyz, ray) + w.
 };

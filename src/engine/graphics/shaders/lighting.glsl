@@ -8,7 +8,8 @@ VARYING vec4 v_shadow;  // In the light's space; w: the distance from the camera
 #ifdef VERTEX
 vec3 ExtraLights(vec3 world, vec3 normal) {
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < 4 && u_light_positions[i].w > 0.0; ++i) {
+  // All four every time: a loop of fixed length is unrolled, and that is cheaper than leaving it early.
+  for (int i = 0; i < 4; ++i) {
     vec3 offset = u_light_positions[i].xyz - world;
     float reach = max(1.0 - dot(offset, offset) * u_light_positions[i].w, 0.0);
     vec3 to_light = offset * inversesqrt(dot(offset, offset) + 1e-4);
