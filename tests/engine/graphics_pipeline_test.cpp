@@ -1,5 +1,7 @@
+#include <imgui.h>
+
 #include "engine/graphics/command_list.h"
-#include "engine/graphics/debug_panel.h"
+#include "engine/graphics/debug_panels.h"
 #include "engine/graphics/draw_list.h"
 #include "engine/graphics/lod_group.h"
 #include "engine/graphics/read_back.h"
@@ -228,8 +230,11 @@ TEST_F(GraphicsTest, ACameraDrawsIntoItsTargetAndABrokenShaderIsReportedOnce) {
 TEST_F(GraphicsTest, DebugPanelsAreDrawnAndTakeClicks) {
   struct Tools : Component {
     void OnDebugPanel() override {
-      DebugPanel::Window("Tools", {0, 20, 120, 100},
-                         [&](DebugPanel& panel) { clicks += panel.Button("生成 Spawn"); });
+      ImGui::SetNextWindowPos({0, 0});
+      ImGui::SetNextWindowSize({120, 100});
+      ImGui::Begin("Tools");
+      clicks += ImGui::Button("生成 Spawn");
+      ImGui::End();
     }
     int clicks = 0;
   };
@@ -241,7 +246,7 @@ TEST_F(GraphicsTest, DebugPanelsAreDrawnAndTakeClicks) {
   Step(3);
   Shoot();
   EXPECT_EQ(tools.clicks, 1);
-  EXPECT_TRUE(DebugPanel::WantsMouse());
+  EXPECT_TRUE(DebugPanels::WantMouse());
   EXPECT_GT(picture_.At(10, 78).b, 100);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/graphics/camera.h"
-#include "engine/graphics/debug_panel.h"
+#include "engine/graphics/debug_panels.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/lod_group.h"
 #include "engine/graphics/model.h"
@@ -123,7 +123,7 @@ void BindCamerasAndLights() {
 
 void RegisterGraphics() {
   RegisterLoaders();
-  FrameLoop::On(Stage::Drawing).Add(&DebugPanel::RunAll);
+  FrameLoop::On(Stage::Drawing).Add(&DebugPanels::Run);
   FrameLoop::On(Stage::Drawing).Add(&Graphics::DrawFrame);
   BindMaterials();
   BindAssets();

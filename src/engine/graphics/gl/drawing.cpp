@@ -113,7 +113,8 @@ void SetRenderStates(const Inputs& inputs) {
 
 void DrawTriangles(SubMesh part, size_t instances) {
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(part.first * sizeof(uint32_t)), static_cast<GLsizei>(instances));
+                          reinterpret_cast<void*>(part.first * sizeof(uint32_t)),
+                          static_cast<GLsizei>(instances));
 }
 
 bool IsWorthRepeating(const Draw& draw) {
@@ -140,7 +141,8 @@ void DrawRepeated(const Draw& draw, GpuMesh& gpu, SubMesh part) {
   static auto& matrices = *new std::vector<Matrix4>;
   if (!gpu.repeated.contains(draw.sub_mesh)) gpu.repeated.emplace(draw.sub_mesh, Repeated(*draw.mesh, part));
   matrices.clear();
-  for (const Matrix4& matrix : draw.matrices) matrices.insert(matrices.end(), draw.mesh->VertexCount(), matrix);
+  for (const Matrix4& matrix : draw.matrices)
+    matrices.insert(matrices.end(), draw.mesh->VertexCount(), matrix);
   BindMesh(gpu.repeated.at(draw.sub_mesh));
   SetModelMatrices(matrices, Per::Vertex);
   DrawTriangles({0, part.count * static_cast<uint32_t>(draw.matrices.size())}, 1);

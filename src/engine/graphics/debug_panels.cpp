@@ -1,6 +1,7 @@
-#include "engine/graphics/debug_panel.h"
+#include "engine/graphics/debug_panels.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "engine/base/files.h"
 #include "engine/base/time.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr float kFontPixels = 17;
-constexpr size_t kMaxTyped = 1024;
 
 constexpr std::pair<ImGuiKey, Key> kEditingKeys[] = {{ImGuiKey_Tab, Key::Tab},
                                                      {ImGuiKey_LeftArrow, Key::LeftArrow},
@@ -28,8 +28,7 @@ constexpr std::pair<ImGuiKey, Key> kEditingKeys[] = {{ImGuiKey_Tab, Key::Tab},
                                                      {ImGuiKey_Escape, Key::Escape}};
 
 struct Panels {
-  bool may_open = false, open = false;
-  Ref<Texture> font;
+  Ref<Texture> font;  // Missing until a panel is first shown.
   std::shared_ptr<DrawList> list = std::make_shared<DrawList>();
   std::vector<DrawList::Vertex> vertices;
   std::vector<uint32_t> indices;
@@ -39,13 +38,19 @@ Panels& panels = *new Panels;
 
 // The library counts y from the top; the same sum leads there and back.
 float Flipped(float y) { return static_cast<float>(Screen::Height()) - y; }
-ImVec4 ToLibrary(const Color& color) { return {color.r, color.g, color.b, color.a}; }
 
 void CreateContext() {
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   for (const auto& [meaning, key] : kEditingKeys) io.KeyMap[meaning] = static_cast<int>(key);
+  io.Fonts->Build();
+}
+
+// Thousands of Chinese glyphs take a while to draw, so they wait until they are needed.
+void LoadFont() {
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->Clear();
   if (const std::string font = Device::Setting("font", kFontFile); FileExists(font)) {
     ImFontConfig config;
     config.OversampleH = 1;
@@ -61,9 +66,7 @@ void CreateContext() {
 }
 
 void OpenFrame() {
-  if (!panels.may_open) throw Error("debug panels can only be shown from OnDebugPanel");
-  if (std::exchange(panels.open, true)) return;
-  if (!panels.font) CreateContext();
+  if (!ImGui::GetCurrentContext()) CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   io.DeltaTime = std::max(Time::UnscaledDelta(), 1e-4f);
@@ -93,72 +96,29 @@ void AddTriangles(const ImDrawList& source, const ImDrawCmd& command) {
 }
 
 void CloseFrame() {
+  ImGui::ErrorCheckEndFrameRecover(nullptr);  // An error may have ended a panel half way.
   ImGui::Render();
   panels.wants_mouse = ImGui::GetIO().WantCaptureMouse;
   panels.wants_keys = ImGui::GetIO().WantTextInput;
-  panels.list->Clear();
   const ImDrawData& data = *ImGui::GetDrawData();
+  if (data.TotalVtxCount == 0) return;
+  if (!panels.font) return LoadFont();
+  panels.list->Clear();
   for (const ImDrawList* source : std::span(data.CmdLists, data.CmdListsCount)) {
     for (const ImDrawCmd& command : source->CmdBuffer) AddTriangles(*source, command);
   }
   Graphics::DrawOverlay(panels.list, std::numeric_limits<int>::max());
 }
 
-// The library takes an empty name for a fault, and hides what follows "##".
-std::string IdOf(const std::string& label) { return label + "##panel"; }
-
 }  // namespace
 
-void DebugPanel::RunAll() {
-  panels.may_open = true;
+bool DebugPanels::WantMouse() { return panels.wants_mouse; }
+bool DebugPanels::WantKeys() { return panels.wants_keys; }
+
+void DebugPanels::Run() {
+  OpenFrame();
   FrameLoop::RunDebugPanels();
-  panels.may_open = panels.wants_mouse = panels.wants_keys = false;
-  if (std::exchange(panels.open, false)) CloseFrame();
-}
-
-void DebugPanel::Window(const std::string& title, const Rect& place, FunctionRef<void(DebugPanel&)> fill) {
-  OpenFrame();
-  ImGui::SetNextWindowPos({place.x, Flipped(place.Max().y)}, ImGuiCond_Once);
-  ImGui::SetNextWindowSize({place.width, place.height}, ImGuiCond_Once);
-  DebugPanel panel;
-  if (ImGui::Begin(IdOf(title).c_str(), nullptr, place.width > 0 ? 0 : ImGuiWindowFlags_AlwaysAutoResize))
-    Guarded([&] { fill(panel); });
-  ImGui::End();
-}
-
-void DebugPanel::Overlay(const Vector2& position, std::string_view text, const Color& color) {
-  if (text.empty()) return;
-  OpenFrame();
-  ImGui::GetBackgroundDrawList()->AddText({position.x, Flipped(position.y)},
-                                          ImGui::GetColorU32(ToLibrary(color)), text.data(),
-                                          text.data() + text.size());
-}
-
-bool DebugPanel::WantsMouse() { return panels.wants_mouse; }
-bool DebugPanel::WantsKeys() { return panels.wants_keys; }
-
-void DebugPanel::Label(std::string_view text, const Color& color) {
-  ImGui::PushStyleColor(ImGuiCol_Text, ToLibrary(color));
-  ImGui::TextUnformatted(text.data(), text.data() + text.size());
-  ImGui::PopStyleColor();
-}
-
-bool DebugPanel::Button(const std::string& label) { return ImGui::Button(IdOf(label).c_str()); }
-bool DebugPanel::Toggle(const std::string& label, bool& value) {
-  return ImGui::Checkbox(IdOf(label).c_str(), &value);
-}
-void DebugPanel::SameLine() { ImGui::SameLine(); }
-
-bool DebugPanel::Slider(const std::string& label, float& value, float min, float max) {
-  return ImGui::SliderFloat(IdOf(label).c_str(), &value, min, max);
-}
-
-bool DebugPanel::TextField(const std::string& label, std::string& text) {
-  text.resize(std::max(text.size(), kMaxTyped));
-  const bool entered = ImGui::InputText(IdOf(label).c_str(), text.data(), text.size() + 1,
-                                        ImGuiInputTextFlags_EnterReturnsTrue);
-  text.resize(std::strlen(text.c_str()));
-  return entered;
+  CloseFrame();
 }
 
 }  // namespace qx
