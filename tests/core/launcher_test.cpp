@@ -1,7 +1,10 @@
 #include <httplib.h>
 
 #include "core/game_manager.h"
-#include "engine/base/time.h"
+#include "engine/canvas/ui_controls.h"
+#include "engine/scene/scene.h"
+#include "net/web/web_request.h"
+#include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/screens/cdn_update_state.h"
 #include "tests/support/engine_test.h"
 
@@ -27,6 +30,33 @@ struct Launcher : EngineTest {
   std::atomic<int> requests = 0;
   std::jthread thread;
 };
+
+TEST_F(Launcher, FifteenFailedRoundsEndInADialogWhoseButtonTriesAgain) {
+  struct Screens : ICDNEventDispatcher {
+    void ShowWaitUI(bool, E_CDNErrorLogCode) override { ++waits; }
+    int waits = 0;
+  };
+  GameManager::StartGameManager();
+  const auto screens = std::make_shared<Screens>();
+  CDNEventManager::RegisteCDNEventHandler(screens);
+
+  // Game time stands still while requests are under way, so only the pauses count.
+  for (int round = 1; round < 15; ++round) {
+    ASSERT_TRUE(StepUntil([&] { return requests == 6 * round && !Scenes::FindComponent<WebRequest>(); }, 0));
+    EXPECT_EQ(screens->waits, round - 1);
+    Step(1, 0.2);
+    Step(17, 0.1);
+    EXPECT_FALSE(Scenes::FindComponent<WebRequest>());
+    Step(1, 0.11);
+  }
+  ASSERT_TRUE(StepUntil([] { return !!Scenes::FindComponent<UiButton>(); }));
+  EXPECT_EQ(requests, 90);
+
+  reply = R"({"Param": {"open_debug": "1"}})";
+  Scenes::FindComponent<UiButton>()->on_click();
+  EXPECT_TRUE(StepUntil([] { return GameManager::Manager()->IsOpenDebug; }));
+  TakeErrors();  // Each failed request is logged.
+}
 
 TEST_F(Launcher, ANumberSwitchesDebuggingOnAndAnUnusableReplyEndsTheUpdate) {
   reply = R"({"Param": {"open_debug": 1}})";

@@ -18,7 +18,7 @@
 namespace qx {
 namespace {
 
-[[maybe_unused]] constexpr int kTimeoutSeconds = 20;
+constexpr int kTimeoutSeconds = 20;
 constexpr int kRoundsBeforeDialog = 15;
 constexpr float kSecondsBetweenRounds = 2, kDialogDelaySeconds = 0.1f;
 
