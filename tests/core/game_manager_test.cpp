@@ -2,6 +2,7 @@
 
 #include "core/services/timer_subsystem.h"
 #include "engine/base/time.h"
+#include "resources/sync_catalog.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -9,6 +10,7 @@ namespace {
 
 struct GameFrame : EngineTest {
   GameFrame() {
+    SyncCatalog::s_Initialized = true;
     Device::Set("reachability", "none");
     Time::SetWallClock([this] { return wall_clock; });
     GameManager::StartGameManager();

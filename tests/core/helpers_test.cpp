@@ -3,6 +3,7 @@
 #include "core/engine_helper.h"
 #include "core/scene_object_extensions.h"
 #include "core/scene_object_helper.h"
+#include "core/tools/compute_texture.h"
 #include "core/tools/fbx_helper.h"
 #include "core/tools/tga_loader.h"
 #include "core/util/byte_util.h"
@@ -12,6 +13,7 @@
 #include "core/util/varint_stream.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/shader.h"
 #include "engine/graphics/texture.h"
 #include "engine/physics/physics.h"
 #include "tests/support/engine_test.h"
@@ -143,6 +145,34 @@ TEST_F(CoreHelpers, ImageAndMeshToolsRefuseWhatTheyCannotHandle) {
   WriteFile(path, "Year: 2020\n" + model);
   FbxHelper::PostprocessFBX(path);
   EXPECT_EQ(ReadTextFile(path), "\tModel: 2987733727584,  \"Model::Rock\", \"Mesh\" {\n");
+}
+
+TEST_F(CoreHelpers, AComputedCubeIsReadBackSliceBySlice) {
+  auto& cube = SceneObject::Create("cube").AddComponent<ComputeTexture3D>();
+  cube.computeShader = MakeAsset<Shader>(R"(
+    #pragma pass Fill
+    layout(local_size_x = 2, local_size_y = 2, local_size_z = 2) in;
+    layout(rgba8, binding = 0) writeonly uniform highp image3D Cube;
+    uniform float Step;
+    void main() { imageStore(Cube, ivec3(gl_GlobalInvocationID), vec4(vec3(gl_GlobalInvocationID) * Step, 1.0)); })");
+  cube.texture3DSlicer = MakeAsset<Shader>(R"(
+    #pragma pass CSMain
+    layout(local_size_x = 1) in;
+    layout(rgba8, binding = 0) readonly uniform highp image3D noise;
+    layout(rgba8, binding = 1) writeonly uniform highp image2D Result;
+    uniform int layer;
+    void main() { ivec2 at = ivec2(gl_GlobalInvocationID); imageStore(Result, at, imageLoad(noise, ivec3(at, layer))); })");
+  cube.kernelName = "Fill";
+  cube.rwTexture.name = "Cube";
+  cube.squareResolution = 4;
+  cube.computeThreads = {2, 2, 2};
+  cube.parameters = {{"Step", 0.2f}};
+  cube.CreateRenderTexture();
+  cube.SetParameters();
+  cube.SetTexture();
+  cube.GenerateTexture();
+  EXPECT_EQ(cube.ConvertFromRenderTexture(*cube.Copy3DSliceToRenderTexture(3))->Pixels().At(1, 2),
+            (Color32{51, 102, 153}));
 }
 
 TEST_F(CoreHelpers, LookupsAreCachedAndRecyclablesOutliveTheirCarrier) {

@@ -6,6 +6,7 @@
 #include "net/web/web_request.h"
 #include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/screens/cdn_update_state.h"
+#include "resources/sync_catalog.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -13,12 +14,14 @@ namespace {
 
 struct Launcher : EngineTest {
   Launcher() {
+    SyncCatalog::s_Initialized = true;
     server.Get("/launcher", [this](const httplib::Request& request, httplib::Response& response) {
       EXPECT_EQ(request.get_param_value("version"), "1.8.5");
       response.status = reply ? 200 : 500;
       if (reply) response.set_content(reply.load(), "application/json");
       ++requests;
     });
+    server.set_keep_alive_max_count(1);
     Device::Set("launcher", fmt::format("127.0.0.1:{}", server.bind_to_any_port("127.0.0.1")));
     thread = std::jthread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::yield();
@@ -42,11 +45,12 @@ TEST_F(Launcher, FifteenFailedRoundsEndInADialogWhoseButtonTriesAgain) {
 
   // Game time stands still while requests are under way, so only the pauses count.
   for (int round = 1; round < 15; ++round) {
-    ASSERT_TRUE(StepUntil([&] { return requests == 6 * round && !Scenes::FindComponent<WebRequest>(); }, 0));
+    ASSERT_TRUE(
+        StepUntil([&] { return requests == 6 * round && !Scenes::FindComponent<Network::WebRequest>(); }, 0));
     EXPECT_EQ(screens->waits, round - 1);
     Step(1, 0.2);
     Step(17, 0.1);
-    EXPECT_FALSE(Scenes::FindComponent<WebRequest>());
+    EXPECT_FALSE(Scenes::FindComponent<Network::WebRequest>());
     Step(1, 0.11);
   }
   ASSERT_TRUE(StepUntil([] { return !!Scenes::FindComponent<UiButton>(); }));
