@@ -1,5 +1,6 @@
 #include "units/visual/unit_visual_base.h"
 
+#include "core/debug/remote_debug_server.h"
 #include "core/game_layer.h"
 #include "core/scene_object_helper.h"
 #include "engine/base/log.h"
@@ -29,7 +30,7 @@ void UnitVisualBase::Init(UnitBase* owner) {
 
 void UnitVisualBase::Reset() {
   ++generation_;
-  // TODO(core): RemoteDebugServerFactory::RemovePersistentObject(m_rMainObj)
+  RemoteDebugServerFactory::RemovePersistentObject(m_rMainObj);
   CancelAttachObjects();
   ResetUnitVisualLayer();
   UnRegistCollider(m_rMainObj);

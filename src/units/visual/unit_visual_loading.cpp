@@ -1,5 +1,6 @@
 // How a visual gets its models, and gives them back.
 
+#include "core/debug/remote_debug_server.h"
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
 #include "engine/graphics/material.h"
@@ -113,7 +114,7 @@ bool UnitVisualBase::VisualLoadOver() {
   ListenToChildGroups(m_rMainObj->GetComponent<GameAssetTemplate>() != nullptr);
   InitHittedPartDescriptionList();
   model_extra_info_ = m_rMainObj->GetComponentInChildren<GameModelExtraInfo>(Inactive::Include);
-  // TODO(core): RemoteDebugServerFactory::AddPersistentObject(m_rMainObj)
+  RemoteDebugServerFactory::AddPersistentObject(m_rMainObj);
   return true;
 }
 
