@@ -8,6 +8,7 @@
 #include "net/message_processor.h"
 #include "net/transport/net_session.h"
 #include "net/waiting_manager.h"
+#include "script/proxies/network_proxy.h"
 
 namespace qx {
 namespace {
@@ -22,7 +23,10 @@ NetSubsystem::~NetSubsystem() { Disconnect(false); }
 
 void NetSubsystem::Init() {
   MessageProcessor::Instance().Init();
-  // TODO(script): call InitNetworkInterface(*this) on the main kernel's LuaNetworkProxy, if there is one
+  // An error in the scripts' module must not keep the subsystem from starting.
+  Guarded([this] {
+    if (const auto proxy = LuaKernel::GetProxy<LuaNetworkProxy>()) proxy->InitNetworkInterface(*this);
+  });
 }
 
 void NetSubsystem::Update() {
@@ -83,8 +87,8 @@ bool NetSubsystem::SendMessage(int type_id, int cmd_id, const HostMessage& messa
   return encoded && SendBytes(type_id, cmd_id, packet, 0, packet.size());
 }
 
-void NetSubsystem::SendMessageToLua(int /*type_id*/, int /*cmd_id*/, const AnyRef& /*message*/) {
-  // TODO(script): call SendMessage on the main kernel's LuaNetworkProxy, if there is one
+void NetSubsystem::SendMessageToLua(int type_id, int cmd_id, const AnyRef& message) {
+  if (const auto proxy = LuaKernel::GetProxy<LuaNetworkProxy>()) proxy->SendMessage(type_id, cmd_id, message);
 }
 
 void NetSubsystem::AddByteMessageReceiver(IReceivedByteMessageEventReceiver& receiver) {

@@ -1,5 +1,4 @@
 #include "core/game_manager.h"
-#include "core/scenes/game_scene_manager.h"
 #include "engine/assets/asset.h"
 #include "engine/base/crypto.h"
 #include "engine/lua/binder.h"
@@ -7,6 +6,7 @@
 #include "net/net_subsystem.h"
 #include "resources/ordinal_resource_loader.h"
 #include "script/custom_functions.h"
+#include "script/lua_game_scene_switcher.h"
 #include "script/lua_resource_loader.h"
 #include "script/proxies/entry_proxies.h"
 #include "script/proxies/web_request_proxy.h"
@@ -33,6 +33,14 @@ void BindMap(std::string_view name) {
   lua::Module(name).New([] { return std::make_shared<Map>(); });
 }
 
+// The subsystem's operation, if there is a subsystem yet.
+template <class Result, class... Args>
+auto OnNet(Result (NetSubsystem::*operation)(Args...)) {
+  return [operation](Args... args) {
+    if (auto* net = GameManager::GetSubsystem<NetSubsystem>()) (net->*operation)(args...);
+  };
+}
+
 void BindUtilities() {
   lua::Class<LuaEventIdMaker>("LuaEventIdMaker").New<>().Static("EventId", NewGuid);
   lua::Class<Host2LuaCommonExtend>("Host2LuaCommonExtend").New<>().Static("CheckHostIsNil", CheckHostIsNil);
@@ -40,11 +48,25 @@ void BindUtilities() {
   BindMap<OrderedMap<int, std::string>>("LuaIntStringDic");
 }
 
+void BindNetwork() {
+  lua::Class<LuaNetworkInterface>("LuaNetworkInterface")
+      .New<>()
+      .Static("Connect", OnNet(&NetSubsystem::Connect))
+      .Static("Disconnect", OnNet(&NetSubsystem::Disconnect))
+      .Static("Send", OnNet<bool, int, int, ByteView>(&NetSubsystem::SendBytes))
+      .Static("OnReceived", OnNet(&NetSubsystem::OnReceivedLuaMessage));
+  lua::Class<LuaWebRequest>("LuaWebRequest")
+      .New<>()
+      .Static("ReqeustTextContent", &LuaWebRequest::ReqeustTextContent);
+}
+
 }  // namespace
 
 void RegisterScript() {
   BindCustomFunctions();
   BindUtilities();
+  BindNetwork();
+  BindGameSceneSwitcher();
 
   lua::Class<LuaKernelProxy>("LuaKernelProxy")
       .New<>()

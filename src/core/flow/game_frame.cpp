@@ -1,5 +1,6 @@
 // The order of the game's work within a frame.
 #include "animation/state_machine/animation_pool.h"
+#include "core/debug/debug_console.h"
 #include "core/game_manager.h"
 #include "core/scene_object_helper.h"
 #include "core/services/timer_task.h"
@@ -7,6 +8,8 @@
 #include "engine/base/time.h"
 #include "engine/device/device.h"
 #include "net/waiting_manager.h"
+#include "sdk/analytics/reports.h"
+#include "sdk/native_manager.h"
 #include "ui/screen_adapter.h"
 #include "ui/ui_root_manager.h"
 #include "units/sync/frame_clock.h"
@@ -22,17 +25,21 @@ constexpr float kFpsReportSeconds = 30;
 int FrameMilliseconds() { return TruncateToInt(GameManager::RealDeltaTime() * 1000); }
 
 void ReportFrameRate(int /*timer*/) {
-  // TODO(sdk): NormalDataReport::UploadFPS(CustomQualityManager::GameQuality,
-  // GameManager::Manager()->GetCurrentGameFPS());
+  const int quality = 0;  // TODO(render): CustomQualityManager::GameQuality
+  NormalDataReport::UploadFPS(quality, static_cast<float>(GameManager::Manager()->GetCurrentGameFPS()));
+}
+
+void LogServerBean() {
+  if (const std::string bean = GamePointManager::GetServerBeanValue(); !bean.empty()) Log::Info("{}", bean);
 }
 
 }  // namespace
 
 void GameManager::OnStart() {
   CurrentOrientation = Screen::Orientation();
-  // TODO(sdk): NativeManager::Init();
+  NativeManager::Init();
   StartRoutine(CountFrames());
-  // TODO(sdk): set DebugConsole::ServerBean() to log AppInfo::GetServerBeanValue() unless it is empty
+  DebugConsole::ServerBean().Add(&LogServerBean);
   TimerTask::NewTimer(kFpsReportSeconds, -1, &ReportFrameRate);
 }
 

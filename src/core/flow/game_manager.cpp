@@ -11,6 +11,8 @@
 #include "engine/scene/scene.h"
 #include "net/net_subsystem.h"
 #include "resources/resource_manager.h"
+#include "sdk/native_manager.h"
+#include "sdk/sdk_info.h"
 #include "units/unit_manager.h"
 
 namespace qx {
@@ -48,12 +50,12 @@ void GameManager::OnInitManager() {
 }
 
 std::string GameManager::GAME_VERSION() {
-  const std::string version;  // TODO(sdk): SDKInfoManager::GetVersion()
+  const std::string version = SDKInfoManager::GetVersion();
   return version.empty() ? kBuiltInGameVersion : version;
 }
 
 std::string GameManager::CODE_VERSION() {
-  const std::string code;  // TODO(sdk): SDKInfoManager::GetVersionCode()
+  const std::string code = SDKInfoManager::GetVersionCode();
   return code.empty() ? kBuiltInCodeVersion : code;
 }
 
@@ -73,9 +75,7 @@ void GameManager::SetBackgroundLoadingPriority(bool high) {
   ResourceManager::SetBackgroundLoadingPriority(high);
 }
 
-void GameManager::SDKCallbackReceiver([[maybe_unused]] std::string_view text) {
-  // TODO(sdk): NativeManager::ReceiveSDKCallback(text);
-}
+void GameManager::SDKCallbackReceiver(std::string_view text) { NativeManager::ReceiveSDKCallback(text); }
 
 bool GameManager::OnMessage(std::string_view method, std::string_view argument) {
   if (method != "SDKCallbackReceiver") return false;

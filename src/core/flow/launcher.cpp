@@ -14,6 +14,7 @@
 #include "resources/cdn/screens/dialog_ui_manager.h"
 #include "script/lua_kernel.h"
 #include "script/proxies/ui_proxies.h"
+#include "sdk/sdk_info.h"
 
 namespace qx {
 namespace {
@@ -33,8 +34,9 @@ void SetUpdateState(int state) {
 }
 
 std::string LauncherQuery() {
-  // TODO(sdk): SDKInfoManager's GetPackageName, GetSystemLanguage, GetDeviceInfo and GetMCCCode
-  std::string package = "local", language = "0", device, network;
+  const std::string package = SDKInfoManager::GetPackageName(), device = SDKInfoManager::GetDeviceInfo();
+  const std::string network = SDKInfoManager::GetMCCCode();
+  std::string language = SDKInfoManager::GetSystemLanguage();
   if (const auto texts = LuaKernel::GetProxy<LuaLanguageManagerProxy>())
     language = std::to_string(texts->GetLanguage());
   return fmt::format("packagename={}&version={}&language={}&deviceID={}&guid={}", UrlEncode(package),

@@ -1,4 +1,5 @@
 #include "engine/device/device.h"
+#include "engine/device/phone.h"
 #include "engine/device/preferences.h"
 #include "engine/lua/binder.h"
 #include "engine/scene/frame_loop.h"
@@ -6,6 +7,7 @@
 namespace qx {
 
 void RegisterDevice() {
+  Phone::InstallStandIns();
   FrameLoop::On(Stage::EndOfFrame).Add(&Preferences::Save);
   FrameLoop::On(Stage::Shutdown).Add(&Preferences::Save);
 

@@ -12,6 +12,11 @@ auto& classes = *new TextMap<BridgeClass>;
 
 BridgeClass* BridgeClass::Find(std::string_view name) { return FindValue(classes, name); }
 
+BridgeClass& BridgeClass::Open(std::string_view name) {
+  if (BridgeClass* found = Find(name)) return *found;
+  throw Error("the platform has no class \"{}\"", name);
+}
+
 BridgeClass& BridgeClass::Define(std::string_view name) {
   BridgeClass& defined = classes[std::string(name)];
   defined.name_ = name;

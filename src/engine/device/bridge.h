@@ -16,6 +16,8 @@ class BridgeClass {
 
   // Null if the platform has no such class.
   static BridgeClass* Find(std::string_view name);
+  // Throws instead.
+  static BridgeClass& Open(std::string_view name);
   // For the platform's side. Defining a class again adds to it.
   static BridgeClass& Define(std::string_view name);
   BridgeClass& Add(std::string_view method, Method body);
@@ -29,6 +31,22 @@ class BridgeClass {
  private:
   std::string name_;
   TextMap<Method> methods_;
+};
+
+// A bridge class that may be out of reach. Then its calls are skipped, and their results are empty.
+class BridgeObject {
+ public:
+  BridgeObject(const BridgeClass* target = nullptr) : target_(target) {}
+  BridgeObject(const BridgeClass& target) : target_(&target) {}
+
+  Json Call(std::string_view method, const Json::Array& arguments = {}) const {
+    return target_ ? target_->Call(method, arguments) : Json();
+  }
+  std::string CallForText(std::string_view method) const { return target_ ? Call(method).AsString() : ""; }
+  int CallForInt(std::string_view method) const { return target_ ? Call(method).AsInt() : 0; }
+
+ private:
+  const BridgeClass* target_;
 };
 
 }  // namespace qx

@@ -8,9 +8,9 @@ namespace qx {
 
 void LuaKernel::PreloadLuaProxy() {
   InternalGetProxy<LuaMainProxy>();
-  // TODO(script): LuaGameSceneProxy
-  // TODO(script): LuaNetworkProxy
-  // TODO(script): LuaWebRequestProxy
+  InternalGetProxy<LuaGameSceneProxy>();
+  InternalGetProxy<LuaNetworkProxy>();
+  InternalGetProxy<LuaWebRequestProxy>();
   InternalGetProxy<LuaUIWaitingProxy>();
   InternalGetProxy<LuaUpdaterProxy>();
   InternalGetProxy<UIInitializerProxy>();
@@ -18,7 +18,7 @@ void LuaKernel::PreloadLuaProxy() {
 
 void LuaLoginKernel::PreloadLuaProxy() {
   InternalGetProxy<LuaLoginLuaKernelEntranceProxy>();
-  // TODO(script): LuaGameSceneProxy
+  InternalGetProxy<LuaGameSceneProxy>();
 }
 
 }  // namespace qx

@@ -3,6 +3,7 @@
 #include "engine/base/numbers.h"
 #include "engine/base/text.h"
 #include "engine/base/time.h"
+#include "sdk/analytics/reports.h"
 
 namespace qx {
 namespace {
@@ -29,11 +30,9 @@ const StageReports* ReportsOf(Stage stage) {
   return found == std::end(kStageReports) ? nullptr : found;
 }
 
-void Send([[maybe_unused]] Id id, [[maybe_unused]] const std::string& state,
-          [[maybe_unused]] const std::string& duration, [[maybe_unused]] const std::string& code = {},
-          [[maybe_unused]] const std::string& message = {}) {
-  // TODO(sdk): NormalDataReport::UpdateGame(std::to_string(static_cast<int>(id)), state, duration, code,
-  // message);
+void Send(Id id, const std::string& state, const std::string& duration, const std::string& code = {},
+          const std::string& message = {}) {
+  NormalDataReport::UpdateGame(std::to_string(static_cast<int>(id)), state, duration, code, message);
 }
 
 // Cut to tenths of a second.

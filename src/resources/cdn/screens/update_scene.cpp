@@ -15,6 +15,7 @@
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene.h"
 #include "script/lua_kernel.h"
+#include "sdk/analytics/reports.h"
 
 namespace qx {
 namespace {
@@ -126,7 +127,7 @@ bool UpdateSceneCamera::Fly() {
 
 void UpdateSceneCamera::OnRoleReached() {
   // TODO(audio): from the second time on, stop this object's listener being the default one
-  // TODO(sdk): NormalDataReport::BigUpdateOnClickMirror();
+  NormalDataReport::BigUpdateOnClickMirror();
   if (const auto proxy = LuaKernel::GetProxy<CDNBigUpdateProxy>())
     proxy->SceneSwitchOnEvent(CDNUpdateStage::CreateRole);
 }

@@ -1,0 +1,136 @@
+#include "engine/device/phone.h"
+
+#include <SDL.h>
+
+#include "engine/base/crypto.h"
+#include "engine/base/log.h"
+#include "engine/device/device.h"
+#include "engine/device/window.h"
+
+namespace qx {
+namespace {
+
+using Arguments = const Json::Array&;
+
+constexpr int kEnglish = 10;
+
+std::string receiver_object, receiver_method;
+
+void Answer(Json::Object callback) {
+  if (!receiver_object.empty())
+    BridgeClass::Reply(receiver_object, receiver_method, Json(std::move(callback)).Dump());
+}
+
+void AnswerAsAccount(const char* kind, std::string content = {}) {
+  Answer({{"ManagerType", "SDK"},
+          {"GameSDKType", "Zorvat"},
+          {"SDKReturnType", kind},
+          {"Content", std::move(content)}});
+}
+
+void AnswerAsData(const char* sdk, const char* kind) {
+  Answer({{"ManagerType", "Data"}, {"DataSDKType", sdk}, {"DataSDKReturnType", kind}});
+}
+
+void Record(std::string_view method, Arguments arguments) {
+  // An SDK that cannot store an event drops it; complaining would only make more events.
+  try {
+    AppendToFile(Device::DataFolder() / "analytics.jsonl",
+                 Json(Json::Object{{"method", method}, {"arguments", arguments}}).Dump() + "\n");
+  } catch (const Error&) {
+  }
+}
+
+void AddRecorded(BridgeClass& target, std::initializer_list<const char*> methods) {
+  for (const char* method : methods)
+    target.Add(method, [method](Arguments arguments) { return Record(method, arguments), Json(); });
+}
+
+BridgeClass::Method Doing(void (*action)(Arguments)) {
+  return [action](Arguments arguments) { return action(arguments), Json(); };
+}
+
+BridgeClass::Method TextSetting(const char* key, const char* fallback = "") {
+  return [=](Arguments) { return Json(Device::Setting(key, fallback)); };
+}
+
+BridgeClass::Method NumberSetting(const char* key) {
+  return [=](Arguments) { return Json(Device::NumberSetting(key, 0)); };
+}
+
+void SetEventCallback(Arguments arguments) {
+  receiver_object = arguments.at(0).AsString();
+  receiver_method = arguments.at(1).AsString();
+  for (const char* sdk : {"PVN", "Zorvat", "Market"}) AnswerAsData(sdk, "CreateInstance");
+  AnswerAsAccount("CreateInstance");
+  AnswerAsAccount("SDKInitSuccess");
+}
+
+void Login(Arguments) {
+  AnswerAsAccount("StartSDKLogin");
+  const std::string outcome = Device::Setting("login");
+  if (outcome == "cancel") return AnswerAsAccount("SDKLoginCancel");
+  if (outcome == "error") return AnswerAsAccount("SDKLoginError", "the account service refused the login");
+  const Json account = Json::Object{{"Token", Device::Setting("token", NewGuid())},
+                                    {"UserId", Device::Setting("account", "player")}};
+  AnswerAsAccount("SDKLoginSuccess", account.Dump());
+}
+
+void InstallAccountSdk() {
+  BridgeClass& sdk = BridgeClass::Define("com.QXGame.SDK.ZSDKConnector");
+  sdk.Add("Login", Doing(Login))
+      .Add("Logout", Doing([](Arguments) { AnswerAsAccount("SDKLogoutSuccess"); }))
+      .Add("Quit", Doing([](Arguments) { AnswerAsAccount("SDKExitSuccess"); }))
+      .Add("OpenUrl", Doing([](Arguments arguments) { Phone::OpenUrl(arguments.at(0).AsString()); }))
+      .Add("IsAgreeProtocol", [](Arguments) { return Json(true); })
+      .Add("GetChannelCode", TextSetting("channel", "desktop"))
+      .Add("GetAppChannelID", TextSetting("channel", "desktop"));
+  AddRecorded(sdk, {"EnterGame", "CreateNewRole", "RoleLevelUp"});
+}
+
+void InstallDataSdks() {
+  BridgeClass& data = BridgeClass::Define("com.QXGame.SDK.PVNSDKConnector");
+  data.Add("Init", Doing([](Arguments arguments) {
+             Record("Init", arguments);
+             AnswerAsData("PVN", "SDKInitSuccess");
+           }))
+      .Add("GetServerBeanValue", TextSetting("server_bean"))
+      .Add("GetAdJson", TextSetting("ads_json"))
+      .Add("GetDeviceId", TextSetting("device_id", "desktop"));
+  AddRecorded(data, {"UpdateAdsJson", "RecordAction"});
+
+  BridgeClass& market = BridgeClass::Define("com.QXGame.SDK.Market.MarketConnector");
+  market.Add("GetAttributionID", TextSetting("attribution_id"));
+  AddRecorded(market, {"sendUnifiedEvent", "sendAttributionEvent", "sendMetricsEvent", "sendSocialEvent",
+                       "sendCampaignEvent", "trackRevenue"});
+}
+
+}  // namespace
+
+bool Phone::IsAndroid() { return Device::Setting("platform", "android") == "android"; }
+std::string Phone::OperatingSystem() { return Device::Setting("os", "Android (desktop host)"); }
+int Phone::SystemLanguage() { return Device::NumberSetting("language", kEnglish); }
+
+void Phone::OpenUrl(const std::string& url) {
+  if (!url.starts_with("http://") && !url.starts_with("https://"))
+    return Log::Error("\"{}\" is no web address", url);
+  Log::Info("opening {}", url);
+  if (Window::IsVisible() && SDL_OpenURL(url.c_str()) != 0)
+    Log::Warning("no browser took it: {}", SDL_GetError());
+}
+
+void Phone::InstallStandIns() {
+  BridgeClass::Define(kActivityClass).Add("SetEventCallback", Doing(SetEventCallback));
+  InstallAccountSdk();
+  InstallDataSdks();
+  BridgeClass::Define("com.Common.SDKInfo")
+      .Add("GetDeviceInfo", TextSetting("device_id", "desktop"))
+      .Add("GetPackageName", TextSetting("package", "com.QXGame.sample"))
+      .Add("GetGameVersion", TextSetting("game_version"))
+      .Add("GetVersionCode", TextSetting("version_code"))
+      .Add("GetCountry", TextSetting("country"))
+      .Add("GetMobileMCC", NumberSetting("mcc"))
+      .Add("GetMobileMNC", NumberSetting("mnc"));
+}
+
+}  // namespace qx

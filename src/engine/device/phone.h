@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/device/bridge.h"
+
+namespace qx {
+
+// The phone that the host pretends to be, as the device settings describe it.
+class Phone {
+ public:
+  // The bridge class that takes "SetEventCallback".
+  static constexpr std::string_view kActivityClass = "com.QXGame.PlayerActivity";
+
+  static bool IsAndroid();
+  static std::string OperatingSystem();
+  // As the platform numbers languages.
+  static int SystemLanguage();
+  // In the user's browser, if there is a window. Only web addresses are opened.
+  static void OpenUrl(const std::string& url);
+
+  // Defines stand-ins for the bridge classes of the account, data and marketing SDKs and the device
+  // information. They answer as the real ones would, and note each analytics call in "analytics.jsonl" in the
+  // data folder.
+  static void InstallStandIns();
+};
+
+}  // namespace qx

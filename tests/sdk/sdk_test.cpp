@@ -1,0 +1,139 @@
+#include "engine/device/bridge.h"
+#include "sdk/analytics/ui_points.h"
+#include "sdk/native_manager.h"
+#include "tests/support/game_test.h"
+
+namespace qx {
+namespace {
+
+using ::testing::Not;
+using ::testing::SizeIs;
+
+class SdkTest : public GameTest {
+ protected:
+  SdkTest() {
+    Device::Set("account", "ada");
+    Device::Set("token", "s3cret");
+    StartGame();
+  }
+
+  static std::string Recorded() { return ReadTextFile(Device::DataFolder() / "analytics.jsonl"); }
+
+  // The last argument of each call of a method of the phone's SDKs.
+  static std::vector<std::string> Calls(std::string_view method) {
+    std::vector<std::string> calls;
+    const std::string recorded = Recorded();
+    for (const std::string_view line : Split(Trim(recorded), '\n')) {
+      const Json call = Json::Parse(line);
+      const Json::Array& arguments = call["arguments"].Items();
+      if (call["method"] == Json(method))
+        calls.push_back(arguments.empty() ? "" : arguments.back().AsString());
+    }
+    return calls;
+  }
+
+  static std::vector<std::string> Events(int id) {
+    std::vector<std::string> events = Calls("RecordAction");
+    std::erase_if(events, [&](const std::string& event) {
+      return !event.starts_with(fmt::format(R"({{"event_id":"{}")", id));
+    });
+    return events;
+  }
+};
+
+TEST_F(SdkTest, TheScriptsGetTheTokenAndNoLogOrEventDoes) {
+  Lua("SDKConnectorManager.SetSDKLoginCallBack(function(token, user) got = token .. user end, nil, nil)"
+      "SDKConnectorManager.SetSDKLogoutCallBack(function() NormalDataReport.UseShapeInfo() end, nil)"
+      "SDKConnectorManager.Login()");
+  Step(2);
+  EXPECT_EQ(Lua("return got"), "s3cretada");
+  EXPECT_THAT(Events(30470), ElementsAre(HasSubstr(R"("user_id":"")")));
+
+  NativeManager::ReceiveSDKCallback(R"({"Content": "{\"Token\":\"s3cret)");
+  BridgeClass::Open("com.QXGame.SDK.ZSDKConnector").Call("Logout");
+  Step(2);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Deserialize Error")));
+  EXPECT_THAT(Events(30520), ElementsAre(HasSubstr(R"("user_id":null)")));
+  EXPECT_TRUE(WasLogged("SDK登录回调: {\"Token\":\"***\",\"UserId\":\"ada\"}"));
+  EXPECT_FALSE(WasLogged("s3cret"));
+  EXPECT_THAT(Recorded(), Not(HasSubstr("s3cret")));
+}
+
+TEST_F(SdkTest, ADataSdkAnnouncedFirstStartsOnceWhenTheAccountSdkArrives) {
+  NativeManager::ReceiveSDKCallback(
+      R"({"ManagerType": "0", "GameSDKType": "1", "SDKReturnType": "CreateInstance"})");
+  NativeManager::ReceiveSDKCallback(
+      R"({"ManagerType": "Data", "DataSDKType": "PVN", "DataSDKReturnType": "1"})");
+  NativeManager::ReceiveSDKCallback(R"({"ManagerType": "7"})");
+  NativeManager::ReceiveSDKCallback(R"({"ManagerType": 1})");
+  Step(2);
+  EXPECT_THAT(Calls("Init"), SizeIs(1));
+  EXPECT_THAT(Events(20001), SizeIs(1));
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(HasSubstr("SDKType:PVN 已创建"), "NativeManager: ManagerType: 7 未找到"));
+}
+
+TEST_F(SdkTest, ReportsWriteTheirParametersInOrderAfterTheHeader) {
+  const struct {
+    const char* call;
+    int id;
+    const char* ending;
+  } cases[] = {
+      {"MAIN_SM_WAIT('', nil)", 30350, R"("fight_state":"False","wait_rank":""," wait_time":null})"},
+      {"ExitTerritory('t', 2, 12.5)", 30060,
+       R"("territory_level":"2","territory_state":"0","territory_duration_time":"12.5"})"},
+      {"LOGIN_SM_REFUSED_LOGIN('t', 'r', 'm')", 30340, R"("unlockTime":"t","reason":"r","reason_msg":"m"})"},
+      {"ReconnectFrameOperation(false, true)", 30070,
+       R"("False","is_click_reconnect":"true","network_state":"0"})"},
+      {"RoleLevelUp('i', 'n', 's', 'sn', 't', '9')", 30130,
+       R"("RoleLevel":"9","VipLevel":null,"PartyName":null,"RoleCreateTime":"t",)"},
+      {"ChargeInfo('o', 'o', 'g', 'p', 't', '5', 'EUR', 'now', 'n')", 20015, R"("unit":"EUR","amount":"5",)"},
+      {"GameFirstPage() NormalDataReport.GameFirstPage()", 20013, R"("fight_state":"False"})"},
+      {"LowMemory('low') NormalDataReport.LowMemory(' 2')", 30170, R"("level":" 2"})"},
+  };
+  for (const auto& [call, id, ending] : cases) {
+    Lua(fmt::format("NormalDataReport.{}", call));
+    EXPECT_THAT(Events(id), ElementsAre(HasSubstr(ending)));
+  }
+  Lua("CharacterCreateDataReport.BackSelectRoleNumber(4)");
+  EXPECT_THAT(
+      Events(0),
+      ElementsAre(HasSubstr(
+          R"("event_name":null,"role_id":"","server_id":"0","user_id":"","role_Key":"","time_stamp")")));
+  EXPECT_THAT(Calls("RoleLevelUp"), SizeIs(1));
+}
+
+TEST_F(SdkTest, MarketingHearsOnlyOfSuccessfulMilestones) {
+  Lua("local R = NormalDataReport R.SDKLogin('0', 'no') R.SDKLogin('1', nil) R.UpdateGame('211', '', '', '', "
+      "'') R.ArenaPlayerLoaded()");
+  EXPECT_THAT(Calls("sendUnifiedEvent"), ElementsAre(HasSubstr(R"("event_name":"sdk_login_success")")));
+}
+
+TEST_F(SdkTest, ARepeatedLineIsReportedOnceAndTheFrameRateEveryHalfMinute) {
+  const auto complaints = [] {
+    return std::ranges::count_if(Events(30180), [](auto& event) { return Contains(event, "draught"); });
+  };
+  for (int i = 0; i < 100; ++i) Log::Warning("a draught");
+  EXPECT_EQ(complaints(), 1);
+  for (int i = 0; i < 20; ++i) Log::Info("line {}", i);
+  Log::Warning("a draught");
+  EXPECT_EQ(complaints(), 2);
+
+  Step(61, 1);
+  EXPECT_THAT(Events(30510), SizeIs(2));
+}
+
+TEST_F(SdkTest, APanelIsReportedUnlessItOnlyFlashesUp) {
+  SceneObject& panel = SceneObject::Create("Panel");
+  panel.AddComponent<SceneObjDisplayPoint>();
+  Step(2);
+  panel.SetActive(false);
+  panel.SetActive(true);
+  Step(6, 0.5);
+  panel.SetActive(false);
+  EXPECT_THAT(Events(30001), ElementsAre(HasSubstr(R"("sceneobject_state":"1","stay_time":"0")"),
+                                         HasSubstr(R"("sceneobject_state":"0","stay_time":"3")")));
+}
+
+}  // namespace
+}  // namespace qx
