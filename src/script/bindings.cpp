@@ -10,6 +10,8 @@
 #include "script/lua_resource_loader.h"
 #include "script/proxies/entry_proxies.h"
 #include "script/proxies/web_request_proxy.h"
+#include "script/unit_monitors.h"
+#include "units/unit_base.h"
 
 namespace qx {
 namespace {
@@ -60,12 +62,27 @@ void BindNetwork() {
       .Static("ReqeustTextContent", &LuaWebRequest::ReqeustTextContent);
 }
 
+void BindUnitMonitors() {
+  lua::Class<LuaUnitOnChangeMonitor>("LuaUnitOnChangeMonitor")
+      .New<>()
+      .Static("Init", &LuaUnitOnChangeMonitor::Init)
+      .Static("Destroy", &LuaUnitOnChangeMonitor::Destroy)
+      .Method("Notify", &LuaUnitOnChangeMonitor::Notify)
+      .Method("UnitTypeFilter", &LuaUnitOnChangeMonitor::UnitTypeFilter);
+  lua::Class<LuaAroundUnitMonitor>("LuaAroundUnitMonitor")
+      .New<>()
+      .Static("AddAroundUnitMonitor", &LuaAroundUnitMonitor::AddAroundUnitMonitor)
+      .Static("Destroy", &LuaAroundUnitMonitor::Destroy)
+      .Static("Clear", &LuaAroundUnitMonitor::Clear);
+}
+
 }  // namespace
 
 void RegisterScript() {
   BindCustomFunctions();
   BindUtilities();
   BindNetwork();
+  BindUnitMonitors();
   BindGameSceneSwitcher();
 
   lua::Class<LuaKernelProxy>("LuaKernelProxy")

@@ -42,6 +42,8 @@ class AroundUnitMonitorManager : public Component {
   void ClearAllMonitor() { AroundUnitMonitorList.clear(); }
 
   void Update() override;
+  // A scene change destroys it, and its monitors must not stay registered for good.
+  void OnDestroy() override { RemoveAllMonitor(); }
 
  private:
   std::vector<std::shared_ptr<AroundUnitMonitor>> AroundUnitMonitorList;

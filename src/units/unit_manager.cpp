@@ -2,6 +2,7 @@
 
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
+#include "script/unit_monitors.h"
 #include "units/kinds/local_charactor.h"
 #include "units/kinds/world_unit.h"
 #include "units/recycling.h"
@@ -31,7 +32,7 @@ Handle<SceneObject> RootNode(Handle<SceneObject>& node, const char* name) {
 
 UnitManager& UnitManager::CreateInstance() {
   s_rInstance = new UnitManager;
-  // TODO(script): LuaAroundUnitMonitor::Clear()
+  LuaAroundUnitMonitor::Clear();
   return *s_rInstance;
 }
 
