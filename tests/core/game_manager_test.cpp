@@ -1,8 +1,13 @@
 #include "core/game_manager.h"
 
+#include "core/debug/console_commands.h"
+#include "core/debug/debug_console.h"
 #include "core/services/timer_subsystem.h"
 #include "engine/base/time.h"
+#include "net/connect_info.h"
+#include "net/net_subsystem.h"
 #include "resources/sync_catalog.h"
+#include "tests/net/test_gateway.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -29,6 +34,27 @@ TEST_F(GameFrame, TheFrameRateIsMeasuredOverScaledTime) {
   Step(30, 0.1);
   EXPECT_EQ(GameManager::Manager()->GetCurrentGameFPS(), 40);
   EXPECT_NEAR(GameManager::AverageFPS(), 40.5f, 0.01f);
+}
+
+TEST_F(GameFrame, ConsoleLinesReachTheServerAsGameMasterCommands) {
+  TestGateway server;
+  ConnectInfoCollection endpoints;
+  endpoints.Add("127.0.0.1", server.port, 1);
+  NetSubsystem& net = *GameManager::GetSubsystem<NetSubsystem>();
+  net.Connect(endpoints);
+  server.Accept();
+  server.Write(server.SetUpPacket(0, 0));
+  ASSERT_EQ(server.Read().value().type, CMD_TYPE_GATE);
+  ASSERT_TRUE(StepUntil([&] { return net.IsConnect(); }));
+
+  DebugLogConsoleRegister::OnReceivedGMCmds({{"kill", "ends a life"}});
+  for (const char* line : {"addItem 1001", "spawnUnit 3", "Kill all", "kill all", "transmit 1.5 2 -3"})
+    DebugConsole::Execute(line);
+  for (const char* sent : {"create_item 1001 1", "kill all", "map_transfer 1.5 2 -3"}) {
+    const TestGateway::Packet packet = server.Read().value();
+    EXPECT_EQ(std::pair(packet.type, packet.command), std::pair(52, 1));
+    EXPECT_EQ(AsText(packet.body).substr(2), sent);
+  }
 }
 
 TEST_F(GameFrame, CountdownsFollowAWallClockThatNeverGoesBack) {
