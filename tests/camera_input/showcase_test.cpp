@@ -100,12 +100,19 @@ TEST_F(ShowcaseTest, TheInterfaceCameraRunsOnlyForWhatIsInView) {
   EXPECT_EQ(own.field_of_view, CameraMisc::CAM_FOV);
 }
 
-TEST_F(ShowcaseTest, APreviewKeepsOneTexture) {
+TEST_F(ShowcaseTest, APreviewDrawsIntoOneTexture) {
+  Load("scenes/dating");
   RolePreViewCamera& preview = SceneObject::Create("Preview").AddComponent<RolePreViewCamera>();
   const Ref<RenderTexture> first = preview.GetMainTexture(40, 80);
   EXPECT_EQ(preview.GetMainTexture(40, 80), first);
-  preview.GetMainTexture(64, 64);
+  const Ref<RenderTexture> second = preview.GetMainTexture(64, 64);
   EXPECT_FALSE(first);
+
+  preview.Object().SetPosition({0, 1, -3});
+  Graphics::RenderNow(*preview.Object().GetComponent<Camera>());
+  const Image picture = second->Read();
+  EXPECT_EQ(picture.At(32, 4).a, 255);
+  EXPECT_EQ(picture.At(32, 60).a, 0);
 }
 
 TEST_F(ShowcaseTest, ACameraMoveArrivesOnTimeAndChainsOn) {

@@ -177,6 +177,40 @@ TEST_F(CanvasTest, TextBreaksAtSpacesAndIdeographs) {
   EXPECT_NEAR(label.PreferredHeight(), 2 * Font::Default()->LineHeight() * label.font_size, 0.01f);
 }
 
+TEST_F(CanvasTest, DrawsSpritesFillsMasksAndTextInBothModes) {
+  Add("Black").color = kBlack;
+  canvas_.Object().Child(0).GetComponent<UiRect>()->SetSize({2000, 2000});
+  UiImage& panel = Add("Panel", {-300, 0});
+  panel.sprite = Catalogue::Require<Sprite>("GUI/Shapes.asset.json#Panel");
+  panel.GetRect().SetSize({300, 100});
+  UiImage& dial = Add("Dial");
+  dial.fill = ImageFill::Radial;
+  dial.fill_amount = 0.25f;
+  SceneObject& window = Add<UiMask>("Window", {200, 0}).Object();
+  window.AddComponent<UiGroup>().alpha = 0.5f;
+  Add("Clipped", {50, 0}, window);
+  UiText& label = Add<UiText>("Label", {0, 200});
+  label.text = "<color=#FF0000>十</color>";
+  label.font_size = 100;
+
+  const struct {
+    Vector2Int at;
+    int red, green;
+  } pixels[] = {{{-449, -49}, 0, 0}, {{-430, -47}, 255, 255}, {{20, 20}, 255, 255},
+                {{-20, 20}, 0, 0},   {{20, -20}, 0, 0},       {{240, 0}, 128, 128},
+                {{260, 0}, 0, 0},    {{0, 175}, 255, 0},      {{-30, 175}, 0, 0}};
+  for (const bool with_camera : {false, true}) {
+    if (with_camera) UseCamera();
+    Step();
+    const Image picture = Graphics::Capture();
+    for (const auto& [at, red, green] : pixels) {
+      const Color32 seen = picture.At(640 + at.x, 360 + at.y);
+      EXPECT_NEAR(seen.r, red, 3) << at.x << " " << at.y << " " << with_camera;
+      EXPECT_NEAR(seen.g, green, 3) << at.x << " " << at.y << " " << with_camera;
+    }
+  }
+}
+
 TEST_F(CanvasTest, AStillCanvasAllocatesNothing) {
   Add("Button").Object().AddComponent<UiButton>();
   Add<UiText>("Label").text = "A line too long to be a small string 荒野";

@@ -26,8 +26,7 @@ end
 
 function Hud.Open()
   if IsAlive(panel) then return panel end
-  panel = ResourceManager.LoadResourceSync(Template, "GUI/Template/Hud"):Instantiate(UI.Canvas())
-  panel.name = "Hud"
+  panel = UI.Open("Hud")
   ShowKeys()
 
   local stick = UI.Part(panel, "Left/Stick/Pad", JoystickController)

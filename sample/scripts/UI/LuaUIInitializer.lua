@@ -19,6 +19,15 @@ function UI.Canvas()
   return UI.root:Find("Camera/Canvas")
 end
 
+-- A new panel from "GUI/Template/<name>", in front of the others. It stays until it is destroyed.
+function UI.Open(name)
+  local template = LuaResourceLoader.LoadResourceSync(Template, "GUI/Template/" .. name, false,
+    AutoInstanceClearType.ApplicationQuit, ResourceLoadPriority.Priority_Auto)
+  local panel = template:Instantiate(UI.Canvas())
+  panel.name = name
+  return panel
+end
+
 -- The component of a class on the panel's descendant at a path.
 function UI.Part(panel, path, class)
   local object = assert(panel:Find(path), "no widget at " .. path)

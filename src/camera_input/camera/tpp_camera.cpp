@@ -8,11 +8,12 @@
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
+#include "units/unit_base.h"
+#include "units/visual/charactor_visual.h"
 
 namespace qx {
 namespace {
 
-// TODO(camera_input): read the unit, once units can be linked; until then nothing is followed
 using enum TPPCameraParameterType;
 
 constexpr std::pair<TPPCameraParameterType, float> kDefaults[] = {{CameraOffsetX, 0},
@@ -68,8 +69,8 @@ void TPPCamera::AttachToUnit(Handle<UnitBase> unit) {
   m_AttachedUnit = unit;
   if (!unit) return LogSubsystem::LogError("ERROR !!! TPPCamera Attach Unit Failed Unit is null");
 
-  if (CameraTransform) CameraTransform->SetPosition(kZero);
-  CachedLookatPos = GetCamLookatPos(kZero, view_offset_);
+  if (CameraTransform) CameraTransform->SetPosition(unit->ClientPosition());
+  CachedLookatPos = GetCamLookatPos(unit->ClientPosition(), view_offset_);
   // A step of one second finishes every blend.
   OnUpdate(1, 1);
   OnLateUpdate(1, 1);
@@ -91,7 +92,9 @@ void TPPCamera::OnDestroy() {
   AimPointTarget = nullptr;
 }
 
-bool TPPCamera::HasSubject() const { return m_AttachedUnit && CurCamera && CameraTransform && false; }
+bool TPPCamera::HasSubject() const {
+  return m_AttachedUnit && CurCamera && CameraTransform && m_AttachedUnit->GetUnitVisual();
+}
 
 // Parameters
 
@@ -135,10 +138,12 @@ void TPPCamera::BlendParameters(float delta) {
 
 // Angles
 
-float TPPCamera::GetFaceYaw() const { return HasSubject() ? static_cast<float>(0) / GameUtil::CALC_MULF : 0; }
+float TPPCamera::GetFaceYaw() const {
+  return HasSubject() ? static_cast<float>(m_AttachedUnit->FaceYaw()) / GameUtil::CALC_MULF : 0;
+}
 
 float TPPCamera::GetFacePitch() const {
-  return HasSubject() ? static_cast<float>(0) / GameUtil::CALC_MULF : 0;
+  return HasSubject() ? static_cast<float>(m_AttachedUnit->FacePitch()) / GameUtil::CALC_MULF : 0;
 }
 
 float TPPCamera::GetAimPosFacePitch() const {
@@ -174,10 +179,12 @@ Vector3 TPPCamera::GetCurrentLookatPos(const Vector2& aim_ik_offset) const {
 }
 
 TPPCamera::Placement TPPCamera::GetCamTargetPos(float smooth_delta, const Vector2& view_offset, Use use) {
-  if (!HasSubject()) return {};
+  const auto* visual =
+      HasSubject() ? dynamic_cast<LocalCharactorVisual*>(m_AttachedUnit->GetUnitVisual()) : nullptr;
+  if (!visual) return {};
 
   const Quaternion rotation = ViewRotation(view_offset);
-  const Vector3 pivot = kZero + kUp * camera_offset_.y;
+  const Vector3 pivot = visual->GetVisualPos(true) + kUp * camera_offset_.y;
   const Vector3 ideal = pivot + rotation * Vector3(camera_offset_.x, 0, -camera_offset_.z);
   const Vector3 centred = pivot + rotation * Vector3(0, 0, -camera_offset_.z);
   const Vector3 look = GetCamLookatPos(ideal, view_offset), direction = Normalized(look - ideal);
@@ -259,12 +266,14 @@ Vector3 TPPCamera::GetAimPos(const Vector3& start, const Vector3& end, float sca
   const Vector3 aim = end + around * (Cross(kUp, direction) * Random::Shared().Range(0.0f, radius));
   if (ignore_linecast) return aim;
 
-  const auto hit = Physics::Linecast(start, aim, 0, Triggers::Ignore);
-  return hit && Dot(hit->point - kZero, direction) > 0 ? hit->point : aim;
+  const auto hit = Physics::Linecast(start, aim, m_AttachedUnit->GetAttackDetectLayer(), Triggers::Ignore);
+  return hit && Dot(hit->point - m_AttachedUnit->ClientPosition(), direction) > 0 ? hit->point : aim;
 }
 
 Vector4 TPPCamera::UpdateScatterScreenPosition(float scatter_angle, float move_scale_coefficient) const {
-  if (!m_AttachedUnit || !CameraTransform || !CurCamera || CachedLookatPos == kZero) return Vector4(0);
+  if (!m_AttachedUnit || !m_AttachedUnit->IsLocalPlayer() || !CameraTransform || !CurCamera ||
+      CachedLookatPos == kZero)
+    return Vector4(0);
   const Vector3 sight = CachedLookatPos - CameraTransform->Position();
   const float spread = std::tan(scatter_angle * move_scale_coefficient * kDegreesToRadians);
   const Vector3 edge = CachedLookatPos + AngleAxis(90, sight) * (Cross(kUp, sight) * spread);

@@ -1,5 +1,6 @@
 #include "camera_input/showcase/role_create_camera_controller.h"
 
+#include "avatar/bake_blend_shape.h"
 #include "camera_input/input/input_event_dispatcher.h"
 #include "core/game_layer.h"
 #include "engine/canvas/ui_events.h"
@@ -178,9 +179,7 @@ void RoleCreateCameraController::CheckHitObject(const Vector2& position) {
   if (UiEvents::Selected() || !CurCamera) return;
   const auto hit = Physics::Raycast(CurCamera->ScreenPointToRay(position), kInfinity,
                                     ~MaskOf(GameLayer::LAYER_IGNORE_RAYCAST));
-  // TODO(avatar): a role is an object that carries a BakeBlendShape
-  const bool on_role =
-      hit && SelectedRoleTransform && hit->collider->Object().IsWithin(*SelectedRoleTransform);
+  const bool on_role = hit && hit->collider->Object().GetComponent<BakeBlendShape>();
   on_role&& IsEnableClickRole ? OnClickRole() : OnClickClosePalette();
 }
 

@@ -1,6 +1,9 @@
 #include "units/kinds/local_charactor.h"
 
 #include "building/build_manager.h"
+#include "camera_input/camera/camera_controller.h"
+#include "camera_input/camera/tpp_camera.h"
+#include "camera_input/joystick/player_joystick_mapping.h"
 #include "core/game_layer.h"
 #include "core/services/timer_task.h"
 #include "script/lua_kernel.h"
@@ -23,7 +26,8 @@ OrdinalResourceLoader& LocalCharactor::GetResourceLoader() {
 
 void LocalCharactor::OnInit() {
   Charactor::OnInit();
-  // TODO(camera_input): InitCameraProcessor<TPPCamera>(), AttachToUnit(this) on it, then InitTppCamera()
+  CameraController::Instance().InitCameraProcessor<TPPCamera>().AttachToUnit(this);
+  CameraController::Instance().InitTppCamera();
   EventSyncFrameCounter::Instance().StartTimeAdjust();
   BuildManager::Instance().InitBuilderBehaviour(*this);
   PVPFlag = false;
@@ -31,7 +35,7 @@ void LocalCharactor::OnInit() {
 
 void LocalCharactor::OnReset() {
   Charactor::OnReset();
-  // TODO(camera_input): CameraController::DestroyProcssors()
+  CameraController::Clear();
   BuildManager::Instance().Reset();
   // TODO(audio_fx): AudioPlayerListener::BindSceneObj(nullptr), which must come before the model is parked
   // TODO(render): AssetInstanceEliminateRenderManager::Clear()
@@ -51,9 +55,7 @@ void LocalCharactor::InitStateMap() {
   CurrentIsLadderStart = false;
 }
 
-void LocalCharactor::OnDie() {
-  // TODO(camera_input): PlayerJoystickMapping::ResetJoystick()
-}
+void LocalCharactor::OnDie() { PlayerJoystickMapping::ResetJoystick(); }
 
 int LocalCharactor::GetAttackDetectLayer() const {
   return Charactor::GetAttackDetectLayer() &
