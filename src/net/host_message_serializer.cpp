@@ -2,6 +2,7 @@
 
 #include <google/protobuf/message.h>
 
+#include "engine/base/error.h"
 #include "engine/base/ordered_map.h"
 #include "net/transport/packet.h"
 
@@ -11,7 +12,7 @@ namespace {
 using google::protobuf::FieldDescriptor;
 
 auto& Decoders() {
-  static auto& decoders = *new std::unordered_map<int, std::shared_ptr<HostMessage> (*)()>;
+  static auto& decoders = *new std::unordered_map<int, const HostMessage*>;
   return decoders;
 }
 
@@ -51,18 +52,19 @@ void FillRequiredFields(HostMessage& message) {
 
 }  // namespace
 
-void HostMessageSerializer::Register(int id, std::shared_ptr<HostMessage> (*create)()) {
-  if (!Decoders().emplace(id, create).second)
+void HostMessageSerializer::Register(int id, const HostMessage& prototype) {
+  if (!Decoders().emplace(id, &prototype).second)
     throw Error("({}, {}) has a decoder already", id >> 8, id & 0xFF);
 }
 
-std::shared_ptr<HostMessage> HostMessageSerializer::Deserialize(int cmd_type, int cmd_id, ByteView body) {
-  const auto* create = FindValue(Decoders(), GetID(cmd_type, cmd_id));
-  if (!create || body.empty()) return nullptr;
-  std::shared_ptr<HostMessage> message = (*create)();
-  if (!message->ParsePartialFromArray(body.data(), static_cast<int>(body.size())))
-    throw Error("malformed {}", message->GetTypeName());
-  return message;
+bool HostMessageSerializer::Deserialize(int cmd_type, int cmd_id, ByteView body,
+                                        std::shared_ptr<HostMessage>& result) {
+  const auto* prototype = FindValue(Decoders(), GetID(cmd_type, cmd_id));
+  if (!prototype || body.empty()) return false;
+  if (!result || typeid(*result) != typeid(**prototype)) result.reset((*prototype)->New());
+  if (!result->ParsePartialFromArray(body.data(), static_cast<int>(body.size())))
+    throw Error("malformed {}", result->GetTypeName());
+  return true;
 }
 
 std::span<uint8_t> HostMessageSerializer::Serialize(int cmd_type, int cmd_id, const HostMessage& message) {

@@ -12,19 +12,20 @@ class HostMessageSerializer {
   // Before the first session starts. A pair that is registered twice throws.
   template <class T>
   static void RegistDeserialize(int cmd_type, int cmd_id) {
-    Register(GetID(cmd_type, cmd_id), []() -> std::shared_ptr<HostMessage> { return std::make_shared<T>(); });
+    Register(GetID(cmd_type, cmd_id), T::default_instance());
   }
 
-  // From any thread. Null for an empty body, or a pair that is not registered. Required fields may be
-  // missing, but a malformed body throws.
-  static std::shared_ptr<HostMessage> Deserialize(int cmd_type, int cmd_id, ByteView body);
+  // From any thread. Decodes into `result`, which is replaced unless it is of the right class. False for an
+  // empty body, or a pair that is not registered. Required fields may be missing, but a malformed body
+  // throws.
+  static bool Deserialize(int cmd_type, int cmd_id, ByteView body, std::shared_ptr<HostMessage>& result);
 
   // The whole packet, valid until the next call; main thread only. Required fields that are not set are
   // written as zero. Throws if its length does not fit the header.
   static std::span<uint8_t> Serialize(int cmd_type, int cmd_id, const HostMessage& message);
 
  private:
-  static void Register(int id, std::shared_ptr<HostMessage> (*create)());
+  static void Register(int id, const HostMessage& prototype);
 };
 
 }  // namespace qx

@@ -31,9 +31,10 @@ void NetSubsystem::Init() {
 
 void NetSubsystem::Update() {
   if (session_ && !session_->IsValid()) session_.reset();
-  while (ReceiveQueue::Record record = queue_->TakeReceivedMessageInfo()) {
-    OnReceivedByteMessage(*record);
-    queue_->CacheMessageInfo(std::move(record));
+  while (queue_->TakeReceivedMessageInfo(in_hand_), !in_hand_.empty()) {
+    while (dispatched_ < in_hand_.size()) OnReceivedByteMessage(*in_hand_[dispatched_++]);
+    queue_->CacheMessageInfo(in_hand_);
+    dispatched_ = 0;
   }
 }
 
@@ -113,7 +114,7 @@ void NetSubsystem::OnReceivedByteMessage(const ReceivedMessageInfo& record) {
     if (receivers_[i]) receivers_[i]->OnReceivedByteMessage(record);
   }
   if (record.MessageObj)
-    MessageProcessor::Instance().ProcessorMsg(record.CmdTypeId, record.CmdId, {}, record.MessageObj.get());
+    MessageProcessor::Instance().ProcessorMsg(record.CmdTypeId, record.CmdId, {}, record.MessageObj);
 }
 
 }  // namespace qx

@@ -41,8 +41,6 @@ class NetSubsystem : public ISubsystem {
   // A message that the scripts decoded, for the client's own handlers.
   void OnReceivedLuaMessage(int type_id, int cmd_id, const AnyRef& lua_message);
 
-  ReceiveQueue& Queue() { return *queue_; }
-
   static inline bool s_bShowMsgLog = false;
 
  private:
@@ -50,6 +48,9 @@ class NetSubsystem : public ISubsystem {
 
   std::shared_ptr<NetSession> session_;
   std::shared_ptr<ReceiveQueue> queue_ = std::make_shared<ReceiveQueue>();
+  // Taken from the queue. After an error in a receiver, the next frame goes on with the rest.
+  ReceiveQueue::Batch in_hand_;
+  size_t dispatched_ = 0;
   // A removed receiver leaves a null behind, since it may go during a dispatch.
   std::vector<IReceivedByteMessageEventReceiver*> receivers_;
 };

@@ -3,34 +3,45 @@
 #include "net/host_message_serializer.h"
 
 namespace qx {
+namespace {
+
+// More would leave records idle with a session while the queue makes new ones.
+constexpr size_t kSparesAtOnce = 256;
+
+void MoveLast(size_t count, ReceiveQueue::Batch& from, ReceiveQueue::Batch& to) {
+  to.insert(to.end(), std::move_iterator(from.end() - count), std::move_iterator(from.end()));
+  from.resize(from.size() - count);
+}
+
+}  // namespace
 
 void ReceivedMessageInfo::Fill(int cmd_type_id, int cmd_id, ByteView body) {
   CmdTypeId = cmd_type_id;
   CmdId = cmd_id;
   Datas.assign(body.begin(), body.end());
-  // The last message goes first, so that the next one can take over its memory.
-  MessageObj.reset();
-  MessageObj = HostMessageSerializer::Deserialize(CmdTypeId, CmdId, Datas);
+  MessageObj =
+      HostMessageSerializer::Deserialize(CmdTypeId, CmdId, Datas, decoded_) ? decoded_.get() : nullptr;
 }
 
-void ReceiveQueue::PushReceivedMessageInfo(Record record) {
+void ReceiveQueue::PushReceivedMessageInfo(Batch& records) {
   const std::lock_guard lock(received_lock_);
-  received_.AddLast(std::move(record));
+  MoveLast(records.size(), records, received_);
 }
 
-ReceiveQueue::Record ReceiveQueue::TakeReceivedMessageInfo() {
+void ReceiveQueue::TakeReceivedMessageInfo(Batch& records) {
   const std::lock_guard lock(received_lock_);
-  return received_.First() ? received_.RemoveFirst() : nullptr;
+  MoveLast(received_.size(), received_, records);
 }
 
-ReceiveQueue::Record ReceiveQueue::GetCacheMessageInfo() {
+void ReceiveQueue::CacheMessageInfo(Batch& records) {
   const std::lock_guard lock(spare_lock_);
-  return spare_.First() ? spare_.RemoveLast() : std::make_unique<ReceivedMessageInfo>();
+  MoveLast(records.size(), records, spare_);
 }
 
-void ReceiveQueue::CacheMessageInfo(Record record) {
+void ReceiveQueue::GetCacheMessageInfo(Batch& records) {
   const std::lock_guard lock(spare_lock_);
-  spare_.AddLast(std::move(record));
+  if (spare_.empty()) return records.push_back(std::make_unique<ReceivedMessageInfo>());
+  MoveLast(std::min(spare_.size(), kSparesAtOnce), spare_, records);
 }
 
 }  // namespace qx

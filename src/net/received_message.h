@@ -1,8 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 
-#include "core/containers/linked_list.h"
 #include "engine/base/bytes.h"
 
 namespace google::protobuf {
@@ -22,7 +22,11 @@ struct ReceivedMessageInfo {
 
   int CmdTypeId = 0, CmdId = 0;
   Bytes Datas;
-  std::shared_ptr<const HostMessage> MessageObj;
+  const HostMessage* MessageObj = nullptr;  // Null unless the client decodes this message itself.
+
+ private:
+  // Kept for the record's next packet, which is most likely of the same kind and then allocates nothing.
+  std::shared_ptr<HostMessage> decoded_;
 };
 
 class IReceivedByteMessageEventReceiver {
@@ -32,23 +36,24 @@ class IReceivedByteMessageEventReceiver {
   virtual void OnReceivedByteMessage(const ReceivedMessageInfo& info) = 0;
 };
 
-// Carries records from the socket thread to the main thread, and spare ones back. Sessions share it, since
-// one may outlive the subsystem.
+// Carries records from the socket thread to the main thread, and spare ones back. They travel in batches:
+// with a lock for each record, the two threads spend a burst waking each other. Sessions share the queue,
+// since one may outlive the subsystem.
 class ReceiveQueue {
  public:
-  using Record = std::unique_ptr<ReceivedMessageInfo>;
+  using Batch = std::vector<std::unique_ptr<ReceivedMessageInfo>>;
 
-  void PushReceivedMessageInfo(Record record);
-  // Null if there is none.
-  Record TakeReceivedMessageInfo();
+  // Both empty the batch.
+  void PushReceivedMessageInfo(Batch& records);
+  void CacheMessageInfo(Batch& records);
 
-  // A spare record, or else a new one.
-  Record GetCacheMessageInfo();
-  void CacheMessageInfo(Record record);
+  // Both add to the batch: all that has been received, in order; and at least one record to fill.
+  void TakeReceivedMessageInfo(Batch& records);
+  void GetCacheMessageInfo(Batch& records);
 
  private:
   std::mutex received_lock_, spare_lock_;
-  FLinkedList<Record> received_, spare_;
+  Batch received_, spare_;
 };
 
 }  // namespace qx

@@ -19,17 +19,16 @@ Message& Self(lua::Stack& stack, const void* bound) {
 }
 
 // The low 32 bits, so that a key may be written signed or unsigned.
-uint32_t KeyArgument(lua::Stack& stack) {
+inline uint32_t KeyArgument(lua::Stack& stack) {
   const double number = lua_tonumber(stack.Thread(), 2);
   return static_cast<uint32_t>(number != 0 ? TruncateToInt<int64_t>(number) : stack.Get<int64_t>(2));
 }
 
 int IndexArgument(lua::Stack& stack) { return TruncateToInt(stack.Get<double>(3)); }
 
-MessageValue ValueArgument(lua::Stack& stack, int index) {
+MessageValue OtherArgument(lua::Stack& stack, int index) {
   // clang-format off
   switch (stack.TypeAt(index)) {
-    case lua::Type::Number: return lua_tonumber(stack.Thread(), index);
     case lua::Type::Nil: return {};
     case lua::Type::Boolean: return stack.Get<bool>(index);
     case lua::Type::Text: return stack.Get<std::string_view>(index);
@@ -39,6 +38,11 @@ MessageValue ValueArgument(lua::Stack& stack, int index) {
     default: return ScriptObject{stack.Get<lua::Value>(index).ToText()};
   }
   // clang-format on
+}
+
+inline MessageValue ValueArgument(lua::Stack& stack, int index) {
+  if (lua_type(stack.Thread(), index) == LUA_TNUMBER) return lua_tonumber(stack.Thread(), index);
+  return OtherArgument(stack, index);
 }
 
 int PushResult(lua::Stack& stack, AnyValue value) {

@@ -118,6 +118,21 @@ TEST_F(Session, EnciphersItsSetUpReplyAndReadsWhatFollowsInTheSameChunk) {
   EXPECT_THAT(packets_, ElementsAre(Packet{10, 1, ToBytes("hi")}, Packet{101, 5}));
 }
 
+TEST_F(Session, AnErrorInAReceiverCostsOnlyItsOwnRecord) {
+  ConnectToGateway();
+  gateway_.Write(FromHex("04001401040014020400140300000000"));
+  EXPECT_EQ(gateway_.Read(), std::nullopt);
+  std::vector<int> commands;
+  on_packet_ = [&](const Packet& packet) {
+    commands.push_back(packet.command);
+    if (packet.command == 2) throw Error("a script failed");
+  };
+  EXPECT_THROW(net_.Update(), Error);
+  net_.Update();
+  EXPECT_THAT(commands, ElementsAre(1, 2, 3));
+  EXPECT_THAT(statuses_, ElementsAre(1, 3));
+}
+
 TEST_F(Session, StaysInPlaintextForTwoZeroKeys) {
   ConnectToGateway();
   gateway_.Write(gateway_.SetUpPacket(0, 0));
@@ -245,10 +260,16 @@ TEST_F(Session, WritesRequiredFieldsThatWereLeftUnset) {
 }
 
 TEST_F(Session, DecodesIncompleteBodiesAndKeepsUnknownFields) {
-  const Bytes body = FromHex("0a0208017807");
-  EXPECT_EQ(HostMessageSerializer::Deserialize(101, 5, body)->SerializePartialAsString(), AsText(body));
-  EXPECT_EQ(HostMessageSerializer::Deserialize(101, 5, {}), nullptr);
-  EXPECT_EQ(HostMessageSerializer::Deserialize(101, 9, body), nullptr);
+  ReceivedMessageInfo record;
+  // The second body must inherit nothing from the first.
+  for (const char* body : {"0a0608011a0208057807", "0a021002"}) {
+    record.Fill(101, 5, FromHex(body));
+    EXPECT_EQ(ToHex(AsBytes(record.MessageObj->SerializePartialAsString())), body);
+  }
+  record.Fill(101, 5, {});
+  EXPECT_EQ(record.MessageObj, nullptr);
+  record.Fill(101, 9, FromHex("0801"));
+  EXPECT_EQ(record.MessageObj, nullptr);
   EXPECT_THROW(HostMessageSerializer::RegistDeserialize<ProtoMapLogic::TsmReady>(101, 5), Error);
 }
 

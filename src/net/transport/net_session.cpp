@@ -98,7 +98,17 @@ void NetSession::SocketDisconnect(bool /*is_exception*/) {
 }
 
 void NetSession::SocketRecevied(ByteView bytes) {
-  reader_.Feed(bytes, [this](const TPACK_HEAD& head, ByteView body) { HandlePackage(head, body); });
+  const auto hand_over = [this] {
+    const std::lock_guard lock(report_lock_);
+    Queue(filled_);
+  };
+  try {
+    reader_.Feed(bytes, [this](const TPACK_HEAD& head, ByteView body) { HandlePackage(head, body); });
+  } catch (const std::exception&) {
+    hand_over();  // The packets before the damage are sound.
+    throw;
+  }
+  hand_over();
 }
 
 void NetSession::HandlePackage(const TPACK_HEAD& head, ByteView body) {
@@ -108,22 +118,23 @@ void NetSession::HandlePackage(const TPACK_HEAD& head, ByteView body) {
     NetGatePack::GatewayCommand(head, body, *this);
     return;
   }
-  ReceiveQueue::Record record = queue_->GetCacheMessageInfo();
-  record->Fill(head.btCmdType, head.btCommand, body);
-  const std::lock_guard lock(report_lock_);
-  Queue(std::move(record));
+  if (spare_.empty()) queue_->GetCacheMessageInfo(spare_);
+  spare_.back()->Fill(head.btCmdType, head.btCommand, body);
+  filled_.push_back(std::move(spare_.back()));
+  spare_.pop_back();
 }
 
 void NetSession::QueueStatus(int command) {
   const Json info = Json::Object{
       {"IP", ip_}, {"Port", port_}, {"ProtoType", proto_type_.load()}, {"Reconnect", is_reconnect_ ? 1 : 0}};
-  ReceiveQueue::Record record = queue_->GetCacheMessageInfo();
-  record->Fill(SOCKET_CONNECT_STATUS_CMD_TYPE, command, AsBytes(info.Dump()));
-  Queue(std::move(record));
+  ReceiveQueue::Batch status;
+  status.push_back(std::make_unique<ReceivedMessageInfo>());
+  status.back()->Fill(SOCKET_CONNECT_STATUS_CMD_TYPE, command, AsBytes(info.Dump()));
+  Queue(status);
 }
 
-void NetSession::Queue(ReceiveQueue::Record record) {
-  if (enabled_ && !end_reported_) queue_->PushReceivedMessageInfo(std::move(record));
+void NetSession::Queue(ReceiveQueue::Batch& records) {
+  enabled_ && !end_reported_ ? queue_->PushReceivedMessageInfo(records) : queue_->CacheMessageInfo(records);
 }
 
 }  // namespace qx

@@ -58,7 +58,7 @@ class NetSession final : public ISocketOwner, public std::enable_shared_from_thi
   void HandlePackage(const TPACK_HEAD& head, ByteView body);
   // Both need the report lock.
   void QueueStatus(int command);
-  void Queue(ReceiveQueue::Record record);
+  void Queue(ReceiveQueue::Batch& records);
 
   const std::string ip_;
   const int port_;
@@ -79,7 +79,10 @@ class NetSession final : public ISocketOwner, public std::enable_shared_from_thi
   RC4 send_cipher_;
 
   Bytes send_buffer_ = Bytes(kSendBufferSize);  // Main thread only.
-  PacketReader reader_;                         // Socket thread only.
+
+  // Socket thread only.
+  PacketReader reader_;
+  ReceiveQueue::Batch spare_, filled_;
 };
 
 }  // namespace qx

@@ -1,0 +1,96 @@
+#include <csignal>
+
+#include "engine/base/text.h"
+#include "tests/support/engine_test.h"
+#include "tests/support/process.h"
+
+namespace qx {
+namespace {
+
+// In place of the sample's screens: prints the session's events, and makes its way onto the map.
+constexpr const char* kPlayer = R"(
+  local Session = require("Network.Session")
+  local account = Host.Setting("account")
+  function Main() end
+  function SwitchSceneGameEntrance()
+    Session.FindServers(function(servers) Session.LogIn(servers[1].IP, servers[1].Port, account) end)
+  end
+  for _, event in ipairs({"EnteredMap", "PlayerAppeared", "MonsterAppeared", "UnitDisappeared", "UnitTransferred"}) do
+    Session.On(event, function(unit)
+      local at = unit.position
+      print(("%s %s at %g %g %g"):format(event, unit.name or unit.kind, at.x, at.y, at.z))
+    end)
+  end
+  Session.On("Disconnected", print)
+  Session.On("Roles", function(roles)
+    if roles[1] then Session.EnterMap(roles[1].id) else Session.CreateRole({name = "?"}) end
+  end)
+  Session.On("Refused", function(text)
+    print(text)
+    Session.CreateRole({name = account:upper()})
+  end)
+  Session.On("EnteredMap", Session.Ready)
+  local function WhenReady(act) require("Network.Connection").On("MAP_LOGIC.SM_ROLE_READY", act) end
+)";
+
+class Online : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.WaitFor("\n")) << server_.LogText();
+    launcher_ = Split(server_.Output(), ' ').at(3);
+  }
+
+  Process& Play(const std::string& account, const std::string& script = {}) {
+    const Path home = folder_ / std::to_string(clients_.size());
+    WriteFile(home / "scripts/main.lua", kPlayer + script);
+    return clients_.emplace_back(
+        "qxclient", std::vector<std::string>{"--headless", "--launcher", launcher_, "--data", home / "data",
+                                             "--scripts", home / "scripts", "--set", "account=" + account});
+  }
+
+  static ::testing::AssertionResult Says(Process& client, std::string_view text) {
+    if (client.WaitFor(text)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << client.Output() << client.LogText();
+  }
+
+  TemporaryFolder folder_;
+  Process server_{"qxserver", {"--port", "0", "--game-port", "0", "--cdn", folder_ / "none"}};
+  std::string launcher_;
+  std::deque<Process> clients_;
+};
+
+TEST_F(Online, PlayersMeetMoveAndLeave) {
+  Process& ada = Play("ada");
+  ASSERT_TRUE(
+      Says(ada, "That name is too short.\nEnteredMap ADA at 3100.5 12 4400.25\nMonsterAppeared 1001"));
+
+  Process& bob = Play("bob", R"(WhenReady(function()
+    for _, command in ipairs({"help", "map_transfer 1 2 3", "create_unit 7 4 5 6", "who"}) do Session.GmCommand(command) end
+  end))");
+  ASSERT_TRUE(Says(bob, "PlayerAppeared ADA at 3100.5"));
+  ASSERT_TRUE(Says(bob, "who lists the players on the map"));
+  ASSERT_TRUE(Says(bob, "Created a unit of kind 7."));
+  ASSERT_TRUE(Says(ada, "UnitTransferred BOB at 1 2 3\nMonsterAppeared 7 at 4 5 6"));
+
+  // A second login takes the account over, and finds the role where it was left.
+  ASSERT_TRUE(Says(Play("bob"), "EnteredMap BOB at 1 2 3"));
+  ASSERT_TRUE(Says(bob, "The connection to the server was lost."));
+  ASSERT_TRUE(Says(ada, "UnitDisappeared BOB at 1 2 3\nPlayerAppeared BOB at 1 2 3"));
+
+  EXPECT_EQ(server_.Stop(SIGTERM), 0);
+  ASSERT_TRUE(Says(ada, "The connection to the server was lost."));
+}
+
+TEST_F(Online, TheServerRemembersRevealedFog) {
+  Process& ada = Play("ada", R"(
+    Session.On("Fog", function(tiles) print("Fog " .. tiles[1].mask .. " " .. tiles[2].mask) end)
+    WhenReady(function()
+      local Connection = require("Network.Connection")
+      for _, index in ipairs({0, 63, 64}) do Connection.Send("FOG.CM_FOG_UPDATE", {x = 2, z = 3, index = index}) end
+      Connection.Send("FOG.CM_FOG_REQUEST", {request = {{x = 2, z = 3}, {x = 3, z = 2}}})
+    end))");
+  ASSERT_TRUE(Says(ada, "Fog 9223372036854775809 0"));
+}
+
+}  // namespace
+}  // namespace qx
