@@ -33,6 +33,10 @@ void AnimController::AttachAnimInterface(IAnimControlInterface* control, IAnimPa
 
 void AnimController::OnInit() {
   SetActive(true);
+  WatchMoveState();
+}
+
+void AnimController::WatchMoveState() {
   if (ActorState* move = Owner() ? Owner()->GetUnitState(StateType::MoveState) : nullptr)
     move->AddStateStateOnChangedCallback({this, &AnimController::OnMoveStateChange});
 }

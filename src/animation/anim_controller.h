@@ -30,6 +30,9 @@ class AnimController : public ControllerBase {
   Vector2 GetAnimMoveDir() const;
   Vector2 GetMoveSpeedDir() const { return GetAnimMoveDir(); }
 
+  // For after the owner has dropped the subscribers of its move flags.
+  void WatchMoveState();
+
   void Update(int delta) override;
   void LateUpdate(int) override {}
   void Reset() override;

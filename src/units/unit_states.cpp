@@ -45,6 +45,8 @@ void UnitBase::InitStateMap() {
     OnInitState(type, *record);
     record->Init(GetMaxStateCount(type));
   }
+  // A model that was already in memory has brought its controller ahead of this call.
+  if (auto* animation = GetController<AnimController>()) animation->WatchMoveState();
   AddController(ControllerType::CT_SyncPose);
   AddController(ControllerType::CT_SyncClimb);
 }

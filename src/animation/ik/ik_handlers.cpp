@@ -40,6 +40,8 @@ void IKHandler::SetWeight(float weight) {
 void IKHandler::FadeCross(bool fade_in, float seconds, Smoother::Done done) {
   if (fade_in) IsActive = true;
   const float target = fade_in ? 1 : 0;
+  // A fade in progress ends where it stands. Jumping to its target would make the body snap.
+  m_rWeightSmoother.SetPredictValue(Weight());
   if (seconds > kShortestFade) return m_rWeightSmoother.Start(target, seconds, std::move(done));
   m_rWeightSmoother.ImmidSet(target, std::move(done));
   ApplyWeight();

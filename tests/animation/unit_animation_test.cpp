@@ -1,0 +1,319 @@
+#include "animation/anim_controller.h"
+#include "animation/anim_manager_new.h"
+#include "animation/ik/ik_operators.h"
+#include "animation/ik/role_ik_manager.h"
+#include "animation/state_machine/animator_simulater.h"
+#include "avatar/bone_binder.h"
+#include "avatar/model_info.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/catalogue.h"
+#include "engine/assets/template.h"
+#include "engine/scene/event_bus.h"
+#include "engine/scene/scene.h"
+#include "resources/ordinal_resource_loader.h"
+#include "resources/sync_catalog.h"
+#include "script/lua_kernel.h"
+#include "script/proxies/unit_proxies.h"
+#include "tests/support/engine_test.h"
+#include "units/kinds/charactor.h"
+#include "units/state/actor_property.h"
+#include "units/unit_common_interface.h"
+#include "units/unit_manager.h"
+#include "units/visual/unit_visual_base.h"
+
+namespace qx {
+namespace {
+
+using Param = AnimUtil;
+using enum MoveStateType;
+
+// A unit in the sample's skeleton, and what the tests read from it.
+struct Figure {
+  float Value(int32_t param) const { return manager->GetAnimParamValue(param); }
+  std::string State(int layer = Param::Base_Lower) const {
+    return manager->Simulater()->GetCurrentStateConst(layer)->ToString();
+  }
+  IAnimControlInterface& Control() const { return AnimController::ControlOf(*unit); }
+  SceneObject& Bone(std::string_view ending) const {
+    SceneObject* found = nullptr;
+    unit->MainObj()->Walk(Inactive::Include, [&](SceneObject& bone) {
+      return !(found = bone.Name().ends_with(ending) ? &bone : nullptr);
+    });
+    return *found;
+  }
+  Vector3 At(std::string_view bone) const {
+    return unit->MainObj()->InverseTransformPoint(Bone(bone).Position());
+  }
+
+  UnitBase* unit;
+  Handle<AnimManagerNew> manager;
+};
+
+class UnitAnimation : public EngineTest {
+ protected:
+  UnitAnimation() {
+    SyncCatalog::s_Initialized = true;
+    skeleton_->GetOrAddComponent<BoneBinder>();
+    hero_ = Spawn(1);
+    // With every clip loaded, frames can be counted.
+    for (const AnimationClipConst& clip : *hero_.manager->AnimCollectionSet->m_arUniqueAnimClips)
+      QXAnimationPool::Instance().PrepareAnimClip(clip.m_iAnimHash);
+    EXPECT_TRUE(StepUntil([] { return QXAnimationPool::Instance().Loader().IsIdle(); }, 0));
+    Step();
+  }
+  ~UnitAnimation() override { UnitManager::Instance().Reset(); }
+
+  Figure Spawn(uint64_t id) {
+    UnitBase* unit = UnitManager::Instance().CreateUnit(
+        std::to_string(id), id, UnitTypeDefine::RemoteCharacter, kZero, kZero, 0, *skeleton_, {});
+    unit->InitStateMap();
+    unit->StartLoadVisual();
+    unit->Update(0);
+    for (const ActPropDef gear : {ActPropDef::MoveGear, ActPropDef::ShiftGear})
+      unit->GetActorProperty()->SetActorProperty(gear, 60);
+    return {unit, unit->MainObj()->GetComponent<AnimManagerNew>()};
+  }
+
+  // Only the anim controllers run, so that the tests alone decide how the units move and aim.
+  static void Run(
+      float seconds, const std::function<void()>& each_frame = [] {}) {
+    for (int frame = 0; frame < RoundToInt(seconds * 50); ++frame) {
+      for (const auto& unit : UnitManager::Instance().GetUnits()) {
+        if (auto* animation = unit->GetController<AnimController>()) animation->Update(20);
+      }
+      if (const Handle<SceneObject> target = Scenes::Find("AimTarget"); target && !aims)
+        target->SetPosition({0, 1.5f, 100});
+      Step();
+      each_frame();
+    }
+  }
+
+  // How far a bone travels forwards and back in the next second.
+  static float Swing(const Figure& figure, std::string_view bone, const Vector3& axis = kForward) {
+    float low = kInfinity, high = -kInfinity;
+    Run(1, [&] {
+      low = std::min(low, Dot(figure.At(bone), axis)), high = std::max(high, Dot(figure.At(bone), axis));
+    });
+    return high - low;
+  }
+
+  static inline bool aims = false;
+  std::unique_ptr<SceneObject> skeleton_ =
+      Catalogue::Require<Template>("Figures/Character/Skeleton.template.json")->Root().CloneDormant();
+  Figure hero_{};
+};
+
+TEST_F(UnitAnimation, StartingToWalkFiresOneTriggerAndCrossFadesFromIdle) {
+  int triggers = 0;
+  hero_.manager->AnimationValueOnChangedEventHandler.Add(
+      [&](int32_t id) { triggers += id == Param::MoveTrig; });
+  EXPECT_LT(Swing(hero_, "L_Foot"), 0.01f);
+  hero_.unit->SetState(Foward, true);
+  Run(0.1f);
+  EXPECT_EQ(hero_.State(), "Stand");
+  EXPECT_NEAR(hero_.manager->Simulater()->Memory(0)->m_fTransitionTime, 0.4f, 1e-3f);
+  EXPECT_GT(Swing(hero_, "L_Foot"), 0.6f);
+  EXPECT_EQ(triggers, 1);
+
+  hero_.unit->SetState(Foward, false), hero_.unit->SetState(ShiftRight, true);
+  Run(0.5f);
+  EXPECT_GT(Swing(hero_, "L_Foot", kRight), 0.5f);
+  EXPECT_LT(Swing(hero_, "L_Foot"), 0.1f);
+  EXPECT_EQ(hero_.Value(Param::Pose_Forback), 1);
+
+  hero_.unit->SetState(Foward, true), hero_.unit->SetState(ShiftRight, false);
+  hero_.unit->GetActorProperty()->SetActorProperty(ActPropDef::MoveGear, 150);
+  EXPECT_GT(Swing(hero_, "L_Foot", kUp), 0.3f);
+  EXPECT_EQ(hero_.Value(Param::Pose_Speed), 1);
+  hero_.unit->SetState(Foward, false);
+  Run(0.5f);
+  EXPECT_EQ(hero_.State(), "Stand");
+}
+
+TEST_F(UnitAnimation, CrouchingTakesItsTimeAndTheNextCharacterStartsUpright) {
+  hero_.Control().ChangePose(PoseStateType::Crouch);
+  Run(0.4f);
+  EXPECT_NEAR(hero_.Value(Param::Pose_Display), 0.5f, 1e-3f);
+  Run(0.42f);
+  EXPECT_EQ(hero_.Value(Param::Pose_Display), 1);
+  EXPECT_EQ(hero_.State(), "Crouch");
+  EXPECT_LT(hero_.At("Head").y, 1.1f);
+
+  hero_.unit->SetState(Back, true);
+  Run(0.2f);
+  UnitManager::Instance().RecycleUnit(hero_.unit);
+  Run(0.1f);
+  const Figure next = Spawn(2);
+  Run(0.1f);
+  EXPECT_EQ(next.Value(Param::Pose_Display), 0);
+  EXPECT_EQ(next.Value(Param::DirY), 0);
+  EXPECT_GT(next.At("Head").y, 1.45f);
+}
+
+TEST_F(UnitAnimation, JumpingSwimmingAndClimbingLeadToTheirStatesAndBack) {
+  constexpr LadderOperatorType kMark{};
+  IAnimControlInterface& control = hero_.Control();
+  const std::pair<std::function<void()>, const char*> steps[] = {
+      {[&] { control.Jump(); }, "Jump"},
+      {[&] { control.LandOnGround({}); }, "Stand"},
+      {[&] { hero_.unit->SetState(Swiming, true); }, "TreadWater"},
+      {[&] { hero_.unit->SetState(Foward, true); }, "Swim"},
+      {[&] { hero_.unit->SetState(Swiming, false); }, "Move"},
+      {[&] { hero_.unit->SetState(Climb, true), control.StartClimb(kMark, false); }, "Hang"},
+      {[&] { control.Climbing(ControlEvent::ClimbDown); }, "Climb"},
+      {[&] { hero_.unit->SetState(Climb, false), control.EndClimb(kMark, true); }, "Move"},
+      {[&] { hero_.unit->PreDeath(); }, "Crawl"}};
+  for (const auto& [act, state] : steps) {
+    act();
+    Run(1.2f);
+    EXPECT_EQ(hero_.State(), state);
+  }
+}
+
+TEST_F(UnitAnimation, AnAttackPlaysOnTheUpperBodyWhileTheLegsWalkAndItsEventsFireOnce) {
+  int tails = 0;
+  EventBus::Of<const ClipEvent&>(*hero_.unit->MainObj(), "OnWeaponTail").Add([&](const ClipEvent&) {
+    ++tails;
+  });
+  const Figure bystander = Spawn(2);
+  for (const Figure& figure : {hero_, bystander}) figure.unit->SetState(Foward, true);
+  Run(1);
+  UnitCommonInterface::PlayMixAnim(hero_.unit, Param::AttackTrig, Param::SkillID, 1001);
+  float highest_hand = 0;
+  Run(1, [&] {
+    highest_hand = std::max(highest_hand, hero_.At("R_Hand").y);
+    ASSERT_THAT(hero_.At("L_Foot"), IsNear(bystander.At("L_Foot")));
+  });
+  EXPECT_GT(highest_hand, 1.65f);
+  EXPECT_EQ(tails, 1);
+  EXPECT_EQ(hero_.State(Param::Mix_Upper), "empty");
+  EXPECT_EQ(hero_.Value(NameHash("Swing")), 1);
+}
+
+TEST_F(UnitAnimation, DeathAndRevivalPlayTheirActionsOnTime) {
+  const AimHandler& aim = *hero_.manager->m_rIKMgr->Aim();
+  Run(1.1f);
+  hero_.unit->Die(false);
+  Run(0.46f);
+  EXPECT_EQ(hero_.Value(Param::SkillID), 1505);
+  EXPECT_EQ(hero_.State(Param::Mix_Lower), "Die");
+  EXPECT_EQ(hero_.Value(Param::Pose_Status), 0);
+  Run(0.08f);
+  EXPECT_EQ(hero_.Value(Param::Pose_Status), 4);
+  Run(2);
+  EXPECT_LT(hero_.At("Head").y, 0.35f);
+
+  hero_.unit->Revive();
+  Run(2.46f);
+  EXPECT_EQ(hero_.Value(Param::SkillID), 1503);
+  EXPECT_GT(hero_.At("Head").y, 1.45f);
+  EXPECT_EQ(aim.Weight(), 0);
+  Run(1.1f);
+  EXPECT_EQ(aim.Weight(), 1);
+}
+
+TEST_F(UnitAnimation, ADelayedStepIsSkippedOnceItsUnitHasBeenReset) {
+  bool called = false;
+  hero_.Control().Die([&] { called = true; }, false);
+  UnitManager::Instance().RecycleUnit(hero_.unit);
+  Run(0.1f);
+  EXPECT_FALSE(Scenes::Find("AimTarget"));
+  const Figure again = Spawn(1);
+  Run(1);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(again.State(), "Stand");
+}
+
+TEST_F(UnitAnimation, TheAimFadesInOverASecondAndOperatorsSwitchIt) {
+  aims = true;
+  RoleIKManager& ik = *hero_.manager->m_rIKMgr;
+  const Vector3 target(4, 8, 10);
+  ik.SetAimIKTargetPos(target);
+  const auto miss = [&] {
+    return Angle(ik.AimTransform->TransformDirection(ik.m_rAimIK->axis),
+                 target - ik.AimTransform->Position());
+  };
+  Run(0.48f);
+  EXPECT_NEAR(ik.Aim()->Weight(), 0.5f, 1e-3f);
+  EXPECT_GT(miss(), 10);
+  Run(0.52f);
+  EXPECT_LT(miss(), 1.5f);
+  EXPECT_LT(Angle(hero_.Bone("Head").Forward(), target - hero_.Bone("Head").Position()), 6);
+
+  ik.SetAimIKTargetPos(hero_.At("Spine") + Euler(-60, 0, 0) * kForward * 5.0f);
+  ik.UpdateAimIKLimit();
+  EXPECT_THAT(ik.Aim()->AimTarget()->Position() - hero_.At("Spine"),
+              IsNear(Euler(-45, 0, 0) * kForward * 5.0f));
+
+  IKOperatorBodyAsset operators;
+  IKOperatorBody& flinch = operators.IKOperatorInfos.emplace_back();
+  flinch.m_eOpMethod = IKOperatorBody::IKOpMethod::Aim, flinch.m_fSlerpTime = 0, flinch.m_fNeckWeigth = 0.25f;
+  flinch.m_eOpExeType = IKOperatorBase::IKOpExeType(IKOperatorBase::OnHitOpen | IKOperatorBase::OnHitClose);
+  operators.ExecuteIKOperatorByID(false, &ik, nullptr, 0, IKOperatorBase::OnHitOpen);
+  EXPECT_EQ(ik.m_rAimIK->bones[3].weight, 0.25f);
+  operators.ExecuteIKOperatorByID(true, &ik, nullptr, 0, IKOperatorBase::OnHitClose);
+  EXPECT_EQ(ik.Aim()->Weight(), 0);
+}
+
+TEST_F(UnitAnimation, CharactersThatShareAControllerEachHearTheirOwnFootsteps) {
+  LuaKernel::InitKernel();
+  lua::State& scripts = *LuaKernel::GetMainState();
+  LuaKernel::DestroyProxy<LuaUnitEventProxy>();
+  scripts.Run(R"(
+    package.loaded["Arena.UnitEventProxy"] = true
+    steps = {}
+    function ArenaUnitOnPlayAnimationSound(id) steps[tostring(id)] = (steps[tostring(id)] or 0) + 1 end)");
+  const Figure other = Spawn(2);
+  hero_.unit->SetState(Foward, true);
+  Run(0.3f);
+  other.unit->SetState(Foward, true);
+  Run(1);
+  scripts.Run("steps = {}");
+  Run(5 * 0.72f);
+  EXPECT_EQ(scripts.Run("return steps['1'] .. ' ' .. steps['2']").ToText(), "10 10");
+}
+
+TEST_F(UnitAnimation, AMonsterGallopsByItsSpeedAndStaysDownWhenItDies) {
+  CreateUnitModelInfoCollection models;
+  models.Add("Figures/Boar/Animated", "", true);
+  const Figure boar{
+      UnitManager::Instance().CreateUnit("2", 2, UnitTypeDefine::WorldUnit, kZero, kZero, 0, &models)};
+  boar.unit->InitStateMap();
+  boar.unit->StartLoadVisual();
+  ASSERT_TRUE(StepUntil([&] { return boar.unit->MainObj() != nullptr; }));
+  boar.unit->Update(0);
+  Animator& animator = *boar.unit->MainObj()->GetComponent<Animator>();
+  boar.unit->GetActorProperty()->SetActorProperty(ActPropDef::MaxMoveSpeedByAnim, 4000);
+  boar.unit->GetActorProperty()->SetActorProperty(ActPropDef::CurMoveSpeed, 6000);
+  boar.unit->GetUnitVisual()->MainObj()->Find("Boar_Lod0")->SetActive(true);
+  EXPECT_EQ(Swing(boar, "FrontL_Hoof"), 0) << "no camera sees it";
+  EXPECT_NEAR(animator.GetFloat("Gear"), 2, 1e-3f);
+  animator.culling = Animator::Culling::AlwaysAnimate;
+  EXPECT_GT(Swing(boar, "FrontL_Hoof"), 0.45f);
+
+  UnitCommonInterface::PlayMixAnim(boar.unit, Param::BodyStateTrigHash, Param::BodyStateHash, 2);
+  Run(2, [&] { boar.unit->Update(20); });
+  EXPECT_EQ(animator.LayerWeight(Param::Mix_Lower), 1);
+  EXPECT_LT(boar.At("Chest").y, 0.35f);
+}
+
+TEST_F(EngineTest, ASmootherTakesTimeInProportionToItsDistance) {
+  const struct {
+    Smoother smoother;
+    float from, to;
+    int frames;
+  } cases[] = {
+      {{0, 1}, 0, 1, 4}, {{0, 1}, 0.5f, 1, 2}, {{-1, 1}, -1, 1, 2}, {{0, 1}, 1, 7, 0}, {{}, 0, 500, 1}};
+  Step(1, 0.125);
+  for (auto [smoother, from, to, frames] : cases) {
+    smoother.ImmidSet(from);
+    int calls = 0, updates = 0;
+    smoother.StartToTargetValue(to, 0.5f, [&](float) { ++calls; });
+    while (smoother.Update()) ++updates;
+    EXPECT_EQ(updates, frames) << from << " to " << to;
+    EXPECT_EQ(calls, frames > 0);
+  }
+}
+
+}  // namespace
+}  // namespace qx
