@@ -1,9 +1,12 @@
 #include <httplib.h>
 
+#include "core/game_manager.h"
 #include "engine/base/time.h"
+#include "engine/device/device.h"
 #include "engine/scene/scene.h"
 #include "net/server_time.h"
 #include "net/web/web_request_task.h"
+#include "resources/sync_catalog.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -37,6 +40,7 @@ class Http : public EngineTest {
   Http() {
     const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
       const std::lock_guard lock(lock_);
+      for (const auto& [name, part] : request.files) form_[name] = part.content;
       seen_.push_back(request.target + request.get_header_value("Content-Type") + request.body);
       response.status = request.path == "/good" ? 200 : 503;
       response.body = "fine";
@@ -68,6 +72,7 @@ class Http : public EngineTest {
   }
 
   std::string base_;
+  std::map<std::string, std::string> form_;
   size_t requests_at_last_progress_ = 0;
 
  private:
@@ -93,6 +98,18 @@ TEST_F(Http, ATaskStopsAtTheFirstAnswer) {
   EXPECT_EQ(RunTask({"/a", "/good", "/c"}, "x=1"), std::pair(true, std::string("fine")));
   EXPECT_THAT(Seen(), ElementsAre("/a?x=1", "/good?x=1"));
   EXPECT_FALSE(RunTask({}, "").first);
+}
+
+TEST_F(Http, TheFeedbackFormSendsOnlyItsOwnFields) {
+  SyncCatalog::s_Initialized = true;
+  Device::Set("reachability", "none");
+  GameManager::StartGameManager();
+  Scripts().Globals().Set("url", base_ + "/good");
+  RunScript(R"(
+    HttpClientProxy.SetOnPostFinishEvent(function(text) answer = text end)
+    HttpClientProxy.PostHttpData(url, '{"timestamp": 17, "other": "x", "fld_content": "stuck"}'))");
+  ASSERT_TRUE(StepUntil([&] { return Scripts().Global("answer").As<std::string>() == "fine"; }));
+  EXPECT_THAT(form_, ElementsAre(std::pair("fld_content", "stuck"), std::pair("timestamp", "17")));
 }
 
 TEST_F(Http, APostCarriesItsArgumentsAndAnUnsignedBundleIsAnError) {
