@@ -7,3 +7,28 @@ local function Define(name, defaults, rows)
   for _, row in pairs(rows) do setmetatable(row, metatable) end
   TableData[name] = rows
 end
+
+Define("WorldUnit", {_Group = 0, _IfClientDown = 0, _AIUnitID = 0, _TaskControl = 0, _TaskShow = {}, _Interactive = {}, _Type = {}}, {
+  [1001] = {_Id = 1001, _WorldObjectClientDataID = 1001},
+  [2001] = {_Id = 2001, _WorldObjectClientDataID = 2001},
+})
+
+-- A dropped unit starts _HeightOffset metres up with the upward speed _JumpSpeed, and _FallingSpeed is its gravity.
+Define("WorldUnitClientData", {
+  _ModelPathType = 0, _UnitDeathEffect = 0, _CollisionDetection = 0, _IfCollider = 1, _IfPunchPain = 0, _Scale = 1,
+  _HittedEffectID = 0, _DeathEffect = 0, _Prop = {}, _HeightOffset = 0, _JumpSpeed = 0, _FallingSpeed = 0,
+}, {
+  [1001] = {_Id = 1001, _Name = "Boar", _Model = "Figures/Boar/Boar", _InteractiveShow = 1},
+  [2001] = {_Id = 2001, _Name = "Logs", _Model = "Items/Logs", _InteractiveShow = 2,
+            _HeightOffset = 1, _JumpSpeed = 1.5, _FallingSpeed = 10},
+})
+
+Define("WorldUnitClientInteractiveShow", {
+  _DetectionPosition = 0, _DetectOffset = 0, _IsMap = 0, _IsBigMap = 0, _MapID = 0, _NameBarPosition = 0,
+  _NameBarOffset_V = 0, _NameBarOffset_H = 0, _NameSize = 0, _AshTime = 0, _HPBarStyle = 0,
+  _HPBarPosition = 0, _HPBarOffset_V = 0, _HPBarOffset_H = 0, _SpecialAnimType = 0, _MonsterTypeIcon = "",
+  _DistanceBloodStrip = 0,
+}, {
+  [1] = {_Id = 1, _DetectionType = 1},  -- Creatures.
+  [2] = {_Id = 2, _DetectionType = 2},  -- Things to pick up.
+})

@@ -7,7 +7,7 @@
 #include "avatar/model_info.h"
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
-#include "resources/resource_manager.h"
+#include "units/recycling.h"
 #include "units/unit_base.h"
 #include "units/unit_manager.h"
 
@@ -53,7 +53,7 @@ void AvatarVisual::OnLoadModelOver(const std::string& path, Handle<SceneObject> 
     Log::Warning(" ERROR Avatar Visual load error resource is null path = {}", path);
     return OnVisualInitFailed();
   }
-  if (!Owner()) return Discard(model);
+  if (!Owner()) return ReleaseModel(model);
 
   if (is_root_model) {
     OnVisualPrepareOver(model);
@@ -69,11 +69,7 @@ void AvatarVisual::OnLoadModelOver(const std::string& path, Handle<SceneObject> 
 // A part that cannot be worn would otherwise stand at the world's origin for ever.
 void AvatarVisual::WearLoadedPart(Handle<SceneObject> part) {
   AddNewAvatarPart(part);
-  if (part && !(m_rBoneBinder && m_rBoneBinder->IsWearing(*part))) Discard(part);
-}
-
-void AvatarVisual::Discard(Handle<SceneObject> model) {
-  if (model) ResourceManager::CollectResourceInstance(model);
+  if (part && !(m_rBoneBinder && m_rBoneBinder->IsWearing(*part))) ReleaseModel(part);
 }
 
 void AvatarVisual::InitBoneBinder(int part_count) {

@@ -42,7 +42,6 @@ class AvatarVisual : public UnitVisualBase {
   void LoadLight(const std::string& path, const Vector3& position);
   void InitBoneBinder(int part_count);
   void WearLoadedPart(Handle<SceneObject> part);
-  static void Discard(Handle<SceneObject> model);
   void CompleteAvatar();
 
   int m_iInitBodyPartCount = 0, CurrentPartLoadedCounter = 0;

@@ -1,5 +1,6 @@
 #include "avatar/bake_blend_shape.h"
 
+#include "avatar/body_part_identify.h"
 #include "avatar/face_assets.h"
 #include "core/log_subsystem.h"
 #include "engine/graphics/mesh.h"
@@ -10,6 +11,26 @@
 #include "render/settings/game_material_helper.h"
 
 namespace qx {
+namespace {
+
+// The object that says whether a mesh is in use. A level of detail that is off now comes on with the
+// distance, and must have the same build then, so for those it is their part.
+SceneObject& SwitchOf(SkinnedMeshRenderer& renderer) {
+  const auto part = renderer.Object().GetComponentInParent<BodyPartIdentify>(Inactive::Include);
+  return part && part->LodSwitcher.Switches(renderer) ? part->Object() : renderer.Object();
+}
+
+std::vector<Handle<SkinnedMeshRenderer>> MeshesInUse(const SceneObject& top) {
+  auto renderers = top.GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include);
+  std::erase_if(renderers, [&](const Handle<SkinnedMeshRenderer>& renderer) {
+    Handle<SceneObject> object = SwitchOf(*renderer);
+    while (object && object != &top && object->IsActiveSelf()) object = object->Parent();
+    return object != &top;
+  });
+  return renderers;
+}
+
+}  // namespace
 
 QX_TYPE(BakeBlendShape, Component) {
   using T = BakeBlendShape;
@@ -61,7 +82,7 @@ void BakeBlendShape::Init() {
   if (!FaceAsset) return LogSubsystem::LogError("FaceAsset组件缺失 FaceAsset == null");
   ResetBakeBlend();
   Renders.clear();
-  for (const auto& renderer : Object().GetComponentsInChildren<SkinnedMeshRenderer>()) AddEntry(*renderer);
+  for (const auto& renderer : MeshesInUse(Object())) AddEntry(*renderer);
   InitFaceBone();
 }
 
@@ -100,7 +121,7 @@ void BakeBlendShape::InitBlendShapeInfo() {
 
 void BakeBlendShape::AddAndUpdateBlendShapeInfo(Handle<SceneObject> part) {
   if (!part || !part->IsActiveSelf()) return;
-  const auto renderers = part->GetComponentsInChildren<SkinnedMeshRenderer>();
+  const auto renderers = MeshesInUse(*part);
   if (renderers.empty()) return;
   ClearUselessPart();
   for (const auto& renderer : renderers) AddEntry(*renderer);
@@ -108,7 +129,7 @@ void BakeBlendShape::AddAndUpdateBlendShapeInfo(Handle<SceneObject> part) {
 
 void BakeBlendShape::ClearUselessPart() {
   std::erase_if(Renders, [](const avatar::BlendShape& entry) {
-    return !entry.Render || !entry.Render->Object().IsActiveInHierarchy();
+    return !entry.Render || !SwitchOf(*entry.Render).IsActiveInHierarchy();
   });
 }
 

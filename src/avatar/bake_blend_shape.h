@@ -11,7 +11,7 @@ class FaceAssets;
 // TODO(avatar): hair colours, skin decals, eye textures and the creation screen's effects
 class BakeBlendShape : public Component {
  public:
-  // Starts from the face's defaults, with the meshes that are shown now.
+  // Starts from the face's defaults, with the parts that are shown now.
   void Init();
   void ResetBakeBlend();
 

@@ -1,5 +1,87 @@
-namespace qx {
+#include "units/bindings/bindings.h"
+#include "avatar/avatar_visual.h"
+#include "avatar/bake_blend_shape.h"
+#include "avatar/bone_binder.h"
+#include "avatar/face_assets.h"
+#include "avatar/model_info.h"
+#include "engine/lua/binder.h"
+#include "units/unit_base.h"
 
-void RegisterAvatar() {}
+namespace qx {
+namespace {
+
+using Object = Handle<SceneObject>;
+
+void BindModelLists() {
+  using List = CreateUnitModelInfoCollection;
+  lua::Class<List>("CreateUnitModelInfoCollection")
+      .New<>()
+      .Method("Add", &List::Add)
+      .Method("AddInfo", &List::AddInfo)
+      .Method("SetLightInfo", &List::SetLightInfo)
+      .Method("get_Item", &List::Get)
+      .Method("set_Item", &List::Set)
+      .Method("Remove", &List::Remove)
+      .Method("RemoveAt", &List::RemoveAt)
+      .Method("MoveNext", &List::MoveNext)
+      .Method("Reset", &List::Reset)
+      .Property("Count", &List::Count)
+      .Property("Current", &List::Current)
+      .Property("RootModelInfo", [](List& list) { return list.RootModelInfo; })
+      .Property("PartModelCount", [](List& list) { return list.PartModelCount; })
+      .Property("LightModelPath", [](List& list) { return list.LightModelPath; })
+      .Property("LightPosition", [](List& list) { return list.LightPosition; });
+}
+
+void BindAssembly() {
+  lua::Class<AvatarVisual, UnitVisualBase>("AvatarVisual")
+      .Property("IsAvatarValid", &AvatarVisual::IsAvatarValid)
+      .Method("AddNewAvatarPart", Overloaded<void(Object)>(&AvatarVisual::AddNewAvatarPart))
+      .Method("AddNewAvatarPart", Overloaded<void(const std::string&)>(&AvatarVisual::AddNewAvatarPart))
+      .Method("RemoveAvatarPart", Overloaded<void(Object)>(&AvatarVisual::RemoveAvatarPart))
+      .Method("RemoveAvatarPart", Overloaded<void(int)>(&AvatarVisual::RemoveAvatarPart))
+      .Method("SetZoomBoneValue", &AvatarVisual::SetZoomBoneValue)
+      .Method("InitBakeBlendShape", &AvatarVisual::InitBakeBlendShape);
+
+  lua::Class<BoneBinder>("BoneBinder")
+      .Field("Owner", &BoneBinder::Owner)
+      .Method("Start", &BoneBinder::OnStart)
+      .Method("BindOwner", &BoneBinder::BindOwner)
+      .Method("InitAvatarBoneBinder", &BoneBinder::InitAvatarBoneBinder)
+      .Method("IsInitPartReady", &BoneBinder::IsInitPartReady)
+      .Method("Reset", &BoneBinder::Reset)
+      .Method("TakeOnPart", Overloaded<void(Object)>(&BoneBinder::TakeOnPart))
+      .Method("TakeOffPart", Overloaded<void(Object)>(&BoneBinder::TakeOffPart))
+      .Method("TakeOffPart", Overloaded<void(int)>(&BoneBinder::TakeOffPart))
+      .Method("SetZoomBoneValue", &BoneBinder::SetZoomBoneValue)
+      .Method("UseLod", &BoneBinder::UseLod);
+}
+
+void BindFace() {
+  using Face = BakeBlendShape;
+  lua::Class<FaceAssets>("FaceAssets").New<>();
+  lua::Class<Face>("BakeBlendShape")
+      .Method("Init", &Face::Init)
+      .Method("ResetBakeBlend", &Face::ResetBakeBlend)
+      .Method("UpdateFaceAssets", &Face::UpdateFaceAssets)
+      .Method("InitBlendShapeInfo", &Face::InitBlendShapeInfo)
+      .Method("AddAndUpdateBlendShapeInfo", &Face::AddAndUpdateBlendShapeInfo)
+      .Method("ClearUselessPart", &Face::ClearUselessPart)
+      .Method("UpdateFaceBones", Overloaded<void()>(&Face::UpdateFaceBones))
+      .Method("UpdateFaceBones", Overloaded<void(int, float)>(&Face::UpdateFaceBones))
+      .Method("GetCurrentBonesValue", &Face::GetCurrentBonesValue)
+      .Method("InitFaceBone", &Face::InitFaceBone)
+      .Method("GetFaceAssetsData", &Face::GetFaceAssetsData)
+      .Method("UpdateFatThinFactor", &Face::UpdateFatThinFactor)
+      .Method("UpdateBaseColor", &Face::UpdateBaseColor);
+}
+
+}  // namespace
+
+void RegisterAvatar() {
+  BindModelLists();
+  BindAssembly();
+  BindFace();
+}
 
 }  // namespace qx

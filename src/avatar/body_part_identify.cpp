@@ -4,7 +4,7 @@
 #include "engine/graphics/skinned_mesh_renderer.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
-#include "resources/resource_manager.h"
+#include "units/recycling.h"
 #include "units/unit_base.h"
 
 namespace qx {
@@ -55,7 +55,7 @@ void BodyPartIdentify::Reset() {
   ResetBone();
   LodSwitcher.Reset();
   Owner = nullptr;
-  ResourceManager::CollectResourceInstance(Handle(Object()));
+  ReleaseModel(Object());
 }
 
 void BodyPartIdentify::SwitchLOD(EViewLOD lod) {

@@ -4,6 +4,7 @@
 #include "units/around_unit_monitor.h"
 #include "units/unit_base.h"
 #include "units/unit_manager.h"
+#include "engine/reflection/declare.h"
 
 namespace qx {
 namespace {
@@ -11,6 +12,8 @@ namespace {
 Handle<AroundUnitMonitorManager> UnitMonitorManager;
 
 }  // namespace
+
+QX_TYPE(LuaUnitOnChangeMonitor, IUnitOnChangeMonitor) {}
 
 void LuaUnitOnChangeMonitor::Init() {
   UnitManager::Instance().AddUnitOnChangedMonitor<LuaUnitOnChangeMonitor>();

@@ -1,5 +1,13 @@
+#include "units/bindings/bindings.h"
+
 namespace qx {
 
-void RegisterUnits() {}
+void RegisterUnits() {
+  BindUnitStates();
+  BindUnitBase();
+  BindUnitKinds();
+  BindUnitVisuals();
+  BindUnitManager();
+}
 
 }  // namespace qx

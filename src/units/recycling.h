@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/game_util.h"
+#include "engine/base/handle.h"
 
 namespace qx {
+
+// Parks a model that the resource manager made, and destroys any other.
+void ReleaseModel(Handle<SceneObject> model);
 
 void KeepUntilFrameEnds(std::shared_ptr<void> object);
 

@@ -55,6 +55,11 @@ const VisualLodSwitcher::Renderers* VisualLodSwitcher::GetSkinnedMeshByLodIndex(
   return group == m_lrLods.end() ? nullptr : &group->renderers;
 }
 
+bool VisualLodSwitcher::Switches(Handle<SkinnedMeshRenderer> renderer) const {
+  return std::ranges::any_of(
+      m_lrLods, [&](const Group& group) { return std::ranges::count(group.renderers, renderer) > 0; });
+}
+
 void VisualLodSwitcher::SetActive(bool active, int index) {
   if (!HasIndex(m_lrLods, index)) return;
   for (const auto& renderer : m_lrLods[index].renderers) {

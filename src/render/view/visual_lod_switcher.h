@@ -29,6 +29,7 @@ class VisualLodSwitcher {
   int GetCurrentLOD() const { return m_iCurLodIndex; }
   // By the digit of their names. Null if there are none.
   const Renderers* GetSkinnedMeshByLodIndex(int digit) const;
+  bool Switches(Handle<SkinnedMeshRenderer> renderer) const;
 
  private:
   struct Group {

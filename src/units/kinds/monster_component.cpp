@@ -6,8 +6,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/reflection/declare.h"
-#include "resources/resource_manager.h"
 #include "units/kinds/world_unit.h"
+#include "units/recycling.h"
 #include "units/unit_manager.h"
 #include "units/visual/unit_visual_base.h"
 
@@ -109,7 +109,7 @@ void MonsterBodyPartBroken::Update() {
   if (!IsBroken || (LifeTimer += Time::Delta()) < MaxLifeDuration) return;
   IsBroken = false;
   if (CurrentRigidBody) CurrentRigidBody->SetKinematic(true);
-  ResourceManager::CollectResourceInstance(Handle(Object()));
+  ReleaseModel(Object());
 }
 
 }  // namespace qx

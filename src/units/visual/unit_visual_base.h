@@ -63,7 +63,7 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   void BindVisualObj(Handle<SceneObject> object) { OnBindVisualObj(object); }
   // For a visual that was handed to another unit.
   virtual void ReloadMainObj() { OnLoadModelOver({}, m_rMainObj, false); }
-  // Saved models go back to the resource manager at reset.
+  // A reset parks the saved models, or destroys those that the resource manager did not make.
   void SaveLoadedModel(Handle<SceneObject> model);
   void RemoveLoadedModel(Handle<SceneObject> model) { std::erase(LoadedModelList, model); }
   // A group of the model's children was streamed in or out.
@@ -111,9 +111,8 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   void AddBoneMotionDirectionMonitor(std::string_view bone_name);
   Vector3 GetBoneMotionForce(std::string_view bone_name) const;
 
-  // It must outlive its use here. A reset forgets it.
-  void SetAnimParamModifier(IAnimParamModifier* modifier) { m_rAnimParamModifier = modifier; }
-  IAnimParamModifier* AnimParamModifier() const { return m_rAnimParamModifier; }
+  void SetAnimParamModifier(IAnimParamModifier* modifier);
+  IAnimParamModifier* AnimParamModifier() const { return m_rAnimParamModifier.Get(); }
   // For int, float and bool values.
   template <class Value>
   void SetAnimParam(std::string_view name, Value value);
@@ -193,14 +192,13 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   bool listens_to_child_groups_ = false;
   std::string m_VisualName;
   std::vector<Handle<SceneObject>> LoadedModelList;
-  std::vector<Handle<SceneObject>> made_models_;  // Clones and the capsule, which a reset destroys.
   Handle<GameModelExtraInfo> model_extra_info_;
 
   Vector2 UnitVisualSize;
   Handle<qx::RigidBody> m_rRigidBody;
   Handle<qx::CharacterController> m_rCharacterController;
   Handle<UnitVisualCollideAdept> m_rCollideAdept;
-  IAnimParamModifier* m_rAnimParamModifier = nullptr;
+  Handle<IAnimParamModifier> m_rAnimParamModifier;
   std::vector<Handle<PartDescription>> PartDescriptionList;
   std::vector<Handle<SceneObject>> AttachObjectParentList;
   std::vector<Callback<void(PoseStateType)>> m_lrChangePoseCallbackList;

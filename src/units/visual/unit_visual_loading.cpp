@@ -8,6 +8,7 @@
 #include "engine/graphics/renderer.h"
 #include "resources/ordinal_resource_loader.h"
 #include "resources/resource_manager.h"
+#include "units/recycling.h"
 #include "units/unit_base.h"
 #include "units/unit_manager.h"
 #include "units/visual/model_components.h"
@@ -54,7 +55,7 @@ void UnitVisualBase::LoadModel(const std::string& path, const std::string& defau
 void UnitVisualBase::LoadModel(const std::string& path, Handle<SceneObject> model_template,
                                bool is_root_model) {
   const Handle<SceneObject> model = model_template ? &model_template->Clone() : nullptr;
-  if (model) made_models_.push_back(model);
+  if (is_root_model) SaveLoadedModel(model);
   OnLoadModelOver(path, model, is_root_model);
 }
 
@@ -69,20 +70,10 @@ void UnitVisualBase::SaveLoadedModel(Handle<SceneObject> model) {
 }
 
 void UnitVisualBase::ReleaseModels() {
-  for (const Handle<SceneObject>& model : LoadedModelList) {
-    if (!model) continue;
+  for (const Handle<SceneObject>& model : std::exchange(LoadedModelList, {})) {
     SceneObjectHelper::CheckRecyclable(model);
-    ResourceManager::CollectResourceInstance(model);
+    ReleaseModel(model);
   }
-  LoadedModelList.clear();
-
-  for (const Handle<SceneObject>& model : made_models_) {
-    if (!model) continue;
-    SceneObjectHelper::CheckRecyclable(model);
-    model->SetActive(false);
-    model->Destroy();
-  }
-  made_models_.clear();
 }
 
 void UnitVisualBase::OnVisualPrepareOver(Handle<SceneObject> object) {
@@ -131,7 +122,7 @@ void UnitVisualBase::OnVisualInitFailed() {
   m_rMainObj->SetName(
       fmt::format("{}_DefaultCapsule_{}_{}", m_VisualName, m_rOwner->Guid(), m_rOwner->MetaDataID()));
   m_rMainObj->SetPosition(m_rOwner->ClientPosition());
-  made_models_.push_back(m_rMainObj);
+  SaveLoadedModel(m_rMainObj);
 
   m_bValid = false;
   m_bUseDefaultInstead = true;

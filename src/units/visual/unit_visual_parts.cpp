@@ -108,6 +108,8 @@ Vector3 UnitVisualBase::GetBoneMotionForce(std::string_view bone_name) const {
   return kZero;
 }
 
+void UnitVisualBase::SetAnimParamModifier(IAnimParamModifier* modifier) { m_rAnimParamModifier = modifier; }
+
 template <class Value>
 void UnitVisualBase::SetAnimParam(std::string_view name, Value value) {
   if (m_rAnimParamModifier) m_rAnimParamModifier->SetAnimParam(name, value);

@@ -47,16 +47,19 @@ end
 
 function builtins.make_metatable(name, methods, getters, setters, release)
   local metatable = {__gc = release, __index = methods, __metatable = name}
-  if next(getters) ~= nil then
+  if next(getters) ~= nil or methods.get_Item then
     function metatable.__index(object, key)
       local method = methods[key]
       if method then return method end
       local get = getters[key]
       if get then return get(object) end
+      -- A class that binds get_Item and set_Item is indexed through them.
+      if methods.get_Item and type(key) == "number" then return methods.get_Item(object, key) end
     end
   end
   function metatable.__newindex(object, key, value)
     local set = setters[key]
+    if not set and methods.set_Item and type(key) == "number" then return methods.set_Item(object, key, value) end
     if not set then error(name .. "." .. tostring(key) .. " cannot be assigned", 2) end
     set(object, value)
   end

@@ -1,0 +1,133 @@
+-- Makes the host's units from what Network.Session tells of players and monsters. Each function gives the unit, or
+-- nil if its ids are taken. Models arrive some frames later; whatever is asked of a unit meanwhile waits its turn.
+require("TableData")
+
+local Units = {}
+
+local SKELETON = "Figures/Character/Character"
+local PARTS = {"Head", "UpperBody", "LowerBody", "Hands", "Feet"}
+
+-- Lengths in millimetres and angles in thousandths of a degree, per second or per second squared.
+local PLAYER_PROPERTIES = {
+  MaxMoveSpeed = 3600, HalfMaxMoveSpeed = 1800, MaxMoveBackSpeed = 2800, MaxShiftSpeed = 3200,
+  CrouchMaxSpeed = 2000, CrouchShiftMaxSpeed = 1800, CrewMaxSpeed = 900, CrewShiftMaxSpeed = 700,
+  MoveAccelerate = 100000, MoveDesc = 100000, ShiftAccelerate = 100000, ShiftDesc = 100000,
+  MaxRotSpeed = 720000, RotAccelerate = 7200000, RotDesc = 7200000,
+  MoveGear = 100, ShiftGear = 100, JumpInitSpeed = 7000, FastMoveSpeedFactor = 1.7,
+}
+
+local function Create(guid, objectId, unitType, position, heading, kind, models)
+  local manager = UnitManager.Instance
+  if manager:GetUnit(guid) or manager:GetUnitByDig(objectId) then return nil end
+  -- The local player's controllers must know whose they are from the start.
+  if unitType == UnitTypeDefine.LocalCharacter then
+    UserInfo.UpdateRoleId(guid)
+    manager:SetLocalPlayerGuid(guid, objectId)
+  end
+  local unit = manager:CreateUnit(guid, objectId, unitType, position, Vector3.New(0, heading or 0, 0), kind, models)
+  unit:InitStateMap()
+  return unit
+end
+
+local function Show(unit)
+  unit:StartLoadVisual()
+  UnitManager.Instance:NotifyMonitorNewUnitMessage(unit)
+  return unit
+end
+
+-- Players
+
+function Units.CharacterModels()
+  local models = CreateUnitModelInfoCollection.New()
+  models:Add(SKELETON, "", true)
+  for _, part in ipairs(PARTS) do models:Add("Figures/Character/Parts/" .. part, "", false) end
+  return models
+end
+
+-- `shapeInfo` is a face as BakeBlendShape writes it, such as "1:0.25_2:-1", and `weight` runs from 0 to 100.
+local function ApplyLooks(face, player)
+  for id, value in (player.shapeInfo or ""):gmatch("(%d+):(-?%d+%.?%d*)") do
+    face:UpdateFaceBones(tonumber(id), tonumber(value))
+  end
+  face:UpdateFaceBones()
+  face:UpdateFatThinFactor((player.weight or 0) > 0 and player.weight / 50 - 1 or -0.7)
+end
+
+local function CreateCharacter(player, unitType)
+  local unit = Create(player.roleId, player.objectId, unitType, player.position, player.heading, 0, Units.CharacterModels())
+  if not unit then return nil end
+  local properties = unit:GetActorProperty()
+  for name, value in pairs(PLAYER_PROPERTIES) do properties:SetActorProperty(ActPropDef[name], value, false) end
+  unit:AddController(ControllerType.CT_SyncCommonMove)
+  unit:GetUnitVisual():InitBakeBlendShape(function(face) ApplyLooks(face, player) end)
+  return unit
+end
+
+-- A player is {roleId, objectId, position}, and may have a heading in degrees and the looks of a role.
+function Units.CreateLocalPlayer(player)
+  local unit = CreateCharacter(player, UnitTypeDefine.LocalCharacter)
+  if not unit then return nil end
+  unit:AddController(ControllerType.CT_CharactorPlayerCtrl)
+  return Show(unit)
+end
+
+function Units.CreatePlayer(player)
+  local unit = CreateCharacter(player, UnitTypeDefine.RemoteCharacter)
+  return unit and Show(unit)
+end
+
+-- World units. Their `kind` is a row of TableData.WorldUnit; one that has none shows as a capsule.
+
+local function CreateWorldUnit(thing)
+  local row = TableData.WorldUnit[thing.kind]
+  local looks = row and TableData.WorldUnitClientData[row._WorldObjectClientDataID]
+  local models = CreateUnitModelInfoCollection.New()
+  models:Add(looks and looks._Model or "", "", true)
+  local unit = Create(tostring(thing.objectId), thing.objectId, UnitTypeDefine.WorldUnit, thing.position, thing.heading,
+                      thing.kind, models)
+  return unit, looks
+end
+
+-- A monster is {objectId, kind, position}.
+function Units.CreateMonster(monster)
+  local unit = CreateWorldUnit(monster)
+  if not unit then return nil end
+  unit:AddUnitComponent(WorldUnitComponentType.Monster):EnableAI()
+  return Show(unit)
+end
+
+-- An item is {objectId, kind, position, count}. It is tossed up from the height of a hand, and falls to the ground.
+function Units.DropItem(item)
+  local unit, looks = CreateWorldUnit(item)
+  if not unit then return nil end
+  unit:AddUnitComponent(WorldUnitComponentType.Item):SetItemStackCount(item.count or 1)
+  if looks then unit:EnabledAutoGround(looks._HeightOffset, looks._JumpSpeed, looks._FallingSpeed) end
+  return Show(unit)
+end
+
+function Units.Remove(objectId)
+  local manager = UnitManager.Instance
+  manager:RecycleUnit(manager:GetUnitByDig(objectId))
+end
+
+-- Keeps a unit for everyone whom the session meets, until the function that it gives is called. The local player
+-- is not among them: create him once his map is loaded.
+function Units.Follow(session)
+  for _, other in pairs(session.units) do
+    if other.roleId then Units.CreatePlayer(other) else Units.CreateMonster(other) end
+  end
+  local subscriptions = {
+    session.On("PlayerAppeared", Units.CreatePlayer),
+    session.On("MonsterAppeared", Units.CreateMonster),
+    session.On("UnitDisappeared", function(other) Units.Remove(other.objectId) end),
+    session.On("UnitTransferred", function(player)
+      local unit = UnitManager.Instance:GetUnitByDig(player.objectId)
+      if unit then unit:UpdatePosition(player.position) end
+    end),
+  }
+  return function()
+    for _, unsubscribe in ipairs(subscriptions) do unsubscribe() end
+  end
+end
+
+return Units

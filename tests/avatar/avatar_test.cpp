@@ -1,0 +1,133 @@
+#include "avatar/bake_blend_shape.h"
+#include "avatar/body_part_identify.h"
+#include "avatar/bone_binder.h"
+#include "engine/animation/spring_bone.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/skinned_mesh_renderer.h"
+#include "tests/units/units_test.h"
+
+namespace qx {
+namespace {
+
+using Avatars = UnitsTest;
+
+constexpr int kHeadSlot = 1;
+
+AvatarVisual& AvatarOf(UnitBase& unit) { return static_cast<AvatarVisual&>(*unit.GetUnitVisual()); }
+BoneBinder& BinderOf(UnitBase& unit) { return *unit.MainObj()->GetComponent<BoneBinder>(); }
+
+bool FollowsSkeleton(const BodyPartIdentify& part, const SceneObject& skeleton) {
+  return !part.Skins().empty() && std::ranges::all_of(part.Skins(), [&](const BodyPartIdentify::Skin& skin) {
+    const auto& bones = skin.renderer->bones;
+    return !bones.empty() && std::ranges::all_of(bones, [&](const Handle<SceneObject>& bone) {
+      return bone && bone->IsWithin(skeleton) && !bone->IsWithin(part.Object());
+    });
+  });
+}
+
+TEST_F(Avatars, AReplacedPartIsParkedAndWornByTheNextCharacter) {
+  Charactor& first = Character(1);
+  EXPECT_TRUE(BinderOf(first).IsInitPartReady());
+  for (int slot = 1; slot <= 5; ++slot)
+    EXPECT_TRUE(FollowsSkeleton(*BinderOf(first).GetCurBodyPart(slot), *first.MainObj()));
+
+  const Handle<BodyPartIdentify> head = BinderOf(first).GetCurBodyPart(kHeadSlot);
+  AvatarOf(first).AddNewAvatarPart(Part("Head"));
+  Load(first);
+  EXPECT_NE(BinderOf(first).GetCurBodyPart(kHeadSlot), head);
+  EXPECT_FALSE(head->Object().IsActiveInHierarchy());
+
+  Charactor& second = Character(2);
+  EXPECT_EQ(BinderOf(second).GetCurBodyPart(kHeadSlot), head);
+  EXPECT_TRUE(FollowsSkeleton(*head, *second.MainObj()));
+  EXPECT_EQ(head->Object().Layer(), GameLayer::LAYER_PLAYER);
+}
+
+TEST_F(Avatars, MissingAndRemovedPartsDoNotHoldTheAvatarUp) {
+  CreateUnitModelInfoCollection models = Model("Nowhere");
+  models.Get(0)->DefaultModelPath = kSkeleton;
+  for (const char* part : {"Head", "Tail", "Feet"}) models.Add(Part(part), "", false);
+  models.RemoveAt(3);
+  EXPECT_EQ(models.PartModelCount, 3);
+  Charactor& unit = Load(Create<Charactor>(1, models));
+  TakeErrors();
+  EXPECT_TRUE(AvatarOf(unit).IsAvatarValid());
+  EXPECT_TRUE(BinderOf(unit).GetCurBodyPart(kHeadSlot));
+}
+
+TEST_F(Avatars, ScriptsIndexModelListsWithinTheirBounds) {
+  EXPECT_TRUE(RunScript(R"(
+    local models = CreateUnitModelInfoCollection.New()
+    models:Add('root', '', true) models:Add('part', '', false)
+    local root, part = models[0], models[1]
+    for _, index in ipairs{-1, 2} do models[index] = root models:RemoveAt(index) assert(models[index] == nil) end
+    assert(models.Count == 2 and models[1] == part)
+    models[1] = root
+    return models:MoveNext() and models:MoveNext() and models.Current == root and not models:MoveNext())")
+                  .As<bool>());
+}
+
+TEST_F(Avatars, AHungPartStaysOnAndBorrowsOnlyItsPresentSkeletonsColliders) {
+  const auto make_skeleton = []() -> BoneBinder& {
+    SceneObject& root = SceneObject::Create("Skeleton");
+    SceneObject::Create("Head", root).AddComponent<SpringBoneCollider>();
+    return root.AddComponent<BoneBinder>();
+  };
+  BoneBinder &first = make_skeleton(), &second = make_skeleton();
+  const Handle<SceneObject> hair = SceneObject::Create("Hair", first.Object());
+  hair->AddComponent<BodyPartIdentify>().BindAssignBoneName = "Head";
+  SpringBone& spring = hair->AddComponent<SpringBone>();
+  spring.collider_names = {"Head", "Nowhere"};
+  first.BodyPartIdentifyList = {hair};
+  Step(2);
+  ASSERT_TRUE(hair);
+  EXPECT_EQ(hair->Parent(), first.GetTransformByName("Head"));
+
+  second.TakeOnPart(hair);
+  EXPECT_THAT(spring.colliders, ElementsAre(second.Object().GetComponentInChildren<SpringBoneCollider>()));
+}
+
+TEST_F(Avatars, FaceBuildAndSkinFollowTheirValues) {
+  Charactor& unit = Create<Charactor>(1, CharacterModels());
+  BakeBlendShape* face = nullptr;
+  AvatarOf(unit).InitBakeBlendShape([&](BakeBlendShape* ready) { face = ready; });
+  Load(unit);
+  ASSERT_TRUE(face);
+
+  const Handle<SceneObject> nose = BinderOf(unit).GetTransformByName("Lod0_Bip001_Face_Nose");
+  face->UpdateFaceBones(4, 0.25f);
+  EXPECT_FLOAT_EQ(nose->LocalScale().z, 1);
+  face->UpdateFaceBones();
+  Step(2);
+  EXPECT_FLOAT_EQ(nose->LocalScale().z, 0.7f);
+  EXPECT_EQ(face->GetFaceAssetsData(), "1:-1_2:-1_3:-1_4:0.25_5:-1");
+
+  const avatar::BlendShape& body = *face->GetBlendShapeInfo(PartType::Upper);
+  const struct {
+    float build, fat, thin;
+  } builds[] = {{-2, 0, 100}, {-0.85f, 0, 50}, {0, 32.94f, 0}, {1, 80, 0}};
+  for (const auto& [build, fat, thin] : builds) {
+    face->UpdateFatThinFactor(build);
+    EXPECT_NEAR(body.Render->BlendShapeWeight(body.FatBlendIndex), fat, 0.01f);
+    EXPECT_NEAR(body.Render->BlendShapeWeight(body.ThinBlendIndex), thin, 0.01f);
+  }
+
+  face->UpdateBaseColor(kBlack);
+  Step();
+  EXPECT_NEAR(body.Mat->GetColor("_BaseColor").r, 0.99f * 0.9f, 1e-3f);
+  Units().RecycleUnit(&unit);
+  EXPECT_FLOAT_EQ(nose->LocalScale().z, 1);
+}
+
+// A face is usually set up before the first distance test has chosen the level that is then shown.
+TEST_F(Avatars, TheBuildShowsAtEveryLevelOfDetail) {
+  Charactor& unit = Create<Charactor>(1, CharacterModels());
+  AvatarOf(unit).InitBakeBlendShape([](BakeBlendShape* face) { face->UpdateFatThinFactor(1); });
+  Load(unit);
+  for (const BodyPartIdentify::Skin& skin : BinderOf(unit).GetCurBodyPart(2)->Skins())
+    EXPECT_FLOAT_EQ(std::ranges::max(skin.renderer->blend_shape_weights), 80)
+        << skin.renderer->Object().Name();
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,144 @@
+#include "tests/units/units_test.h"
+#include "units/state/actor_property.h"
+#include "world/streaming/sub_scene_manager.h"
+
+namespace qx {
+namespace {
+
+using States = UnitsTest;
+using enum MoveStateType;
+
+TEST(ActorStates, AnnounceOnlyRealChangesOfValidFlags) {
+  ActorState record;
+  std::string log;
+  record.AddStateStateOnChangedCallback(
+      [&](ActorState&, int flag, bool on) { log += fmt::format("{}{}", on ? '+' : '-', flag); });
+  for (const int flag : {11, 11, 63, 64, -1, 0}) record.SetActorState(flag, true);
+  record.SetActorState(5, false);
+  record.Init(25);
+  EXPECT_EQ(log, "+11+63+0+0+11");
+}
+
+TEST(StateCounters, HoldWhileAnyKeyAsks) {
+  const struct {
+    bool state;
+    int key;
+    bool counting, expected;
+  } steps[] = {{true, 1, true, true},   {true, 1, true, true},   {false, 1, true, true},
+               {false, 1, true, false}, {false, 1, true, false}, {true, 1, true, true},
+               {true, 2, false, true},  {true, 2, false, true},  {false, 1, false, true},
+               {false, 2, true, false}};
+  StateCounter counter;
+  for (const auto& step : steps)
+    EXPECT_EQ(counter.UpdateStateCounterMap(step.state, step.key, step.counting), step.expected)
+        << &step - steps;
+}
+
+TEST(ActorProperties, ReadAsIntegersWithSomeSlack) {
+  ActorProperty properties;
+  for (const auto& [value, expected] :
+       {std::pair(2.8f, 3), {2.79f, 2}, {-2.9f, -3}, {0.8f, 1}, {-0.79f, 0}}) {
+    properties.SetActorProperty(ActPropDef::FallSpeed, value);
+    EXPECT_EQ(properties.GetActorPropertyI(ActPropDef::FallSpeed), expected) << value;
+  }
+  properties.SetActorProperty(ActPropDef::Count, 1);
+  EXPECT_EQ(properties.GetActorPropertyF(ActPropDef::Count), 0);
+}
+
+TEST_F(States, StepsAndOrdersSetTheDirectionFlags) {
+  Charactor& unit = Create<Charactor>(1, {});
+  const struct {
+    Vector3 step;
+    uint32_t order;
+    std::vector<MoveStateType> flags;
+  } cases[] = {{{0, 5, 1}, 0, {Foward}},
+               {{1, 0, 1}, 0, {Foward, ShiftRight}},
+               {{1, 0, 0.1f}, 0, {ShiftRight}},
+               {{-1, 0, -1}, 0, {Back, ShiftLeft}},
+               {{0, 0, 1}, 0x10, {Foward, ShiftLeft}},
+               {{0.0005f, 0, 0}, 1, {}}};
+  for (const auto& [step, order, flags] : cases) {
+    unit.UpdateMoveState(step, order);
+    for (const MoveStateType flag : {Foward, Back, ShiftLeft, ShiftRight})
+      EXPECT_EQ(unit.HasState(flag), std::ranges::count(flags, flag) > 0) << fmt::format("{}", step);
+  }
+}
+
+TEST_F(States, BehaviourFollowsTheMoveFlags) {
+  using B = MoveBehaviorType;
+  Charactor& unit = Create<Charactor>(1, {});
+  EXPECT_EQ(unit.GetMoveBehaviorType(), B::StandIdle);
+  Listen("behaviorChanged", 2);
+  const std::pair<MoveStateType, B> steps[] = {{Foward, B::StandWalk},
+                                               {MoveStateType::Run, B::StandQuickRun},
+                                               {Swiming, B::Swimming},
+                                               {PreJump, B::FastJump},
+                                               {Climb, B::Climb}};
+  for (const auto& [flag, behavior] : steps) {
+    unit.SetState(flag, true);
+    EXPECT_EQ(unit.GetMoveBehaviorType(), behavior);
+  }
+  EXPECT_EQ(Heard(), "1 4 4 6 6 13 13 15 15 12");
+  EXPECT_EQ(Create<WorldUnit>(2, {}).GetUnitState(StateType::MoveBehaviorState), nullptr);
+}
+
+TEST_F(States, EachGroundMaterialIsReportedOnce) {
+  Slab({0, -0.5f, 0}, {4, 1, 4}, GameLayer::LAYER_ROAD).SetTag("Road_Concrete");
+  Slab({10, -0.5f, 0}, {4, 1, 4});
+  Listen("groundChanged", 3);
+  Charactor& unit = Character(1, {0, 0.5f, 0});
+  const auto walk_to = [&](float x) {
+    unit.SetPosition({x, 0, 0});
+    EXPECT_TRUE(unit.LandOnGround(true, 1));
+    Step(5);
+  };
+  walk_to(0);
+  walk_to(1);
+  unit.AddCustomTerrainMaterial(42);
+  Step(5);
+  unit.RemoveCustomTerrainMaterial(42);
+  Step(5);
+  unit.SetState(InWater, true);
+  walk_to(10);
+  EXPECT_EQ(Heard(), "508 42 508 502");
+}
+
+TEST_F(States, FittingRetriesFromHigherUpInServerCoordinates) {
+  SubSceneManager::DynamicWorldCenter = {1000, 0, 2000};
+  Slab({0, 0.5f, 0}, {4, 1, 4});
+  UnitBase& unit = Create<WorldUnit>(1, {});
+  bool found = false;
+  EXPECT_THAT(unit.FitPosHeight({1000, 0, 2000}, 0, found), IsNear(Vector3(1000, 1, 2000)));
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(unit.GetCurrentStayObject()) << "only the first cast notes what it hits";
+  EXPECT_THAT(unit.FitPosHeight({1000, -0.5f, 2000}, 0, found), IsNear(Vector3(1000, -0.5f, 2000)));
+  EXPECT_FALSE(found);
+}
+
+TEST_F(States, ATargetIsHitOncePerCastAndAttacker) {
+  UnitBase &first = Create<Charactor>(1, {}), &second = Create<Charactor>(2, {}),
+           &target = Create<WorldUnit>(3, {});
+  Listen("hit", 1);
+  for (const auto& [attacker, cast] : {std::pair(&first, 7), {&first, 7}, {&second, 7}, {&first, 8}})
+    target.OnHit(*attacker, 0, {.cast_index = cast});
+  EXPECT_EQ(Heard(), "1 2 1");
+}
+
+TEST_F(States, TheLocalPlayerReportsLandingsAndWater) {
+  LocalCharactor& player = Create<LocalCharactor>(1, {}, {0, 10, 0});
+  Listen("landed", 1);
+  player.SetState(Jump, true);
+  player.SetPosition({0, 7, 0});
+  player.SetState(Jump, false);
+  EXPECT_EQ(Heard(), "3");
+
+  std::vector<bool> watering;
+  player.SetInWaterChangeCallBack([&](bool now) { watering.push_back(now); }, 200, 800);
+  player.SetState(InWater, true);
+  for (const float depth : {100.0f, 200.0f, 500.0f, 900.0f})
+    player.GetActorProperty()->SetActorProperty(ActPropDef::WaterDepth, depth);
+  EXPECT_THAT(watering, ElementsAre(false, true, false));
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,197 @@
+#include "engine/base/time.h"
+#include "engine/physics/character_controller.h"
+#include "protocol/world/map_logic.host.h"
+#include "tests/units/units_test.h"
+#include "units/sync/aim_sync.h"
+#include "units/sync/data_based_sync_controller.h"
+#include "units/sync/pose_sync.h"
+#include "units/sync/send_package_stat.h"
+#include "units/sync/unit_sync_controller.h"
+#include "units/unit_common_interface.h"
+
+namespace qx {
+namespace {
+
+using Sync = UnitsTest;
+
+EventSyncFrameCounter& Clock() { return EventSyncFrameCounter::Instance(); }
+
+// Pose 0 may be replaced by a newer record for its frame, and the others may not.
+struct Record : PoseData {
+  bool CanReplaceWhenSameFrame(const SyncDataInterface&) const override { return Pose == 0; }
+};
+
+std::shared_ptr<Record> RecordAt(uint64_t frame, int pose = 1) {
+  const auto record = std::make_shared<Record>();
+  record->GameFrame = frame;
+  record->Pose = pose;
+  return record;
+}
+
+// Notes what the base asks of it.
+struct Player : DataBasedSyncController<Record> {
+  ControllerType GetControllerType() const override { return ControllerType::CT_SyncTargetMove; }
+  void OnReceiveSyncData(const UnitSyncData&, int) override {}
+  void StopImmidate() override {}
+  bool IsOwnerAllowToSendSyncMessage() override { return false; }
+  void OnStart(const Record&) override { log += "start "; }
+  void OnStop() override {}
+  bool IsSyncFinished() override { return done; }
+  bool IsSimulateFinished() override { return done; }
+  void OnRealFinish() override { log += "finish "; }
+  ProcessResult ProcessInputOrderInfo(InputOrderInfo& order) override {
+    log += fmt::format("order{} ", order.Gear);
+    return answer;
+  }
+  std::shared_ptr<Record> GetCurOwnerData() override { return RecordAt(ExcuteFrame()); }
+  bool CheckNextProtoDataFit(const Record&) override { return fits; }
+  void OnCheckCurProtoData() override { log += fmt::format("take{} ", m_rCurProtoData.Pose); }
+  void UpdateDetailSyncTask(uint64_t frames) override {
+    m_rCurProtoRunningData.IncreaseGameFrame(frames);
+    log += fmt::format("run{} ", frames);
+  }
+  void UpdateDetailSimTask(int) override {}
+  void SimUpdateOnNotStartOrFinished() override {}
+
+  std::string Advance(uint64_t frames) {
+    Owner()->GetFrameExcutor()->OnFrameCounterRecover(ExcuteFrame() + frames);
+    Update(20);
+    return std::exchange(log, {});
+  }
+
+  std::string log;
+  bool fits = true, done = false;
+  ProcessResult answer = ProcessResult::Ingore;
+};
+
+TEST_F(Sync, TheClockCatchesUpAndSurvivesALostTargetRate) {
+  Time::SetTargetFrameRate(30);
+  Step();
+  Clock().Reset();
+  Step(1, 1.0);
+  EXPECT_EQ(Clock().GameFrame(), 30u);
+  Time::SetTargetFrameRate(0);
+  Step(2, 0.1);
+  EXPECT_EQ(Clock().GameFrame(), 36u);
+  EXPECT_EQ(Clock().FrameLength(), 33);
+}
+
+TEST_F(Sync, TheContainerOrdersRecordsAndKeepsTheRecentOnes) {
+  FrameExcutor executor;
+  SyncDataContainer<Record> records;
+  records.Init(&executor, 1);
+  for (const auto& [frame, pose] : {std::pair(3, 1), {1, 2}, {2, 3}, {2, 4}, {6, 0}, {6, 5}, {20, 6}})
+    records.AddNewProtoMoveData(RecordAt(frame, pose));
+
+  executor.OnFrameCounterRecover(7);
+  std::string taken;
+  for (Record* record; (record = records.CatchCurProtoMoveData()); record->Poped())
+    taken += fmt::format("{}@{} ", record->Pose, record->GameFrame);
+  EXPECT_EQ(taken, "2@1 3@2 1@3 4@4 5@6 ");
+
+  records.RecycleData(*RecordAt(6, 5));
+  EXPECT_EQ(records.SyncDataCount(), 4) << "frames 1 and 2 are five behind";
+  executor.OnFrameCounterRecover(100);
+  records.RecycleData(*RecordAt(6, 5));
+  EXPECT_EQ(records.SyncDataCount(), 2) << "the current one and the one that is not taken yet";
+}
+
+TEST_F(Sync, ARunWaitsForRecordsToFitAndEndsWhenBothSidesAreDone) {
+  Player player;
+  player.Init(&Create<Charactor>(1, {}));
+  const uint64_t now = player.Owner()->GetFrameExcutor()->ExcuteFrame();
+  player.ProcessData(RecordAt(now + 4, 2), true);
+  EXPECT_EQ(player.Advance(3), "start take1 run3 ");
+  player.fits = false;
+  EXPECT_EQ(player.Advance(2), "");
+  EXPECT_TRUE(player.FixingNextProtoData());
+  player.fits = player.done = true;
+  EXPECT_EQ(player.Advance(1), "take2 run1 finish ");
+  EXPECT_EQ(player.Advance(1), "");
+  EXPECT_FALSE(player.ProcessDataPerspect(RecordAt(now + 9)));
+}
+
+TEST_F(Sync, OrdersAreBufferedAndSurviveAResetButNotThePool) {
+  Player player;
+  player.Init(&Create<Charactor>(1, {}));
+  player.SetActive(true);
+  player.Reset();
+  player.log.clear();
+
+  player.answer = Player::ProcessResult::Buffered;
+  player.ReceiveInputOrder(ControlEvent::JumpBegin, 1);
+  player.Reset();
+  EXPECT_EQ(player.Advance(1), "order1 ");
+  player.ProcessBufferedInputOrders();
+  player.answer = Player::ProcessResult::Success;
+  player.ProcessBufferedInputOrders();
+  player.ProcessBufferedInputOrders();
+  EXPECT_EQ(std::exchange(player.log, {}), "order1 order1 start ");
+
+  player.ReceiveInputOrder(ControlEvent::JumpBegin, 2);
+  player.Reset();
+  player.OnRecycle();
+  EXPECT_EQ(player.Advance(1), "");
+}
+
+TEST_F(Sync, ThePlayerSendsChangesAtOnceAndEverythingPeriodically) {
+  LocalCharactor& player = Character<LocalCharactor>(1);
+  player.RemoveController(ControllerType::CT_Anim);  // It would set the aim.
+  SendPackageStat& sent = SendPackageStat::Instance();
+  Step();
+  sent.Reset();
+  Step(510);
+  EXPECT_EQ(sent.FullPkg, 10);
+  EXPECT_EQ(sent.DiffPkg, 0);
+
+  sent.Reset();
+  player.SetState(MoveStateType::Foward, true);
+  AimPosData& aim = *player.GetController<SyncAimController>(true)->GetCurrentDataRecord();
+  for (int frame = 0; frame < 310; ++frame) {
+    aim.SetAimDir(aim.GetAimDir() + 50);  // Worth a message every third frame.
+    Step();
+  }
+  EXPECT_NEAR(sent.DiffPkg, 103, 1);
+  EXPECT_NEAR(sent.FullPkg, 10, 1);
+}
+
+TEST_F(Sync, AReceivedPoseAndAimAreApplied) {
+  Charactor& other = Character(2);
+  UnitSyncData data;
+  data.mutable_posedata()->set_m_ipose(6);
+  data.mutable_aimdata()->set_m_iaimposxz(8191);
+  auto& aim = *other.GetController<SyncAimController>(true);
+  other.GetController<UnitSyncController>()->OnReceiveUnitData(data);
+  EXPECT_EQ(other.GetMoveBehaviorType(), MoveBehaviorType::SquatIdle);
+  EXPECT_FLOAT_EQ(other.GetUnitVisual()->CharacterController()->Height(), 1.2f);
+  EXPECT_THAT(aim.GetCurAimDir(), IsNear(Normalized(Vector3(0, 1, 1))));
+
+  for (const auto& [target, pitch] :
+       {std::pair(Vector3(0, 0, 5), 0), {{3, 5, 5}, 8191}, {{0, -5, 5}, 57343}}) {
+    aim.SetControllerAimPos(target);
+    EXPECT_NEAR(aim.GetCurrentDataRecord()->GetAimDir(), pitch, 1);
+  }
+}
+
+TEST_F(Sync, RisingNeedsHeadroomAndFeetOnTheGround) {
+  Slab({0, -0.5f, 0}, {9, 1, 9});
+  Charactor& unit = Character(1);
+  const auto pose = [&] { return unit.GetUnitVisual()->GetPose(); };
+  UnitCommonInterface::Crawl("1");
+  SceneObject& ceiling = Slab({0, 2, 0}, {4, 0.2f, 4}, GameLayer::LAYER_BUILDING);
+  UnitCommonInterface::Stand("1");
+  EXPECT_EQ(pose(), PoseStateType::Prone);
+  UnitCommonInterface::Crouch("1");
+  EXPECT_EQ(pose(), PoseStateType::Crouch);
+
+  ceiling.DestroyNow();
+  unit.SetState(MoveStateType::Jump, true);
+  UnitCommonInterface::Stand("1");
+  EXPECT_EQ(pose(), PoseStateType::Crouch);
+  unit.SetState(MoveStateType::Jump, false);
+  UnitCommonInterface::Jump("1");
+  EXPECT_EQ(pose(), PoseStateType::Stand);
+}
+
+}  // namespace
+}  // namespace qx

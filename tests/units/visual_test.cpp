@@ -1,0 +1,169 @@
+#include "engine/assets/template.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/rigid_body.h"
+#include "render/view/camera_helper.h"
+#include "tests/units/units_test.h"
+#include "units/kinds/item_component.h"
+#include "units/kinds/monster_component.h"
+#include "units/visual/unit_maps.h"
+
+namespace qx {
+namespace {
+
+using Visuals = UnitsTest;
+
+WorldUnitVisual& VisualOf(WorldUnit& unit) { return static_cast<WorldUnitVisual&>(*unit.GetUnitVisual()); }
+
+UnitBase* UnitOf(Handle<SceneObject> model) {
+  return UnitColliderMap::Instance().GetUnitByCollder(model->GetComponent<Collider>());
+}
+
+TEST_F(Visuals, TheSampleScriptsPutEachKindOnItsLayer) {
+  Script(R"(
+    local Units, origin = require('Unit.Units'), Vector3.New(0, 0, 0)
+    heard = {}
+    for _, unit in ipairs{Units.CreateLocalPlayer{roleId = 'me', objectId = 1, position = origin},
+                          Units.CreatePlayer{roleId = 'you', objectId = 2, position = origin},
+                          Units.CreateMonster{objectId = 3, kind = 1001, position = origin}} do
+      unit:AsyncGetUnitVisual(function(visual) heard[tonumber(tostring(unit:GetDigGuid()))] = visual.MainObj.layer end)
+    end)");
+  ASSERT_TRUE(StepUntil(
+      [] { return Script("return heard[1] and heard[2] and heard[3]").GetType() != lua::Type::Nil; }));
+  EXPECT_EQ(Heard(), "18 16 15");
+  UnitBase& boar = *Units().GetUnitByDig(3);
+  EXPECT_EQ(boar.MainObj()->Find("Root/Body/BodyPart")->Layer(), 19);
+  EXPECT_FALSE(boar.CanStayOnTheAbove());
+  EXPECT_EQ(boar.InteractiveGetMonitorType(), 1);
+}
+
+TEST_F(Visuals, EarlyCallsApplyInOrderOnceTheModelIsThere) {
+  Charactor& unit = Create<Charactor>(1, CharacterModels());
+  std::string log;
+  unit.SetVisualOnInitEventHandler([&] { log += "loaded "; });
+  unit.AsyncGetUnitVisual([&](UnitVisualBase*) { log += unit.IsDead() ? "dead " : "alive "; });
+  unit.UpdatePosition({1, 2, 3});
+  unit.Die(true);
+  unit.AsyncGetUnitVisual([&](UnitVisualBase*) { log += unit.IsDead() ? "dead " : "alive "; });
+  Step(5);
+  EXPECT_EQ(log, "");
+
+  Load(unit);
+  Step();
+  EXPECT_EQ(log, "loaded alive dead ");
+  EXPECT_THAT(unit.MainObj()->Position(), IsNear(Vector3(1, 2, 3)));
+  EXPECT_FALSE(unit.GetUnitVisual()->CharacterController()->IsEnabled());
+  EXPECT_THAT(unit.GetUnitVisual()->GetAttachObjectParent("Lod0_Bip001_PropR")->LocalScale(),
+              IsNear(Vector3(0.01f)));
+}
+
+TEST_F(Visuals, ScriptsHearOfEachLevelOfDetail) {
+  Listen("lodChanged", 2);
+  const Handle<SceneObject> model = Thing(1, kBoar).MainObj();
+  for (const float distance : {0.0f, 25.0f, 26.0f, 51.0f}) {
+    CameraHelper::CameraPosition = {0, 0, distance};
+    Step();
+  }
+  EXPECT_TRUE(model->Find("Boar_Lod2")->IsActiveSelf());
+  EXPECT_FALSE(model->Find("Boar_Lod0")->IsActiveSelf());
+  CameraHelper::CameraPosition = {0, 0, 101};
+  Step();
+  EXPECT_EQ(Heard(), "0 1 2 5");
+}
+
+TEST_F(Visuals, CapsulesAndClonesGoWithTheirUnit) {
+  Charactor& missing = Load(Create<Charactor>(1, CharacterModels("Nowhere"), {5, 0, 0}));
+  TakeErrors();
+  const Handle<SceneObject> capsule = missing.MainObj();
+  EXPECT_EQ(capsule->Name(), "Charactor_DefaultCapsule_1_0");
+  EXPECT_EQ(capsule->Position(), Vector3(5, 0, 0));
+  EXPECT_FALSE(missing.GetUnitVisual()->IsValid());
+  EXPECT_NEAR(missing.GetUnitVisual()->CharacterController()->Height(), 2, 0.01f);
+  EXPECT_FALSE(Scenes::Find("Head(Clone)")) << "a part without a skeleton is parked";
+
+  const auto skeleton = ResourceManager::LoadResourceSync<Template>(kSkeleton);
+  const auto head = ResourceManager::LoadResourceSync<Template>(Part("Head"));
+  const Handle<SceneObject> parts[] = {head->Root()};
+  UnitBase* cloned =
+      Units().CreateUnit("2", 2, UnitTypeDefine::RemoteCharacter, kZero, kZero, 0, skeleton->Root(), parts);
+  EXPECT_TRUE(cloned->GetUnitVisual()->IsValid());
+  const Handle<SceneObject> clone = cloned->MainObj(), cloned_head = clone->Children().back();
+
+  Units().Reset();
+  Step();
+  EXPECT_FALSE(capsule || clone || cloned_head);
+}
+
+TEST_F(Visuals, APlacedObjectKeepsItsPlaceAndGetsItsLayerBack) {
+  SceneObject& placed = Slab({7, 0, 0}, kOne, GameLayer::LAYER_OBJECT);
+  UnitBase& unit = *Units().CreateUnitByClientObject("1", 1, UnitTypeDefine::WorldUnit, kZero, kZero, 0, 0);
+  unit.InitStateMap();
+  unit.TemplateObjAppear(placed);
+  SceneObject& group = Slab(kZero, kOne);
+  group.SetParent(placed);
+  unit.GetUnitVisual()->OnTemplateLoad(group);
+  EXPECT_EQ(UnitOf(group), &unit);
+  unit.GetUnitVisual()->OnTemplateUnLoad(group);
+  EXPECT_EQ(UnitOf(group), nullptr);
+  EXPECT_EQ(placed.Layer(), GameLayer::LAYER_ACTOR);
+
+  unit.TemplateObjDisappear();
+  EXPECT_EQ(placed.Layer(), GameLayer::LAYER_OBJECT);
+  EXPECT_EQ(placed.Position(), Vector3(7, 0, 0));
+  EXPECT_TRUE(placed.IsActiveSelf());
+  EXPECT_EQ(placed.GetComponent<UnitVisualMapping>()->Unit(), nullptr);
+}
+
+TEST_F(Visuals, CollidersBelongToAHiddenUnitAndToTheLastToRegister) {
+  WorldUnit& hidden = Create<WorldUnit>(1, Model(kLogs));
+  hidden.SetHideState(0, true);
+  const Handle<SceneObject> model = Load(hidden).MainObj();
+  EXPECT_FALSE(model->IsActiveSelf());
+  EXPECT_EQ(UnitOf(model), &hidden);
+  VisualOf(hidden).UpdateColliderActive(true, true);
+  EXPECT_TRUE(hidden.IsContainCollider());
+
+  WorldUnit& other = Create<WorldUnit>(2, {});
+  UnitColliderMap::Instance().RegistCollider(&other, model->GetComponent<Collider>());
+  Units().RecycleUnit(&hidden);
+  EXPECT_EQ(UnitOf(model), &other);
+}
+
+TEST_F(Visuals, ADroppedStackFallsTiltsAndTurnsSolid) {
+  SceneObject& slope = Slab(kZero, {20, 0.01f, 20});
+  slope.SetEulerAngles({0, 0, 20});
+  SyncTransformsExecutor::StartSyncTransforms();
+  WorldUnit& item = Create<WorldUnit>(1, Model(kLogs));
+  static_cast<ItemUnitComponent*>(item.AddUnitComponent(WorldUnitComponentType::Item))->SetItemStackCount(5);
+  const Handle<SceneObject> model = Load(item).MainObj();
+  EXPECT_TRUE(model->Find("Few")->IsActiveSelf());
+  EXPECT_FALSE(model->Find("One")->IsActiveSelf() || model->Find("Pile")->IsActiveSelf());
+
+  item.EnabledAutoGround(1, 0, 10);
+  for (const float height : {1.0f, 0.9f, 0.7f, 0.4f, 0.0f}) {
+    Step(1, 0.1);
+    item.SettleOnGround();
+    EXPECT_NEAR(model->Position().y, height, 0.01f);
+    EXPECT_EQ(model->GetComponent<Collider>()->IsTrigger(), height > 0);
+  }
+  EXPECT_THAT(model->Up(), IsNear(slope.Up()));
+}
+
+TEST_F(Visuals, AttachmentsAreRescuedAndSeveredPartsFallAndGo) {
+  WorldUnit& boar = Thing(1, kBoar);
+  SceneObject& spear = SceneObject::Create("Spear");
+  boar.AttachObject(spear, "Chest");
+  EXPECT_EQ(spear.Parent()->Name(), "Chest");
+
+  const Handle<SceneObject> tusk = Slab(kZero, Vector3(0.1f));
+  tusk->AddComponent<MonsterBodyPartBroken>().BrokenBodyPart(&boar, tusk, "Head", 1, 100);
+  const float height = tusk->Position().y;
+  Units().RecycleUnit(&boar);
+  EXPECT_FALSE(spear.Parent());
+  Step(25);
+  EXPECT_LT(tusk->Position().y, height - 0.5f);
+  Step(30);
+  EXPECT_FALSE(tusk);
+}
+
+}  // namespace
+}  // namespace qx
