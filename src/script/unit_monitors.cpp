@@ -1,10 +1,10 @@
 #include "script/unit_monitors.h"
 
+#include "engine/reflection/declare.h"
 #include "script/proxies/unit_proxies.h"
 #include "units/around_unit_monitor.h"
 #include "units/unit_base.h"
 #include "units/unit_manager.h"
-#include "engine/reflection/declare.h"
 
 namespace qx {
 namespace {

@@ -8,6 +8,7 @@
 #include "units/sync/send_package_stat.h"
 #include "units/sync/unit_sync_controller.h"
 #include "units/unit_common_interface.h"
+#include "animation/anim_manager_new.h"
 
 namespace qx {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(Sync, OrdersAreBufferedAndSurviveAResetButNotThePool) {
 
 TEST_F(Sync, ThePlayerSendsChangesAtOnceAndEverythingPeriodically) {
   LocalCharactor& player = Character<LocalCharactor>(1);
-  player.RemoveController(ControllerType::CT_Anim);  // It would set the aim.
+  player.MainObj()->GetComponent<AnimManagerNew>()->SetEnabled(false);  // It would set the aim.
   SendPackageStat& sent = SendPackageStat::Instance();
   Step();
   sent.Reset();

@@ -8,4 +8,5 @@ return require("Common.Signal").ForHost{
   weaponTrail = "ArenaUnitOnWeaponTail",                           -- (objectId, model, trailId)
   hit = "ArenaUnitOnHit",                                          -- (hitterGuid, hitterObjectId, guid, objectId, position, ...)
   jumpKey = "JumpKeyboardOnUp",
+  escapeKey = "DisposeEscKeyCodeFunction",
 }
