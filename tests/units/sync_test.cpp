@@ -1,3 +1,4 @@
+#include "animation/anim_manager_new.h"
 #include "engine/base/time.h"
 #include "engine/physics/character_controller.h"
 #include "protocol/world/map_logic.host.h"
@@ -8,7 +9,6 @@
 #include "units/sync/send_package_stat.h"
 #include "units/sync/unit_sync_controller.h"
 #include "units/unit_common_interface.h"
-#include "animation/anim_manager_new.h"
 
 namespace qx {
 namespace {
