@@ -1,6 +1,7 @@
 #include "animation/anim_controller.h"
 
 #include "engine/base/log.h"
+#include "movement/common/common_move_controller.h"
 #include "units/state/actor_property.h"
 #include "units/unit_base.h"
 
@@ -78,8 +79,16 @@ Vector2 AnimController::GetAnimMoveDir() const {
   Vector2Int gears(sign(ShiftRight, ShiftLeft) * properties->GetActorPropertyI(ActPropDef::ShiftGear),
                    sign(Foward, Back) * properties->GetActorPropertyI(ActPropDef::MoveGear));
 
-  // TODO(movement): where the common move controller's current record has the move order ForwardBegin or
-  // BackwardBegin, y is its move gear with that sign; likewise x for ShiftRightBegin and ShiftLeftBegin.
+  // An order tells the direction before the unit has made a step.
+  if (auto* mover = unit->GetController<CommonMoveController>()) {
+    const MoveData& record = *mover->GetCurrentDataRecord();
+    const int ahead =
+        record.HasOrder(ControlEvent::ForwardBegin) - record.HasOrder(ControlEvent::BackwardBegin);
+    const int right =
+        record.HasOrder(ControlEvent::ShiftRightBegin) - record.HasOrder(ControlEvent::ShiftLeftBegin);
+    if (ahead != 0) gears.y = ahead * static_cast<int>(record.MoveGear());
+    if (right != 0) gears.x = right * static_cast<int>(record.ShiftGear());
+  }
   return Normalized(Vector2(gears));
 }
 

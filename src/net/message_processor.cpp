@@ -3,6 +3,8 @@
 #include "core/debug/console_commands.h"
 #include "core/log_subsystem.h"
 #include "engine/base/ordered_map.h"
+#include "movement/target/target_move_controller.h"
+#include "movement/unit_access.h"
 #include "net/host_message_serializer.h"
 #include "protocol/account/asset_gm.host.h"
 #include "protocol/cmd_type.fwd.h"
@@ -18,10 +20,28 @@ namespace {
 
 using ProtoCmdType::CmdType;
 
+// The server knows no heights in some places, and sends 0 for them.
+Vector3 ValidTargetMovePosHeight(const UnitBase& unit, const Vector3& position) {
+  if (std::abs(position.y) >= 1e-4f || std::isnan(position.y)) return position;
+  if (TargetMoveController::s_bUseTargetMoveLog)
+    WarnInFrame("Receive Targetmove msg and Valid Targetmove receive pos y is 0 pos {}", position);
+  return {position.x, unit.Position().y, position.z};
+}
+
 void OnMsg_SM_TARGETMOVE(const ProtoMapLogic::TsmTargetmove& message) {
   const ProtoMapLogic::TargetMoveData& move = message.object_movedata();
   if (!move.has_terminal_pos() || !move.has_target_pos()) return;
-  // TODO(movement): fit both positions to the ground and hand the move to the unit's TargetMoveController
+  UnitBase* unit = UnitManager::Instance().GetUnitByDig(message.object_id());
+  // Merely having the controller would let it steer the local player.
+  if (!unit || unit->IsLocalPlayer()) return;
+
+  const auto order = TargetMoveData::GetTargetMoveDataFromNetMessage(move);
+  order->GameFrame = EventSyncFrameCounter::Instance().GameFrame();
+  bool found = false;
+  for (Vector3* position : {&order->StartPos, &order->TargetPos})
+    *position = unit->FitPosHeight(ValidTargetMovePosHeight(*unit, *position), 1, found);
+  ++MessageProcessor::s_iDebugCount;
+  unit->GetController<TargetMoveController>(true)->Move(order);
 }
 
 void OnMsg_SM_CHANGECLIENTSTATE(const ProtoMapLogic::TsmChangeclientstate& message) {

@@ -1,6 +1,7 @@
 #include "units/unit_base.h"
 
 #include "engine/base/time.h"
+#include "movement/common/common_move_controller.h"
 #include "resources/ordinal_resource_loader.h"
 #include "units/controllers/controller_manager.h"
 #include "units/recycling.h"
@@ -142,8 +143,8 @@ void UnitBase::UpdatePosition(const Vector3& position) {
   SetPosition(position);
   const auto apply = [this, position] {
     if (UnitVisualBase* visual = GetUnitVisual()) visual->SetVisualPos(position);
-    // TODO(movement): with a CommonMoveController, Teleport(position, FaceYaw() / 1000, FacePitch() / 1000,
-    // 0)
+    if (auto* mover = GetController<CommonMoveController>())
+      mover->Teleport(position, FaceYaw() / 1000.0f, FacePitch() / 1000.0f, 0);
   };
   MainObj() ? apply() : Defer(apply);
 }

@@ -5,6 +5,8 @@
 #include "core/game_util.h"
 #include "core/log_subsystem.h"
 #include "engine/base/text.h"
+#include "movement/climb/climb_controller.h"
+#include "movement/common/common_move_controller.h"
 #include "units/kinds/local_charactor.h"
 #include "units/sync/pose_sync.h"
 #include "units/unit_manager.h"
@@ -107,9 +109,10 @@ void UnitCommonInterface::Crawl(std::string_view guid) { ChangePose(UnitOf(guid)
 void UnitCommonInterface::Jump(std::string_view guid) {
   UnitBase* unit = UnitOf(guid);
   if (!unit || !unit->GetUnitVisual()) return;
-  // TODO(movement): if its ClimbController is active, return its Climb(ControlEvent::ClimbBreakBegin)
+  if (auto* climber = unit->GetController<ClimbController>(); climber && climber->Actived())
+    return climber->Climb(ControlEvent::ClimbBreakBegin);
   if (unit->GetUnitVisual()->GetPose() != PoseStateType::Stand) return ChangePose(unit, PoseStateType::Stand);
-  // TODO(movement): Jump() of its CommonMoveController, if it has one
+  if (auto* mover = unit->GetController<CommonMoveController>()) mover->Jump();
 }
 
 void UnitCommonInterface::DisableLocalCharacterMove(bool disable, int key, bool counting) {

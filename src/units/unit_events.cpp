@@ -4,6 +4,7 @@
 #include "core/scene_object_helper.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/base/time.h"
+#include "movement/ground/lying_accord_terrain.h"
 #include "script/lua_kernel.h"
 #include "script/proxies/unit_proxies.h"
 #include "script/tables/game_table_manager.h"
@@ -53,7 +54,8 @@ void UnitBase::OnAnimSound(const ClipEvent& event) {
 }
 
 void UnitBase::OnLyingDown() {
-  // TODO(movement): StartLyDown of the LyingAccordTerrain on MainObj(), if there is one
+  if (const auto body = MainObj() ? MainObj()->GetComponent<LyingAccordTerrain>() : nullptr)
+    body->StartLyDown();
 }
 
 void UnitBase::OnAnimParticle(const std::string& name, std::string_view attach_name,

@@ -1,6 +1,8 @@
 // A unit's flag sets, the behaviour that is derived from them, and its life and death.
 
 #include "animation/anim_controller.h"
+#include "movement/climb/climb_controller.h"
+#include "movement/common/common_move_controller.h"
 #include "units/recycling.h"
 #include "units/state/actor_property.h"
 #include "units/unit_base.h"
@@ -140,8 +142,8 @@ Vector3 UnitBase::GetMoveDist(int delta) {
 }
 
 void UnitBase::StopMove() {
-  // TODO(movement): StopMove of the CommonMoveController, then ClimbStop of the ClimbController, if it has
-  // them
+  if (auto* mover = GetController<CommonMoveController>()) mover->StopMove();
+  if (auto* climber = GetController<ClimbController>()) climber->ClimbStop();
 }
 
 void UnitBase::SetSign(uint32_t& signs, int sign, bool on) {

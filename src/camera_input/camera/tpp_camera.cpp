@@ -8,6 +8,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
+#include "movement/player/local_player_controller.h"
 #include "units/unit_base.h"
 #include "units/visual/charactor_visual.h"
 
@@ -250,8 +251,8 @@ void TPPCamera::Follow(float factor, float smooth_delta) {
 // Aiming
 
 Vector3 TPPCamera::GetAimPos(float scatter_angle, bool ignore_linecast) {
-  // TODO(movement): take LocalPlayerController::Instance()->BowAimTargetDistance, if there is a controller
-  const float distance = 0;
+  const Handle<LocalPlayerController> input = LocalPlayerController::Instance();
+  const float distance = input ? input->BowAimTargetDistance : 0;
   const Placement eye = GetCamTargetPos(1, Vector2(0), kAim);
   return GetAimPos(eye.ray_origin, GetCamLookatPos(eye.position, Vector2(0), distance), scatter_angle,
                    ignore_linecast);

@@ -3,6 +3,7 @@
 #include "camera_input/joystick/joystick_controller.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
+#include "movement/player/local_player_controller.h"
 
 namespace qx {
 
@@ -39,8 +40,8 @@ void PlayerJoystickMapping::ResetJoystick() {
 
 void PlayerJoystickMapping::JoystickOnMove(Vector3 offset, float angle, float power, bool fast_move,
                                            ActiveFastMoveReason reason) {
-  // TODO(movement): call LocalPlayerController::Instance()->JoystickOnMove with these five, if there is one
-  (void)offset, (void)angle, (void)power, (void)fast_move, (void)reason;
+  if (const auto input = LocalPlayerController::Instance())
+    input->JoystickOnMove(offset, angle, power, fast_move, reason);
 }
 
 }  // namespace qx

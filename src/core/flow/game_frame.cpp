@@ -7,6 +7,7 @@
 #include "engine/base/numbers.h"
 #include "engine/base/time.h"
 #include "engine/device/device.h"
+#include "movement/climb/climb_controller.h"
 #include "net/waiting_manager.h"
 #include "sdk/analytics/reports.h"
 #include "sdk/native_manager.h"
@@ -70,7 +71,7 @@ void GameManager::LateUpdate() {
 void GameManager::ApplyTunables() const {
   UnitSyncController::s_fMoveSyncDistGate = Gate;
   UnitSyncController::s_bUseDebugDeltaTime = UseDebugDeltaTime;
-  // TODO(movement): ClimbController::s_bUseDirectlySet = ClimbDirectly;
+  ClimbController::s_bUseDirectlySet = ClimbDirectly;
 }
 
 void GameManager::UpdateGameTargetFps() {

@@ -9,6 +9,7 @@
 #include "engine/reflection/declare.h"
 #include "engine/scene/event_bus.h"
 #include "engine/scene/scene.h"
+#include "movement/player/local_player_controller.h"
 #include "net/net_subsystem.h"
 #include "resources/resource_manager.h"
 #include "sdk/native_manager.h"
@@ -67,7 +68,7 @@ const std::string& GameManager::RESOURCE_VERSION() {
 }
 
 float GameManager::GetGravity() {
-  // TODO(movement): if (!s_bIsOnlineGame) return LocalPlayerController::s_iGravity;
+  if (!s_bIsOnlineGame) return LocalPlayerController::s_iGravity;
   return GlobalConfig::Gravity;
 }
 

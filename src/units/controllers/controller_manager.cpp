@@ -1,6 +1,9 @@
 #include "units/controllers/controller_manager.h"
 
 #include "animation/anim_controller.h"
+#include "movement/climb/climb_controller.h"
+#include "movement/common/common_move_controller.h"
+#include "movement/target/target_move_controller.h"
 #include "units/controllers/charactor_player_controller.h"
 #include "units/recycling.h"
 #include "units/sync/aim_sync.h"
@@ -23,7 +26,9 @@ constexpr ControllerClass kClass{T::kType, &typeid(T), []() -> std::shared_ptr<C
 
 constexpr ControllerClass kClasses[] = {
     kClass<CharactorPlayerController>,
-    // TODO(movement): CommonMoveController, TargetMoveController, ClimbController
+    kClass<CommonMoveController>,
+    kClass<TargetMoveController>,
+    kClass<ClimbController>,
     kClass<SyncPoseController>,
     kClass<SyncAimController>,
     kClass<AnimController>,

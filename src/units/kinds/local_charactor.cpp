@@ -6,6 +6,8 @@
 #include "camera_input/joystick/player_joystick_mapping.h"
 #include "core/game_layer.h"
 #include "core/services/timer_task.h"
+#include "movement/climb/climb_controller.h"
+#include "movement/common/common_move_controller.h"
 #include "script/lua_kernel.h"
 #include "script/proxies/unit_proxies.h"
 #include "units/state/actor_property.h"
@@ -127,7 +129,7 @@ void LocalCharactor::OnLadderOffTriggerChange(Handle<LadderTakeOff> trigger) {
 
 void LocalCharactor::StartToClimb() {
   if (HasState(MoveStateType::Jump) || HasState(MoveStateType::PreJump) || IsLadderOffShielded()) return;
-  // TODO(movement): GetController<ClimbController>(true)->StartToClimb(CurrentLadderTakeOn)
+  GetController<ClimbController>(true)->StartToClimb(CurrentLadderTakeOn);
   CurrentIsLadderStart = true;
   ShieldLadderOffTimerID =
       TimerTask::NewTimer(kLadderOffShield, 1, {this, &LocalCharactor::EndLadderOffShield});
@@ -141,12 +143,12 @@ void LocalCharactor::EndLadderOffShield(int) {
 void LocalCharactor::EndClimbing() {
   if (IsLadderOffShielded()) return;
   CurrentIsLadderStart = false;
-  // TODO(movement): GetController<ClimbController>(true)->EndClimbing(CurrentLadderTakeOff)
+  GetController<ClimbController>(true)->EndClimbing(CurrentLadderTakeOff);
 }
 
 void LocalCharactor::ClimbBreakBegin() {
   CurrentIsLadderStart = false;
-  // TODO(movement): GetController<ClimbController>(true)->Climb(ControlEvent::ClimbBreakBegin)
+  GetController<ClimbController>(true)->Climb(ControlEvent::ClimbBreakBegin);
 }
 
 void LocalCharactor::ObjectDisappear(const Vector3& origin, float radius) {
@@ -160,7 +162,7 @@ void LocalCharactor::ObjectDisappear(const Bounds& bounds) {
 
 void LocalCharactor::Fall() {
   if (HasState(MoveStateType::Climb)) return;
-  // TODO(movement): Fall() of the CommonMoveController, if he has one
+  if (auto* mover = GetController<CommonMoveController>()) mover->Fall();
 }
 
 }  // namespace qx

@@ -6,6 +6,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer.h"
+#include "movement/ground/sloper.h"
 #include "resources/ordinal_resource_loader.h"
 #include "resources/resource_manager.h"
 #include "units/recycling.h"
@@ -101,7 +102,7 @@ bool UnitVisualBase::VisualLoadOver() {
 
   CalculateHeight();
   RegistCollider(m_rMainObj);
-  // TODO(movement): SetOwner(Owner()) of the Sloper on m_rMainObj, if there is one
+  if (const auto sampler = m_rMainObj->GetComponent<Sloper>()) sampler->SetOwner(Owner());
   ListenToChildGroups(m_rMainObj->GetComponent<GameAssetTemplate>() != nullptr);
   InitHittedPartDescriptionList();
   model_extra_info_ = m_rMainObj->GetComponentInChildren<GameModelExtraInfo>(Inactive::Include);

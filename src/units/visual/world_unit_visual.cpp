@@ -8,6 +8,7 @@
 #include "core/log_subsystem.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
+#include "movement/ground/lying_accord_terrain.h"
 #include "resources/resource_manager.h"
 #include "units/kinds/world_unit.h"
 #include "units/recycling.h"
@@ -40,7 +41,7 @@ void WholeBodyVisual::OnBindVisualObj(Handle<SceneObject> object) {
   m_bValid = true;
   InitAnimation();
   m_rLodSwitcher.InitLods(object, false);
-  // TODO(movement): SetOwner(Owner()) of the LyingAccordTerrain on `object`, if there is one
+  if (const auto body = object->GetComponent<LyingAccordTerrain>()) body->SetOwner(Owner());
   VisualLoadOver();
 }
 

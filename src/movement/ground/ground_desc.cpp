@@ -1,0 +1,92 @@
+#include "movement/ground/ground_desc.h"
+
+#include "engine/base/numbers.h"
+#include "movement/ground/sloper.h"
+
+namespace qx {
+namespace {
+
+// Metres by which a triangle may lie above or below a group that it joins.
+constexpr float kGroupHeightGate = 0.1f;
+
+}  // namespace
+
+int StepPlane::GetCenterCount() const {
+  return std::ranges::count_if(Triangles(), [](int index) { return index < SampleTriangle::kInnerCount; });
+}
+
+bool TriangleGroup::Accepts(const SampleTriangle& triangle, const SampleTriangles& all) const {
+  if (plane_.TrigCount == 0) return true;
+  const float slope = triangle.AngleToHori();
+  return slope >= m_fMinAngle - Sloper::s_fGroupAngleGate &&
+         slope <= m_fMaxAngle + Sloper::s_fGroupAngleGate && Dot(triangle.Normal(), plane_.Normal) >= 0 &&
+         triangle.ObjectCount() == 1 && std::abs(triangle.Pos().y - plane_.Position.y) <= kGroupHeightGate &&
+         triangle.TriangleObj() == plane_.StepBasedSceneObject &&
+         std::ranges::any_of(plane_.Triangles(), [&](int member) { return triangle.Touches(all[member]); });
+}
+
+bool TriangleGroup::AddTriangle(const SampleTriangle& triangle, const SampleTriangles& all) {
+  if (!Accepts(triangle, all)) return false;
+  m_fMinAngle = std::min(m_fMinAngle, triangle.AngleToHori());
+  m_fMaxAngle = std::max(m_fMaxAngle, triangle.AngleToHori());
+  plane_.Position = plane_.TrigCount == 0 ? triangle.Pos() : (plane_.Position + triangle.Pos()) / 2.0f;
+  plane_.StepBasedSceneObject = triangle.TriangleObj();
+  plane_.TrigIndices[plane_.TrigCount++] = triangle.Index();
+
+  plane_.Normal = all[plane_.TrigIndices[0]].Normal();
+  for (const int member : plane_.Triangles()) {
+    // Mostly they all lie in one plane, and blending is the dearest part of sampling.
+    if (!Approximately(plane_.Normal, all[member].Normal()))
+      plane_.Normal = Slerp(plane_.Normal, all[member].Normal(), 1.0f / plane_.TrigCount);
+  }
+  return true;
+}
+
+StepPlane TriangleGroup::GetStepPlane(const SampleTriangles& all) const {
+  StepPlane plane = plane_;
+  plane.Position = kZero;
+  for (const int member : plane.Triangles()) plane.Position += all[member].Pos();
+  plane.Position /= static_cast<float>(plane.TrigCount);
+  return plane;
+}
+
+const StepPlane* GroundDesc::GetStepPlane(StepType type) const {
+  return HasIndex(m_arSteps, static_cast<int>(type)) ? m_arSteps[static_cast<size_t>(type)] : nullptr;
+}
+
+void GroundDesc::Rebuild(const SampleTriangles& triangles) {
+  std::array<TriangleGroup, SampleTriangle::kCount> groups;
+  auto newest = groups.begin();
+  for (const SampleTriangle& triangle : triangles) {
+    const auto takes = [&](TriangleGroup& group) { return group.AddTriangle(triangle, triangles); };
+    if (!takes(*newest) && std::none_of(groups.begin(), newest, takes)) takes(*++newest);
+  }
+
+  m_iStepCount = 0;
+  for (auto group = groups.begin(); group <= newest; ++group) AddStepPlane(group->GetStepPlane(triangles));
+  RecalcCenter();
+}
+
+void GroundDesc::AddStepPlane(const StepPlane& plane) {
+  const StepPlane& stored = m_arStepBuffers[m_iStepCount++] = plane;
+  for (const int index : stored.Triangles()) {
+    if (index >= SampleTriangle::kInnerCount) m_arSteps[index - SampleTriangle::kInnerCount + 1] = &stored;
+  }
+}
+
+void GroundDesc::RecalcCenter() {
+  // The first plane has the first triangle, so it alone can have all that touch the centre.
+  const bool is_shared = m_arStepBuffers[0].GetCenterCount() < SampleTriangle::kInnerCount;
+  m_arSteps[0] = is_shared ? &blended_center_ : &m_arStepBuffers[0];
+  if (!is_shared) return;
+
+  blended_center_ = {};
+  for (const StepPlane& plane : GetUniqueStepPlanes()) {
+    if (!plane.IsCenter()) continue;
+    const float weight = static_cast<float>(plane.GetCenterCount()) / SampleTriangle::kInnerCount;
+    blended_center_.Position += plane.Position * weight;
+    blended_center_.Normal = Slerp(blended_center_.Normal, plane.Normal, weight);
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <span>
+
+#include "movement/ground/sample_triangle.h"
+
+namespace qx {
+
+// A surface near a unit's feet, in client coordinates.
+struct StepPlane {
+  // How many of its triangles touch the centre.
+  int GetCenterCount() const;
+  bool IsCenter() const { return GetCenterCount() > 0; }
+  std::span<const int> Triangles() const { return std::span(TrigIndices).first(TrigCount); }
+
+  Vector3 Position, Normal = kUp;
+  Handle<SceneObject> StepBasedSceneObject;  // None for a blend of several.
+  int TrigCount = 0;
+  std::array<int, SampleTriangle::kCount> TrigIndices{};
+};
+
+// Neighbouring triangles on one object, at one height and of similar slopes.
+class TriangleGroup {
+ public:
+  // False if it does not belong. An empty group takes any.
+  bool AddTriangle(const SampleTriangle& triangle, const SampleTriangles& all);
+  StepPlane GetStepPlane(const SampleTriangles& all) const;
+
+ private:
+  bool Accepts(const SampleTriangle& triangle, const SampleTriangles& all) const;
+
+  StepPlane plane_;  // Its position is only a running mean until the group is complete.
+  float m_fMinAngle = kInfinity, m_fMaxAngle = -kInfinity;
+};
+
+// The surfaces around a unit, by direction. It has none until it is first rebuilt.
+class GroundDesc {
+ public:
+  // clang-format off
+  enum class StepType {
+    None = -1, Center, Foward, FowardRight, Right, BackRight, Back, BackLeft, Left, FowardLeft, Count,
+  };
+  // clang-format on
+
+  GroundDesc() = default;
+  GroundDesc(const GroundDesc&) = delete;
+
+  void Rebuild(const SampleTriangles& triangles);
+
+  const StepPlane* GetStepPlane(StepType type) const;
+  // One for each step type.
+  std::span<const StepPlane* const> GetStepPlanes() const { return m_arSteps; }
+  // Each surface once.
+  std::span<const StepPlane> GetUniqueStepPlanes() const {
+    return std::span(m_arStepBuffers).first(m_iStepCount);
+  }
+
+ private:
+  void AddStepPlane(const StepPlane& plane);
+  void RecalcCenter();
+
+  std::array<const StepPlane*, static_cast<size_t>(StepType::Count)> m_arSteps{};
+  std::array<StepPlane, SampleTriangle::kCount> m_arStepBuffers;
+  int m_iStepCount = 0;
+  StepPlane blended_center_;
+};
+
+}  // namespace qx

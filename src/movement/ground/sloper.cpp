@@ -1,0 +1,86 @@
+#include "movement/ground/sloper.h"
+
+#include "core/game_util.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/physics.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene_object.h"
+#include "movement/common/common_move_controller.h"
+
+namespace qx {
+namespace {
+
+// A unit that has moved and turned less than this, in metres and degrees, casts no rays.
+constexpr float c_fSampleGate = 0.01f, kTurnGate = 1;
+constexpr int kRingCount = 2;
+constexpr float kRingTurn = 45;  // Degrees from one ring's points to the next one's.
+constexpr float kRayLength = 100;
+
+}  // namespace
+
+QX_TYPE(Sloper, Component) {
+  type.Field("StepLength", &Sloper::StepLength)
+      .Field("DetectUpOffset", &Sloper::DetectUpOffset)
+      .Field("OwnerSphereCastDist", &Sloper::OwnerSphereCastDist)
+      .Field("OwnerPosToStepPlanePosDistGate", &Sloper::OwnerPosToStepPlanePosDistGate)
+      .Field("ForceUpdateOnce", &Sloper::ForceUpdateOnce)
+      .Field("ForceUpdateEveryFrame", &Sloper::ForceUpdateEveryFrame);
+}
+
+void Sloper::SetOwner(UnitBase* owner) {
+  m_rOwner = owner;
+  if (!owner) return;
+  for (SampleTriangle& triangle : triangles_) triangle.SetLayers(Object().Layer(), owner->GetDetectLayer());
+}
+
+void Sloper::OnStart() {
+  m_vLastPosition = Object().Position();
+  m_fLastDir = GameUtil::GetVectorAngle(Object().Forward());
+}
+
+void Sloper::Update() {
+  // Units and models are pooled, and may since have found other partners.
+  if (!m_rOwner || m_rOwner->MainObj() != &Object()) return;
+  const Vector3 position = Object().Position();
+  const float yaw = GameUtil::GetVectorAngle(Object().Forward());
+  auto* mover = m_rOwner->GetController<CommonMoveController>();
+  const bool is_bound = mover && mover->GetSloper();
+  const bool is_still =
+      Distance(position, m_vLastPosition) < c_fSampleGate && std::abs(m_fLastDir - yaw) <= kTurnGate;
+  if (is_still && is_bound && !ForceUpdateOnce && !ForceUpdateEveryFrame) return;
+
+  ForceUpdateOnce = false;
+  m_vLastPosition = position;
+  m_fLastDir = yaw;
+  if (mover && !is_bound) mover->SetSloper(this);
+
+  FillSamplePoints();
+  for (int i = 0; i < SampleTriangle::kCount; ++i) triangles_[i].SetupSampTriangle(i, samples_);
+  m_rOwnerGroundDesc.Rebuild(triangles_);
+}
+
+void Sloper::FillSamplePoints() {
+  const Vector3 center = Object().Position();
+  int index = 0;
+  SampleGroundPoint(center, index++);
+  m_rOwner->SetCurrentStayObject(samples_.objects[0]);
+  for (int ring = 0; ring < kRingCount; ++ring) {
+    const Quaternion turn = AngleAxis(kRingTurn * ring, kUp) * Object().Rotation();
+    for (const Vector3& direction : {kForward, kRight, kBack, kLeft})
+      SampleGroundPoint(center + turn * direction * (StepLength * (ring + 1)), index++);
+  }
+
+  // To where the unit's feet would be if it stood there.
+  const Handle<CharacterController> capsule = Object().GetComponent<CharacterController>();
+  for (Vector3& point : samples_.points) point.y += capsule ? capsule->skin_width : 0.01f;
+}
+
+void Sloper::SampleGroundPoint(const Vector3& position, int index) {
+  RaycastHit hit;
+  const bool found = GameUtil::GetPlayerSampleStandHitResult(position, MaskOf(Object().Layer()), 0,
+                                                             DetectUpOffset, kRayLength, hit, false);
+  samples_.points[index] = found && Length(hit.point) >= 0.001f ? hit.point : position;
+  samples_.objects[index] = found && hit.collider ? &hit.collider->Object() : nullptr;
+}
+
+}  // namespace qx
