@@ -13,6 +13,7 @@
 #include "movement/common/common_move_controller.h"
 #include "movement/unit_access.h"
 #include "net/net_subsystem.h"
+#include "sdk/analytics/reports.h"
 #include "ui/arena_ui_config.h"
 #include "units/kinds/local_charactor.h"
 #include "units/unit_manager.h"
@@ -151,11 +152,12 @@ void LocalPlayerController::UpdateJoystickOnMove(const Stick& stick) {
 
 void LocalPlayerController::ReportFastMove(bool fast) {
   if (fast == FastMoveTimestamp.has_value()) return;
+  const int reason = static_cast<int>(LastActiveFastMoveReason);
   if (fast) {
     FastMoveTimestamp = Time::Real();
-    // TODO(sdk): NormalDataReport::EnterFastMoveState(static_cast<int>(LastActiveFastMoveReason));
+    NormalDataReport::EnterFastMoveState(reason);
   } else {
-    // TODO(sdk): NormalDataReport::ExitFastMoveStete(Time::Real() - *FastMoveTimestamp, the same reason);
+    NormalDataReport::ExitFastMoveStete(static_cast<float>(Time::Real() - *FastMoveTimestamp), reason);
     FastMoveTimestamp.reset();
   }
 }
