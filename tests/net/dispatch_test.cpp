@@ -1,0 +1,87 @@
+#include "avatar/model_info.h"
+#include "core/game_manager.h"
+#include "engine/device/device.h"
+#include "net/message_processor.h"
+#include "net/net_subsystem.h"
+#include "protocol/world/fog.script.h"
+#include "protocol/world/map_logic.host.h"
+#include "resources/sync_catalog.h"
+#include "script/lua_kernel.h"
+#include "tests/net/test_gateway.h"
+#include "tests/support/engine_test.h"
+#include "units/sync/frame_clock.h"
+#include "units/unit_base.h"
+#include "units/unit_manager.h"
+
+namespace qx {
+namespace {
+
+using namespace ProtoMapLogic;
+
+// The running game with the sample's scripts, connected to a server that the test plays.
+class Dispatch : public EngineTest {
+ protected:
+  Dispatch() {
+    SyncCatalog::s_Initialized = true;
+    Device::Set("reachability", "none");
+    LuaKernel::InitKernel();
+    GameManager::StartGameManager();
+    Run(fmt::format("Connection = require('Network.Connection') Connection.Open('127.0.0.1', {})",
+                    gateway_.port));
+    gateway_.Accept();
+    Run("Connection.On('PING_PONG.SM_PONG', function() caught_up = true end)");
+    CatchUp();
+  }
+
+  static lua::Value Run(const std::string& code) { return LuaKernel::GetMainState()->Run(code); }
+  void CatchUp() {
+    Run("caught_up = false");
+    gateway_.Write(gateway_.Frame(9, 1));
+    EXPECT_TRUE(StepUntil([] { return Run("return caught_up").As<bool>(); }, 0));
+  }
+  void Receive(int command, const HostMessage& message) {
+    gateway_.Write(gateway_.Frame(101, command, AsBytes(message.SerializePartialAsString())));
+    CatchUp();
+  }
+
+  TestGateway gateway_;
+};
+
+TEST_F(Dispatch, ScriptsSeeAClientDecodedCommandOnlyWhenItsBodyIsEmpty) {
+  Run("seen = 0 Connection.On('MAP_LOGIC.SM_TIME_ADJUST', function() seen = seen + 1 end)");
+  const int64_t before = EventSyncFrameCounter::Instance().GetSelfServerTime();
+  TsmTimeAdjust adjust;
+  Receive(SM_TIME_ADJUST, adjust);
+  adjust.set_serverstamp(1'000'000);
+  adjust.set_clientstamp(1'600'000);
+  Receive(SM_TIME_ADJUST, adjust);
+  EXPECT_EQ(Run("return seen").As<int>(), 1);
+  EXPECT_NEAR(EventSyncFrameCounter::Instance().GetSelfServerTime(), before - 600'000, 60'000);
+}
+
+TEST_F(Dispatch, ScriptsEncodeWhatTheClientFills) {
+  const auto update = std::make_shared<Network::Info::PROTO_FOG::TCM_FOG_UPDATE>();
+  update->_x = 2;
+  update->_index = 63;
+  GameManager::GetSubsystem<NetSubsystem>()->SendMessageToLua(67, 2, AnyRef::To(update));
+  EXPECT_EQ(gateway_.Read(), (TestGateway::Packet{67, 2, FromHex("08021000183f")}));
+}
+
+TEST_F(Dispatch, AMoveWithoutBothPositionsIsDropped) {
+  const CreateUnitModelInfoCollection no_models;
+  UnitManager::Instance()
+      .CreateUnit("7", 7, UnitTypeDefine::WorldUnit, kZero, kZero, 0, &no_models)
+      ->InitStateMap();
+  TsmTargetmove move;
+  move.set_object_id(7);
+  Receive(SM_TARGETMOVE, move);
+  move.mutable_object_movedata()->mutable_target_pos()->set_x(5);
+  Receive(SM_TARGETMOVE, move);
+  EXPECT_EQ(MessageProcessor::s_iDebugCount, 0);
+  move.mutable_object_movedata()->mutable_terminal_pos();
+  Receive(SM_TARGETMOVE, move);
+  EXPECT_EQ(MessageProcessor::s_iDebugCount, 1);
+}
+
+}  // namespace
+}  // namespace qx
