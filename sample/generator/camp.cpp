@@ -111,7 +111,7 @@ Ref<Mesh> Land() {
     const float height = random.Range(22.0f, 44.0f);
     shapes.Place(At(foot.x, foot.z, angle * 9)).Roughen(2.5f);
     shapes.Paint(kHaze).Taper(kDown * 4.0f, kUp * height * 0.72f, height * 1.5f, height * 0.4f, 7);
-    shapes.Paint(height > 32 ? kWhite : kHaze).Taper(kUp * height * 0.72f, kUp * height, height * 0.4f, 0, 7);
+    shapes.Paint(height > 32 ? kWhite : kHaze).Taper(kUp * height * 0.68f, kUp * height, height * 0.5f, 0, 7);
   }
   return shapes.ToMesh("Land");
 }
@@ -127,7 +127,7 @@ Ref<Mesh> Flames() {
 }
 
 const Generator kCamp([](const Output& out) {
-  out.Write("Scenes/Camp/Camp.glb", EncodeMeshes({Camp(), Land(), Flames()}));
+  out.Write("Scenes/Camp/Meshes.glb", EncodeMeshes({Camp(), Land(), Flames()}));
 });
 
 }  // namespace
