@@ -88,6 +88,18 @@ Ref<Mesh> Camp() {
   return shapes.ToMesh("Camp");
 }
 
+void AddMountain(Shapes& shapes, const Matrix4& place, float height) {
+  constexpr float kSnowyAbove = 32, kSide = 45;
+  const auto foot = [&](float angle) { return OnCircle(Repeat(angle, 360), height * 1.5f) + kDown * 4.0f; };
+  const auto shoulder = [&](float angle) { return Lerp(foot(angle), kUp * height, 0.72f); };
+  shapes.Place(place).Roughen(2.5f);
+  for (float angle = 0; angle < 360; angle += kSide) {
+    shapes.Paint(kHaze).Face({foot(angle), foot(angle + kSide), shoulder(angle + kSide), shoulder(angle)});
+    shapes.Paint(height > kSnowyAbove ? kWhite : kHaze)
+        .Face({shoulder(angle), shoulder(angle + kSide), kUp * height});
+  }
+}
+
 Ref<Mesh> Land() {
   Shapes shapes;
   shapes.Place(At(0, 0)).Paint(kWater).Taper(kDown, kDown * 0.3f, 400, 400, 12);
@@ -108,10 +120,7 @@ Ref<Mesh> Land() {
   Random random(3);
   for (float angle = -66; angle < 70; angle += 11) {
     const Vector3 foot = OnCircle(angle, random.Range(190.0f, 260.0f));
-    const float height = random.Range(22.0f, 44.0f);
-    shapes.Place(At(foot.x, foot.z, angle * 9)).Roughen(2.5f);
-    shapes.Paint(kHaze).Taper(kDown * 4.0f, kUp * height * 0.72f, height * 1.5f, height * 0.4f, 7);
-    shapes.Paint(height > 32 ? kWhite : kHaze).Taper(kUp * height * 0.68f, kUp * height, height * 0.5f, 0, 7);
+    AddMountain(shapes, At(foot.x, foot.z, angle * 9), random.Range(22.0f, 44.0f));
   }
   return shapes.ToMesh("Land");
 }
