@@ -30,6 +30,7 @@ WebService::WebService(int port, Path cdn_folder, int game_port)
     response.set_content(LauncherReply(), "application/json");
   });
   server_->set_mount_point("/cdn", cdn_folder_);
+  server_->set_keep_alive_timeout(1);  // Seconds. Stopping waits for idle connections.
   // The library's own choice would let a second server share the port without a word.
   server_->set_socket_options([](int socket) {
     const int yes = 1;

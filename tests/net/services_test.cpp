@@ -46,6 +46,7 @@ class Http : public EngineTest {
       response.body = "fine";
     };
     server_.Get(".*", answer).Post(".*", answer);
+    server_.set_keep_alive_max_count(1);  // An idle connection would hold up the stop.
     base_ = fmt::format("http://127.0.0.1:{}", server_.bind_to_any_port("127.0.0.1"));
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();
