@@ -5,6 +5,11 @@
 #include "animation/state_machine/animator_simulater.h"
 #include "avatar/bone_binder.h"
 #include "avatar/model_info.h"
+#include "camera_input/camera/camera_controller.h"
+#include "camera_input/camera/tpp_camera.h"
+#include "core/game_layer.h"
+#include "engine/graphics/camera.h"
+#include "engine/physics/collider.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/catalogue.h"
 #include "engine/assets/template.h"
@@ -63,15 +68,26 @@ class UnitAnimation : public EngineTest {
   }
   ~UnitAnimation() override { UnitManager::Instance().Reset(); }
 
-  Figure Spawn(uint64_t id) {
+  Figure Spawn(uint64_t id, UnitTypeDefine type = UnitTypeDefine::RemoteCharacter) {
     UnitBase* unit = UnitManager::Instance().CreateUnit(
-        std::to_string(id), id, UnitTypeDefine::RemoteCharacter, kZero, kZero, 0, *skeleton_, {});
+        std::to_string(id), id, type, kZero, kZero, 0, *skeleton_, {});
     unit->InitStateMap();
     unit->StartLoadVisual();
     unit->Update(0);
     for (const ActPropDef gear : {ActPropDef::MoveGear, ActPropDef::ShiftGear})
       unit->GetActorProperty()->SetActorProperty(gear, 60);
     return {unit, unit->MainObj()->GetComponent<AnimManagerNew>()};
+  }
+
+  static Figure SpawnBoar() {
+    CreateUnitModelInfoCollection models;
+    models.Add("Figures/Boar/Animated", "", true);
+    UnitBase* unit = UnitManager::Instance().CreateUnit("2", 2, UnitTypeDefine::WorldUnit, kZero, kZero, 0, &models);
+    unit->InitStateMap();
+    unit->StartLoadVisual();
+    EXPECT_TRUE(StepUntil([&] { return unit->MainObj() != nullptr; }));
+    unit->Update(0);
+    return {unit};
   }
 
   // Only the anim controllers run, so that the tests alone decide how the units move and aim.
@@ -167,6 +183,8 @@ TEST_F(UnitAnimation, JumpingSwimmingAndClimbingLeadToTheirStatesAndBack) {
     act();
     Run(1.2f);
     EXPECT_EQ(hero_.State(), state);
+    const bool is_stretched_out = hero_.At("Head").z - hero_.At("L_Foot").z > 0.75f;
+    EXPECT_EQ(is_stretched_out, hero_.State() == "Swim" || hero_.State() == "Crawl") << state;
   }
 }
 
@@ -255,6 +273,21 @@ TEST_F(UnitAnimation, TheAimFadesInOverASecondAndOperatorsSwitchIt) {
   EXPECT_EQ(ik.Aim()->Weight(), 0);
 }
 
+TEST_F(UnitAnimation, TheLocalPlayerAimsWhereTheCameraLooks) {
+  aims = true;
+  SceneObject& eye = SceneObject::Create("Camera");
+  eye.SetTag("MainCamera");
+  eye.AddComponent<Camera>();
+  UnitManager::Instance().SetLocalPlayerGuid("2", 2);
+  const Figure player = Spawn(2, UnitTypeDefine::LocalCharacter);
+  player.unit->SetFacePitch(35'000);
+  Run(2);
+  const Vector3 point = CameraController::Instance().GetCameraProcessor<TPPCamera>()->GetCurrentLookatPos({});
+  const SceneObject& head = player.Bone("Head");
+  EXPECT_GT(head.Forward().y, 0.3f);
+  EXPECT_LT(Angle(head.Forward(), point - head.Position()), 6);
+}
+
 TEST_F(UnitAnimation, CharactersThatShareAControllerEachHearTheirOwnFootsteps) {
   LuaKernel::InitKernel();
   lua::State& scripts = *LuaKernel::GetMainState();
@@ -269,19 +302,12 @@ TEST_F(UnitAnimation, CharactersThatShareAControllerEachHearTheirOwnFootsteps) {
   other.unit->SetState(Foward, true);
   Run(1);
   scripts.Run("steps = {}");
-  Run(5 * 0.72f);
+  Run(5 * 0.64f);
   EXPECT_EQ(scripts.Run("return steps['1'] .. ' ' .. steps['2']").ToText(), "10 10");
 }
 
 TEST_F(UnitAnimation, AMonsterGallopsByItsSpeedAndStaysDownWhenItDies) {
-  CreateUnitModelInfoCollection models;
-  models.Add("Figures/Boar/Animated", "", true);
-  const Figure boar{
-      UnitManager::Instance().CreateUnit("2", 2, UnitTypeDefine::WorldUnit, kZero, kZero, 0, &models)};
-  boar.unit->InitStateMap();
-  boar.unit->StartLoadVisual();
-  ASSERT_TRUE(StepUntil([&] { return boar.unit->MainObj() != nullptr; }));
-  boar.unit->Update(0);
+  const Figure boar = SpawnBoar();
   Animator& animator = *boar.unit->MainObj()->GetComponent<Animator>();
   boar.unit->GetActorProperty()->SetActorProperty(ActPropDef::MaxMoveSpeedByAnim, 4000);
   boar.unit->GetActorProperty()->SetActorProperty(ActPropDef::CurMoveSpeed, 6000);
@@ -295,6 +321,19 @@ TEST_F(UnitAnimation, AMonsterGallopsByItsSpeedAndStaysDownWhenItDies) {
   Run(2, [&] { boar.unit->Update(20); });
   EXPECT_EQ(animator.LayerWeight(Param::Mix_Lower), 1);
   EXPECT_LT(boar.At("Chest").y, 0.35f);
+}
+
+TEST_F(UnitAnimation, AMonsterKilledOnASlopeLiesFlatWithinThirtyFrames) {
+  SceneObject& slope = SceneObject::Create("Slope");
+  slope.SetLayer(GameLayer::LAYER_TERRAIN);
+  slope.SetLocalPose(Euler(0, 0, 20) * kDown * 0.5f, Euler(0, 0, 20), {20, 1, 20});
+  slope.AddComponent<BoxCollider>();
+  const Figure boar = SpawnBoar();
+  boar.unit->MainObj()->GetComponent<Animator>()->culling = Animator::Culling::AlwaysAnimate;
+  boar.unit->Die(false);
+  UnitCommonInterface::PlayMixAnim(boar.unit, Param::BodyStateTrigHash, Param::BodyStateHash, 2);
+  Step(30);
+  EXPECT_LT(Angle(boar.unit->MainObj()->Up(), slope.Up()), 2);
 }
 
 TEST_F(EngineTest, ASmootherTakesTimeInProportionToItsDistance) {

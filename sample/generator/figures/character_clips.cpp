@@ -59,9 +59,10 @@ struct Gait {
   float lean, arm_swing, arm_raise, elbow;
   bool crouches = false;
 };
-constexpr Gait kWalk{0.37f, 0.5f, 0.13f, 0.905f, 0.033f, 6, 30, 2, 30};
-constexpr Gait kRun{0.44f, 0.3f, 0.36f, 0.875f, -0.04f, 20, 50, 14, 88};
-constexpr Gait kSneak{0.27f, 0.55f, 0.09f, 0.58f, 0.012f, 38, 12, 42, 62, true};
+// With their clips' lengths these suit the sample's speeds, so that the feet hardly slide.
+constexpr Gait kWalk{0.42f, 0.42f, 0.17f, 0.9f, 0.02f, 9, 34, 4, 45};
+constexpr Gait kRun{0.44f, 0.26f, 0.36f, 0.875f, -0.04f, 20, 50, 14, 88};
+constexpr Gait kSneak{0.32f, 0.5f, 0.09f, 0.58f, 0.012f, 38, 12, 42, 62, true};
 
 // `way` is on the ground: x to the right, y forwards.
 Pose Stride(const Gait& gait, const Vector2& way, float t) {
@@ -254,7 +255,7 @@ std::vector<Clip> MakeClips() {
   };
   std::vector<Clip> clips = {
       {"Idle", 3, true, Stand},
-      {"Run", 0.62f, true, std::bind_front(Stride, kRun, Vector2(0, 1))},
+      {"Run", 0.56f, true, std::bind_front(Stride, kRun, Vector2(0, 1))},
       {"Sink", 0.4f, false, between(Stand(), Crouch())},
       {"Crouch", 3, true, Crouch},
       {"Rise", 0.4f, false, between(Crouch(), Stand())},
@@ -286,8 +287,8 @@ std::vector<Clip> MakeClips() {
   const std::pair<std::string, Vector2> ways[] = {
       {"Forward", {0, 1}}, {"Back", {0, -1}}, {"Left", {-1, 0}}, {"Right", {1, 0}}};
   for (const auto& [name, way] : ways) {
-    clips.push_back({"Walk" + name, 0.72f, true, std::bind_front(Stride, kWalk, way)});
-    clips.push_back({"Sneak" + name, 0.85f, true, std::bind_front(Stride, kSneak, way)});
+    clips.push_back({"Walk" + name, 0.64f, true, std::bind_front(Stride, kWalk, way)});
+    clips.push_back({"Sneak" + name, 0.68f, true, std::bind_front(Stride, kSneak, way)});
   }
   return clips;
 }
