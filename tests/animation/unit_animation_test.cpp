@@ -8,11 +8,11 @@
 #include "camera_input/camera/camera_controller.h"
 #include "camera_input/camera/tpp_camera.h"
 #include "core/game_layer.h"
-#include "engine/graphics/camera.h"
-#include "engine/physics/collider.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/catalogue.h"
 #include "engine/assets/template.h"
+#include "engine/graphics/camera.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/event_bus.h"
 #include "engine/scene/scene.h"
 #include "resources/ordinal_resource_loader.h"
@@ -69,8 +69,8 @@ class UnitAnimation : public EngineTest {
   ~UnitAnimation() override { UnitManager::Instance().Reset(); }
 
   Figure Spawn(uint64_t id, UnitTypeDefine type = UnitTypeDefine::RemoteCharacter) {
-    UnitBase* unit = UnitManager::Instance().CreateUnit(
-        std::to_string(id), id, type, kZero, kZero, 0, *skeleton_, {});
+    UnitBase* unit =
+        UnitManager::Instance().CreateUnit(std::to_string(id), id, type, kZero, kZero, 0, *skeleton_, {});
     unit->InitStateMap();
     unit->StartLoadVisual();
     unit->Update(0);
@@ -82,7 +82,8 @@ class UnitAnimation : public EngineTest {
   static Figure SpawnBoar() {
     CreateUnitModelInfoCollection models;
     models.Add("Figures/Boar/Animated", "", true);
-    UnitBase* unit = UnitManager::Instance().CreateUnit("2", 2, UnitTypeDefine::WorldUnit, kZero, kZero, 0, &models);
+    UnitBase* unit =
+        UnitManager::Instance().CreateUnit("2", 2, UnitTypeDefine::WorldUnit, kZero, kZero, 0, &models);
     unit->InitStateMap();
     unit->StartLoadVisual();
     EXPECT_TRUE(StepUntil([&] { return unit->MainObj() != nullptr; }));
@@ -178,13 +179,14 @@ TEST_F(UnitAnimation, JumpingSwimmingAndClimbingLeadToTheirStatesAndBack) {
       {[&] { hero_.unit->SetState(Climb, true), control.StartClimb(kMark, false); }, "Hang"},
       {[&] { control.Climbing(ControlEvent::ClimbDown); }, "Climb"},
       {[&] { hero_.unit->SetState(Climb, false), control.EndClimb(kMark, true); }, "Move"},
+      {[&] { control.ChangePose(PoseStateType::Prone); }, "Creep"},
       {[&] { hero_.unit->PreDeath(); }, "Crawl"}};
   for (const auto& [act, state] : steps) {
     act();
     Run(1.2f);
     EXPECT_EQ(hero_.State(), state);
     const bool is_stretched_out = hero_.At("Head").z - hero_.At("L_Foot").z > 0.75f;
-    EXPECT_EQ(is_stretched_out, hero_.State() == "Swim" || hero_.State() == "Crawl") << state;
+    EXPECT_EQ(is_stretched_out, Contains("Swim Creep Crawl", state)) << state;
   }
 }
 
@@ -275,7 +277,7 @@ TEST_F(UnitAnimation, TheAimFadesInOverASecondAndOperatorsSwitchIt) {
 
 TEST_F(UnitAnimation, TheLocalPlayerAimsWhereTheCameraLooks) {
   aims = true;
-  SceneObject& eye = SceneObject::Create("Camera");
+  SceneObject& eye = SceneObject::Create("Main Camera");
   eye.SetTag("MainCamera");
   eye.AddComponent<Camera>();
   UnitManager::Instance().SetLocalPlayerGuid("2", 2);
@@ -325,7 +327,7 @@ TEST_F(UnitAnimation, AMonsterGallopsByItsSpeedAndStaysDownWhenItDies) {
 
 TEST_F(UnitAnimation, AMonsterKilledOnASlopeLiesFlatWithinThirtyFrames) {
   SceneObject& slope = SceneObject::Create("Slope");
-  slope.SetLayer(GameLayer::LAYER_TERRAIN);
+  slope.SetLayer(GameLayer::LAYER_TREEAIN);
   slope.SetLocalPose(Euler(0, 0, 20) * kDown * 0.5f, Euler(0, 0, 20), {20, 1, 20});
   slope.AddComponent<BoxCollider>();
   const Figure boar = SpawnBoar();

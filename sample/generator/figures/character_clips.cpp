@@ -182,6 +182,22 @@ Pose Crawl(float effort, float t) {
   return pose;
 }
 
+// On his belly, propped on his elbows. `effort` is 0 at rest.
+Pose Creep(float effort, float t) {
+  Pose pose(Bones());
+  pose.Place(kCameraAnchor, kUp * kLowEyeHeight);
+  pose.Place(kPelvis, {0, 0.15f, -0.1f}).Turn(kPelvis, 86, 9 * effort * Wave(t));
+  Bow(pose, -26 + Wave(t));
+  pose.Turn(kNeck, -22).Orient(kHead, Euler(8, 0, 0));
+  for (const Side& side : kSides) {
+    const float push = effort * Wave(t + 0.25f * side.x);
+    PlaceFoot(pose, side, {0.22f * side.x, 0.12f, -0.92f + 0.14f * (effort + push)}, 140,
+              kRight * side.x + kDown * 0.2f);
+    pose.Reach(side.upper_arm, {0.14f * side.x, 0.06f, 0.58f - 0.12f * push}, kDown + kRight * side.x, false);
+  }
+  return pose;
+}
+
 // With his legs out in front. At `recline` 1 he lies on his back.
 Pose OnTheGround(float recline) {
   Pose pose(Bones());
@@ -268,6 +284,8 @@ std::vector<Clip> MakeClips() {
       {"Hang", 1, true, [](float) { return Climb(0.25f); }},
       {"Downed", 1.6f, true, std::bind_front(Crawl, 0)},
       {"Crawl", 1.2f, true, std::bind_front(Crawl, 1)},
+      {"Prone", 3, true, std::bind_front(Creep, 0)},
+      {"Creep", 1, true, std::bind_front(Creep, 1)},
       {"Dead", 1, true, [](float) { return Lie(); }},
       {"Collapse", 1, false, std::bind_front(Collapse, Stand())},
       {"CollapseCrouched", 1, false, std::bind_front(Collapse, Crouch())},

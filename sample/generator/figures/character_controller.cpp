@@ -53,6 +53,7 @@ StateMachineConst BaseMachine() {
   const int tread = m.State("TreadWater", Play("TreadWater"), true), swim = m.State("Swim", Swimming(), true);
   const int hang = m.State("Hang", Play("Hang"), true), climb = m.State("Climb", Play("Climb"), true);
   const int downed = m.State("Downed", Play("Downed"), true), crawl = m.State("Crawl", Play("Crawl"), true);
+  const int prone = m.State("Prone", Play("Prone"), true), creep = m.State("Creep", Play("Creep"), true);
   const int dead = m.State("Dead", Play("Dead"), true);
   m[climb].m_iSpeedParamID = Param::Pose_ClimbDir;
   m.machine.m_arFourStateGroups = {{{stand, sink, crouch, rise}}};
@@ -60,8 +61,9 @@ StateMachineConst BaseMachine() {
   // Whenever the body's status leaves that of a state, the selectors find the right one.
   const ConditioncConst moves = If(Param::IsMove), rests = IfNot(Param::IsMove);
   const ConditioncConst low = Equals(Param::Pose_Logic, 1), upright = Equals(Param::Pose_Logic, 0);
+  const ConditioncConst flat = Equals(Param::Pose_Logic, 2);
   const auto beyond = [](float status) { return Above(Param::Pose_Status, status + 0.5f); };
-  const int on_ground = m.Selector({{move, {moves}}, {crouch, {low}}, {stand, {}}});
+  const int on_ground = m.Selector({{prone, {flat}}, {move, {moves}}, {crouch, {low}}, {stand, {}}});
   const int by_status = m.Selector({{dead, {beyond(PoseStatus::kPredeath)}},
                                     {downed, {beyond(PoseStatus::kClimbing)}},
                                     {hang, {beyond(PoseStatus::kSwimming)}},
@@ -71,7 +73,7 @@ StateMachineConst BaseMachine() {
     m.Leave(states, {To(by_status, 0.25f, {beyond(status)})});
     if (status > 0) m.Leave(states, {To(by_status, 0.25f, {Below(Param::Pose_Status, status - 0.5f)})});
   };
-  keep_to(PoseStatus::kOnGround, {stand, sink, crouch, rise, move, jump, land});
+  keep_to(PoseStatus::kOnGround, {stand, sink, crouch, rise, move, jump, land, prone, creep});
   keep_to(PoseStatus::kSwimming, {tread, swim});
   keep_to(PoseStatus::kClimbing, {hang, climb});
   keep_to(PoseStatus::kPredeath, {downed, crawl});
@@ -79,6 +81,8 @@ StateMachineConst BaseMachine() {
 
   m.Leave({stand, sink, crouch, rise, move, land},
           {To(jump, 0.08f, {If(Param::JumpTrig), If(Param::IsJump)})});
+  m.Leave({stand, sink, crouch, rise, move, land}, {To(prone, 0.4f, {flat})});
+  m.Leave({prone, creep}, {To(on_ground, 0.4f, {Below(Param::Pose_Logic, 2)})});
   m.Leave({jump}, {To(land, 0.06f, {IfNot(Param::IsJump)})});
   m.Leave({stand, sink, crouch, rise, land},
           {To(move, 0.2f, {If(Param::MoveTrig), moves}), To(move, 0.2f, {moves})});
@@ -89,7 +93,8 @@ StateMachineConst BaseMachine() {
   // The group holds these two back until the motion has ended.
   m.Leave({sink}, {To(crouch, 0.05f, {low})});
   m.Leave({rise}, {To(stand, 0.05f, {upright})});
-  for (const auto& [still, going] : {std::pair(tread, swim), {hang, climb}, {downed, crawl}}) {
+  for (const auto& [still, going] :
+       {std::pair(tread, swim), {hang, climb}, {downed, crawl}, {prone, creep}}) {
     m.Leave({still}, {To(going, 0.3f, {moves})});
     m.Leave({going}, {To(still, 0.3f, {rests})});
   }
