@@ -4,7 +4,7 @@ local UI = require("UI.LuaUIInitializer")
 local Hud = {}
 
 local KEYS = {
-  {"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump"}, {"C", "crouch"}, {"X", "crawl"}, {"Arrows", "climb"},
+  {"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"}, {"Arrows", "climb"},
   {"Drag on the right", "turn"},
 }
 local WHITE, AMBER = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
@@ -24,6 +24,14 @@ local function OnPress(path, action)
   WidgetEventListener.Get(panel:Find(path), true).onDown:Add(action)
 end
 
+local function ToggleCrouch()
+  local player = UnitManager.Instance:GetLocalPlayer()
+  local visual = player and player:GetUnitVisual()
+  if not visual then return end
+  local isCrouching = visual:GetPose() == UnitStateDefine.PoseStateType.Crouch
+  UnitCommonInterface[isCrouching and "Stand" or "Crouch"](UserInfo.RoleId)
+end
+
 function Hud.Open()
   if IsAlive(panel) then return panel end
   panel = UI.Open("Hud")
@@ -34,7 +42,7 @@ function Hud.Open()
   stick:SetJoystickOnChangeEventHandler(function(locked) Tween.Color(runIcon, locked and AMBER or WHITE, 0.15) end)
   OnPress("Right/Run", function() stick:InvertLockState() end)
   OnPress("Right/Jump", function() UnitCommonInterface.Jump(UserInfo.RoleId) end)
-  OnPress("Right/Crouch", function() UnitCommonInterface.Crouch(UserInfo.RoleId) end)
+  OnPress("Right/Crouch", ToggleCrouch)
   return panel
 end
 
