@@ -12,6 +12,7 @@ constexpr const char* kPlayer = R"(
   local Session = require("Network.Session")
   local account = Host.Setting("account")
   function Main() end
+  function SetIsOpenPoint() end
   function SwitchSceneGameEntrance()
     Session.FindServers(function(servers) Session.LogIn(servers[1].IP, servers[1].Port, account) end)
   end
@@ -79,6 +80,46 @@ TEST_F(Online, PlayersMeetMoveAndLeave) {
 
   EXPECT_EQ(server_.Stop(SIGTERM), 0);
   ASSERT_TRUE(Says(ada, "The connection to the server was lost."));
+}
+
+TEST_F(Online, OnePlayerSeesAnotherWalkCrouchAndAim) {
+  const std::string on_a_floor = R"(
+    local Units, tick = require("Unit.Units"), require("Common.LuaFrameUpdater").tick
+    WhenReady(function()
+      local floor = SceneObject.New("Floor")
+      floor.layer, floor.position = 9, Session.player.position - Vector3.New(0, 0.5, 0)
+      floor:AddComponent(BoxCollider).size = Vector3.New(200, 1, 200)
+      local eye = SceneObject.New("Main Camera")
+      eye.tag = "MainCamera"
+      eye:AddComponent(Camera)
+      Units.Follow(Session)
+      Units.CreateLocalPlayer(Session.player):AsyncGetUnitVisual(function() print("Standing") end)
+    end)
+    local function Once(condition, act)
+      local disconnect
+      disconnect = tick:Connect(function() if condition() then disconnect() act() end end)
+    end)";
+  Process& ada = Play("ada", on_a_floor + R"(
+    Session.On("PlayerAppeared", function(player)
+      local function Bob() return UnitManager.Instance:GetUnit(player.roleId) end
+      local function Aim() return Bob():GetController(ControllerType.CT_SyncAimPos) end
+      Once(function()
+        return Bob() and Aim() and Bob():GetMoveBehaviorType() == UnitStateDefine.MoveBehaviorType.SquatWalk and
+               Aim():GetCurAimDir().y > 0.4 and Bob():GetUnitVisual():GetVisualPos(false).z > player.position.z + 3
+      end, function() print("Bob creeps by, looking up") end)
+    end))");
+  ASSERT_TRUE(Says(ada, "Standing"));
+
+  Play("bob", on_a_floor + R"(
+    local function Self() return UnitManager.Instance:GetLocalPlayer() end
+    Once(function() return Self() and Self():GetUnitVisual().IsValid end, function()
+      local mover = Self():GetController(ControllerType.CT_SyncCommonMove)
+      UnitCommonInterface.Crouch(UserInfo.RoleId)
+      mover:RotateBegin() mover:RotateDist(0, 40000) mover:RotateEnd()
+      mover:Move(ControlDefine.ControlEvent.ForwardBegin)
+    end))");
+  EXPECT_TRUE(Says(ada, "Bob creeps by, looking up"));
+  EXPECT_THAT(ada.LogText(), ::testing::Not(HasSubstr("[error]")));
 }
 
 TEST_F(Online, TheServerRemembersRevealedFog) {

@@ -1,3 +1,4 @@
+#include "movement/common/common_move_controller.h"
 #include "tests/support/allocations.h"
 #include "tests/units/units_test.h"
 #include "units/sync/aim_sync.h"
@@ -150,17 +151,22 @@ TEST_F(Registry, AThousandUnitsLeaveNothingBehind) {
 TEST_F(Registry, ThePassesAllocateNothingOnceWarm) {
   Listen("landed", 1);
   Slab({0, -0.5f, 0}, {100, 1, 100});
-  Character<LocalCharactor>(1).AddController(ControllerType::CT_CharactorPlayerCtrl);
+  Script(
+      "require('Unit.Units').CreateLocalPlayer{roleId = '1', objectId = 1, position = Vector3.New(0, 0, 0)}");
+  LocalCharactor& player = Load(*Units().GetLocalPlayer());
   Charactor& remote = Character(2, {2, 0, 0});
   Thing(3, kBoar, {4, 0, 0}).AddUnitComponent(WorldUnitComponentType::Monster);
   Thing(4, kLogs, {6, 0, 0}).EnabledAutoGround(0, 0, 10);
   remote.SetState(MoveStateType::Swiming, true);  // Hides bones.
   Scenes::FindComponent<UnitFrame>()->SetEnabled(false);
 
-  // Long enough for several full sync messages.
+  // He walks and stops by turns, for long enough to send several full sync messages.
   uint64_t allocations = 0;
   for (int frame = 0; frame < 400; ++frame) {
     Step();
+    if (frame % 25 == 0)
+      player.GetController<CommonMoveController>()->Move(
+          frame % 50 ? ControlEvent::ForwardEnd : ControlEvent::ForwardBegin, 100);
     const uint64_t made = AllocationsIn([] {
       EventSyncFrameCounter::Instance().Tick();
       Units().Update(20);
@@ -169,6 +175,7 @@ TEST_F(Registry, ThePassesAllocateNothingOnceWarm) {
     if (frame >= 200) allocations += made;
   }
   EXPECT_EQ(allocations, 0u);
+  EXPECT_GT(player.Position().z, 5);
 }
 
 TEST_F(Registry, ScriptsHearWhoIsAroundTheLocalPlayer) {

@@ -30,6 +30,7 @@ TEST_F(Visuals, TheSampleScriptsPutEachKindOnItsLayer) {
   ASSERT_TRUE(StepUntil(
       [] { return Script("return heard[1] and heard[2] and heard[3]").GetType() != lua::Type::Nil; }));
   EXPECT_EQ(Heard(), "18 16 15");
+  EXPECT_NEAR(Units().GetUnit("you")->GetUnitVisual()->GetUnitVisualSize().y, 1.8f, 0.1f);
   UnitBase& boar = *Units().GetUnitByDig(3);
   EXPECT_EQ(boar.MainObj()->Find("Root/Body/BodyPart")->Layer(), 19);
   EXPECT_FALSE(boar.CanStayOnTheAbove());
@@ -126,6 +127,19 @@ TEST_F(Visuals, CollidersBelongToAHiddenUnitAndToTheLastToRegister) {
   UnitColliderMap::Instance().RegistCollider(&other, model->GetComponent<Collider>());
   Units().RecycleUnit(&hidden);
   EXPECT_EQ(UnitOf(model), &other);
+}
+
+TEST_F(Visuals, ThePlayerFallsWhenWhatHeStandsOnVanishes) {
+  Slab({0, -3.5f, 0}, {9, 1, 9});
+  WorldUnit& logs = Thing(1, kLogs);
+  LocalCharactor& player = Character<LocalCharactor>(2, {0, 0.2f, 0});
+  player.AddController(ControllerType::CT_SyncCommonMove);
+  Step(50);
+  EXPECT_NEAR(player.Position().y, 0.2f, 0.1f);
+  VisualOf(logs).UpdateColliderActive(true, true);
+  Units().RecycleUnit(&logs);
+  Step(100);
+  EXPECT_NEAR(player.Position().y, -3, 0.1f);
 }
 
 TEST_F(Visuals, ADroppedStackFallsTiltsAndTurnsSolid) {

@@ -6,6 +6,7 @@
 #include "core/game_layer.h"
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
+#include "movement/ground/sloper.h"
 #include "render/settings/game_global_setting.h"
 #include "units/recycling.h"
 #include "units/unit_base.h"
@@ -29,6 +30,8 @@ void CharactorVisual::OnAvatarLoadOver() {
 
 void CharactorVisual::OnVisualInitFailed() {
   AvatarVisual::OnVisualInitFailed();
+  // The walking controller keeps only a model with this on the ground.
+  if (m_rMainObj) m_rMainObj->GetOrAddComponent<Sloper>().SetOwner(Owner());
   InitCharacter();
 }
 

@@ -32,7 +32,9 @@ Vector2 SizeOfMeshes(const SceneObject& model) {
 Vector2 SizeOfSkins(const SceneObject& model) {
   Vector2 largest{0, 0};
   for (const auto& renderer : model.GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include)) {
-    const Bounds bounds = renderer->WorldBounds();
+    if (!renderer->mesh) continue;
+    // The renderer's own bounds leave room for any pose, and are far too large.
+    const Bounds bounds = renderer->mesh->bounds.Transformed(renderer->Object().LocalToWorld());
     const Vector3 size{bounds.Size().x, bounds.Max().y - model.Position().y, bounds.Size().z};
     largest = glm::max(largest, Foreshortened(size, renderer->Object()));
   }
