@@ -81,6 +81,7 @@ void UnitBase::Reset() {
   CustomTerrainMaterialList.clear();
   CurrentTerrainType = -1;
   CurrentStayObject = nullptr;
+  m_iFaceYaw = m_iFacePitch = 0;
   m_sTemplateId.clear();
   m_ClientObjectId = 0;
   m_bValid = m_bUseTemplate = resetting_ = false;

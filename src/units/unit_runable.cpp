@@ -10,6 +10,7 @@ namespace qx {
 void UnitRunable::InitRunnablePrimites(int primitives) {
   if (primitives & kProperty) {
     if (!m_rProperty) m_rProperty = GameUtil::GetValidPoolObject<ActorProperty>();
+    m_rProperty->Reset();  // A script may have kept it, and written to it in the pool.
     m_rProperty->Init();
   }
   if (primitives & kExcutor) {

@@ -41,6 +41,7 @@ void UnitVisualBase::Reset() {
     if (mapping->Unit() == Owner()) mapping->SetUnit(nullptr);
   }
   Guarded([this] { OnReset(); });
+  UpdateCharacterControllerEnable(true);  // The model's next unit is alive.
   ReleaseModels();
 
   m_lrCollisionList.clear();
