@@ -60,6 +60,8 @@ void RegisterMovement() {
 
   lua::Enum<LadderOperatorType>("LadderOperatorType");
   lua::Class<Ladder>("Ladder");
+  lua::Class<LadderTakeOn>("LadderTakeOn");
+  lua::Class<LadderTakeOff>("LadderTakeOff");
   lua::Class<Sloper>("Sloper");
   lua::Class<LyingAccordTerrain>("LyingAccordTerrain");
   lua::Class<LocalPlayerController>("LocalPlayerController")

@@ -218,6 +218,8 @@ void CommonMoveController::Teleport(Vector3 position, float heading, float pitch
   TurnUnit(*Owner(), GameUtil::GetAngleVector(heading));
   Owner()->SetFaceYaw(arrival->MoveDir);
   Owner()->SetFacePitch(TruncateToInt(pitch * 1000));
+  // Otherwise the capsule would think that it still has ground under it, and hang in the air.
+  if (CharacterController* capsule = Capsule()) capsule->Move(kZero);
   if (m_rSloper) m_rSloper->ForceUpdate();
   ProcessDataPerspect(arrival);
 }

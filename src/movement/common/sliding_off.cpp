@@ -25,7 +25,8 @@ std::pair<Vector3, float> CommonMoveController::WayOffContact(const Contact& con
   const float drop = feet.y - highest->Position.y;
   if (Distance(contact.point, feet) >= 0.001f) {
     const bool bears = !contact.collider || GameUtil::IsObjectCanStayAbove(contact.collider->Object());
-    return {feet - contact.point, bears ? 0 : drop};
+    const bool is_on_top = !bears && GameUtil::DistanceWithoutY(feet, contact.point) < 0.001f;
+    return {is_on_top ? Running().MoveDirV() : feet - contact.point, bears ? 0 : drop};
   }
 
   // The contact tells no direction, so look for the scenery that the capsule hangs on.
@@ -60,27 +61,21 @@ void CommonMoveController::ProcessCollisionFall(VisualStep& step, const Contact&
   // A unit that is wedged is forced downwards, for the next move to squeeze it out.
   Vector3 made = VisualPos() - step.origin;
   if (is_falling ? speed > 0 && made.y >= 0 : Length(made) < 0.0001f && IsJumping()) {
-    made = fall;
-    SetVisualPos(step.origin + fall);
+    made = Flattened(made) + fall;
+    SetVisualPos(step.origin + made);
   }
   // Near the top of a jump it would tremble.
   if (speed < 1 && made.y * m_vLastFinalDelta.y < 0)
     SetVisualHeight(step.origin.y + Sign(m_vLastFinalDelta.y) * 0.01f);
 
-  if (step.flags & (kCollidedSides | kCollidedAbove)) Running().Pos = VisualPos();
-  Running().Pos.y = VisualPos().y;
+  // Otherwise the next frame would draw the unit back to where it slid from.
+  Running().Pos = VisualPos();
 }
 
 // A second move within the frame, which together with the first goes no further than was planned.
 CollisionFlags CommonMoveController::DoAdditiveMoveDeltaPos(const VisualStep& step, const Vector3& motion) {
   const CollisionFlags flags = Capsule()->Move(motion);
-  const Vector3 made = VisualPos() - step.origin;
-  if (Length(made) > Length(step.planned)) {
-    const Vector3 position = step.origin + ClampLength(made, Length(step.planned));
-    SetVisualPos(position);
-    if (flags & kCollidedSides) Running().Pos = position;
-    Running().Pos.y = position.y;
-  }
+  SetVisualPos(step.origin + ClampLength(VisualPos() - step.origin, Length(step.planned)));
   return flags;
 }
 

@@ -113,17 +113,20 @@ bool CommonMoveController::RideWaterFall(const Vector3& face, float slope) {
   const float gain = 0.3f * (1 - std::cos(slope * kDegreesToRadians)) *
                      (Time::Delta() * TruncateToInt(1000 * GameManager::GetGravity()));
   const int speed = PropertyI(unit, ActPropDef::WaterFallSpeed) + TruncateToInt(gain);
-  if (CharacterController* capsule = Capsule())
-    capsule->Move(GameUtil::GetFowardFromNormal(face) * (Time::Delta() * speed / 1000));
+  CharacterController* capsule = Capsule();
+  if (!capsule) return false;
+  capsule->Move(GameUtil::GetFowardFromNormal(face) * (Time::Delta() * speed / 1000));
 
   // The unit is held just under the water's face.
   const auto hit =
       Physics::Raycast({VisualClientPos() + face * 50.0f, -face}, 100, kWaterFallLayers, Triggers::Ignore);
   const bool has_landed = hit && !IsWater(*hit);
-  Running().Pos =
-      hit ? ToServer(hit->point) + kDown * (has_landed ? 0 : 1.1f * s_fSwimHeightGate) : VisualPos();
+  // That is well downstream and may be within the bank, so the capsule is moved there and not put there.
+  if (hit)
+    capsule->Move(hit->point + kDown * (has_landed ? 0 : 1.1f * s_fSwimHeightGate) - VisualClientPos());
+  Running().Pos = VisualPos();
   Running().FallSpeed = 0;
-  PlaceUnit(unit, Running().Pos);
+  unit.SetPosition(Running().Pos);
   SetProperty(unit, ActPropDef::WaterFallSpeed, speed);
   if (has_landed) LeaveWater();
   return has_landed;

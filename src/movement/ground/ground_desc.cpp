@@ -81,11 +81,14 @@ void GroundDesc::RecalcCenter() {
   if (!is_shared) return;
 
   blended_center_ = {};
+  float blended = 0;
   for (const StepPlane& plane : GetUniqueStepPlanes()) {
     if (!plane.IsCenter()) continue;
     const float weight = static_cast<float>(plane.GetCenterCount()) / SampleTriangle::kInnerCount;
     blended_center_.Position += plane.Position * weight;
-    blended_center_.Normal = Slerp(blended_center_.Normal, plane.Normal, weight);
+    // By its share of those so far. An even slope comes in several planes, and must blend to its own normal.
+    blended += weight;
+    blended_center_.Normal = Slerp(blended_center_.Normal, plane.Normal, weight / blended);
   }
 }
 

@@ -72,7 +72,7 @@ void LyingAccordTerrain::CalcLyDownRotation() {
   body.SetPosition(Lerp(body.Position(), position, kBlend));
 
   const bool has_settled =
-      glm::dot(body.Rotation(), rotation) > 0.995f && Distance(position, body.Position()) < 0.001f;
+      Angle(body.Rotation(), rotation) < 0.1f && Distance(position, body.Position()) < 0.001f;
   if (++m_iLyingFrame >= kMostFrames || has_settled) EndLyDown();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/lua/binder.h"
+#include "movement/climb/ladder.h"
 #include "units/bindings/bindings.h"
 #include "units/kinds/item_component.h"
 #include "units/kinds/local_charactor.h"
@@ -40,7 +41,8 @@ void BindCharacters() {
       .Method("SetOnLadderStateChangeCallBack", &Local::SetOnLadderStateChangeCallBack)
       .Method("SetLadderOnTriggerChangeCallBack", &Local::SetLadderOnTriggerChangeCallBack)
       .Method("SetLadderOffTriggerChangeCallBack", &Local::SetLadderOffTriggerChangeCallBack)
-      // TODO(movement): OnLadderOnTriggerChange and OnLadderOffTriggerChange, which need the triggers' header
+      .Method("OnLadderOnTriggerChange", &LocalCharactor::OnLadderOnTriggerChange)
+      .Method("OnLadderOffTriggerChange", &LocalCharactor::OnLadderOffTriggerChange)
       .Method("StartToClimb", &Local::StartToClimb)
       .Method("EndClimbing", &Local::EndClimbing)
       .Method("ClimbBreakBegin", &Local::ClimbBreakBegin)

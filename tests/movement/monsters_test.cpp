@@ -1,0 +1,111 @@
+#include "movement/target/target_move_controller.h"
+#include "net/message_processor.h"
+#include "tests/movement/course_test.h"
+#include "units/visual/unit_visual_base.h"
+
+namespace qx {
+namespace {
+
+class Monsters : public CourseTest {
+ protected:
+  static constexpr uint64_t kBoar = 9;
+
+  UnitBase& AddBoar(const Vector3& place, float heading = 0) {
+    CreateUnitModelInfoCollection models;
+    models.Add("Figures/Boar/Boar", "", true);
+    UnitBase& boar = *UnitManager::Instance().CreateUnit("boar", kBoar, UnitTypeDefine::WorldUnit,
+                                                         ToServer(place), {0, heading, 0}, 0, &models);
+    boar.InitStateMap();
+    boar.StartLoadVisual();
+    SetProperty(boar, ActPropDef::MaxMoveSpeed, 2000);
+    EXPECT_TRUE(StepUntil([&] { return boar.MainObj() != nullptr; }, 0));
+    boar.GetUnitVisual()->InitCharacter();
+    return boar;
+  }
+
+  static void Order(uint64_t id, const Vector3& from, const Vector3& to, int final_heading = -1) {
+    ProtoMapLogic::TsmTargetmove message;
+    message.set_object_id(id);
+    ProtoMapLogic::TargetMoveData& move = *message.mutable_object_movedata();
+    for (const auto& [field, place] : {std::pair(move.mutable_terminal_pos(), ToServer(from)),
+                                       {move.mutable_target_pos(), ToServer(to)}}) {
+      field->set_x(place.x);
+      field->set_y(place.y);
+      field->set_z(place.z);
+    }
+    move.set_m_istartangle(-1);
+    move.set_m_istartfitangle(-1);
+    move.set_m_itargetfitangle(final_heading);
+    move.set_m_irotspeed(180000);
+    move.set_m_imultygear(100);
+    move.set_m_imovespeed(2000);
+    MessageProcessor::Instance().ProcessorMsg(kMapLogic, 3, {}, &message);
+  }
+};
+
+TEST_F(Monsters, FollowTheGroundToTheirTargetOnTimeAndTurnThere) {
+  UnitBase& boar = AddBoar({-16.5f, 0, -15});
+  Order(kBoar, {-16.5f, 0, -15}, {-16.5f, 2, -5}, 90000);
+  each_frame_ = [&] {
+    const Vector3 feet = FeetOf(boar);
+    ASSERT_NEAR(feet.y, Clamp(2 + (feet.z + 6) * std::tan(14 * kDegreesToRadians), 0, 2), 0.01f);
+  };
+  EXPECT_NEAR(RunUntil([&] { return FeetOf(boar).z > -5.1f; }), 150, 5);
+  EXPECT_EQ(PropertyI(boar, ActPropDef::CurMoveSpeed), 2000);
+  Run(30);
+  EXPECT_THAT(boar.Direction(), IsNear(kRight, 0.01f));
+  EXPECT_EQ(PropertyI(boar, ActPropDef::CurMoveSpeed), 0);
+}
+
+TEST_F(Monsters, WalkToTheStartOfAnOrderThatBeginsElsewhere) {
+  UnitBase& boar = AddBoar({0, 0, -8});
+  Order(kBoar, {1, 0, -8}, {1, 0, -6});
+  each_frame_ = [&, last = FeetOf(boar)]() mutable {
+    ASSERT_LT(Distance(FeetOf(boar), std::exchange(last, FeetOf(boar))), 0.25f);
+  };
+  RunUntil([&] { return FeetOf(boar).x > 0.8f; });
+  EXPECT_NEAR(FeetOf(boar).z, -8, 0.01f);
+  Run(45);
+  EXPECT_THAT(FeetOf(boar), IsNear(Vector3(1, 0, -6), 0.11f));
+}
+
+TEST_F(Monsters, StayPutWithoutASoundOrder) {
+  const Vector3 place(0, 0, -8);
+  UnitBase& boar = AddBoar(place, 90);
+  SetProperty(boar, ActPropDef::CurMoveSpeed, 2000);
+  boar.AddController(ControllerType::CT_SyncTargetMove);
+  for (const float nonsense : {NAN, kInfinity, 1e30f}) {
+    Order(kBoar, place, {nonsense, 0, 0});
+    Order(kBoar, {0, nonsense, 0}, place);
+    Run(10);
+  }
+  EXPECT_THAT(FeetOf(boar), IsNear(place, 0.07f));
+  EXPECT_THAT(boar.Direction(), IsNear(kRight));
+
+  Order(player_->GetDigGuid(), Feet(), place);
+  EXPECT_FALSE(player_->GetController<TargetMoveController>());
+}
+
+TEST_F(Monsters, ShedAPlayerWhoLandsOnThem) {
+  UnitBase& boar = AddBoar({0, 0, -8});
+  ASSERT_FALSE(boar.CanStayOnTheAbove());
+  for (const float offset : {0.0f, 0.1f, 0.2f, 0.4f, 0.6f}) {
+    Put({offset, 4, -8});
+    Run(60);
+    EXPECT_FALSE(Is(MoveStateType::Jump));
+    EXPECT_NEAR(Feet().y, 0.02f, 0.01f);
+    EXPECT_GT(Distance(Feet(), FeetOf(boar)), 0.7f);
+  }
+}
+
+TEST_F(Monsters, LieFlatOnASlopeWhicheverWayTheyFace) {
+  UnitBase& boar = AddBoar({-16.5f, 1, -10}, 90);
+  SceneObject& body = *boar.MainObj();
+  boar.OnLyingDown();
+  Run(31);
+  EXPECT_THAT(body.Up(), IsNear(Euler(-14, 0, 0) * kUp, 0.01f));
+  EXPECT_THAT(body.Forward(), IsNear(kRight, 0.01f));
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,96 @@
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+#include "movement/ground/sloper.h"
+#include "tests/movement/course_test.h"
+#include "tests/support/allocations.h"
+
+namespace qx {
+namespace {
+
+using PlayerInput = CourseTest;
+using OfflineGame = EngineTest;
+using GroundSampler = CourseTest;
+
+TEST_F(PlayerInput, TheStickGivesGearsUntilMovementIsForbidden) {
+  Put({0, 0, -9});
+  const MoveData& record = *Mover().GetCurrentDataRecord();
+  input_->JoystickOnMove({-0.6f, 0.8f, 0}, -37, 1, true, ActiveFastMoveReason::Joystick);
+  Run(5);
+  EXPECT_EQ(std::pair(record.MoveGear(), record.ShiftGear()), std::pair(120u, 90u));
+  EXPECT_TRUE(record.HasOrder(ControlEvent::ShiftLeftBegin) && Is(MoveStateType::Run));
+
+  UnitCommonInterface::DisableLocalCharacterMove(true, 1, false);
+  Run(5);
+  EXPECT_TRUE(record.IsOrderMotionless());
+  UnitCommonInterface::DisableLocalCharacterMove(false, 1, false);
+  Run(5);
+  EXPECT_EQ(record.MoveGear(), 120);
+}
+
+TEST_F(PlayerInput, DragsOnTheRightTurnHimAndKeysChangeHisPose) {
+  Put({0, 0, -9});
+  Screen::Resize(1920, 1080);
+  for (const float start : {300.0f, 1000.0f}) {
+    for (int step = 0; step <= 5; ++step) {
+      Input::InjectTouch(1, {start + 100 * step, 700 - 50 * step}, true);
+      Run(1);
+    }
+    Input::InjectTouch(1, {start + 500, 450}, false);
+    Run(3);
+  }
+  EXPECT_NEAR(input_->GetPlayerAngle(), 5, 0.01f);
+  EXPECT_EQ(player_->FacePitch(), -2500);
+
+  Input::InjectKey(Key::C, true);
+  Input::InjectKey(Key::C, false);
+  Run(3);
+  EXPECT_TRUE(player_->HasState(PoseStateType::Crouch));
+}
+
+TEST_F(PlayerInput, ATeleportTurnsHimForGood) {
+  Put({0, 0, -9}, 135);
+  Run(10);
+  EXPECT_NEAR(input_->GetPlayerAngle(), 135, 0.01f);
+}
+
+TEST_F(GroundSampler, TellsAStepFromTheGroundBeforeItWithoutAllocating) {
+  using enum GroundDesc::StepType;
+  Put({-1, 0, -18});
+  Sloper& sampler = *Mover().GetSloper();
+  const GroundDesc& ground = sampler.OwnerGroundDesc();
+  EXPECT_EQ(ground.GetUniqueStepPlanes().size(), 1);
+
+  sampler.Object().SetPosition({-1, 0.02f, -15.1f});
+  EXPECT_EQ(AllocationsIn([&] { sampler.ForceUpdate(); }), 0);
+  EXPECT_EQ(ground.GetStepPlane(Foward)->StepBasedSceneObject->Name(), "LowStep");
+  EXPECT_NEAR(ground.GetStepPlane(Foward)->Position.y, 0.12f, 1e-3f);
+  EXPECT_NEAR(ground.GetStepPlane(Back)->Position.y, 0.02f, 1e-3f);
+  EXPECT_THAT(ground.GetStepPlane(Center)->Normal, IsNear(kUp));
+}
+
+TEST_F(OfflineGame, StartsByItselfAndPutsThePlayerWhereHeIsAskedFor) {
+  SyncCatalog::s_Initialized = true;
+  AddFloor().Object().SetLayer(GameLayer::LAYER_TREEAIN);
+  auto& input = AddAt<LocalPlayerController>({3, 0, 4});
+  input.DefaultModels = {"Figures/Character/Character"};
+  const auto player = [] { return UnitManager::GetLocalPlayerByStatic(); };
+  ASSERT_TRUE(StepUntil([&] { return player() && CapsuleOf(*player()); }));
+
+  input.AppearPlayer({-7, 0, 2});
+  ASSERT_TRUE(StepUntil([&] { return player() && CapsuleOf(*player()); }));
+  Step(10);
+  EXPECT_THAT(player()->Position(), IsNear(Vector3(-7, 0, 2), 0.05f));
+  input.JoystickOnMove(kUp, 0, 1, false, ActiveFastMoveReason::Joystick);
+  Step(50);
+  EXPECT_NEAR(player()->Position().z, 2 + 2.5f, 0.3f);
+  Input::InjectKey(Key::Space, true);
+  float highest = 0;
+  for (int frame = 0; frame < 50; ++frame) {
+    Step();
+    highest = std::max(highest, player()->Position().y);
+  }
+  EXPECT_NEAR(highest, 1.5f * 1.5f / (2 * 4), 0.05f);
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,301 @@
+#include "engine/math/random.h"
+#include "movement/climb/climb_controller.h"
+#include "tests/movement/course_test.h"
+
+namespace qx {
+namespace {
+
+using enum MoveStateType;
+using ::testing::Contains;
+using ::testing::Not;
+
+class Walking : public CourseTest {
+ protected:
+  // Metres covered in one frame, on the level.
+  float Pace(int frames) {
+    const Vector3 start = Feet();
+    Run(frames);
+    return Length(Flattened(Feet() - start)) / frames;
+  }
+  int Speed() const { return PropertyI(*player_, ActPropDef::CurMoveSpeed); }
+
+  // As the sample's scripts do.
+  void TakeLadder() {
+    player_->SetLadderOffTriggerChangeCallBack([this](bool at_end) {
+      if (at_end) player_->EndClimbing();
+    });
+    player_->StartToClimb();
+    RunUntil([&] { return Is(Climb); });
+  }
+
+  void WanderForTenMinutes(int frame_rate);
+};
+
+TEST_F(Walking, CoversTheSpeedOfALogicFrameAndStopsWhenLetGo) {
+  Put({0, 0, -9});
+  Hold(kAhead);
+  Run(20);
+  EXPECT_NEAR(Pace(30), 0.198f, 0.002f);
+  EXPECT_TRUE(Is(Foward) && Is(OnGround) && Is(MoveUnif));
+  Hold({});
+  Run(10);
+  EXPECT_EQ(Pace(10), 0);
+  EXPECT_TRUE(Is(Idel) && !Is(Foward));
+  EXPECT_NEAR(Feet().y, 0.02f, 0.005f);
+}
+
+TEST_F(Walking, SlowsUphillHurriesDownhillAndCannotTakeTheSteepSlope) {
+  Put({-13.5f, 0, -11});
+  Hold(kAhead);
+  RunUntil([&] { return Feet().y > 1.2f; });
+  EXPECT_NEAR(Speed(), 0.6f * 6000, 5);
+  EXPECT_NEAR(Pace(3), 0.6f * 0.198f, 0.015f);
+
+  Put({-13.5f, 2, -4}, 180);
+  Hold(kAhead);
+  RunUntil([&] { return Feet().y < 0.8f; });
+  EXPECT_NEAR(Speed(), 1.25f * 6000, 5);
+  RunUntil([&] { return Feet().y < 0.05f; });
+  EXPECT_THAT(sent_, Not(Contains(kJumpBegin)));
+
+  Put({-10.5f, 0, -9});
+  Hold(kAhead);
+  Run(90);
+  EXPECT_LT(Feet().y, 0.3f);
+}
+
+TEST_F(Walking, StepsAndStairsStartNoFallButALedgeDoes) {
+  Put({-1, 0, -17});
+  Hold(kAhead);
+  RunUntil([&] { return Feet().y > 0.1f; });
+  RunUntil([&] { return Feet().z > -9; });
+  EXPECT_NEAR(Feet().y, 0.02f, 0.005f);
+  EXPECT_THAT(sent_, Not(Contains(kJumpBegin)));
+
+  Put({-7.5f, 2, -4}, 180);
+  Hold(kAhead);
+  EXPECT_LT(RunUntil([&] { return Feet().z < -11; }), 50);
+  Turn(0);
+  EXPECT_LT(RunUntil([&] { return Feet().z > -4; }), 60);
+  EXPECT_NEAR(Feet().y, 2.02f, 0.005f);
+  EXPECT_THAT(sent_, Not(Contains(kJumpBegin)));
+
+  RunUntil([&] { return Is(MoveStateType::Jump); });
+  EXPECT_GT(Feet().y, 1);
+  RunUntil([&] { return !Is(MoveStateType::Jump); });
+  EXPECT_NEAR(Feet().y, 0.02f, 0.005f);
+}
+
+TEST_F(Walking, AJumpIsAnnouncedAndItsLandingLocksMovementBriefly) {
+  Put({0, 0, -9});
+  Hold(kAhead);
+  Run(10);
+  float highest = 0;
+  each_frame_ = [&] { highest = std::max(highest, Feet().y); };
+  Jump();
+  RunUntil([&] { return Is(LandOnGroundLock); });
+  EXPECT_NEAR(highest, 0.82f, 0.08f);
+  std::erase(sent_, kUnitSync);
+  EXPECT_THAT(sent_, ElementsAre(kJumpBegin, kJumpEnd));
+
+  Run(4);
+  EXPECT_EQ(Speed(), 0);
+  EXPECT_NEAR(4 + RunUntil([&] { return !Is(LandOnGroundLock); }), 9, 1);
+  Run(4);
+  EXPECT_EQ(Speed(), 6000);
+}
+
+TEST_F(Walking, SlidesAlongAWallAndRestsInItsCorner) {
+  Put({6, 0, -13}, 60);
+  Hold(kAhead);
+  RunUntil([&] { return Feet().z > -12.35f; });
+  Run(5);
+  EXPECT_NEAR(Pace(20), 0.198f * std::sin(60 * kDegreesToRadians), 0.02f);
+  Run(60);
+  EXPECT_THAT(Feet(), IsNear(Vector3(16.08f, 0.02f, -12.32f), 0.08f));
+  EXPECT_LT(Pace(1) + Pace(1), 0.002f);
+
+  // Blocked, he shows the way that he is told to go, and not both.
+  Turn(0);
+  Hold({1, 0});
+  Run(20);
+  EXPECT_TRUE(Is(ShiftRight) && !Is(ShiftLeft));
+}
+
+TEST_F(Walking, WadesInShallowWaterAndSwimsInDeep) {
+  Put({-12, 0, 0});
+  Hold(kAhead);
+  RunUntil([&] { return Feet().z > 8; });
+  EXPECT_TRUE(Is(InWater) && !Is(Swiming));
+  EXPECT_NEAR(PropertyI(*player_, ActPropDef::WaterDepth), 700, 30);
+
+  Put({5, 0, -10});
+  Hold(kAhead);
+  RunUntil([&] { return Feet().z > 2; });
+  EXPECT_TRUE(Is(Swiming));
+  EXPECT_NEAR(Feet().y, 1.52f - 1.2f, 0.01f);
+  EXPECT_NEAR(Pace(30), 1.8f * 0.033f, 0.002f);
+
+  Turn(180);
+  RunUntil([&] { return Feet().z < -5; });
+  EXPECT_FALSE(Is(Swiming) || Is(InWater));
+}
+
+TEST_F(Walking, AWaterfallCarriesHimDown) {
+  Put({3, 4.6f, 14}, 90);
+  Hold(kAhead);
+  RunUntil([&] { return Is(Swiming) && Feet().x > 8; });
+  Turn(180);
+  RunUntil([&] { return PropertyI(*player_, ActPropDef::WaterFallSpeed) > 0; });
+  Hold({});
+  Run(90);
+  EXPECT_LT(Feet().z, 7);
+  EXPECT_NEAR(Feet().y, 1.52f - 1.2f, 0.02f);
+  EXPECT_TRUE(Is(Swiming));
+}
+
+TEST_F(Walking, ClimbsALadderBothWaysAndDropsOffItByJumping) {
+  Put({1.1f, 0, 11.2f});
+  each_frame_ = [&] {
+    ASSERT_LT(Distance(XZ(Feet()), Vector2(1, 12)), 1.6f) << "he must not visit older places";
+  };
+  TakeLadder();
+  Hold(kAhead);
+  RunUntil([&] { return !Is(Climb); });
+  Hold({});
+  Run(10);
+  EXPECT_NEAR(Feet().y, 4.62f, 0.01f);
+
+  Put({1, 4.6f, 12.4f}, 180);
+  TakeLadder();
+  Hold(-kAhead);
+  RunUntil([&] { return Feet().y < 2.5f; });
+  Hold({});
+  Run(20);
+  EXPECT_THAT(player_->Direction(), IsNear(kForward, 0.01f));
+  EXPECT_LT(Pace(5), 0.001f);
+
+  Jump();
+  RunUntil([&] { return Is(MoveStateType::Jump); });
+  EXPECT_FALSE(Is(Climb));
+  RunUntil([&] { return !Is(MoveStateType::Jump); });
+  EXPECT_THAT(Feet(), IsNear(Vector3(1, 0.02f, 11.2f), 0.1f));
+}
+
+TEST_F(Walking, AnotherClientReplaysTheRouteFromHisSamples) {
+  Put({-7.5f, 0, -13});
+  twin_ = &AddCharacter("other", 2, UnitTypeDefine::RemoteCharacter, Feet());
+  Run(100);
+  float furthest = 0, longest_step = 0;
+  each_frame_ = [&, last = FeetOf(*twin_)]() mutable {
+    furthest = std::max(furthest, Distance(FeetOf(*twin_), Feet()));
+    longest_step = std::max(longest_step, Distance(FeetOf(*twin_), std::exchange(last, FeetOf(*twin_))));
+  };
+  const auto go = [&](float heading, const std::function<bool()>& until) {
+    Turn(heading);
+    Hold(kAhead);
+    RunUntil(until);
+  };
+  const auto expect_together = [&] {
+    Hold({});
+    Run(60);
+    EXPECT_THAT(FeetOf(*twin_), IsNear(Feet(), 0.3f));
+  };
+
+  go(0, [&] { return Feet().z > 0.5f; });  // Up the stairs and off the ledge.
+  go(90, [&] { return Feet().x > -4; });
+  Jump();
+  RunUntil([&] { return twin_->HasState(MoveStateType::Jump); }, 10);
+  go(90, [&] { return Feet().x > 0.7f; });
+  go(0, [&] { return Feet().z > 11.3f; });
+  expect_together();
+  EXPECT_LT(longest_step, 0.7f);
+
+  TakeLadder();
+  Hold(kAhead);
+  RunUntil([&] { return twin_->HasState(Climb) && FeetOf(*twin_).y > 2; });
+  RunUntil([&] { return !Is(Climb); });
+  expect_together();
+  go(80, [&] { return Feet().x > 8; });
+  expect_together();
+  EXPECT_TRUE(twin_->HasState(Swiming));
+  go(180, [&] { return Feet().z < 3; });
+  expect_together();
+  EXPECT_LT(furthest, 6);
+}
+
+TEST_F(Walking, ARecordThatIsFarOffIsCaughtUpWithoutASnap) {
+  Put({0, 0, -9});
+  twin_ = &AddCharacter("other", 2, UnitTypeDefine::RemoteCharacter, Feet());
+  Run(100);
+  float longest_step = 0;
+  each_frame_ = [&, last = FeetOf(*twin_)]() mutable {
+    longest_step = std::max(longest_step, Distance(FeetOf(*twin_), std::exchange(last, FeetOf(*twin_))));
+  };
+  Put({2, 0, -9});
+  Run(60);
+  EXPECT_THAT(FeetOf(*twin_), IsNear(Feet(), 0.3f));
+  EXPECT_LT(longest_step, 1);
+}
+
+TEST_F(Walking, NonsenseFromTheWireMovesNothing) {
+  UnitBase& other = AddCharacter("other", 2, UnitTypeDefine::RemoteCharacter, {3, 0, -18});
+  UnitSyncData data;
+  MoveData::FillPosToSyncData(*data.mutable_movedata(), ToServer({9, 0, -18}));
+  data.mutable_movedata()->set_m_iorder(0x19);
+  data.mutable_climbdata()->set_m_idirandorder(0xFFFF0000);
+  for (int i = 0; i < 30; ++i) {
+    other.GetController<UnitSyncController>()->OnReceiveUnitData(data);
+    Run(1);
+  }
+  EXPECT_THAT(FeetOf(other), IsNear(Vector3(3, 0, -18), 0.05f));
+}
+
+void Walking::WanderForTenMinutes(int frame_rate) {
+  UseFrameRate(frame_rate);
+  each_frame_ = [&] {
+    const Vector3 feet = Feet();
+    ASSERT_TRUE(IsFinite(Mover().GetCurrentDataRecord()->Pos));
+    ASSERT_GT(feet.y, -0.05f) << fmt::format("under the ground at {}", feet);
+    std::array<Handle<Collider>, 1> inside;
+    ASSERT_EQ(Physics::OverlapCapsule({feet + kUp * 0.5f, feet + kUp * 1.5f, 0.15f}, inside, SceneryLayers(),
+                                      Triggers::Ignore),
+              0)
+        << fmt::format("inside {} at {}", inside[0]->Object().Name(), feet);
+  };
+  const Vector3 starts[] = {{-12, 0, -10}, {-10, 2, -4},  {14, 0, -14},  {-12, 0.02f, 8},
+                            {8, 0.3f, 4},  {2, 4.6f, 14}, {8, 3.3f, 13}, {3, 0, 9}};
+  Random random(frame_rate);
+  for (int round = 0; round < 40 && !HasFailure(); ++round) {
+    Put(starts[round % std::size(starts)]);
+    const Vector3 start = Feet();
+    for (int frames = 0; frames < 15 * frame_rate && !HasFailure();) {
+      if (random.Value() < 0.6f)
+        Hold(random.Value() < 0.1f ? Vector2() : random.InsideUnitCircle() + kAhead * 0.5f);
+      if (random.Value() < 0.25f) Jump();
+      if (random.Value() < 0.4f)
+        Turn(Distance(Feet(), start) > 5 ? GameUtil::GetLineAngle(Feet(), start)
+                                         : random.Range(0.0f, 360.0f));
+      const int span = random.Range(1, frame_rate / 2);
+      Run(span);
+      frames += span;
+    }
+
+    // Wherever he is, he comes to rest, and there is a way out.
+    Hold({});
+    RunUntil([&] { return !Is(MoveStateType::Jump) && !Is(LandOnGroundLock); }, 3 * frame_rate);
+    const Vector3 end = Feet();
+    for (int way = 0; way < 4 && Distance(Feet(), end) < 0.5f; ++way) {
+      Turn(90 * way);
+      Hold(kAhead);
+      Run(frame_rate);
+    }
+    EXPECT_GE(Distance(Feet(), end), 0.5f) << fmt::format("stuck at {}", end);
+  }
+}
+
+TEST_F(Walking, SurvivesRandomInputAt30FramesASecond) { WanderForTenMinutes(30); }
+TEST_F(Walking, SurvivesRandomInputAt60FramesASecond) { WanderForTenMinutes(60); }
+
+}  // namespace
+}  // namespace qx
