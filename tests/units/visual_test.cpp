@@ -1,3 +1,4 @@
+#include "avatar/body_part_identify.h"
 #include "engine/assets/template.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigid_body.h"
@@ -79,7 +80,10 @@ TEST_F(Visuals, CapsulesAndClonesGoWithTheirUnit) {
   EXPECT_EQ(capsule->Position(), Vector3(5, 0, 0));
   EXPECT_FALSE(missing.GetUnitVisual()->IsValid());
   EXPECT_NEAR(missing.GetUnitVisual()->CharacterController()->Height(), 2, 0.01f);
-  EXPECT_FALSE(Scenes::Find("Head(Clone)")) << "a part without a skeleton is parked";
+  const auto parts_left = Scenes::FindComponents<BodyPartIdentify>(Inactive::Include);
+  EXPECT_EQ(parts_left.size(), 5u);
+  for (const auto& part : parts_left)
+    EXPECT_FALSE(part->IsRunning()) << "a part without a skeleton is parked";
 
   const auto skeleton = ResourceManager::LoadResourceSync<Template>(kSkeleton);
   const auto head = ResourceManager::LoadResourceSync<Template>(Part("Head"));
