@@ -1,10 +1,9 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "render/instances/asset_types.h"
 
 namespace qx {
-
-enum class ActionType { Action_None, Action_Pick, Action_Broken, Action_Gather };
 
 // On one of the massed instances, once it has become an object of its own.
 // TODO(render): these are only the fields that hit reports read.

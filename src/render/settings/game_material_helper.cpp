@@ -3,6 +3,7 @@
 #include "engine/assets/catalogue.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/texture.h"
+#include "render/settings/game_shader_ids.h"
 
 namespace qx {
 namespace {
@@ -32,6 +33,19 @@ void GameMaterialHelper::ApplyMaterialSkinBoobTexture(const Ref<Material>& mater
                                                       const Ref<Texture>& texture, bool keep_existing) {
   if (material && texture && !(keep_existing && material->GetTexture(kSkinCap)))
     material->SetTexture(kSkinCap, texture);
+}
+
+void GameMaterialHelper::SetMaterialZTest(const Ref<Material>& material, bool depth_prepass) {
+  if (material)
+    material->SetInt(GameShaderIDs::ZTest,
+                     static_cast<int>(depth_prepass ? DepthTest::Equal : DepthTest::Less));
+}
+
+void GameMaterialHelper::SetMaterialZWriteZTest(const Ref<Material>& material, bool depth_prepass) {
+  if (!material) return;
+  material->SetKeyword(GameShaderIDs::_ALPHATEST_ON, !depth_prepass);
+  material->SetInt(GameShaderIDs::ZWrite, !depth_prepass);
+  SetMaterialZTest(material, depth_prepass);
 }
 
 const Ref<Texture>& GameMaterialHelper::SkinBoobTexture() {

@@ -17,6 +17,9 @@ struct GameMaterialHelper {
   static void ApplyMaterialSkinDecal(const Ref<Material>& material, const Ref<Texture>& texture);
   static void ApplyMaterialSkinBoobTexture(const Ref<Material>& material, const Ref<Texture>& texture,
                                            bool keep_existing);
+  // For the colour pass, with or without a depth pass before it. The second also moves the cut-out there.
+  static void SetMaterialZTest(const Ref<Material>& material, bool depth_prepass);
+  static void SetMaterialZWriteZTest(const Ref<Material>& material, bool depth_prepass);
   // The default skin cap. Missing if the built-in content has none.
   static const Ref<Texture>& SkinBoobTexture();
 };
