@@ -32,3 +32,20 @@ Define("WorldUnitClientInteractiveShow", {
   [1] = {_Id = 1, _DetectionType = 1},  -- Creatures.
   [2] = {_Id = 2, _DetectionType = 2},  -- Things to pick up.
 })
+
+-- Clips, state behaviours and the island's tiles name their sounds by these ids.
+Define("Audio", {_Edition = "", _AudioBank = "World"}, {
+  [1] = {_Id = 1, _AudioEventName = "Footstep"},
+  [2] = {_Id = 2, _AudioEventName = "Swing"},
+  [3] = {_Id = 3, _AudioEventName = "Stroke"},
+  [4] = {_Id = 4, _AudioEventName = "Landing"},
+  [11] = {_Id = 11, _AudioEventName = "Grunt"},
+  [12] = {_Id = 12, _AudioEventName = "Squeal"},
+  [21] = {_Id = 21, _AudioEventName = "Crickets"},
+  [22] = {_Id = 22, _AudioEventName = "Birds"},
+})
+
+-- What a foot leaves behind, by the material of the ground.
+Define("PreformEffect", {_Edition = ""}, {
+  [1] = {_BodyEquipID = 1, _DefaultEffectName = "Dust", _SurfaceEffect = {[502] = {SurfaceID = 502, EffectName = "Splash"}}},
+})

@@ -1,5 +1,6 @@
 // What a unit's visual and animation tell it, and what it tells the interaction system.
 
+#include "audio_fx/particle_player.h"
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
 #include "engine/animation/animation_clip.h"
@@ -58,17 +59,16 @@ void UnitBase::OnLyingDown() {
     body->StartLyDown();
 }
 
-void UnitBase::OnAnimParticle(const std::string& name, std::string_view attach_name,
-                              [[maybe_unused]] float duration, bool use_object_direction, bool follow,
-                              float height_offset) {
+void UnitBase::OnAnimParticle(const std::string& name, std::string_view attach_name, float duration,
+                              bool use_object_direction, bool follow, float height_offset) {
   if (name.empty() || !MainObj()) return;
   Handle<SceneObject> anchor = SceneObjectHelper::GetSceneObject(MainObj(), attach_name);
   if (!anchor) anchor = MainObj();
-  [[maybe_unused]] const Vector3 direction = use_object_direction ? anchor->Forward() : kZero;
+  const Vector3 direction = use_object_direction ? anchor->Forward() : kZero;
+  const auto effect = std::make_shared<ParticleProcessorParameter>();
   if (follow) {
-    // TODO(audio_fx): ParticlePlayer::Play a parameter made by FillByAttachObj(name, duration, anchor,
-    // direction)
-    return;
+    effect->FillByAttachObj(name, duration, anchor, direction);
+    return ParticlePlayer::Play(effect);
   }
 
   // A foot may be a little below the ground, where its dust would not be seen.
@@ -76,8 +76,8 @@ void UnitBase::OnAnimParticle(const std::string& name, std::string_view attach_n
   const GroundSample ground = SubSceneManagerExtension::SampleSubSceneHeightByRay(
       position, true, SubSceneManagerExtension::SampleGroundHeightLayerMask(), false);
   position.y = std::max(position.y, ground.height) + height_offset;
-  // TODO(audio_fx): ParticlePlayer::Play a parameter made by FillByWorldPosition(name, position, direction,
-  // duration)
+  effect->FillByWorldPosition(name, position, direction, duration);
+  ParticlePlayer::Play(effect);
 }
 
 void UnitBase::SetInteractiveState(int sign, bool shield) {

@@ -1,11 +1,13 @@
 -- Makes the host's units from what Network.Session tells of players and monsters. Each function gives the unit, or
 -- nil if its ids are taken. Models arrive some frames later; whatever is asked of a unit meanwhile waits its turn.
 require("TableData")
+require("Unit.UnitEffects")
 
 local Units = {}
 
 local SKELETON = "Figures/Character/Character"
 local PARTS = {"Head", "UpperBody", "LowerBody", "Hands", "Feet"}
+local LEFT_FOOT, RIGHT_FOOT, FOOTPRINT = 1, 2, 1  -- Body parts, and their row of TableData.PreformEffect.
 
 -- Lengths in millimetres and angles in thousandths of a degree, per second or per second squared.
 local PLAYER_PROPERTIES = {
@@ -59,6 +61,8 @@ local function CreateCharacter(player, unitType)
   local properties = unit:GetActorProperty()
   for name, value in pairs(PLAYER_PROPERTIES) do properties:SetActorProperty(ActPropDef[name], value, false) end
   unit:AddController(ControllerType.CT_SyncCommonMove)
+  unit:AddBodyPartPreformMapping(LEFT_FOOT, FOOTPRINT)
+  unit:AddBodyPartPreformMapping(RIGHT_FOOT, FOOTPRINT)
   unit:GetUnitVisual():InitBakeBlendShape(function(face) ApplyLooks(face, player) end)
   return unit
 end

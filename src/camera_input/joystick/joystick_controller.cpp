@@ -1,5 +1,6 @@
 #include "camera_input/joystick/joystick_controller.h"
 
+#include "audio_fx/particle_player.h"
 #include "camera_input/input/screen_input_processors.h"
 #include "core/util/float_compare.h"
 #include "engine/base/time.h"
@@ -50,8 +51,11 @@ bool ReachesUp(const Vector3& offset, float max_angle, float min_length) {
 }
 
 void SetEffectState(bool show, const std::string& name, Handle<SceneObject> attach_to) {
-  // TODO(audio_fx): play the UIParticle `name` on `attach_to` with duration -1, or ParticlePlayer::Stop(name)
-  (void)show, (void)name, (void)attach_to;
+  if (name.empty()) return;
+  if (!show) return ParticlePlayer::Stop(name);
+  const auto effect = std::make_shared<ParticleProcessorParameter>(ParticleType::UIParticle);
+  effect->FillByAttachObj(name, -1, attach_to, kZero);
+  ParticlePlayer::Play(effect);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The order of the game's work within a frame.
 #include "animation/state_machine/animation_pool.h"
+#include "audio_fx/audio_player.h"
+#include "audio_fx/particle_player.h"
 #include "core/debug/debug_console.h"
 #include "core/game_manager.h"
 #include "core/scene_object_helper.h"
@@ -55,9 +57,9 @@ void GameManager::Update() {
   EventSyncFrameCounter::Instance().Tick();
   UnitManager::Instance().Update(FrameMilliseconds());
   Guarded(WaitingManager::Update);
-  // TODO(audio_fx): ParticlePlayer::Update(Time::Delta());
+  ParticlePlayer::Update(Time::Delta());
   // TODO(world): SubSceneManager::UpdateSubSceneManager(GameGlobalSetting::PlayerPosition);
-  // TODO(audio_fx): AudioPlayer::Update();
+  AudioPlayer::Update();
 }
 
 void GameManager::LateUpdate() {

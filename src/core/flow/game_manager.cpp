@@ -1,5 +1,6 @@
 #include "core/game_manager.h"
 
+#include "audio_fx/audio_player.h"
 #include "camera_input/camera/camera_controller.h"
 #include "core/debug/console_commands.h"
 #include "core/game_util.h"
@@ -37,11 +38,11 @@ void GameManager::StartGameManager() {
   DebugLogConsoleRegister::InitCommand();
   sManager->StartUpdate();
 
-  // TODO(audio_fx): AudioPlayer::Init();
+  AudioPlayer::Init();
   // TODO(avatar): AvatarGenerator::Init();
   // TODO(world): ExternObjectSerializerRegister::InitExternObjectSerializer();
   sManager->Object().AddComponent<EventBus>();
-  // TODO(audio_fx): AudioPlayer::PlayLoadingBGM();
+  AudioPlayer::PlayLoadingBGM();
 }
 
 void GameManager::OnInitManager() {

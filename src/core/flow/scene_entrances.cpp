@@ -1,3 +1,4 @@
+#include "audio_fx/audio_player.h"
 #include "core/log_subsystem.h"
 #include "core/scenes/scene_entrance.h"
 
@@ -14,9 +15,7 @@ class CreateRoleSceneEntrance : public SceneEntrance {
 };
 
 class DepotSceneEntrance : public CreateRoleSceneEntrance {
-  void LoadingOnStartJoin() override {
-    // TODO(audio_fx): AudioPlayer::PlaySceneBGM(TargetSceneType::DepotScene);
-  }
+  void LoadingOnStartJoin() override { AudioPlayer::PlaySceneBGM(TargetSceneType::DepotScene); }
 };
 
 class ArenaSceneEntrance : public SceneEntrance {
@@ -61,7 +60,7 @@ void SceneEntranceProcessor::SceneStartLoadEvent(LoadEventSceneType type, const 
   if (type != LoadEventSceneType::LoadingScene) return;
   NewEntrance(scene, context);
   if (!CurrentEntrance) return;
-  // TODO(audio_fx): AudioPlayerListener::Instance().Reset();
+  AudioPlayerListener::Instance().Reset();
   CurrentEntrance->LoadingOnStartJoin();
 }
 
@@ -78,7 +77,7 @@ void SceneEntranceProcessor::LoadingUIOnEntrance(Handle<SceneObject> loading_scr
 
 void SceneEntranceProcessor::LoadingUIOnDestory() {
   if (!CurrentEntrance) return;
-  // TODO(audio_fx): AudioPlayer::PlaySceneBGM(CurrentEntrance->CurrentEntranceInfo.CurrentType);
+  AudioPlayer::PlaySceneBGM(CurrentEntrance->CurrentEntranceInfo.CurrentType);
   CurrentEntrance->LoadingUIOnDestory();
 }
 

@@ -1,5 +1,6 @@
 #include "units/kinds/local_charactor.h"
 
+#include "audio_fx/audio_player.h"
 #include "building/build_manager.h"
 #include "camera_input/camera/camera_controller.h"
 #include "camera_input/camera/tpp_camera.h"
@@ -36,10 +37,10 @@ void LocalCharactor::OnInit() {
 }
 
 void LocalCharactor::OnReset() {
+  AudioPlayerListener::Unbind();  // Before the model that it hangs under is parked.
   Charactor::OnReset();
   CameraController::Clear();
   BuildManager::Instance().Reset();
-  // TODO(audio_fx): AudioPlayerListener::BindSceneObj(nullptr), which must come before the model is parked
   // TODO(render): AssetInstanceEliminateRenderManager::Clear()
   CurrentLadderTakeOn = nullptr;
   CurrentLadderTakeOff = nullptr;
@@ -47,7 +48,7 @@ void LocalCharactor::OnReset() {
 
 void LocalCharactor::UnitVisualOnInit() {
   Charactor::UnitVisualOnInit();
-  // TODO(audio_fx): with a visual, AudioPlayerListener::BindSceneObj(MainObj())
+  if (GetUnitVisual()) AudioPlayerListener::Instance().BindSceneObj(MainObj());
 }
 
 void LocalCharactor::InitStateMap() {

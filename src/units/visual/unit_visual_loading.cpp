@@ -3,6 +3,7 @@
 #include "core/debug/remote_debug_server.h"
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
+#include "engine/audio/sound.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer.h"
@@ -91,7 +92,7 @@ void UnitVisualBase::OnVisualPrepareOver(Handle<SceneObject> object) {
 
 bool UnitVisualBase::VisualLoadOver() {
   SetUnitVisualLayer();
-  // TODO(audio_fx): give m_rMainObj a sound emitter if it has none
+  m_rMainObj->GetOrAddComponent<SoundEmitter>();
   UpdateVisible();
   m_rMainObj->GetOrAddComponent<UnitVisualMapping>().SetUnit(Owner());
   m_IsInitialized = true;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "audio_fx/particle_parameter.h"
+
+namespace qx {
+
+class ParticleEmitter;
+class Trail;
+
+// One loaded instance of an effect, which is played again and again.
+class ParticleProcessor {
+ public:
+  explicit ParticleProcessor(SceneObject& instance);
+
+  void Play(std::shared_ptr<ParticleProcessorParameter> parameter);
+  // Stop lets the particles that are out live on. Neither touches trails.
+  void Stop();
+  void ImmediatelyStop();
+  void Update();
+  // Whether it is over. An effect with an enabled trail never is, until something disables that.
+  bool CheckStop() const;
+  void Complete() const;
+  void SetActive(bool active);
+  void Destroy();
+
+  bool ParticleObjValid() const { return static_cast<bool>(ParticleObj); }
+  bool Valid() const {
+    return ParticleObj && Parameter && !(ParticleSystemList.empty() && TrailRendererList.empty());
+  }
+
+  std::shared_ptr<ParticleProcessorParameter> Parameter;  // Of this play, or the last.
+
+ private:
+  void Place();
+
+  Handle<SceneObject> ParticleObj;
+  std::vector<Handle<ParticleEmitter>> ParticleSystemList;
+  std::vector<Handle<Trail>> TrailRendererList;
+  std::vector<bool> ParticleDefaultLoopStateList;
+  bool TimerWorking = false;
+  double StartTime = 0;
+};
+
+}  // namespace qx

@@ -1,0 +1,130 @@
+#include "engine/audio/mixer.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include "engine/base/log.h"
+#include "engine/device/device.h"
+
+namespace qx {
+namespace {
+
+// The share of a voice's range within which it is at full volume.
+constexpr float kFullVolumeShare = 0.1f;
+
+ALCdevice* device = nullptr;
+ALCcontext* context = nullptr;
+bool tried = false;
+
+void Open(ALCdevice* opened, const ALCint* attributes) {
+  tried = true;
+  device = opened;
+  context = device ? alcCreateContext(device, attributes) : nullptr;
+  if (!context || !alcMakeContextCurrent(context))
+    return Log::Info("there is no sound device, so the game is silent");
+  alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+}
+
+bool HasDevice() {
+  if (!tried && !Device::IsHeadless()) Open(alcOpenDevice(nullptr), nullptr);
+  return context != nullptr;
+}
+
+// The library's space is right-handed.
+Vector3 Mirrored(const Vector3& v) { return {v.x, v.y, -v.z}; }
+
+}  // namespace
+
+struct Voice::Buffer {
+  ~Buffer() { alDeleteBuffers(1, &name); }
+  Ref<AudioClip> clip;
+  ALuint name = 0;
+};
+
+// The voices of one clip share its samples on the device.
+std::shared_ptr<Voice::Buffer> Voice::BufferOf(const Ref<AudioClip>& clip) {
+  static auto& in_use = *new std::vector<std::weak_ptr<Buffer>>;
+  std::erase_if(in_use, [](const auto& buffer) { return buffer.expired(); });
+  for (const auto& weak : in_use) {
+    if (auto buffer = weak.lock(); buffer->clip == clip) return buffer;
+  }
+  auto buffer = std::make_shared<Buffer>();
+  buffer->clip = clip;
+  alGenBuffers(1, &buffer->name);
+  alBufferData(buffer->name, clip->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
+               clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)),
+               clip->rate);
+  in_use.push_back(buffer);
+  return buffer;
+}
+
+Voice::Voice(Ref<AudioClip> clip, bool loop, float pitch, float range)
+    : length_(clip->Seconds() / pitch), range_(range), loop_(loop) {
+  if (HasDevice()) alGenSources(1, &source_);
+  if (!source_) return;
+  buffer_ = BufferOf(clip);
+  alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_->name));
+  alSourcei(source_, AL_LOOPING, loop);
+  alSourcef(source_, AL_PITCH, pitch);
+  alSourcei(source_, AL_SOURCE_RELATIVE, range <= 0);
+  if (range <= 0) return;
+  alSourcef(source_, AL_REFERENCE_DISTANCE, range * kFullVolumeShare);
+  alSourcef(source_, AL_MAX_DISTANCE, range);
+}
+
+Voice::~Voice() {
+  if (source_) alDeleteSources(1, &source_);
+}
+
+bool Voice::Advance(float seconds, float gain, const Vector3& position) {
+  const bool is_first = !std::exchange(started_, true);
+  if (!is_first) played_ += seconds;
+  if (loop_ && length_ > 0) played_ = Repeat(played_, length_);
+  if (source_) {
+    alSourcef(source_, AL_GAIN, std::max(gain, 0.0f));
+    if (const Vector3 at = Mirrored(position); range_ > 0) alSourcefv(source_, AL_POSITION, &at.x);
+    if (is_first) alSourcePlay(source_);
+  }
+  return loop_ || played_ < length_;
+}
+
+void Voice::SetLoop(bool loop) {
+  if (std::exchange(loop_, loop) != loop && source_) alSourcei(source_, AL_LOOPING, loop);
+}
+
+void Mixer::SetListener(const Vector3& position, const Quaternion& rotation) {
+  if (!context) return;
+  const Vector3 at = Mirrored(position), axes[] = {Mirrored(rotation * kForward), Mirrored(rotation * kUp)};
+  alListenerfv(AL_POSITION, &at.x);
+  alListenerfv(AL_ORIENTATION, &axes[0].x);
+}
+
+void Mixer::OpenForCapture() {
+  const ALCint format[] = {ALC_FORMAT_CHANNELS_SOFT,
+                           ALC_STEREO_SOFT,
+                           ALC_FORMAT_TYPE_SOFT,
+                           ALC_FLOAT_SOFT,
+                           ALC_FREQUENCY,
+                           kCaptureRate,
+                           0};
+  Open(alcLoopbackOpenDeviceSOFT(nullptr), format);
+}
+
+std::vector<float> Mixer::Capture(float seconds) {
+  const int frames = RoundToInt(seconds * kCaptureRate);
+  std::vector<float> mix(2 * static_cast<size_t>(frames));
+  alcRenderSamplesSOFT(device, mix.data(), frames);
+  return mix;
+}
+
+void Mixer::Close() {
+  if (context) {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(std::exchange(context, nullptr));
+  }
+  if (device) alcCloseDevice(std::exchange(device, nullptr));
+}
+
+}  // namespace qx

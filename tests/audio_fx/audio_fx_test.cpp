@@ -1,0 +1,191 @@
+#include <complex>
+#include <numeric>
+
+#include "audio_fx/audio_player.h"
+#include "audio_fx/particle_player.h"
+#include "audio_fx/sound_component.h"
+#include "audio_fx/table_sounds.h"
+#include "audio_fx/trail_renderer_player.h"
+#include "engine/graphics/particle_emitter.h"
+#include "engine/graphics/ribbons.h"
+#include "engine/graphics/sky.h"
+#include "resources/resource_manager.h"
+#include "tests/support/game_test.h"
+
+namespace qx {
+namespace {
+
+using ::testing::SizeIs;
+
+class AudioFxTest : public GameTest {
+ protected:
+  AudioFxTest() {
+    Mixer::OpenForCapture();
+    StartGame("require('TableData')");
+  }
+
+  // The next second of the mix, as the frames go by: one channel of it.
+  static std::vector<float> Listen(int channel = 0) {
+    std::vector<float> heard;
+    for (int frame = 0; frame < 50; ++frame) {
+      Step();
+      const std::vector<float> mix = Mixer::Capture(kFrame);
+      for (size_t i = channel; i < mix.size(); i += 2) heard.push_back(mix[i]);
+    }
+    return heard;
+  }
+
+  static double Loudness(const std::vector<float>& sound) {
+    return std::sqrt(std::inner_product(sound.begin(), sound.end(), sound.begin(), 0.0) / sound.size());
+  }
+
+  static double StrengthOf(double hertz, const std::vector<float>& sound) {
+    std::complex<double> sum;
+    for (size_t i = 0; i < sound.size(); ++i)
+      sum += std::polar(1.0, 2 * M_PI * hertz * i / Mixer::kCaptureRate) * double{sound[i]};
+    return std::abs(sum) / sound.size();
+  }
+
+  static void FinishLoads() {
+    Step(1, 0);
+    ASSERT_TRUE(StepUntil([] { return !ResourceManager::IsAsynLoadingResource(); }, 0));
+    Step(2, 0);
+  }
+
+  static std::shared_ptr<ParticleProcessorParameter> PlaySparks(float duration,
+                                                                Handle<SceneObject> owner = {}) {
+    const auto parameter = std::make_shared<ParticleProcessorParameter>();
+    parameter->FillByAttachObj("Sparks", duration, owner, kUp);
+    ParticlePlayer::Play(parameter);
+    return parameter;
+  }
+};
+
+TEST_F(AudioFxTest, TheMusicPlaysOnceAndFollowsTheScene) {
+  constexpr double kCampBass = 110, kIslandBass = 146.83;
+  EXPECT_EQ(Sound::CountPlaying("Music_Background"), 1);
+  const std::vector<float> camp = Listen();
+  EXPECT_GT(StrengthOf(kCampBass, camp), 10 * StrengthOf(kIslandBass, camp));
+
+  AudioPlayer::PlaySceneBGM(TargetSceneType::ArenaScene);
+  AudioPlayer::PlaySceneBGM(TargetSceneType::UpdateScene);
+  Listen();
+  const std::vector<float> island = Listen();
+  EXPECT_GT(StrengthOf(kIslandBass, island), 5 * StrengthOf(kCampBass, island));
+
+  Lua("AudioPlayer.Stop('Music_Background', nil, 500)");
+  EXPECT_GT(Loudness(Listen()), 0.001);
+  EXPECT_LT(Loudness(Listen()), 0.0001);
+}
+
+TEST_F(AudioFxTest, PositionalSoundsAreHeardFromTheListenersObjectOnReusedEmitters) {
+  AudioPlayer::SetRTPCValue("MusicVolume", 0);
+  SceneObject& player = SceneObject::Create("Player");
+  AudioPlayerListener::Instance().BindSceneObj(player);
+  Listen();
+  int ended = 0;
+  const auto grunt = [&](int channel) {
+    AudioPlayer::Play("Grunt", "World", Vector3(100, 0, 0), [&](const std::string&) { ++ended; });
+    return Loudness(Listen(channel));
+  };
+  EXPECT_LT(grunt(1), 0.0001);
+  player.SetPosition({97, 0, 0});
+  EXPECT_GT(grunt(1), 3 * grunt(0));
+  EXPECT_EQ(ended, 3);
+  EXPECT_EQ(Scenes::Find("_PositionAudioRootObj_")->ChildCount(), 1);
+}
+
+TEST_F(AudioFxTest, ABankThatFailsIsNotLoadedAndNotAskedForAgain) {
+  int complaints = 0;
+  Log::Written().Add([&](const LogEntry& entry) { complaints += Contains(entry.text, "sound bank Opera"); });
+  Lua("AudioPlayer.Play('Aria', 'Opera') AudioPlayer.Play('Aria', 'World')");
+  Log::Written().Clear();
+  EXPECT_EQ(complaints, 1);
+  EXPECT_FALSE(AudioPlayer::BankIsLoaded("Opera"));
+  EXPECT_FALSE(AudioPlayer::BankIsLoaded("World"));
+  EXPECT_TRUE(AudioPlayer::BankIsLoaded("Music"));
+}
+
+TEST_F(AudioFxTest, ADayTimeSoundKeepsToItsWindow) {
+  Sky& sky = SceneObject::Create("Sky").AddComponent<Sky>();
+  AudioTimeTask& task = SceneObject::Create("Meadow").AddComponent<AudioTimeTask>();
+  task.AudioId = 21;
+  const struct {
+    float start, stop, hour;
+    int playing;
+  } cases[] = {{22, 6, 23.5f, 1}, {22, 6, 3, 1},      {22, 6, 12, 0}, {6, 18, 5.99f, 0},
+               {6, 18, 18, 1},    {6, 18, 18.01f, 0}, {30, 24, 7, 1}};
+  for (const auto& [start, stop, hour, playing] : cases) {
+    std::tie(task.StartTime, task.StopTime, sky.time_of_day) = std::tuple(start, stop, hour);
+    Step(2);
+    EXPECT_EQ(Sound::CountPlaying("Crickets"), playing) << start << " to " << stop << " at " << hour;
+  }
+}
+
+TEST_F(AudioFxTest, APlaylistSurvivesFewClipsDuplicatesAndStaleLoads) {
+  ClipSource& source = SceneObject::Create("Jukebox").AddComponent<ClipSource>();
+  SoundComponent& jukebox = source.Object().AddComponent<SoundComponent>();
+  jukebox.InitSound({"Grunt"}, PlaySoundMode::OrderPlayLoop);
+  jukebox.InitSound({"Step1", "Step2", "Step1"}, PlaySoundMode::RandomPlayNoneRepet);
+  ASSERT_TRUE(StepUntil([&] { return source.IsPlaying(); }, 0));
+  std::map<std::string, int> heard;
+  for (int pick = 0; pick < 10; ++pick, Step(2, 1)) ++heard[source.clip->Name()];
+  EXPECT_THAT(heard, ElementsAre(testing::Pair("Step1", 5), testing::Pair("Step2", 5)));
+}
+
+TEST_F(AudioFxTest, ALoopingEffectStopsInTimeAndIsReusedAwayFromItsLastOwner) {
+  SceneObject& owner = SceneObject::Create("Owner");
+  int completed = 0;
+  PlaySparks(2, owner)->OnCompleteEventHandler = [&](auto&&...) { ++completed; };
+  FinishLoads();
+  const Handle<ParticleEmitter> emitter = owner.GetComponentInChildren<ParticleEmitter>();
+  Step(98);
+  EXPECT_TRUE(emitter->IsEmitting());
+  Step(3);
+  EXPECT_TRUE(emitter->IsAlive() && !emitter->IsEmitting());
+  Step(100);
+  EXPECT_EQ(completed, 1);
+
+  owner.SetActive(false);
+  PlaySparks(0);
+  EXPECT_TRUE(emitter->IsRunning() && emitter->IsEmitting());
+  ParticlePlayer::Clear();
+  Step();
+  EXPECT_FALSE(emitter);
+}
+
+TEST_F(AudioFxTest, AStopDuringTheLoadStillEndsTheEffect) {
+  bool completed = false;
+  const auto parameter = PlaySparks(0);
+  parameter->OnCompleteEventHandler = [&](auto&&...) { completed = true; };
+  ParticlePlayer::StopByNum(parameter->ParticleNumber);
+  FinishLoads();
+  EXPECT_TRUE(completed);
+}
+
+TEST_F(AudioFxTest, ATrailStaysThroughItsFadeAndALateLoadLeavesTheNextPlayAlone) {
+  SceneObject &first = SceneObject::Create("First"), &second = SceneObject::Create("Second");
+  TrailRendererPlayer::Stop(TrailRendererPlayer::Play("Swish", first, 0));
+  const int id = TrailRendererPlayer::Play("Swish", second, 0);
+  ASSERT_TRUE(StepUntil([&] { return second.ChildCount() > 0; }, 0));
+  EXPECT_THAT(Scenes::FindComponents<Trail>(), SizeIs(1));
+
+  TrailRendererPlayer::Stop(id);
+  Step(14);
+  EXPECT_EQ(second.ChildCount(), 1);
+  Step(3);
+  EXPECT_EQ(second.ChildCount(), 0);
+  EXPECT_THAT(Scenes::FindComponents<Trail>(Inactive::Include), SizeIs(1));
+}
+
+TEST(WavFiles, ThatAreDamagedAreRefused) {
+  AudioClip clip;
+  clip.samples = {1, -2, 3};
+  Bytes file = clip.ToWav();
+  EXPECT_EQ(AudioClip::FromWav(file)->samples, clip.samples);
+  for (size_t size = 0; size < file.size(); ++size)
+    EXPECT_NE(ErrorOf([&] { AudioClip::FromWav(ByteView(file).first(size)); }), "");
+}
+
+}  // namespace
+}  // namespace qx
