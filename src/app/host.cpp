@@ -35,8 +35,13 @@ class Pacer {
     if (!step_milliseconds_) Time::FollowRealClock();
   }
 
-  double WaitForFrame() {
-    if (step_milliseconds_) return *step_milliseconds_ / 1000;
+  double WaitForFrame(bool is_waiting_for_others) {
+    if (step_milliseconds_) {
+      // Game time must not race ahead of a server or a download, or its time-outs would all expire at once.
+      if (is_waiting_for_others)
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(*step_milliseconds_));
+      return *step_milliseconds_ / 1000;
+    }
     const int rate = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : kDefaultFrameRate;
     // Due times follow each other, so that oversleeping does not add up; after a slow frame they start
     // afresh.
@@ -54,7 +59,7 @@ class Pacer {
 void RunFrames(const Options& options, InputReplay& replay) {
   Pacer pacer(options.step_milliseconds);
   while (!FrameLoop::IsQuitRequested()) {
-    const double seconds = pacer.WaitForFrame();
+    const double seconds = pacer.WaitForFrame(replay.IsWaitingForLog());
     Window::PumpEvents();
     replay.Advance();
     // Asked for before the last frame, so that the frame knows that it is the last.

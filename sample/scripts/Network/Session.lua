@@ -23,6 +23,7 @@ local Signal = require("Common.Signal")
 
 local Session = {
   roles = {},
+  canCreate = false,
   player = nil,  -- While on the map.
   units = {},    -- Everyone else there, by objectId.
 }
@@ -135,7 +136,7 @@ end)
 OnReply("LOGIN.SM_LOGIN")
 
 Connection.On("MAIN.SM_ROLE_LIST", function(list)
-  Session.roles = Each(list._Roles, RoleOf)
+  Session.roles, Session.canCreate = Each(list._Roles, RoleOf), list._if_create
   Fire("Roles", Session.roles, list._if_create)
 end)
 OnReply("MAIN.SM_CREATE_ROLE", function(reply) Fire("RoleCreated", RoleOf(reply._Role)) end)

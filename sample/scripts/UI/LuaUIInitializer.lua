@@ -19,11 +19,12 @@ function UI.Canvas()
   return UI.root:Find("Camera/Canvas")
 end
 
--- A new panel from "GUI/Template/<name>", in front of the others. It stays until it is destroyed.
-function UI.Open(name)
+-- A new panel from "GUI/Template/<name>", in front of the others, or a widget under `parent`. It stays until it is
+-- destroyed.
+function UI.Open(name, parent)
   local template = LuaResourceLoader.LoadResourceSync(Template, "GUI/Template/" .. name, false,
     AutoInstanceClearType.ApplicationQuit, ResourceLoadPriority.Priority_Auto)
-  local panel = template:Instantiate(UI.Canvas())
+  local panel = template:Instantiate(parent or UI.Canvas())
   panel.name = name
   return panel
 end

@@ -18,6 +18,9 @@ local PLAYER_PROPERTIES = {
   MoveGear = 100, ShiftGear = 100, JumpInitSpeed = 7000, FastMoveSpeedFactor = 1.7,
 }
 
+-- The speed at which a monster's legs move fastest.
+local GALLOP_SPEED = 4000
+
 local function Create(guid, objectId, unitType, position, heading, kind, models)
   local manager = UnitManager.Instance
   if manager:GetUnit(guid) or manager:GetUnitByDig(objectId) then return nil end
@@ -80,6 +83,18 @@ function Units.CreatePlayer(player)
   return unit and Show(unit)
 end
 
+-- A role only to look at: it stands on `pedestal` and turns with it. `onShown` is called once its model is there.
+function Units.CreateFigure(role, objectId, pedestal, onShown)
+  local unit = Create("figure", objectId, UnitTypeDefine.RemoteCharacter, Vector3.New(), 0, 0, Units.CharacterModels())
+  unit:GetUnitVisual():InitBakeBlendShape(function(face) ApplyLooks(face, role) end)
+  Show(unit):AsyncGetUnitVisual(function(visual)
+    if not IsAlive(pedestal) then return end
+    visual.MainObj:SetParent(pedestal, false)
+    visual.MainObj.localPosition = Vector3.New()
+    onShown()
+  end)
+end
+
 -- World units. Their `kind` is a row of TableData.WorldUnit; one that has none shows as a capsule.
 
 local function CreateWorldUnit(thing)
@@ -96,6 +111,7 @@ end
 function Units.CreateMonster(monster)
   local unit = CreateWorldUnit(monster)
   if not unit then return nil end
+  unit:GetActorProperty():SetActorProperty(ActPropDef.MaxMoveSpeedByAnim, GALLOP_SPEED, false)
   unit:AddUnitComponent(WorldUnitComponentType.Monster):EnableAI()
   return Show(unit)
 end

@@ -58,6 +58,7 @@ void InputReplay::Parse(std::string_view line) {
       bool found = false;
       for (; !found && !heard_.empty(); heard_.pop_front()) found = Contains(heard_.front(), wanted);
       log_waits_left_ -= found;
+      waits_for_log_ = !found;
       return found;
     });
   } else if (command == "hold" || command == "release" || command == "press") {

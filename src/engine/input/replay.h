@@ -16,7 +16,7 @@ class InputReplay : public Tracked {
 
   // Injects what is due. Called before each frame.
   void Advance();
-  bool IsFinished() const { return steps_.empty(); }
+  bool IsWaitingForLog() const { return waits_for_log_; }
 
  private:
   void Parse(std::string_view line);
@@ -29,6 +29,7 @@ class InputReplay : public Tracked {
   // What has been logged and not yet waited for.
   std::deque<std::string> heard_;
   int log_waits_left_ = 0;
+  bool waits_for_log_ = false;
 };
 
 }  // namespace qx

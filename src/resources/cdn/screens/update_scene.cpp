@@ -2,6 +2,7 @@
 
 #include "camera_input/input/input_event_dispatcher.h"
 #include "core/services/timer_task.h"
+#include "engine/audio/sound.h"
 #include "engine/base/time.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
@@ -126,7 +127,8 @@ bool UpdateSceneCamera::Fly() {
 }
 
 void UpdateSceneCamera::OnRoleReached() {
-  // TODO(audio): from the second time on, stop this object's listener being the default one
+  const Handle<SoundListener> listener = Object().GetComponent<SoundListener>();
+  if (!std::exchange(mIsFirst, false) && listener) listener->is_default = false;
   NormalDataReport::BigUpdateOnClickMirror();
   if (const auto proxy = LuaKernel::GetProxy<CDNBigUpdateProxy>())
     proxy->SceneSwitchOnEvent(CDNUpdateStage::CreateRole);

@@ -55,6 +55,7 @@ class UpdateSceneCamera : public Component, public IInputMoveEventReceiver {
   // False once it has arrived.
   bool Fly();
   void OnRoleReached();
+  bool mIsFirst = true;  // The first switch of the listener is skipped.
   void SoundHorn();
 
   Handle<Camera> mCacheCamera;

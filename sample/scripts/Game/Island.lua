@@ -1,0 +1,55 @@
+-- The open world: streams it in around the player, and keeps a unit for him and for everyone he meets.
+local Dialog = require("UI.Dialog")
+local Hud = require("UI.Hud")
+local LoadingScreen = require("UI.LoadingScreen")
+local Session = require("Network.Session")
+local Units = require("Unit.Units")
+local events = require("Arena.UnitEventProxy")
+
+local Island = {}
+
+local MAP = "Island"
+local FACING = Vector3.New(0, 0, 1)
+local LOOK_DOWN = -3  -- Metres. With 0 the view cuts off the player's legs.
+
+local visit  -- What must be undone on leaving; nil while he is elsewhere.
+
+local function Populate(player, onReady, onExit)
+  Units.CreateLocalPlayer(player):AsyncGetUnitVisual(function()
+    NormalDataReport.ArenaPlayerLoaded()
+    LoadingScreen.SetProgress(1)
+    CameraController.SetArenaCameraParameter(TPPCameraParameterType.LookatOffsetY, LOOK_DOWN)
+    Hud.Open()
+    onReady()
+    LuaLog.Info("On the island as " .. player.name)
+  end)
+  table.insert(visit, Units.Follow(Session))
+  table.insert(visit, events.jumpKey:Connect(function() UnitCommonInterface.Jump(player.roleId) end))
+  table.insert(visit, events.escapeKey:Connect(function()
+    Dialog.Show("Go back to the camp?", {"Go back", onExit}, {"Stay"})
+  end))
+  Session.Ready()
+end
+
+-- `onExit` is called when the player asks to leave.
+function Island.Arrive(player, onReady, onExit)
+  local thisVisit = {}
+  visit = thisVisit
+  NormalDataReport.ArenaSceneStartLoad(tostring(player.position))
+  LuaGameSceneSwitcher.PrepearInitSubScenes(MAP, FACING, player.position, function(onTheGround)
+    if visit ~= thisVisit then return end
+    NormalDataReport.ArenaSceneStartLoaded(tostring(onTheGround))
+    LoadingScreen.SetProgress(0.7)
+    player.position = onTheGround
+    Populate(player, onReady, onExit)
+  end)
+end
+
+function Island.Leave()
+  for _, undo in ipairs(visit or {}) do undo() end
+  visit = nil
+  Hud.Close()
+  UnitManager.Instance:Reset()
+end
+
+return Island

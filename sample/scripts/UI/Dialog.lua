@@ -1,0 +1,29 @@
+-- A message with one or two answers. A new one takes the place of the last.
+local Panel = require("UI.Panel")
+
+local Dialog = {}
+local panel
+
+local function Offer(path, answer, key)
+  panel:Write(path .. "/Label", answer[1])
+  panel:OnClick(path, function()
+    panel:Close()
+    if answer[2] then answer[2]() end
+  end, key)
+end
+
+-- An answer is {label, action}; the action may be left out.
+function Dialog.Show(message, accept, decline)
+  if panel then panel:Close() end
+  LuaLog.Info("Dialog: " .. message)
+  panel = Panel.Open("Dialog")
+  panel:Write("Message", message)
+  Offer("Accept", accept or {"OK"}, Key.Return)
+  if decline then return Offer("Decline", decline, Key.Escape) end
+
+  panel.object:Find("Decline"):SetActive(false)
+  local button = panel:Part("Accept", UiRect)
+  button.position = Vector2.New(0, button.position.y)
+end
+
+return Dialog
