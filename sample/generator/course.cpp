@@ -2,6 +2,7 @@
 // with. It stands on level ground at height 0, within 20 m of its origin, and is entered from the south (-z).
 
 #include "core/game_layer.h"
+#include "engine/math/random.h"
 #include "sample/generator/generator.h"
 #include "sample/generator/shapes.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 const std::string kModel = "World/Course/Course.glb";
 
-constexpr Color kStone{0.62f, 0.6f, 0.56f}, kPaving{0.8f, 0.74f, 0.61f}, kPoolBed{0.5f, 0.68f, 0.66f};
+constexpr Color kStone{0.62f, 0.6f, 0.56f}, kPaving{0.7f, 0.64f, 0.52f}, kPoolBed{0.5f, 0.68f, 0.66f};
 constexpr Color kEasy{0.5f, 0.66f, 0.36f}, kHard{0.87f, 0.68f, 0.3f}, kTooSteep{0.76f, 0.36f, 0.27f};
 constexpr Color kWater{0.2f, 0.56f, 0.78f}, kFoam{0.92f, 0.97f, 1}, kTimber{0.5f, 0.33f, 0.19f};
 
@@ -190,13 +191,20 @@ class Course {
     current.Set("rotation", Json::Array{-kFallSlope, 0, 0});
     nodes_.push_back(current);
 
+    Random random(5);
     water_.Paint(kFoam);
-    for (int i = 0; i < 36; ++i) {
-      const float across = x.Size() * (Repeat(i * 0.618f, 1) - 0.5f) * 0.9f, down = Repeat(i * 0.377f, 1);
-      const Vector3 start = Lerp(lip, foot, down * 0.8f) + kRight * across;
-      water_.Taper(start, start + (foot - lip) * 0.2f, 0.015f, 0.06f, 4);
-      water_.Ball(foot + Vector3(across * 1.15f, 0, -1.3f * down * down),
-                  Vector3(1, 0.55f, 1) * (0.34f - 0.24f * down), 6, 3);
+    for (int i = 0; i < 48; ++i) {
+      const Vector3 across = kRight * (x.Size() * random.Range(-0.46f, 0.46f)),
+                    lift = kUp * (0.01f + 0.0005f * i);
+      const Vector3 start = Lerp(lip, foot, random.Range(0.0f, 0.8f)) + across + lift;
+      const Vector3 length = (foot - lip) * random.Range(0.08f, 0.2f),
+                    width = kRight * random.Range(0.02f, 0.06f);
+      water_.Face({start, start + length * 0.75f + width, start + length, start + length * 0.75f - width});
+
+      // The froth thins out as it drifts into the pool.
+      const float drift = std::pow(random.Value(), 2.0f), radius = 0.3f - 0.24f * drift;
+      const Vector3 froth = foot + across * (1 + drift / 2) + kBack * (0.1f + 2 * drift) + lift;
+      water_.Taper(froth, froth + kUp * (radius / 4), radius, 0, 7);
     }
   }
 

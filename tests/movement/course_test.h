@@ -11,7 +11,6 @@
 #include "net/net_subsystem.h"
 #include "net/transport/socket_base.h"
 #include "protocol/world/map_logic.host.h"
-#include "resources/sync_catalog.h"
 #include "tests/engine/physics_test_scene.h"
 #include "tests/net/test_gateway.h"
 #include "tests/support/engine_test.h"
@@ -33,7 +32,6 @@ class CourseTest : public EngineTest {
 
   void SetUp() override {
     GameManager::s_bIsOnlineGame = true;
-    SyncCatalog::s_Initialized = true;
     SubSceneManager::DynamicWorldCenter = {700, 0, 500};
     input_ = &SceneObject::Create("Input").AddComponent<LocalPlayerController>();
     ASSERT_TRUE(StepUntil([] { return GameManager::GetSubsystem<NetSubsystem>() != nullptr; }));

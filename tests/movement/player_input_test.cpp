@@ -69,7 +69,6 @@ TEST_F(GroundSampler, TellsAStepFromTheGroundBeforeItWithoutAllocating) {
 }
 
 TEST_F(OfflineGame, StartsByItselfAndPutsThePlayerWhereHeIsAskedFor) {
-  SyncCatalog::s_Initialized = true;
   AddFloor().Object().SetLayer(GameLayer::LAYER_TREEAIN);
   auto& input = AddAt<LocalPlayerController>({3, 0, 4});
   input.DefaultModels = {"Figures/Character/Character"};

@@ -1,5 +1,6 @@
+#include "engine/lua/state.h"
 #include "engine/math/random.h"
-#include "movement/climb/climb_controller.h"
+#include "script/lua_kernel.h"
 #include "tests/movement/course_test.h"
 
 namespace qx {
@@ -19,12 +20,11 @@ class Walking : public CourseTest {
   }
   int Speed() const { return PropertyI(*player_, ActPropDef::CurMoveSpeed); }
 
-  // As the sample's scripts do.
-  void TakeLadder() {
-    player_->SetLadderOffTriggerChangeCallBack([this](bool at_end) {
-      if (at_end) player_->EndClimbing();
-    });
-    player_->StartToClimb();
+  // With the sample's rule that whoever walks up to a ladder takes it.
+  void WalkOntoLadder() {
+    LuaKernel::InitKernel();
+    LuaKernel::GetMainState()->Require("Unit.Ladders").Get("Watch").Call(player_);
+    Hold(kAhead);
     RunUntil([&] { return Is(Climb); });
   }
 
@@ -155,19 +155,18 @@ TEST_F(Walking, AWaterfallCarriesHimDown) {
 }
 
 TEST_F(Walking, ClimbsALadderBothWaysAndDropsOffItByJumping) {
-  Put({1.1f, 0, 11.2f});
+  Put({1.1f, 0, 10.6f});
   each_frame_ = [&] {
     ASSERT_LT(Distance(XZ(Feet()), Vector2(1, 12)), 1.6f) << "he must not visit older places";
   };
-  TakeLadder();
-  Hold(kAhead);
+  WalkOntoLadder();
   RunUntil([&] { return !Is(Climb); });
   Hold({});
   Run(10);
   EXPECT_NEAR(Feet().y, 4.62f, 0.01f);
 
-  Put({1, 4.6f, 12.4f}, 180);
-  TakeLadder();
+  Put({1, 4.6f, 13.2f}, 180);
+  WalkOntoLadder();
   Hold(-kAhead);
   RunUntil([&] { return Feet().y < 2.5f; });
   Hold({});
@@ -180,6 +179,7 @@ TEST_F(Walking, ClimbsALadderBothWaysAndDropsOffItByJumping) {
   EXPECT_FALSE(Is(Climb));
   RunUntil([&] { return !Is(MoveStateType::Jump); });
   EXPECT_THAT(Feet(), IsNear(Vector3(1, 0.02f, 11.2f), 0.1f));
+  EXPECT_FALSE(Is(ClimbTakingOff));
 }
 
 TEST_F(Walking, AnotherClientReplaysTheRouteFromHisSamples) {
@@ -207,12 +207,11 @@ TEST_F(Walking, AnotherClientReplaysTheRouteFromHisSamples) {
   Jump();
   RunUntil([&] { return twin_->HasState(MoveStateType::Jump); }, 10);
   go(90, [&] { return Feet().x > 0.7f; });
-  go(0, [&] { return Feet().z > 11.3f; });
+  go(0, [&] { return Feet().z > 10; });
   expect_together();
   EXPECT_LT(longest_step, 0.7f);
 
-  TakeLadder();
-  Hold(kAhead);
+  WalkOntoLadder();
   RunUntil([&] { return twin_->HasState(Climb) && FeetOf(*twin_).y > 2; });
   RunUntil([&] { return !Is(Climb); });
   expect_together();

@@ -1,6 +1,7 @@
 -- Makes the host's units from what Network.Session tells of players and monsters. Each function gives the unit, or
 -- nil if its ids are taken. Models arrive some frames later; whatever is asked of a unit meanwhile waits its turn.
 require("TableData")
+local Ladders = require("Unit.Ladders")
 require("Unit.UnitEffects")
 
 local Units = {}
@@ -75,6 +76,7 @@ function Units.CreateLocalPlayer(player)
   local unit = CreateCharacter(player, UnitTypeDefine.LocalCharacter)
   if not unit then return nil end
   unit:AddController(ControllerType.CT_CharactorPlayerCtrl)
+  Ladders.Watch(unit)
   return Show(unit)
 end
 

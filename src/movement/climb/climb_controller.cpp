@@ -107,7 +107,8 @@ void ClimbController::StartToClimb(Handle<LadderTakeOn> trigger) {
 }
 
 void ClimbController::EndClimbing(Handle<LadderTakeOff> trigger) {
-  if (!Owner() || !trigger || !trigger->Owner()) return;
+  // One who has jumped off falls past the triggers.
+  if (!Actived() || !Owner() || !trigger || !trigger->Owner()) return;
   WarnInFrame("EndClimbing <<<<<<<<<<<<<<<<<<");
   BeginTransition(trigger->GetTakeOffPos(), Owner()->Direction(),
                   TruncateToInt(trigger->TransitionTime * 1000));

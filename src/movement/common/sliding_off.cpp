@@ -58,10 +58,12 @@ void CommonMoveController::ProcessCollisionFall(VisualStep& step, const Contact&
     step.flags |= flags;
   }
 
-  // A unit that is wedged is forced downwards, for the next move to squeeze it out.
+  // A unit that makes no way down is forced past what holds it, though never into the scenery.
   Vector3 made = VisualPos() - step.origin;
-  if (is_falling ? speed > 0 && made.y >= 0 : Length(made) < 0.0001f && IsJumping()) {
-    made = Flattened(made) + fall;
+  const bool is_held = is_falling ? speed > 0 && made.y >= 0 : Length(made) < 0.0001f && IsJumping();
+  if (const Vector3 forced = Flattened(made) + fall;
+      is_held && !IsBlockedAt(step.origin + forced, SceneryLayers())) {
+    made = forced;
     SetVisualPos(step.origin + made);
   }
   // Near the top of a jump it would tremble.

@@ -29,13 +29,17 @@ void CommonMoveController::UpdateDetailSimTask(int delta) {
   if (IsIdleNewcomer()) return;
   SimVisualTransToLogicTrans(delta);
   CheckSwiming();
-  if (!CheckUnitVisualValidOnSim() || CheckSimPosIsOverProtoPos()) return;
+  if (!CheckUnitVisualValidOnSim()) return;
+  // In the air it must go on falling: its orders cannot change there, so the logic may never catch up.
+  const bool waits = CheckSimPosIsOverProtoPos();
+  if (waits && !IsJumping()) return;
 
   VisualStep step{.origin = VisualPos()};
   // In a frame without a logic step, nothing would press the unit to the ground.
   if (!IsJumping() && std::abs(step.origin.y - Running().Pos.y) < 0.001f && Running().FallSpeed == 0)
     CalcVerMove();
   step.planned = CalcSmoothedMoveDist(delta);
+  if (waits) step.planned = kUp * step.planned.y;
   step.flags = AttemptMove(step.planned);
   CheckRealMoveValid(step);
   const Vector3 made = CollisionProcess(step);

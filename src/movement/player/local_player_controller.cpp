@@ -13,6 +13,7 @@
 #include "movement/common/common_move_controller.h"
 #include "movement/unit_access.h"
 #include "net/net_subsystem.h"
+#include "resources/sync_catalog.h"
 #include "sdk/analytics/reports.h"
 #include "ui/arena_ui_config.h"
 #include "units/kinds/local_charactor.h"
@@ -62,8 +63,10 @@ void LocalPlayerController::OnCreate() {
   s_Instance = this;
   const std::shared_ptr<Operation> catalogue = Catalogue::InitializeAsync();
   catalogue->OnDone([result = catalogue.get()] {
-    if (result->Succeeded()) return GameManager::StartGameManager();
-    Log::Error("the resource catalogue could not be initialised: {}", result->ErrorText());
+    if (!result->Succeeded())
+      return Log::Error("the resource catalogue could not be initialised: {}", result->ErrorText());
+    SyncCatalog::s_Initialized = true;
+    GameManager::StartGameManager();
   });
 }
 
