@@ -10,8 +10,14 @@ fi
 
 (cd "$root" && source cmake/prepare.sh && install_missing_packages && build default qxclient qxserver sample_content)
 
-# A server that already answers is joined instead of replaced: that is how a second player comes in.
-if ! (exec 3<>/dev/tcp/127.0.0.1/8000) 2>/dev/null; then
+defaults=()
+if (exec 3<>/dev/tcp/127.0.0.1/8000) 2>/dev/null; then
+  # That is how a second player comes in. He needs an account and a data folder of his own.
+  echo "==> Joining the server that is already on port 8000"
+  guest_data=$(mktemp -d)
+  trap 'rm -rf "$guest_data"' EXIT
+  defaults=(--set "account=guest$$" --data "$guest_data")
+else
   exec 4< <(exec "$root/build/bin/qxserver")
   server=$!
   trap 'kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; true' EXIT
@@ -19,4 +25,4 @@ if ! (exec 3<>/dev/tcp/127.0.0.1/8000) 2>/dev/null; then
   echo "==> $ready"
 fi
 
-"$root/build/bin/qxclient" "$@"
+"$root/build/bin/qxclient" "${defaults[@]}" "$@"

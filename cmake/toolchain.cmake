@@ -14,12 +14,11 @@ add_compile_options(-Wall -Wextra -Wdouble-promotion -Werror -Wno-missing-field-
 # GCC 12 raises these falsely inside the standard library once it is inlined.
 add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
                     -Wno-stringop-overread)
-# An index out of range stops the program where it happens.
-add_compile_definitions($<$<BOOL:${QX_SANITIZE}>:_GLIBCXX_ASSERTIONS>)
 add_compile_definitions(GLM_FORCE_CTOR_INIT FMT_SHARED)
 add_link_options(-pthread -fuse-ld=mold)
 
 if(QX_SANITIZE)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)  # An index out of range stops the program where it happens.
   add_compile_options(-fsanitize=${QX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${QX_SANITIZE})
 endif()

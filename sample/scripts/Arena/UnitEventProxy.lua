@@ -7,6 +7,22 @@ return require("Common.Signal").ForHost{
   sound = "ArenaUnitOnPlayAnimationSound",                         -- (objectId, model, soundId)
   weaponTrail = "ArenaUnitOnWeaponTail",                           -- (objectId, model, trailId)
   hit = "ArenaUnitOnHit",                                          -- (hitterGuid, hitterObjectId, guid, objectId, position, ...)
+  hitScene = "ArenaUnitHitScene",                                  -- For these arguments, see src/script/proxies/unit_proxies.h.
+  hitAssetInstance = "ArenaUnitHitAssetInstance",
+  hitPiece = "ArenaUnitHitBuildingPiece",
+  fired = "ArenaUnitOnFireEventFunction",
+  arrowBrokeOnPiece = "BulletBrokenByHitPiece",                    -- (bulletId, object, position, direction, what it hit)
+  arrowBrokeOnAssetInstance = "BulletBrokenByHitAssetInstance",
+  arrowBrokeOnUnit = "BulletBrokenByHitUnit",
+  arrowBrokeOnScene = "BulletBrokenByHitScene",
+  clicked = "ArenaUnitOnClickCallBack",                            -- (objectId, componentType, parameters)
+  particle = "ArenaUnitOnPlayAnimationParticle",                   -- (guid, model, particleId)
+  fightStateChanged = "LocalCharacterFightStateOnChanged",         -- (isFighting)
+  enteredArea = "LocalCharacterEnterArea",                         -- (areaId)
+  numberKey = "DisposeQuickKeyCode",                               -- (1 to 8)
+  tabKey = "DisposeTabKeyCodeFunction",
+  useKey = "DisposeEKeyCodeFunction",
+  mapKey = "DisposeMKeyCodeFunction",
   jumpKey = "JumpKeyboardOnUp",
   escapeKey = "DisposeEscKeyCodeFunction",
 }
