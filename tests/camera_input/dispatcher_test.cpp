@@ -3,6 +3,7 @@
 #include "camera_input/input/screen_input_processors.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_image.h"
+#include "engine/reflection/type_info.h"
 #include "tests/camera_input/touch_test.h"
 #include "tests/support/allocations.h"
 
@@ -52,6 +53,31 @@ TEST_F(DispatcherTest, KeysReportDownHeldAndUpUntilUnregistered) {
   Input::InjectKey(Key::E, true);
   Step();
   EXPECT_THAT(heard, ElementsAre(0, 2, 2, 1));
+}
+
+TEST_F(DispatcherTest, TheDebugConsoleKeepsItsKeysAndPressesFromTheGame) {
+  SceneObject::Create("Console").AddComponent(*TypeInfo::Named("DebugConsoleWindow"));
+  std::vector<KeyboardOnEventType> heard;
+  InputEventDispatcher::RegisteKeyboardEventHandler(
+      Key::W, [&](Key, KeyboardOnEventType type) { heard.push_back(type); });
+  Dragged view;
+  Input::InjectKey(Key::W, true);
+  Input::InjectKey(Key::Backquote, true);
+  Step(6);
+  Input::InjectKey(Key::W, false);
+  Step();
+  EXPECT_EQ(heard.back(), KeyboardOnEventType::KeyUp) << "a key that was already down must not stick";
+
+  heard.clear();
+  Input::InjectKey(Key::W, true);
+  Input::InjectKey(Key::W, false);
+  Step(3);
+  EXPECT_THAT(heard, IsEmpty());
+
+  Drag({300, 800}, {10, 0});
+  EXPECT_EQ(view.heard, "");
+  Drag({1300, 800}, {10, 0});
+  EXPECT_NE(view.heard, "");
 }
 
 TEST_F(DispatcherTest, ASecondFingerPinchesOrIsIgnored) {

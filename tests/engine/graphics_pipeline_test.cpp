@@ -246,7 +246,8 @@ TEST_F(GraphicsTest, DebugPanelsAreDrawnAndTakeClicks) {
   Step(3);
   Shoot();
   EXPECT_EQ(tools.clicks, 1);
-  EXPECT_TRUE(DebugPanels::WantMouse());
+  EXPECT_TRUE(DebugPanels::Cover({30, 78}));
+  EXPECT_FALSE(DebugPanels::Cover({125, 78}));
   EXPECT_GT(picture_.At(10, 78).b, 100);
 }
 

@@ -3,6 +3,7 @@
 #include "camera_input/input/screen_input_processors.h"
 #include "engine/base/error.h"
 #include "engine/device/device.h"
+#include "engine/graphics/debug_panels.h"
 #include "engine/scene/scene.h"
 
 namespace qx {
@@ -19,7 +20,10 @@ void StepAll(std::vector<std::shared_ptr<Processor>>& processors) {
 
 }  // namespace
 
-void InputKeyboardEventProcessor::Update() const {
+void InputKeyboardEventProcessor::Update() {
+  // Decided as the key goes down, so that a handler hears all of a stroke or none of it.
+  if (Input::WasPressed(CurrentKeyCode)) is_typed_ = DebugPanels::WantKeys();
+  if (is_typed_) return;
   if (Input::WasPressed(CurrentKeyCode)) OnEventHandler(CurrentKeyCode, KeyboardOnEventType::KeyDown);
   if (Input::IsHeld(CurrentKeyCode)) OnEventHandler(CurrentKeyCode, KeyboardOnEventType::Key);
   if (Input::WasReleased(CurrentKeyCode)) OnEventHandler(CurrentKeyCode, KeyboardOnEventType::KeyUp);

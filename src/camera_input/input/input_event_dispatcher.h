@@ -16,7 +16,7 @@ class InputKeyboardEventProcessor {
   InputKeyboardEventProcessor(Key key, KeyboardOnEventHandler handler)
       : CurrentKeyCode(key), OnEventHandler(std::move(handler)) {}
 
-  void Update() const;
+  void Update();
   bool Equals(Key key, const KeyboardOnEventHandler& handler) const {
     return CurrentKeyCode == key && OnEventHandler == handler;
   }
@@ -24,6 +24,7 @@ class InputKeyboardEventProcessor {
  private:
   Key CurrentKeyCode;
   KeyboardOnEventHandler OnEventHandler;
+  bool is_typed_ = false;  // Its last stroke went into a debug panel.
 };
 
 // The game's one source of keys, drags and pinches. Receivers have no priority: their consent and the filters

@@ -3,6 +3,7 @@
 #include "camera_input/input/input_event_dispatcher.h"
 #include "camera_input/input/input_event_ui_object_filter.h"
 #include "engine/canvas/ui_events.h"
+#include "engine/graphics/debug_panels.h"
 
 namespace qx {
 
@@ -24,6 +25,7 @@ void ScreenInputEventProcessor::Update() {
 }
 
 bool ScreenInputEventProcessor::ConfirmIsReceiveThisMoveEvent(const Vector3& pos, int finger_id) const {
+  if (DebugPanels::Cover(pos)) return false;
   return !MoveEventReceiver || MoveEventReceiver->ConfirmIsReceiveThisMoveEvent(pos, finger_id);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_graphic.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/debug_panels.h"
 #include "engine/input/input.h"
 
 namespace qx {
@@ -19,7 +20,7 @@ class Pointer {
   void MoveTo(const Vector2& position, const Vector2& delta) {
     event_.position = position;
     event_.delta = delta;
-    event_.hit = UiEvents::Hit(position);
+    event_.hit = DebugPanels::Cover(position) ? nullptr : UiEvents::Hit(position);
     Hover(event_.hit);
   }
 

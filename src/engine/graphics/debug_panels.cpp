@@ -32,7 +32,7 @@ struct Panels {
   std::shared_ptr<DrawList> list = std::make_shared<DrawList>();
   std::vector<DrawList::Vertex> vertices;
   std::vector<uint32_t> indices;
-  bool wants_mouse = false, wants_keys = false;
+  bool wants_keys = false;
 };
 Panels& panels = *new Panels;
 
@@ -98,7 +98,6 @@ void AddTriangles(const ImDrawList& source, const ImDrawCmd& command) {
 void CloseFrame() {
   ImGui::ErrorCheckEndFrameRecover(nullptr);  // An error may have ended a panel half way.
   ImGui::Render();
-  panels.wants_mouse = ImGui::GetIO().WantCaptureMouse;
   panels.wants_keys = ImGui::GetIO().WantTextInput;
   const ImDrawData& data = *ImGui::GetDrawData();
   if (data.TotalVtxCount == 0) return;
@@ -112,7 +111,16 @@ void CloseFrame() {
 
 }  // namespace
 
-bool DebugPanels::WantMouse() { return panels.wants_mouse; }
+// By place, since a finger, unlike a mouse, does not hover before it presses.
+bool DebugPanels::Cover(const Vector2& position) {
+  const ImGuiContext* context = ImGui::GetCurrentContext();
+  return context && std::ranges::any_of(context->Windows, [&](const ImGuiWindow* window) {
+           return window->Active && !window->Hidden && !window->IsFallbackWindow &&
+                  !(window->Flags & ImGuiWindowFlags_NoMouseInputs) &&
+                  window->OuterRectClipped.Contains(ImVec2(position.x, Flipped(position.y)));
+         });
+}
+
 bool DebugPanels::WantKeys() { return panels.wants_keys; }
 
 void DebugPanels::Run() {

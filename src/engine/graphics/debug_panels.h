@@ -1,13 +1,16 @@
 #pragma once
 
+#include "engine/math/vector.h"
+
 namespace qx {
 
 // The Dear ImGui frame in which components' OnDebugPanel runs: it feeds the library from Input, and lays what
 // the panels showed over all other overlays.
 class DebugPanels {
  public:
-  // Whether the last frame's panels lay under the mouse, or were being typed into.
-  static bool WantMouse();
+  // Whether the last frame's panels lay over a screen position, or were being typed into. The game leaves
+  // such presses alone.
+  static bool Cover(const Vector2& position);
   static bool WantKeys();
 
   // For the frame loop.

@@ -205,8 +205,7 @@ void CommonMoveController::CheckRealMoveValid(const VisualStep& step) {
               planned = GameUtil::Get2DMag(step.planned);
   const bool was_stopped = step.flags != 0 && planned > 0.001f;
   if (real <= 1.1f * planned && real <= planned + 0.01f) {
-    if (s_bUseDebugSlopeFallLog && was_stopped && step.flags != kCollidedBelow &&
-        IsCrossWall(step.origin, result))
+    if (was_stopped && step.flags != kCollidedBelow && IsCrossWall(step.origin, result))
       WarnInFrame("444444444 predictMove {} realMove {} ", planned, real);
     return;
   }
