@@ -21,6 +21,7 @@ constexpr ControllerType kPlainSlots[] = {CT_CharactorPlayerCtrl, CT_Anim, CT_Un
 
 constexpr bool IsSyncSlot(ControllerType type) { return type >= CT_SyncCommonMove && type <= CT_SyncAimPos; }
 
+constexpr float WholeDegrees(int thousandths) { return static_cast<float>(thousandths / 1000); }
 constexpr size_t SlotOf(ControllerType type) { return static_cast<size_t>(type); }
 
 }  // namespace
@@ -145,7 +146,7 @@ void UnitBase::UpdatePosition(const Vector3& position) {
   const auto apply = [this, position] {
     if (UnitVisualBase* visual = GetUnitVisual()) visual->SetVisualPos(position);
     if (auto* mover = GetController<CommonMoveController>())
-      mover->Teleport(position, FaceYaw() / 1000.0f, FacePitch() / 1000.0f, 0);
+      mover->Teleport(position, WholeDegrees(FaceYaw()), WholeDegrees(FacePitch()), 0);
   };
   MainObj() ? apply() : Defer(apply);
 }

@@ -1,5 +1,6 @@
 #include "engine/lua/state.h"
 #include "engine/math/random.h"
+#include "movement/ground/sloper.h"
 #include "script/lua_kernel.h"
 #include "tests/movement/course_test.h"
 
@@ -235,6 +236,14 @@ TEST_F(Walking, ARecordThatIsFarOffIsCaughtUpWithoutASnap) {
   Run(60);
   EXPECT_THAT(FeetOf(*twin_), IsNear(Feet(), 0.3f));
   EXPECT_LT(longest_step, 1);
+}
+
+TEST_F(Walking, AModelWithoutAGroundSamplerStaysOnTheGround) {
+  twin_ = &AddCharacter("other", 2, UnitTypeDefine::RemoteCharacter, Feet());
+  twin_->MainObj()->GetComponent<Sloper>()->Destroy();
+  Run(200);
+  EXPECT_NEAR(FeetOf(*twin_).y, 0, 0.05f);
+  EXPECT_NEAR(twin_->GetController<CommonMoveController>()->GetCurrentDataRecord()->Pos.y, 0, 0.2f);
 }
 
 TEST_F(Walking, NonsenseFromTheWireMovesNothing) {

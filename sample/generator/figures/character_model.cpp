@@ -41,7 +41,9 @@ const Skeleton& Bones() {
 
 namespace {
 
-constexpr Color kSkin{0.93f, 0.7f, 0.55f}, kLips{0.66f, 0.35f, 0.3f}, kHair{0.3f, 0.18f, 0.1f};
+// Its alpha marks it as skin, which the shader multiplies by the avatar's skin colour.
+constexpr Color kSkin{0.94f, 0.81f, 0.74f, 0};
+constexpr Color kLips{0.66f, 0.35f, 0.3f}, kHair{0.3f, 0.18f, 0.1f};
 constexpr Color kPupil{0.1f, 0.13f, 0.18f}, kJacket{0.14f, 0.47f, 0.52f}, kCuff{0.85f, 0.82f, 0.7f};
 constexpr Color kScarf{0.85f, 0.25f, 0.17f}, kTrousers{0.52f, 0.46f, 0.32f}, kPack{0.72f, 0.5f, 0.24f};
 constexpr Color kLeather{0.36f, 0.23f, 0.14f}, kSole{0.16f, 0.14f, 0.13f}, kBrass{0.9f, 0.74f, 0.3f};

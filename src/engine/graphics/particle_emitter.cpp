@@ -34,7 +34,8 @@ QX_TYPE(ParticleEmitter, Renderer) {
   using Self = ParticleEmitter;
   type.Field("playOnEnable", &Self::play_on_enable)
       .Field("loop", &Self::loop)
-      .Field("worldSpace", &Self::world_space);
+      .Field("worldSpace", &Self::world_space)
+      .Field("flat", &Self::flat);
   type.Field("duration", &Self::duration).Field("timeScale", &Self::time_scale).Field("rate", &Self::rate);
   type.Field("burst", &Self::burst).Field("maxParticles", &Self::max_particles);
   type.Field("radius", &Self::radius).Field("spread", &Self::spread);
@@ -117,13 +118,15 @@ Bounds ParticleEmitter::WorldBounds() const {
 void ParticleEmitter::EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) {
   static const Material& dots = MakeDotMaterial();
   if (particles_.empty()) return;
+  const Quaternion facing = flat ? Euler(90, Object().EulerAngles().y, 0) : view.rotation;
+  const Vector2 stretch = flat ? XZ(Object().LossyScale()) : Vector2(1);
   mesh_.Clear();
   for (const Particle& particle : particles_) {
     const uint32_t first = mesh_.VertexCount();
     const Vector3 center = WorldPositionOf(particle);
     const float width = SizeOf(particle);
     for (const Vector2& uv : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
-      mesh_.positions.push_back(center + view.rotation * Vector3((uv - 0.5f) * width, 0));
+      mesh_.positions.push_back(center + facing * Vector3((uv - 0.5f) * stretch * width, 0));
       mesh_.uvs.push_back(uv);
     }
     mesh_.colors.resize(first + 4,

@@ -29,6 +29,7 @@ class ParticleEmitter : public Renderer {
 
   bool play_on_enable = true, loop = true;
   bool world_space = true;  // Otherwise the particles move with the object.
+  bool flat = false;        // They lie level, like marks on the ground, with the object's heading and scale.
   float duration = 1;       // Seconds of one round.
   float time_scale = 1;
   float rate = 10;  // Particles a second.

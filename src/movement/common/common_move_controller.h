@@ -195,6 +195,7 @@ class CommonMoveController : public DataBasedSyncController<MoveData> {
   Vector3 ProcessHasCollisionBelowOrOnGround(VisualStep& step);
   Vector3 ProcessNoCollisionBelow(const VisualStep& step);
   bool SettleAirborneContact(VisualStep& step);
+  void RestAtVisualHeight();
   bool IsAboveGroundAhead() const;
   void FallOrSettle(const VisualStep& step);
   const StepPlane* HighestStepPlane() const;

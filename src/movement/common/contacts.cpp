@@ -35,7 +35,11 @@ Vector3 CommonMoveController::CollisionProcess(VisualStep& step) {
 }
 
 Vector3 CommonMoveController::ProcessHasCollisionBelowOrOnGround(VisualStep& step) {
-  if (!m_rSloper || !Capsule()) return kZero;
+  if (!m_rSloper) {
+    // The logic would sink ever faster, and the visual be flung about whenever a record brought it back.
+    if (!IsJumping()) RestAtVisualHeight();
+    return kZero;
+  }
   const bool below = step.flags & kCollidedBelow;
   const bool is_taking_off = Running().FallSpeed < 0 && step.planned.y <= 0 && !(step.flags & kCollidedAbove);
   bool may_stand = true;
@@ -47,10 +51,7 @@ Vector3 CommonMoveController::ProcessHasCollisionBelowOrOnGround(VisualStep& ste
   } else if (!is_taking_off && IsAboveGroundAhead()) {
     // The capsule rolls down edges and rests on slopes by itself. Placing it would push it into them.
     may_stand = false;
-    if (Has(MoveStateType::OnGround)) {
-      Running().FallSpeed = 0;
-      Running().Pos.y = VisualPos().y;
-    }
+    if (Has(MoveStateType::OnGround)) RestAtVisualHeight();
   }
 
   const Vector3 drift = ProcessInWaterFall(may_stand);
@@ -59,6 +60,11 @@ Vector3 CommonMoveController::ProcessHasCollisionBelowOrOnGround(VisualStep& ste
     WarnInFrame("444444444444444444444444 ProcessHasCollisionBelowOrOnGround \n {} t_bNeedProcess {}",
                 step.planned, may_stand);
   return drift;
+}
+
+void CommonMoveController::RestAtVisualHeight() {
+  Running().FallSpeed = 0;
+  Running().Pos.y = VisualPos().y;
 }
 
 bool CommonMoveController::IsAboveGroundAhead() const {

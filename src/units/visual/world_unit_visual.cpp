@@ -72,6 +72,7 @@ void WholeBodyVisual::ResetAnimation() {
     listener->Uninit();
   SetAnimParamModifier(nullptr);
   if (m_rAnimCtrl) m_rAnimCtrl->Reset();
+  KeepUntilFrameEnds(std::exchange(m_rAnimCtrl, nullptr));  // The next model may have no animator.
   if (m_rMoveAnimAdepter) m_rMoveAnimAdepter->Reset();
   Recycle(m_rMoveAnimAdepter);
 }
