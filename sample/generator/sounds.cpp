@@ -97,6 +97,7 @@ void WriteSounds(const Output& out) {
   Track(0.5f).Noise(0, 0.5f, 0.35f, 0.55f, 0.2f).Glide(0.1f, 0.06f, 0.12f, 500, 900, 0).Write(out, "Splash");
   Track(0.3f).Glide(0, 0.3f, 0.5f, 120, 70, 3).Write(out, "Grunt");
   Track(0.45f).Glide(0, 0.45f, 0.3f, 700, 1100, 1.5f).Write(out, "Squeal");
+  Track(0.9f).Glide(0, 0.9f, 0.25f, 220, 233, 1.2f).Glide(0, 0.9f, 0.15f, 330, 349, 1).Write(out, "Horn");
 
   Track crickets(1.7f), birds(7);
   for (const float start : {0.0f, 0.06f, 0.12f, 0.9f, 0.96f})

@@ -43,6 +43,7 @@ Define("Audio", {_Edition = "", _AudioBank = "World"}, {
   [12] = {_Id = 12, _AudioEventName = "Squeal"},
   [21] = {_Id = 21, _AudioEventName = "Crickets"},
   [22] = {_Id = 22, _AudioEventName = "Birds"},
+  [31] = {_Id = 31, _AudioEventName = "Horn"},
 })
 
 -- What a foot leaves behind, by the material of the ground.

@@ -28,6 +28,7 @@ void BindCameraController() {
                                                                QX_NAMED(ColliderJoinedLerpSpeed),
                                                                QX_NAMED(ColliderLeaveLerpSpeed),
                                                                QX_NAMED(PushDistance),
+                                                               QX_NAMED(WithoutLerpParameterBegin),
                                                                QX_NAMED(SwitchCameraPosLerpSpeed),
                                                                QX_NAMED(PushDistanceLerpSpeed),
                                                                QX_NAMED(PushDistanceLerpSpeedCoefficient),
@@ -35,7 +36,8 @@ void BindCameraController() {
                                                                QX_NAMED(HorizontalOffsetAngle),
                                                                QX_NAMED(VerticalOffsetAngle),
                                                                QX_NAMED(FadeInSpeed),
-                                                               QX_NAMED(SensitivityCoefficient)});
+                                                               QX_NAMED(SensitivityCoefficient),
+                                                               QX_NAMED(Max)});
 
   lua::Class<CameraProcessorBase>("CameraProcessorBase");
   lua::Class<CameraController>("CameraController")

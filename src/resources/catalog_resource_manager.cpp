@@ -72,7 +72,9 @@ void CatalogResourceManager::LoadResourceAsync(const TypeInfo& type, std::string
 }
 
 AnyRef CatalogResourceManager::LoadResourceSync(const TypeInfo& type, std::string_view path) {
-  return SyncCatalog::LoadAsset(type, sCachedResourceTemplate.emplace_back(GetAllLoadPath(type, path)));
+  const std::string address = GetAllLoadPath(type, path);
+  sCachedResourceTemplate.push_back(address);
+  return SyncCatalog::LoadAsset(type, address);
 }
 
 void CatalogResourceManager::CreateInstance(std::string_view path, ObjectFunctionCallback callback) {

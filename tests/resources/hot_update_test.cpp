@@ -2,15 +2,15 @@
 #include "engine/base/crypto.h"
 #include "engine/base/time.h"
 #include "engine/base/zip.h"
-#include "engine/device/bridge.h"
 #include "engine/device/device.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scheduler.h"
 #include "resources/catalog_resource_manager.h"
-#include "resources/cdn/cdn_device_util.h"
 #include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/cdn_manager.h"
 #include "resources/cdn/formats/cdn_helper.h"
 #include "resources/cdn/stages/cdn_run.h"
+#include "resources/cdn/transfer/cdn_profile_manager.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/local_cdn.h"
 #include "tools/pack/publisher.h"
@@ -321,13 +321,13 @@ TEST_F(HotUpdate, AForgedScriptBundleIsRefusedDespiteCorrectManifests) {
 }
 
 TEST_F(HotUpdate, WaitsForThePermissionAndAsksOnceAboutMobileData) {
-  BridgeClass::Define(CDNDeviceUtil::kBridgeClass)
-      .Add("CheckSelfPermission", [](const Json::Array&) { return Json(false); })
-      .Add("requestPermission", [](const Json::Array& arguments) {
-        BridgeClass::Reply("_CDNPlatformCallback_", "OnReceiverPermissionGrantedCallback",
-                           arguments[0].AsString());
-        return Json();
-      });
+  Device::Set("permission", "deny");
+  Start();
+  Step(20, 0);
+  EXPECT_EQ(CDNProfileManager::Manager().GetProfile(PrepareRes), nullptr);
+  EXPECT_FALSE(Scenes::FindComponent<CDNWebRequest>());
+
+  Device::Set("permission", "grant");
   Device::Set("reachability", "carrier");
   Start();
   ASSERT_TRUE(StepUntil([&] { return !game_->questions.empty(); }, 0));

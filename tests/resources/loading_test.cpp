@@ -158,6 +158,12 @@ TEST_F(Resources, ScriptsLoadThroughTheLanguageRemapAndGetTheirContextBack) {
             "Things/T3");
 }
 
+TEST_F(Resources, ATemplateWinsOverTheModelOfItsName) {
+  UseContent({{"Things/Pennant.gltf", ReadTextFile(SourceFolder() / "sample/content/Landmarks/Pennant.gltf")},
+              {"Things/Pennant.template.json", R"({"template": "Things/Pennant.gltf", "tag": "Dressed"})"}});
+  EXPECT_EQ(ResourceManager::LoadResourceSyncInstance("Things/Pennant")->Tag(), "Dressed");
+}
+
 TEST_F(Resources, ASceneComesFromItsOwnSignedBundle) {
   const Bytes bundle = MakeZip({{"Cave.scene.json", ToBytes("{}")}});
   WriteFile(Device::DataFolder() / "Resources/Levels/Cave.scene",

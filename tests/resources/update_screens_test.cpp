@@ -1,6 +1,9 @@
+#include "audio_fx/table_sounds.h"
 #include "engine/assets/catalogue.h"
+#include "engine/assets/scene_loading.h"
 #include "engine/canvas/ui_controls.h"
 #include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_rect.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/device/device.h"
 #include "engine/graphics/camera.h"
@@ -108,6 +111,22 @@ TEST_F(UpdateScreens, TheUpdateScenesCameraSwaysAndFliesToTheTappedRole) {
   Step(50);
   EXPECT_EQ(scripts.Global("events").ToText(), "tapped 1");
   EXPECT_NEAR(eye.Position().z, 3.75f, 0.26f);
+}
+
+TEST_F(UpdateScreens, TheUpdateSceneLabelsItsTargetsAndItsHornSoundsForASecond) {
+  SceneLoading::Load("scenes/updateloading", LoadSceneMode::Single);
+  Step(2);
+  const Handle view = Scenes::FindComponent<UpdateSceneCamera>();
+  const Handle camera = view->Object().GetComponent<Camera>();
+  const Vector2 board(camera->WorldToScreenPoint(view->GetNiticePos()));
+  EXPECT_LT(Length(Scenes::Find("Hints/Notice")->GetComponent<UiRect>()->ScreenToLocal(board)), 1);
+
+  EXPECT_FALSE(view->AudioCarHorn->IsRunning());
+  Input::InjectTouch(0, camera->WorldToScreenPoint(view->CarHornCollider->WorldBounds().center), true);
+  Step(9, 0.1f);
+  EXPECT_TRUE(view->AudioCarHorn->IsRunning());
+  Step(4, 0.1f);
+  EXPECT_FALSE(view->AudioCarHorn->IsRunning());
 }
 
 TEST_F(UpdateScreens, TheCatalogueUpdaterAsksBeforeItTakesANewerCatalogue) {

@@ -38,7 +38,8 @@ void BindShowcaseCameras() {
       .Field("OnClickRole", &RoleCreateCameraController::OnClickRole)
       .Field("OnClickClosePalette", &RoleCreateCameraController::OnClickClosePalette);
   lua::Class<RolePreViewCamera>("RolePreViewCamera")
-      .Method("GetMainTexture", &RolePreViewCamera::GetMainTexture);
+      .Method("GetMainTexture", &RolePreViewCamera::GetMainTexture)
+      .Method("Update", [](RolePreViewCamera& self) { self.Update(); });
 }
 
 }  // namespace qx

@@ -180,7 +180,8 @@ void RoleCreateCameraController::CheckHitObject(const Vector2& position) {
   const auto hit = Physics::Raycast(CurCamera->ScreenPointToRay(position), kInfinity,
                                     ~MaskOf(GameLayer::LAYER_IGNORE_RAYCAST));
   const bool on_role = hit && hit->collider->Object().GetComponent<BakeBlendShape>();
-  on_role&& IsEnableClickRole ? OnClickRole() : OnClickClosePalette();
+  if (on_role && IsEnableClickRole) return OnClickRole();
+  OnClickClosePalette();
 }
 
 }  // namespace qx

@@ -18,7 +18,11 @@ CatalogueIndex CatalogueIndex::Parse(std::string_view text) {
   CatalogueIndex index;
   FieldResolver nothing;
   LoadValue(ValueOf(index), Json::Parse(text), nothing);
-  for (const auto& [path, entry] : index.files) index.paths[entry.address].push_back(path);
+  for (const auto& [path, entry] : index.files) {
+    std::vector<std::string>& sharing = index.paths[entry.address];
+    // A template that is named as a model is there to dress that model up.
+    sharing.insert(path.ends_with(".template.json") ? sharing.begin() : sharing.end(), path);
+  }
   return index;
 }
 

@@ -25,7 +25,7 @@ struct CatalogueIndex {
   OrderedMap<std::string, Entry> files;  // By path within the content.
   // For each bundle, every other that its files refer to, directly or not.
   OrderedMap<std::string, std::vector<std::string>> needs;
-  // Made by Parse: the paths under each address.
+  // Made by Parse: the paths under each address. The first that can be the wanted type is loaded.
   TextMap<std::vector<std::string>> paths;
 };
 

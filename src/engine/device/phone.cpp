@@ -12,7 +12,9 @@ namespace {
 
 using Arguments = const Json::Array&;
 
-constexpr int kEnglish = 10;
+constexpr std::pair<std::string_view, int> kLanguageNumbers[] = {
+    {"English", 10}, {"Chinese", 11},    {"ChineseSimplified", 12}, {"ChineseTraditional", 13},
+    {"Thai", 14},    {"Indonesian", 15}, {"Vietnamese", 16}};
 
 std::string receiver_object, receiver_method;
 
@@ -105,11 +107,38 @@ void InstallDataSdks() {
                        "sendCampaignEvent", "trackRevenue"});
 }
 
+// The player answers at once, as the setting says. A permission that he grants is held from then on.
+void RequestPermission(Arguments arguments) {
+  const bool granted = Device::Setting("permission") != "deny";
+  Log::Info("{} is {}", arguments.at(2).AsString(), granted ? "granted" : "denied");
+  if (granted) Device::Set("permission", "held");
+  BridgeClass::Reply("_CDNPlatformCallback_",
+                     granted ? "OnReceiverPermissionGrantedCallback" : "OnReceiverPermissionDeniedCallback",
+                     arguments.at(0).AsString());
+}
+
+void InstallPermissions() {
+  BridgeClass::Define(Phone::kPermissionClass)
+      .Add("CheckSelfPermission",
+           [](Arguments) { return Json(Device::Setting("permission", "held") == "held"); })
+      .Add("requestPermission", Doing(RequestPermission))
+      .Add("GetFreeSize", [](Arguments arguments) {
+        return Json(static_cast<int64_t>(std::filesystem::space(arguments.at(0).AsString()).available));
+      });
+}
+
 }  // namespace
 
 bool Phone::IsAndroid() { return Device::Setting("platform", "android") == "android"; }
 std::string Phone::OperatingSystem() { return Device::Setting("os", "Android (desktop host)"); }
-int Phone::SystemLanguage() { return Device::NumberSetting("language", kEnglish); }
+std::string Phone::SystemLanguageName() { return Device::Setting("language", "English"); }
+
+int Phone::SystemLanguage() {
+  for (const auto& [name, number] : kLanguageNumbers) {
+    if (name == SystemLanguageName()) return number;
+  }
+  return 0;
+}
 
 void Phone::OpenUrl(const std::string& url) {
   if (!url.starts_with("http://") && !url.starts_with("https://"))
@@ -123,6 +152,7 @@ void Phone::InstallStandIns() {
   BridgeClass::Define(kActivityClass).Add("SetEventCallback", Doing(SetEventCallback));
   InstallAccountSdk();
   InstallDataSdks();
+  InstallPermissions();
   BridgeClass::Define("com.Common.SDKInfo")
       .Add("GetDeviceInfo", TextSetting("device_id", "desktop"))
       .Add("GetPackageName", TextSetting("package", "com.QXGame.sample"))

@@ -11,17 +11,20 @@ class Phone {
  public:
   // The bridge class that takes "SetEventCallback".
   static constexpr std::string_view kActivityClass = "com.QXGame.PlayerActivity";
+  // The one that grants permissions and knows the free storage.
+  static constexpr std::string_view kPermissionClass = "PermissionHelper";
 
   static bool IsAndroid();
   static std::string OperatingSystem();
-  // As the platform numbers languages.
+  static std::string SystemLanguageName();
+  // As the platform numbers languages; 0 for one that it does not know.
   static int SystemLanguage();
   // In the user's browser, if there is a window. Only web addresses are opened.
   static void OpenUrl(const std::string& url);
 
-  // Defines stand-ins for the bridge classes of the account, data and marketing SDKs and the device
-  // information. They answer as the real ones would, and note each analytics call in "analytics.jsonl" in the
-  // data folder.
+  // Defines stand-ins for the bridge classes of the account, data and marketing SDKs, the permissions and
+  // the device information. They answer as the real ones would, and note each analytics call in
+  // "analytics.jsonl" in the data folder.
   static void InstallStandIns();
 };
 

@@ -2,8 +2,8 @@
 
 #include "engine/base/crypto.h"
 #include "engine/base/log.h"
-#include "engine/device/bridge.h"
 #include "engine/device/device.h"
+#include "engine/device/phone.h"
 #include "engine/scene/scene.h"
 #include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/cdn_log_manager.h"
@@ -35,7 +35,7 @@ std::string_view GetPermissionType(PermissionType type) {
 template <class Result, class Call>
 Result Ask(const char* question, Result fallback, Call call) {
   try {
-    if (const BridgeClass* platform = BridgeClass::Find(CDNDeviceUtil::kBridgeClass)) return call(*platform);
+    if (const BridgeClass* platform = BridgeClass::Find(Phone::kPermissionClass)) return call(*platform);
   } catch (const std::exception& error) {
     Log::Error("-> {} Error: {}", question, error.what());
   }
@@ -68,11 +68,10 @@ void CDNDeviceUtil::RequestPermission(PermissionType type, bool isMust, Callback
 }
 
 bool CDNDeviceUtil::CheckDiskSize(int64_t neededBytes) {
-  return neededBytes < Ask(
-                           "GetFreeSize", kUnknownFreeSize,
-                           [](const BridgeClass& platform) {
-                             return platform.Call("GetFreeSize", {Device::DataFolder().string()}).AsInt64();
-                           });
+  const auto free_size = [](const BridgeClass& platform) {
+    return platform.Call("GetFreeSize", {Device::DataFolder().string()}).AsInt64();
+  };
+  return neededBytes < Ask("GetFreeSize", kUnknownFreeSize, free_size);
 }
 
 void CDNDeviceUtil::CreatePlatform() {

@@ -8,12 +8,10 @@ namespace qx {
 
 enum class PermissionType { ExternalStorageWrite };
 
-// What the updater asks of the phone, through the bridge class named here. Where that is missing or fails,
+// What the updater asks of the phone, through its permission class. Where that is missing or fails,
 // the answers let the update go on.
 class CDNDeviceUtil {
  public:
-  static constexpr std::string_view kBridgeClass = "PermissionHelper";
-
   static bool CheckInternet();
   static bool CheckPermission(PermissionType type);
   // With `isMust` the platform keeps asking the player by itself.

@@ -2,7 +2,7 @@
 
 #include "engine/base/error.h"
 #include "engine/base/text.h"
-#include "engine/device/device.h"
+#include "engine/device/phone.h"
 #include "script/proxies/ui_proxies.h"
 
 namespace qx {
@@ -57,12 +57,10 @@ constexpr struct {
       "Setting", "Retry"}},
 };
 
-std::string SystemLanguage() { return Device::Setting("language", "English"); }
-
 std::string BuiltInText(std::string_view key) {
   for (const auto& text : kTexts) {
     if (text.key != key) continue;
-    if (SystemLanguage().starts_with("Chinese")) return std::string(text.chinese);
+    if (Phone::SystemLanguageName().starts_with("Chinese")) return std::string(text.chinese);
     // With no-break spaces a line fills its box, as a Chinese one does.
     return key == "System_CDN_UpdateFailed" ? std::string(text.english)
                                             : ReplaceAll(text.english, " ", "\u00A0");
@@ -89,7 +87,7 @@ std::string CDNLanguageManager::GetLanguageWith(std::string_view key, std::strin
 std::string CDNLanguageManager::GetPermissionText(E_CDNLanguage which) {
   const auto* row =
       std::find_if(std::begin(kPermissionTexts), std::end(kPermissionTexts) - 1,
-                   [](const auto& candidate) { return candidate.language == SystemLanguage(); });
+                   [](const auto& candidate) { return candidate.language == Phone::SystemLanguageName(); });
   const auto index = static_cast<size_t>(which);
   return std::string(index < row->texts.size() ? row->texts[index] : "");
 }

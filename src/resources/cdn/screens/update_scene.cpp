@@ -1,5 +1,6 @@
 #include "resources/cdn/screens/update_scene.h"
 
+#include "audio_fx/table_sounds.h"
 #include "camera_input/input/input_event_dispatcher.h"
 #include "core/services/timer_task.h"
 #include "engine/audio/sound.h"
@@ -47,6 +48,8 @@ void UpdateSceneCamera::OnCreate() {
   if (RoleSceneObj) RoleScenePos = RoleSceneObj->WorldBounds().center;
   if (NoticeObj) NoticePos = NoticeObj->WorldBounds().center;
 }
+
+void UpdateSceneCamera::OnDestroy() { InputEventDispatcher::UnregisteInputMoveEventHandler(this); }
 
 void UpdateSceneCamera::OnEnable() {
   OnCurEvent = E_Event::None;

@@ -6,6 +6,7 @@
 
 namespace qx {
 
+class AudioTimeTask;
 class Camera;
 class MeshRenderer;
 
@@ -37,9 +38,10 @@ class UpdateSceneCamera : public Component, public IInputMoveEventReceiver {
   void OnCreate() override;
   void OnEnable() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
   Handle<MeshRenderer> CarHornCollider, RoleSceneObj, NoticeObj;
-  Handle<Component> AudioCarHorn;           // Sounds while it is enabled.
+  Handle<AudioTimeTask> AudioCarHorn;       // Sounds while it is enabled.
   float XLeftAngle = 15, XRightAngle = 15;  // The limits of the sway, in degrees.
   float DragSpeed = 1;                      // Degrees for ten pixels.
   float RotateLerpSpeed = 5, MoveRotateSpeed = 4;
