@@ -3,6 +3,7 @@
 #include "movement/ground/sloper.h"
 #include "script/lua_kernel.h"
 #include "tests/movement/course_test.h"
+#include "tests/support/allocations.h"
 
 namespace qx {
 namespace {
@@ -244,6 +245,21 @@ TEST_F(Walking, AModelWithoutAGroundSamplerStaysOnTheGround) {
   Run(200);
   EXPECT_NEAR(FeetOf(*twin_).y, 0, 0.05f);
   EXPECT_NEAR(twin_->GetController<CommonMoveController>()->GetCurrentDataRecord()->Pos.y, 0, 0.2f);
+}
+
+TEST_F(Walking, SendingHisStateAllocatesNothingOnceWarm) {
+  Hold(kAhead);
+  uint64_t allocations = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    UnitSyncController::s_bUseSync = false;
+    Run(1);
+    if (frame == 60) sent_.clear();
+    UnitSyncController::s_bUseSync = true;
+    const uint64_t made = AllocationsIn([] { UnitManager::Instance().LateUpdate(33); });
+    if (frame >= 60) allocations += made;
+  }
+  EXPECT_THAT(sent_, Contains(kUnitSync));
+  EXPECT_EQ(allocations, 0u);
 }
 
 TEST_F(Walking, NonsenseFromTheWireMovesNothing) {

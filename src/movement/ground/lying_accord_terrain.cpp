@@ -22,7 +22,11 @@ QX_TYPE(LyingAccordTerrain, Component) {
       .Field("DistOffset", &LyingAccordTerrain::DistOffset);
 }
 
-void LyingAccordTerrain::SetOwner(UnitBase* owner) { m_rOwner = owner; }
+// A pooled model must not go on settling where its last unit died.
+void LyingAccordTerrain::SetOwner(UnitBase* owner) {
+  m_rOwner = owner;
+  Valid = m_bAlreadyLyDown = false;
+}
 
 void LyingAccordTerrain::StartLyDown() {
   if (Valid || m_bAlreadyLyDown) return;
