@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/assets/asset.h"
+#include "resources/resource_manager.h"
+
+namespace qx {
+
+// What follows a tile's base path in the paths of its assets.
+struct TileFile {
+  static constexpr const char *kScene = "_world", *kTerrain = "_terrain", *kGrass = "_grass",
+                              *kHeightMap = "_heightmap", *kSketch = "_tersketch";
+  // The three control maps, then the base map.
+  static constexpr std::array kTextures{"_L_0_C_0", "_L_0_C_1", "_L_0_C_2", "_Basemap"};
+
+  static std::string BasePath(std::string_view map, int x, int z) {
+    return fmt::format("Scenes/GameWorld/{0}/SubScenes/Terrain_{1}_{2}/Terrain_{1}_{2}", map, x, z);
+  }
+};
+
+// Calls `take` exactly once, with a missing asset after a failure: the resource manager would answer an error in
+// the callback with a second call.
+template <class T, class Take>
+void LoadWorldAsset(std::string_view path, Take take,
+                    ResourceLoadPriority priority = ResourceLoadPriority::Priority_Auto) {
+  ResourceManager::LoadResource<T>(
+      path, [take](const AnyRef& asset) { Guarded([&] { take(Ref<T>(asset.Share<T>())); }); }, priority);
+}
+
+}  // namespace qx

@@ -1,0 +1,90 @@
+#include "world/tilescene/batched_cells.h"
+
+#include "core/game_layer.h"
+#include "engine/graphics/camera.h"
+#include "engine/scene/scene_object.h"
+#include "render/settings/game_global_setting.h"
+#include "render/view/camera_helper.h"
+#include "world/streaming/sub_scene_manager.h"
+#include "world/tilescene/scene_object_serializer.h"
+
+namespace qx {
+namespace {
+
+constexpr float kMargin = SubSceneManager::SubSceneBatchedCellRadius;
+constexpr float kLeastShadowDistance = 50, kDefaultViewDistance = 1000;
+constexpr float kRadiusPerDiagonal = 0.65f;
+enum Band { kWithShadows, kWithoutShadows, kHidden };
+
+std::vector<float> GetBunkerViewDistance() {
+  const auto& limits = EngineRenderSettings::LayerCullDistanes;
+  const float view = std::max(limits[GameLayer::LAYER_BUNKER], limits[GameLayer::LAYER_BUNKER_FAR]);
+  return {EngineRenderSettings::MainLightShadowDistance + kMargin,
+          (view < 0.1f ? kDefaultViewDistance : view) + kMargin, std::numeric_limits<float>::max()};
+}
+
+bool IsShadowVisible(const Vector3& server_position) {
+  const Vector3 position = SubSceneManager::ServerToClientPosition(server_position);
+  return Distance(XZ(position), XZ(CameraHelper::CameraPosition)) <
+         std::max(kLeastShadowDistance, EngineRenderSettings::MainLightShadowDistance) + kMargin;
+}
+
+}  // namespace
+
+void BatchedCells::Create(std::span<const BatchedCellBounds> stored) {
+  for (const BatchedCellBounds& cell : stored) {
+    if (cell.BatchedCellID != 0 && !Find(cell.BatchedCellID))
+      cells_.push_back({.cell = cell, .ShadowVisible = IsShadowVisible(cell.BatchedCellBound.center)});
+  }
+}
+
+BatchedCellInstance* BatchedCells::Find(int id) {
+  const auto found = std::ranges::find(cells_, id, [](const auto& batch) { return batch.cell.BatchedCellID; });
+  return found == cells_.end() ? nullptr : &*found;
+}
+
+void BatchedCells::Add(SceneObjectSerializer& record) {
+  record.BatchedCell = Find(record.BatchedChunkID);
+  if (record.BatchedCell) record.BatchedCell->BatchedCellObjects.push_back(&record);
+}
+
+void BatchedCells::Place(SubSceneSerializer& tile) {
+  if (cells_.empty()) return;
+  if (!watch_) watch_ = std::make_unique<SphereWatch>();
+  watch_->spheres.clear();
+  for (const BatchedCellInstance& batch : cells_) {
+    const Bounds& box = batch.cell.BatchedCellBound;
+    watch_->spheres.push_back(
+        {SubSceneManager::ServerToClientPosition(box.center), kRadiusPerDiagonal * Length(box.Size())});
+  }
+  watch_->enabled = active_;
+  watch_->camera = Camera::Main();
+  watch_->band_limits = GetBunkerViewDistance();
+  // The tile owns this, and this the watch.
+  watch_->on_change = [this, &tile](const auto& change) { OnCellCullingGroupChange(change, tile); };
+}
+
+void BatchedCells::OnCellCullingGroupChange(const SphereWatch::Change& change, SubSceneSerializer& tile) {
+  if (!HasIndex(cells_, change.index)) return;
+  BatchedCellInstance& batch = cells_[change.index];
+  const bool shadows = change.now.band == kWithShadows;
+  if (EngineRenderSettings::MainLightShadowEnable && std::exchange(batch.ShadowVisible, shadows) != shadows) {
+    for (SceneObjectSerializer* record : batch.BatchedCellObjects) record->UpdateShadowVisible();
+  }
+  const bool visible = change.now.visible && change.now.band < kHidden;
+  if (std::exchange(batch.Visible, visible) == visible) return;
+  for (SceneObjectSerializer* record : batch.BatchedCellObjects) record->SetVisible(visible, tile);
+}
+
+void BatchedCells::SetActive(bool active) {
+  active_ = active;
+  if (watch_) watch_->enabled = active;
+}
+
+void BatchedCells::Clear() {
+  watch_.reset();
+  cells_.clear();
+  active_ = true;
+}
+
+}  // namespace qx

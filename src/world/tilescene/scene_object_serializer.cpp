@@ -1,0 +1,203 @@
+#include "world/tilescene/scene_object_serializer.h"
+
+#include "core/engine_helper.h"
+#include "core/game_layer.h"
+#include "engine/graphics/renderer.h"
+#include "engine/scene/scene_object.h"
+#include "world/streaming/sub_scene_manager.h"
+#include "world/streaming/template_instance_pool.h"
+#include "world/tilescene/blob_stream.h"
+#include "world/tilescene/game_asset_template.h"
+#include "world/tilescene/map_data_descriptor.h"
+#include "world/tilescene/sub_scene_serializer.h"
+
+namespace qx {
+namespace {
+
+constexpr int kVersion = 0;
+constexpr int kLayerCount = 32;
+constexpr float kLargestEffectRadius = 10;
+
+// Ground and water must be there before anyone comes near.
+bool IsCreatedWithTile(int layer) {
+  using L = GameLayer;
+  return L::Mask(L::LAYER_WATER, L::LAYER_POSTPROCESSING, L::LAYER_TREEAIN, L::LAYER_ROAD) >> layer & 1;
+}
+
+}  // namespace
+
+void SceneObjectSerializer::TransferFields(BlobStream& stream) {
+  stream(ChunkID, BatchedChunkID, Name, Tag, Active, Layer, CullRadius, LocPosition, WorldPosition, LocRotation,
+         Scale, TemplateHash, ParentSerializerIndex, AudioNode);
+  if (Layer >= kLayerCount) throw Error("the object \"{}\" is on layer {}", Name, Layer);
+}
+
+void SceneObjectSerializer::TransferComponents(BlobStream& stream) {
+  stream.Version(kVersion);
+  stream.List<uint8_t>(Components, [&](std::unique_ptr<SerializerHandler>& component) {
+    std::string type(component ? component->TypeName() : "");
+    stream(type);
+    if (stream.IsReading()) component = ComponentSerializerTypeMapping::CreateSerializerHandle(type);
+    if (!component) throw Error("Deserialize {} Failed", type);
+    stream(component->ComponentObjName);
+    component->Transfer(stream);
+  });
+  has_components_ = !Components.empty();
+}
+
+bool SceneObjectSerializer::IsBatched() const {
+  return Layer == GameLayer::LAYER_BUNKER || Layer == GameLayer::LAYER_BUNKER_FAR;
+}
+
+Vector3 SceneObjectSerializer::GetWorldPosition() const {
+  return SubSceneManager::ServerToClientPosition(WorldPosition);
+}
+
+float SceneObjectSerializer::GetRuntimeCullingRadius() const {
+  return Layer == GameLayer::LAYER_TRANSPARENTFX ? std::min(kLargestEffectRadius, CullRadius) : CullRadius;
+}
+
+bool SceneObjectSerializer::IntersectsXZ(const Bounds& box) const {
+  const float size = 2.5f * std::max(2.5f, GetRuntimeCullingRadius());
+  return EngineHelper::IntersectsXZ(box, Bounds::FromSize(GetWorldPosition(), Vector3(size)));
+}
+
+void SceneObjectSerializer::CreateSceneObjectFromSerializer(Handle<SceneObject> parent) {
+  ParentTransform = parent;
+  if (IsTemplateInstance()) return;
+  Object = TemplateInstancePool::NewSceneObject(Name, AudioNode);
+  ConfigSceneObject();
+}
+
+void SceneObjectSerializer::ConfigSceneObject() {
+  if (!Tag.empty()) Object->SetTag(Tag);
+  Object->SetActive(Active);
+  ConfigLayer(*Object);
+  Object->SetParent(GameAssetTemplateNode ? nullptr : ParentTransform, Keep::Local);
+  Object->SetLocalPose(GameAssetTemplateNode ? GetWorldPosition() : LocPosition, Euler(LocRotation),
+                       Vector3(std::abs(Scale.x)));
+}
+
+void SceneObjectSerializer::ConfigLayer(SceneObject& object) const {
+  object.SetLayer(Layer);
+  if (!IsBatched()) return;
+  for (SceneObject* child : object.Children()) child->SetLayer(Layer);
+}
+
+void SceneObjectSerializer::PostProcessSceneObjectComponents(SubSceneSerializer& tile, const Bounds& start_box) {
+  if (IsCreatedWithTile(Layer) || IntersectsXZ(start_box)) return TryCreateComponents(tile, true);
+  tile.TemplateInstances.AddCellTemplateInstance(*this);
+}
+
+void SceneObjectSerializer::TryCreateComponents(SubSceneSerializer& tile, bool counted) {
+  if (!Object) return;
+  for (std::unique_ptr<SerializerHandler>& component : std::exchange(Components, {})) {
+    const std::string& path = component->ComponentObjName;
+    if (const auto target = path.empty() || !IsTemplateInstance() ? Object : Object->Find(path))
+      Guarded([&] { component->CreateComponent({*target, *this, tile, counted}); });
+    ComponentSerializerTypeMapping::RecycleSerializerHandle(std::move(component));
+  }
+}
+
+void SceneObjectSerializer::CreateInstanceFromSerializer(bool counted, SubSceneSerializer& tile) {
+  if (!IsTemplateInstance()) return TryCreateComponents(tile, false);
+  // The load keeps the tile, and so this record, alive.
+  const auto arrive = [this, counted, load = TileLoad(tile, counted)](Handle<SceneObject> collider,
+                                                                      Handle<SceneObject> instance) {
+    SubSceneSerializer* built = load.Arrive();
+    if (!built || !ParentTransform)
+      return TemplateInstancePool::RecycleColliderAndInstance(TemplateHash, collider, instance);
+    if (instance) TakeInstance(collider, instance, *built, counted);
+    if (BatchedCell && !BatchedCell->IsVisible()) SetVisible(false, *built);
+  };
+  TemplateInstancePool::NewColliderAndInstance(TemplateHash, IsBatched(), arrive);
+}
+
+void SceneObjectSerializer::TakeInstance(Handle<SceneObject> collider, Handle<SceneObject> instance,
+                                         SubSceneSerializer& tile, bool counted) {
+  has_split_collider_ = static_cast<bool>(collider);
+  Object = collider ? collider : instance;
+  if (collider) Link(instance);
+  const Handle<GameAssetTemplate> streamer = Object->GetComponentInChildren<GameAssetTemplate>();
+  GameAssetTemplateNode = static_cast<bool>(streamer);
+  Object->SetName(Name);
+  ConfigSceneObject();
+  if (streamer) tile.AddGameAssetTemplates(*this);
+
+  for (SceneObjectSerializer* child : ChildrenTemplateObjs) {
+    child->ParentTransform = Object;
+    if (child->Object) child->ConfigSceneObject();
+    child->CreateInstanceFromSerializer(counted, tile);
+  }
+  TryCreateComponents(tile, counted);
+  MapDataDescriptor::AnnounceAll(*Object);
+  if (streamer) GameAssetTemplate::InitGameAssetTemplate(*Object, false);
+}
+
+void SceneObjectSerializer::SetVisible(bool visible, SubSceneSerializer& tile) {
+  if (std::exchange(Visible, visible) == visible || !Object) return;
+  if (AudioNode) Object->SetActive(visible);
+  // Without a split collider the object is the visible instance itself, and must not get a second one.
+  if (!has_split_collider_) return;
+  if (!visible) return Unlink();
+  const auto arrive = [this, load = TileLoad(tile, false)](Handle<SceneObject>, Handle<SceneObject> instance) {
+    if (load.Arrive() && Object && !LinkedObject) return Link(instance);
+    TemplateInstancePool::RecycleColliderAndInstance(TemplateHash, {}, instance);
+  };
+  TemplateInstancePool::NewColliderAndInstance(TemplateHash, false, arrive);
+}
+
+void SceneObjectSerializer::Link(Handle<SceneObject> instance) {
+  LinkedObject = instance;
+  if (!instance || (BatchedCell && !BatchedCell->IsVisible())) return Unlink();
+  instance->SetParent(Object, Keep::Local);
+  instance->ResetLocalPose();
+  ConfigLayer(*instance);
+  UpdateShadowVisible();
+}
+
+void SceneObjectSerializer::Unlink() {
+  TemplateInstancePool::RecycleColliderAndInstance(TemplateHash, {}, std::exchange(LinkedObject, {}));
+}
+
+void SceneObjectSerializer::UpdateShadowVisible() {
+  if (!BatchedCell || !LinkedObject) return;
+  for (const Handle<Renderer>& renderer : LinkedObject->GetComponentsInChildren<Renderer>(Inactive::Include))
+    renderer->shadows = BatchedCell->ShadowVisible ? ShadowCasting::On : ShadowCasting::Off;
+}
+
+void SceneObjectSerializer::ResetGameAssetTemplatePosition() {
+  if (Object && GameAssetTemplateNode) Object->SetPosition(GetWorldPosition());
+}
+
+void SceneObjectSerializer::ResetGameAssetTemplate() {
+  if (Object && GameAssetTemplateNode) GameAssetTemplate::InitGameAssetTemplate(*Object, true);
+}
+
+void SceneObjectSerializer::ReleaseSerializer() {
+  ReleaseObject();
+  Components.clear();
+  ChildrenTemplateObjs.clear();
+  BatchedCell = nullptr;
+  ParentTransform = Object = nullptr;
+  State = LoadingState::None;
+  Visible.reset();
+  GameAssetTemplateNode = has_components_ = has_split_collider_ = false;
+}
+
+void SceneObjectSerializer::ReleaseObject() {
+  if (has_split_collider_) {
+    Unlink();
+    TemplateInstancePool::RecycleColliderAndInstance(TemplateHash, Object, {});
+  } else if (IsTemplateInstance()) {
+    TemplateInstancePool::RecycleColliderAndInstance(TemplateHash, {}, Object);
+  } else if (!has_components_ || AudioNode) {
+    TemplateInstancePool::RecycleSceneObject(Object, AudioNode);
+  } else if (Object) {
+    // Its components make it unfit for the pool.
+    MapDataDescriptor::WithdrawAll(*Object);
+    Object->DestroyNow();
+  }
+}
+
+}  // namespace qx

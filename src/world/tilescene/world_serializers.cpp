@@ -1,0 +1,158 @@
+#include "world/tilescene/world_serializers.h"
+
+#include "engine/base/log.h"
+#include "engine/graphics/terrain.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/height_field.h"
+#include "engine/scene/scene_object.h"
+#include "map/map_area_trigger.h"
+#include "movement/water_fall.h"
+// TODO(render): #include "render/instances/data/game_asset_instances.h"
+#include "render/settings/weather_zone.h"
+#include "world/streaming/sub_scene_manager.h"
+#include "world/streaming/template_instance_pool.h"
+#include "world/streaming/world_assets.h"
+#include "world/terrain/hexagon_terrain.h"
+#include "world/terrain/terrain_assets.h"
+#include "world/terrain/terrain_height_map.h"
+#include "world/tilescene/blob_stream.h"
+#include "world/tilescene/map_data_descriptor.h"
+#include "world/tilescene/sub_scene_serializer.h"
+
+namespace qx {
+namespace {
+
+void CountAsset() { SubSceneManager::UpdateLoadingProgress(SubSceneManager::kProgressPerAsset); }
+
+// The initial load does not wait for these.
+template <class T, class Give>
+void LoadForTerrain(SubSceneSerializer& tile, const std::string& path, Give give) {
+  LoadWorldAsset<T>(path, [path, give, load = TileLoad(tile, false)](const Ref<T>& asset) {
+    CountAsset();
+    const SubSceneSerializer* built = load.Arrive();
+    if (!built || !built->Terrain) return ResourceManager::ClearResourceFromCache<T>(path);
+    std::invoke(give, *built->Terrain, asset);
+  });
+}
+
+}  // namespace
+
+void TerrainComponentSerializer::Transfer(BlobStream& stream) {
+  stream.Version(0);
+  stream(HeightmapPixelError, InstanceHeightmapHash, TerrainHeightmapHash, InstanceGrassHash, InstanceTreeHash,
+         TerrainControl0Hash, TerrainControl1Hash, TerrainControl2Hash);
+}
+
+void TerrainComponentSerializer::CreateComponent(const BuildSite& site) {
+  SubSceneSerializer& tile = site.tile;
+  if (tile.Terrain) return Log::Error("MULIT Terrain In Scene -- {}", site.object.Name());
+  const TerrainSources sources = std::exchange(tile.terrain_sources, {});
+  HexagonTerrain& terrain = TemplateInstancePool::NewTerrain(site.object);
+  tile.Terrain = terrain;
+  Terrain& drawn = *terrain.Object().GetComponent<Terrain>();
+  drawn.shadows = ShadowCasting::Off;
+  drawn.pixel_error = HeightmapPixelError;
+  if (sources.ground) {
+    drawn.data = sources.ground->data;
+    terrain.Object().GetComponent<TerrainCollider>()->SetHeights(sources.ground->collision);
+  }
+  terrain.Object().SetActive(true);
+
+  if (sources.assets) {
+    terrain.SyncTerrainDatas(sources.assets);
+    CountAsset();
+  } else {
+    LoadForTerrain<TerrainAssets>(tile, tile.TerrainAssetRes, &HexagonTerrain::SyncTerrainDatas);
+  }
+  const std::string& base = sources.base_path;
+  if (sources.grass) terrain.SyncGrassInstance(sources.grass);
+  // TODO(render): else LoadForTerrain<GameAssetInstances>(tile, base + TileFile::kGrass, &HexagonTerrain::SyncGrassInstance);
+  for (int i = 0; i < std::ssize(TileFile::kTextures); ++i) {
+    LoadForTerrain<Texture>(tile, base + TileFile::kTextures[i],
+                            [i](HexagonTerrain& to, const Ref<Texture>& map) { to.SetControlTexture(i, map); });
+  }
+  LoadForTerrain<TerrainHeightMap>(tile, base + TileFile::kHeightMap, &HexagonTerrain::SyncHeightmap);
+}
+
+void WeatherZoneComponentSerializer::Transfer(BlobStream& stream) {
+  const int version = stream.Version(1);
+  stream(BlendDistance, ProfileHash);
+  version >= 1 ? stream(ProfileColor) : void(ProfileColor = kDefaultColor);
+}
+
+void WeatherZoneComponentSerializer::CreateComponent(const BuildSite& site) {
+  const Handle zone(&site.object.GetOrAddComponent<WeatherZone>());
+  zone->blend_distance = BlendDistance;
+  const std::string* path = SubSceneSerializer::GetGlobalAssetPathByHash(ProfileHash);
+  if (!path) return;
+  const TileLoad load(site.tile, site.counted);
+  LoadWorldAsset<WeatherProfile>(*path, [zone, load, color = ProfileColor](const Ref<WeatherProfile>& profile) {
+    if (!load.Arrive() || !zone || !profile) return;
+    zone->profile = profile;
+    zone->color = color;
+  });
+}
+
+void MaterialColorModifyComponentSerializer::Transfer(BlobStream& stream) {
+  stream.Version(0);
+  stream.List<int32_t>(Items, [&](MaterialPropItem& item) {
+    stream(item.ColorID, item.ColorMode, item.Hdr, item.Color, item.RenderCurve, item.DistanceFadeCurve);
+  });
+}
+
+void MaterialColorModifyComponentSerializer::CreateComponent(const BuildSite& site) {
+  auto& animation = site.object.GetOrAddComponent<MaterialColorModify>();
+  animation.UseLateUpdate = true;
+  animation.UseMaterialBlock = false;
+  animation.Items = std::move(Items);
+}
+
+void MapDataDescriptorComponentSerializer::Transfer(BlobStream& stream) { stream(MapEditorStam, DefaultShow); }
+
+void MapDataDescriptorComponentSerializer::CreateComponent(const BuildSite& site) {
+  site.object.GetOrAddComponent<MapDataDescriptor>().AppearAs(MapEditorStam, DefaultShow);
+}
+
+void MapAreaTriggerComponentSerializer::Transfer(BlobStream& stream) { stream(ShapeType, AreaID, Center, Size); }
+
+void MapAreaTriggerComponentSerializer::CreateComponent(const BuildSite& site) {
+  auto& trigger = site.object.GetOrAddComponent<MapAreaTrigger>();
+  trigger.ShapeType = static_cast<MapAreaTriggerShapeType>(ShapeType);
+  trigger.AreaID = AreaID;
+  trigger.AreaBounds = Bounds::FromSize(Center, Size);
+  // TODO(map): trigger.Init();
+}
+
+void WaterFallSerializer::Transfer(BlobStream& stream) {
+  stream.Version(0);
+  stream(FallType, Scale);
+}
+
+void WaterFallSerializer::CreateComponent(const BuildSite& site) {
+  using Type = WaterFall::WaterFallType;
+  if (FallType < 0 || FallType >= static_cast<int>(Type::Count)) throw Error("no waterfall has the type {}", FallType);
+  site.object.GetOrAddComponent<WaterFall>().FallType = static_cast<Type>(FallType);
+  site.object.SetLocalScale(Scale);
+  if (const auto box = site.object.GetComponent<BoxCollider>()) box->SetTrigger(true);
+}
+
+void AudioObjectSerializer::Transfer(BlobStream& stream) {
+  stream.Version(0);
+  stream(StartTime, StopTime, AudioID);
+}
+
+void AudioObjectSerializer::CreateComponent(const BuildSite& site) {
+  // Switched off meanwhile, so that the task starts with its times and its sound.
+  site.object.SetActive(false);
+  // TODO(audio_fx): give the object an AudioTimeTask with StartTime, StopTime and AudioID
+  site.object.SetActive(site.record.Visible.value_or(false));
+}
+
+void ExternObjectSerializerRegister::InitExternObjectSerializer() {
+  using Registry = ComponentSerializerTypeMapping;
+  Registry::RegistExternObjectSerializerType<AudioObjectSerializer>();
+  Registry::RegistExternObjectSerializerType<MapAreaTriggerComponentSerializer>();
+  Registry::RegistExternObjectSerializerType<WaterFallSerializer>();
+}
+
+}  // namespace qx
