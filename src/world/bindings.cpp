@@ -11,7 +11,8 @@ namespace {
 
 template <class T>
 void RegisterDecoder(const char* ending) {
-  RegisterAssetLoader(ending, TypeOf<T>(), [](AssetFile& file) -> Ref<Asset> { return T::Decode(file.Read()); });
+  RegisterAssetLoader(ending, TypeOf<T>(),
+                      [](AssetFile& file) -> Ref<Asset> { return T::Decode(file.Read()); });
 }
 
 template <class... Serializers>

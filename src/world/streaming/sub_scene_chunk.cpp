@@ -24,7 +24,8 @@ SubSceneChunk::~SubSceneChunk() {
   Resources::ClearResourceFromCache<TerrainGround>(base_path_ + TileFile::kTerrain);
   Resources::ClearResourceFromCache<TerrainHeightMap>(base_path_ + TileFile::kHeightMap);
   Resources::ClearResourceFromCache<GameAssetInstances>(base_path_ + TileFile::kGrass);
-  for (const char* ending : TileFile::kTextures) Resources::ClearResourceFromCache<Texture>(base_path_ + ending);
+  for (const char* ending : TileFile::kTextures)
+    Resources::ClearResourceFromCache<Texture>(base_path_ + ending);
 }
 
 template <class T, class Store>
@@ -41,7 +42,8 @@ void SubSceneChunk::LoadSubSceneStart() {
   sources_.base_path = base_path_;
   // All are counted first, because a cached asset answers at once.
   ResLoadTag = SceneIndex.ActorIn ? 3 : 2;
-  Load<SubSceneSerializer>(base_path_ + TileFile::kScene, [](auto& chunk, auto& scene) { chunk.TakeScene(scene); });
+  Load<SubSceneSerializer>(base_path_ + TileFile::kScene,
+                           [](auto& chunk, auto& scene) { chunk.TakeScene(scene); });
   if (SceneIndex.ActorIn) {
     Load<GameAssetInstances>(base_path_ + TileFile::kGrass,
                              [](auto& chunk, auto& grass) { chunk.sources_.grass = grass; });
@@ -55,7 +57,8 @@ void SubSceneChunk::TakeScene(const Ref<SubSceneSerializer>& scene) {
   SubsceneResourceNotFound = !scene;
   if (!scene || scene->TerrainAssetRes.empty()) return;
   ++ResLoadTag;
-  Load<TerrainAssets>(scene->TerrainAssetRes, [](auto& chunk, auto& assets) { chunk.sources_.assets = assets; });
+  Load<TerrainAssets>(scene->TerrainAssetRes,
+                      [](auto& chunk, auto& assets) { chunk.sources_.assets = assets; });
 }
 
 void SubSceneChunk::LoadSubSceneFinished() {

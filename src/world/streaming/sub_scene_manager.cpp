@@ -29,9 +29,9 @@ bool Holds(std::span<const SubSceneIndex> tiles, const SubSceneIndex& wanted) {
 // Where the player will stand.
 float SampleInitHeight(const Vector3& position) {
   using L = GameLayer;
-  const auto hit = Physics::Raycast({position + kUp * 1000.0f, kDown}, 2000,
-                                    MaskOf(L::LAYER_TREEAIN, L::LAYER_OBJECT, L::LAYER_BUNKER, L::LAYER_BUNKER_FAR),
-                                    Triggers::Ignore);
+  const auto hit = Physics::Raycast(
+      {position + kUp * 1000.0f, kDown}, 2000,
+      MaskOf(L::LAYER_TREEAIN, L::LAYER_OBJECT, L::LAYER_BUNKER, L::LAYER_BUNKER_FAR), Triggers::Ignore);
   return hit ? hit->point.y + 0.1f : position.y;
 }
 
@@ -49,8 +49,9 @@ struct Streamer {
   }
 
   bool AreAllLoaded(bool with_preloaded_templates) const {
-    return std::ranges::all_of(ActivedSubScenes,
-                               [&](auto& chunk) { return chunk->IsSubSceneLoadFinished(with_preloaded_templates); });
+    return std::ranges::all_of(ActivedSubScenes, [&](auto& chunk) {
+      return chunk->IsSubSceneLoadFinished(with_preloaded_templates);
+    });
   }
 
   void UpdateLoadTemplateInstances() {
@@ -70,8 +71,10 @@ struct Streamer {
       PedingLoadingSubScenes.emplace_back(*ActivedSubScenes.back());
     }
 
-    CollectSketches(visible, [this](const SubSceneIndex& tile) { return IsLoaded(tile); }, sketched);
-    std::erase_if(ActivedSceneSketches, [&](const auto& sketch) { return !Holds(sketched, sketch->SceneIndex); });
+    CollectSketches(
+        visible, [this](const SubSceneIndex& tile) { return IsLoaded(tile); }, sketched);
+    std::erase_if(ActivedSceneSketches,
+                  [&](const auto& sketch) { return !Holds(sketched, sketch->SceneIndex); });
     for (const SubSceneIndex& tile : sketched) {
       const auto shows_it = [&](auto& sketch) { return sketch->SceneIndex.TerrainID() == tile.TerrainID(); };
       if (std::ranges::none_of(ActivedSceneSketches, shows_it))
@@ -96,7 +99,8 @@ struct Streamer {
       PedingLoadingSubScenes.erase(PedingLoadingSubScenes.begin());
       RealityLoadingSubScenes.back()->LoadSubSceneStart();
     }
-    std::erase_if(RealityLoadingSubScenes, [](auto& chunk) { return !chunk || chunk->IsSubSceneLoadFinished(); });
+    std::erase_if(RealityLoadingSubScenes,
+                  [](auto& chunk) { return !chunk || chunk->IsSubSceneLoadFinished(); });
   }
 
   void CheckPrepeardActiveScenes(const Vector3& position) {
@@ -112,7 +116,9 @@ struct Streamer {
     if (!finished) return;
     sLoadingProgress = 1;
     const float height = SampleInitHeight(position);
-    Guarded([&] { finished(SubSceneManager::ClientToServerPosition({position.x, height, position.z}), height); });
+    Guarded([&] {
+      finished(SubSceneManager::ClientToServerPosition({position.x, height, position.z}), height);
+    });
   }
 
   std::vector<std::unique_ptr<SubSceneChunk>> ActivedSubScenes;
@@ -195,7 +201,9 @@ std::optional<Vector2Int> SubSceneManager::ParseTerrainXZIndex(std::string_view 
   return std::nullopt;
 }
 
-bool SubSceneManager::IsSubSceneInitLoading() { return static_cast<bool>(streamer.ActiveScenesFinishCallback); }
+bool SubSceneManager::IsSubSceneInitLoading() {
+  return static_cast<bool>(streamer.ActiveScenesFinishCallback);
+}
 bool SubSceneManager::IsAnySubSceneIsLoading() { return !streamer.AreAllLoaded(false); }
 float SubSceneManager::GetLoadingProgress() { return streamer.sLoadingProgress; }
 std::span<const SubSceneIndex> SubSceneManager::GetVisibleSubSceneIndexs() { return streamer.visible; }

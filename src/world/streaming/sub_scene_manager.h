@@ -31,8 +31,8 @@ struct SubSceneIndex {
 class SubSceneManager {
  public:
   static constexpr int GlobalSubSceneTerrainSize = 1250, GlobalSubSceneTerrainMaxHeight = 1000;
-  // Half the sides of the boxes within which tiles are loaded and kept. The gap stops a player who walks along
-  // a border from loading and releasing the same tiles over and over.
+  // Half the sides of the boxes within which tiles are loaded and kept. The gap stops a player who walks
+  // along a border from loading and releasing the same tiles over and over.
   static constexpr float GlobalSubSceneLoadDistance = GlobalSubSceneTerrainSize;
   static constexpr float GlobalSubSceneReleaseDistance = GlobalSubSceneLoadDistance + 75;
   // The steps of the positions in movement records.
@@ -51,7 +51,8 @@ class SubSceneManager {
   // On entry and on a teleport: makes a server position the world centre, and loads the tiles around it.
   // `finished` then gets the ground below it.
   using FinishCallback = Callback<void(Vector3 server_position, float height)>;
-  static void PrepearInitSubScenes(const Vector3& position, const Vector3& direction, FinishCallback finished);
+  static void PrepearInitSubScenes(const Vector3& position, const Vector3& direction,
+                                   FinishCallback finished);
   static void ReleaseAllSubScenes();
 
   static bool IsSubSceneInitLoading();

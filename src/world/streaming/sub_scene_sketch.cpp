@@ -21,7 +21,8 @@ const Ref<Material>& GetSketchMaterial() {
 
 SubSceneSketch::SubSceneSketch(const SubSceneIndex& index)
     : SceneIndex(index),
-      SceneSketchRes(TileFile::BasePath(SubSceneManager::ActivedMapName, index.X, index.Z) + TileFile::kSketch) {
+      SceneSketchRes(TileFile::BasePath(SubSceneManager::ActivedMapName, index.X, index.Z) +
+                     TileFile::kSketch) {
   LoadWorldAsset<Template>(SceneSketchRes, [self = Handle(this), path = SceneSketchRes](const auto& sketch) {
     if (!self) return ResourceManager::ClearResourceFromCache<Template>(path);
     if (sketch) self->Show(*sketch);

@@ -164,7 +164,7 @@ void TemplateInstancePool::NewInstance(const std::string& path, Callback<void(Ob
   const auto arrive = [=](const Ref<Template>& loaded) {
     PathPool* current = FindValue(pools.InstancesPool, hash);
     if (!current) DropTemplate(path);
-    current && loaded ? hand_out(*current, loaded->Instantiate()) : callback({});
+    current&& loaded ? hand_out(*current, loaded->Instantiate()) : callback({});
   };
   LoadWorldAsset<Template>(path, arrive, priority);
 }
@@ -176,7 +176,8 @@ void TemplateInstancePool::RecycleInstance(const std::string& path, Object insta
   pool->instances.Put(instance);
 }
 
-void TemplateInstancePool::NewColliderAndInstance(int hash, bool split, Callback<void(Object, Object)> callback) {
+void TemplateInstancePool::NewColliderAndInstance(int hash, bool split,
+                                                  Callback<void(Object, Object)> callback) {
   InstanceColliderTemplate& kind = pools.TypedInstancePool[hash];
   if (kind.InstanceTemplate) return kind.Pop(split, callback);
   const std::string* path = SubSceneSerializer::GetGlobalAssetPathByHash(hash);
@@ -220,7 +221,8 @@ void TemplateInstancePool::ClearTemplateInstancePool() {
     kind.DestroyIdle();
     DropTemplate(kind.TemplatePath);
   }
-  for (Shelf* shelf : {&pools.TerrainPool, &pools.SceneObjectPool, &pools.AudioObjectPool, &pools.SubSceneObjectPool})
+  for (Shelf* shelf :
+       {&pools.TerrainPool, &pools.SceneObjectPool, &pools.AudioObjectPool, &pools.SubSceneObjectPool})
     shelf->DestroyAll();
 }
 

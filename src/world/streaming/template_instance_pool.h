@@ -10,8 +10,8 @@ class HexagonTerrain;
 class SceneObject;
 
 // Keeps what streaming lets go of, inactive at the top of the scene, for reuse. Callbacks come at once if the
-// pool can answer, and get nothing if the template cannot be had. Recycling nothing is harmless, and an instance
-// of an unknown template is destroyed.
+// pool can answer, and get nothing if the template cannot be had. Recycling nothing is harmless, and an
+// instance of an unknown template is destroyed.
 class TemplateInstancePool {
  public:
   using Object = Handle<SceneObject>;
@@ -33,7 +33,8 @@ class TemplateInstancePool {
 
   // By the hash of a path that a tile has named. With `split`, the mesh collider on the template's root comes
   // as an object of its own, so that it can stay while the instance is hidden.
-  static void NewColliderAndInstance(int hash, bool split, Callback<void(Object collider, Object instance)> callback);
+  static void NewColliderAndInstance(int hash, bool split,
+                                     Callback<void(Object collider, Object instance)> callback);
   static void RecycleColliderAndInstance(int hash, Object collider, Object instance);
 
   static void UpdateTemplateInstancePool();

@@ -19,7 +19,8 @@ void SubSceneTemplateInstancesLoader::AddCellTemplateInstance(SceneObjectSeriali
 void SubSceneTemplateInstancesLoader::VisibleCellInstances(SubSceneSerializer& tile, int cell_id) {
   auto* records = FindValue(CellTemplateInstances, cell_id);
   if (!records) return;
-  for (SceneObjectSerializer* record : std::exchange(*records, {})) LoadTemplateInstance(tile, *record, false);
+  for (SceneObjectSerializer* record : std::exchange(*records, {}))
+    LoadTemplateInstance(tile, *record, false);
 }
 
 void SubSceneTemplateInstancesLoader::PrepearForVisibleThread(int cell_id, SubSceneSerializer& tile,

@@ -12,7 +12,9 @@ constexpr int kFurthestTile = 2;  // From the player's, that the keep box can to
 }  // namespace
 
 Vector3 SubSceneIndex::ServerPosition() const { return Vector3(X, 0, Z) * kTileSize; }
-Vector3 SubSceneIndex::ClientPosition() const { return SubSceneManager::ServerToClientPosition(ServerPosition()); }
+Vector3 SubSceneIndex::ClientPosition() const {
+  return SubSceneManager::ServerToClientPosition(ServerPosition());
+}
 
 Vector2Int SubSceneManager::GetTerrainXZIndex(const Vector3& position) {
   return {FloorToInt(position.x / kTileSize), FloorToInt(position.z / kTileSize)};

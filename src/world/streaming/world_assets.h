@@ -17,8 +17,8 @@ struct TileFile {
   }
 };
 
-// Calls `take` exactly once, with a missing asset after a failure: the resource manager would answer an error in
-// the callback with a second call.
+// Calls `take` exactly once, with a missing asset after a failure: the resource manager would answer an error
+// in the callback with a second call.
 template <class T, class Take>
 void LoadWorldAsset(std::string_view path, Take take,
                     ResourceLoadPriority priority = ResourceLoadPriority::Priority_Auto) {

@@ -18,8 +18,12 @@ constexpr float kCellHeight = 512;
 constexpr float kBoxPerRadius = 2.1f, kArcWidening = 1.25f;
 
 // In x and z these are shares of the radius.
-const Vector3 kCornerOffsets[] = {{0, 0, 0},           {0, 0.01f, 1},          {0, 0.02f, -1},
-                                  {kInner, 0.03f, 0.5f}, {-kInner, 0.03f, -0.5f}, {kInner, 0.02f, -0.5f},
+const Vector3 kCornerOffsets[] = {{0, 0, 0},
+                                  {0, 0.01f, 1},
+                                  {0, 0.02f, -1},
+                                  {kInner, 0.03f, 0.5f},
+                                  {-kInner, 0.03f, -0.5f},
+                                  {kInner, 0.02f, -0.5f},
                                   {-kInner, 0.01f, 0.5f}};
 constexpr int kCornersClockwise[] = {1, 3, 5, 2, 4, 6, 1};
 
@@ -37,11 +41,13 @@ float InnerRadiusOf(const Bounds& tile) {
 
 void CreateGrid(const Bounds& tile) {
   // TODO(render): const float radius = InnerRadiusOf(tile) / kInner;
-  // TODO(render): grid.GlobalTerrainOctree.emplace(1.25f * tile.Size().x, tile.center + kDown * (2 * radius), 4 * radius, 1);
+  // TODO(render): grid.GlobalTerrainOctree.emplace(1.25f * tile.Size().x, tile.center + kDown * (2 * radius),
+  // 4 * radius, 1);
   grid.GlobalTerrainCells = HexagonTerrainHelper::LayOutCells(tile);
   for (HexagonCellInfo& cell : grid.GlobalTerrainCells) {
     grid.GlobalTerrainCellMappings[cell.CellID] = &cell;
-    // TODO(render): grid.GlobalTerrainOctree->Add(static_cast<int>(&cell - grid.GlobalTerrainCells.data()), Bounds::FromSize(cell.BasePosision, Vector3(kBoxPerRadius * radius)));
+    // TODO(render): grid.GlobalTerrainOctree->Add(static_cast<int>(&cell - grid.GlobalTerrainCells.data()),
+    // Bounds::FromSize(cell.BasePosision, Vector3(kBoxPerRadius * radius)));
   }
 }
 
@@ -71,7 +77,8 @@ HexagonCellInfo::HexagonCellInfo(uint16_t ID, const Vector3& TerrainMin, const V
       BasePosision(Pos) {
   for (int i = 0; i < CORNER_NUM; ++i) {
     const Vector3 corner = Pos + kCornerOffsets[i] * Vector3(Radius, 1, Radius);
-    Corners[i] = {Clamp(corner.x, TerrainMin.x, TerrainMax.x), corner.y, Clamp(corner.z, TerrainMin.z, TerrainMax.z)};
+    Corners[i] = {Clamp(corner.x, TerrainMin.x, TerrainMax.x), corner.y,
+                  Clamp(corner.z, TerrainMin.z, TerrainMax.z)};
   }
   for (int i = 0; i < CHUNK_NUM; ++i)
     Sub6Chunks[i] = {Corners[0], Corners[kCornersClockwise[i]], Corners[kCornersClockwise[i + 1]]};
@@ -110,9 +117,10 @@ uint16_t HexagonTerrainHelper::CellIdAt(std::span<const HexagonCellInfo> cells, 
 
 Bounds HexagonTerrainHelper::GenerateHexagonTerrainCells(const Terrain& terrain) {
   using Streamer = SubSceneManager;
-  const Vector3 size = terrain.data ? terrain.data->Size()
-                                    : Vector3(Streamer::GlobalSubSceneTerrainSize, Streamer::GlobalSubSceneTerrainMaxHeight,
-                                              Streamer::GlobalSubSceneTerrainSize);
+  const Vector3 size =
+      terrain.data ? terrain.data->Size()
+                   : Vector3(Streamer::GlobalSubSceneTerrainSize, Streamer::GlobalSubSceneTerrainMaxHeight,
+                             Streamer::GlobalSubSceneTerrainSize);
   const Vector3 position = terrain.Object().Position();
   const Bounds tile = Bounds::FromSize(size / 2.0f + kDown * position.y, size);
   if (grid.GlobalTerrainCells.empty()) CreateGrid(tile);
@@ -133,16 +141,20 @@ HexagonCellInfo* HexagonTerrainHelper::GetCellInfoByCellID(int CellID) {
 void HexagonTerrainHelper::GetFrustumRadiusVisibleCells(const Vector3& TerrainPos, CellCollection& found,
                                                         float Radius) {
   // TODO(render): if (!grid.GlobalTerrainOctree) return;
-  // TODO(render): grid.GlobalTerrainOctree->InViewOrNear(TerrainPos, Radius, [&](int index) { found.Add(grid.GlobalTerrainCells[index]); });
+  // TODO(render): grid.GlobalTerrainOctree->InViewOrNear(TerrainPos, Radius, [&](int index) {
+  // found.Add(grid.GlobalTerrainCells[index]); });
 }
 
-void HexagonTerrainHelper::GetRadiusVisibleCells(const Vector3& TerrainPos, CellCollection& found, float Radius) {
+void HexagonTerrainHelper::GetRadiusVisibleCells(const Vector3& TerrainPos, CellCollection& found,
+                                                 float Radius) {
   // TODO(render): if (!grid.GlobalTerrainOctree) return;
-  // TODO(render): grid.GlobalTerrainOctree->NearViewCenter(TerrainPos, Radius, [&](int index) { found.Add(grid.GlobalTerrainCells[index]); });
+  // TODO(render): grid.GlobalTerrainOctree->NearViewCenter(TerrainPos, Radius, [&](int index) {
+  // found.Add(grid.GlobalTerrainCells[index]); });
 }
 
 std::optional<std::string> HexagonTerrainHelper::RaycastHexagonCollision(const Vector3& Pos) {
-  const auto hit = Physics::Raycast({Pos + kUp * 1000.0f, kDown}, 5000, MaskOf(GameLayer::LAYER_TRANSPARENTFX));
+  const auto hit =
+      Physics::Raycast({Pos + kUp * 1000.0f, kDown}, 5000, MaskOf(GameLayer::LAYER_TRANSPARENTFX));
   return hit ? std::optional(hit->collider->Object().Name()) : std::nullopt;
 }
 

@@ -59,8 +59,10 @@ void HexagonTerrain::InitHexagonTerrain() {
 
 void HexagonTerrain::InitGridData() {
   if (!ATerrain) return;
-  if (!std::exchange(has_grid_, true)) baseChunkBounds = HexagonTerrainHelper::GenerateHexagonTerrainCells(*ATerrain);
-  // TODO(render): for (int16_t index = 0; const HexagonCellInfo& cell : HexagonTerrainHelper::GetGlobalTerrainCells()) {
+  if (!std::exchange(has_grid_, true))
+    baseChunkBounds = HexagonTerrainHelper::GenerateHexagonTerrainCells(*ATerrain);
+  // TODO(render): for (int16_t index = 0; const HexagonCellInfo& cell :
+  // HexagonTerrainHelper::GetGlobalTerrainCells()) {
   // TODO(render): if (GameAssetLayerCell* layer = GetHexagonCell(cell.CellID)) {
   // TODO(render): layer->CellIndex = index; layer->CellGUID = cell.CellID; } ++index; }
 }
@@ -182,8 +184,12 @@ void HexagonTerrain::FillTerrainMaterial(PropertyBlock& TerrainProperty, float U
   for (int i = 0; i < kControlMaps; ++i) {
     // A map without any weight costs a fetch for each pixel, and the shader can leave out its default.
     const Ref<Texture>& map = textures_[i];
-    const bool is_blank = !map || std::ranges::all_of(map->Pixels().pixels, [](Color32 c) { return c == Color32{0, 0, 0, 0}; });
-    TerrainProperty.SetTexture(ControlIDs[i], !is_blank ? map : i == 0 && !map ? Texture::White() : Texture::Black());
+    const bool is_blank = !map || std::ranges::all_of(map->Pixels().pixels, [](Color32 c) {
+      return c == Color32{0, 0, 0, 0};
+    });
+    TerrainProperty.SetTexture(ControlIDs[i], !is_blank        ? map
+                                              : i == 0 && !map ? Texture::White()
+                                                               : Texture::Black());
   }
   TerrainProperty.SetFloat("_UVScale", UVScale);
   if (!TerrainDatas) return;
@@ -246,8 +252,12 @@ int HexagonTerrain::GetTerrainID(bool UpdateID) {
   return TerrainID = HTerrainID::GetTerrainID(TerrainX, TerrainZ);
 }
 
-bool HexagonTerrain::ContantPointXZ(const Vector3& Point) const { return EngineHelper::ContainsXZ(ChunkBounds(), Point); }
-bool HexagonTerrain::IntersectsXZ(const Bounds& Bound) const { return EngineHelper::IntersectsXZ(ChunkBounds(), Bound); }
+bool HexagonTerrain::ContantPointXZ(const Vector3& Point) const {
+  return EngineHelper::ContainsXZ(ChunkBounds(), Point);
+}
+bool HexagonTerrain::IntersectsXZ(const Bounds& Bound) const {
+  return EngineHelper::IntersectsXZ(ChunkBounds(), Bound);
+}
 
 Vector3 HexagonTerrain::SampleTerrain(const Vector3& WorldPos) const {
   return {WorldPos.x, ATerrain && ATerrain->data ? ATerrain->SampleHeight(WorldPos) : WorldPos.y, WorldPos.z};

@@ -12,7 +12,8 @@ QX_TYPE(TerrainAssets, DataAsset) {
   type.Field("AssetID", &T::AssetID).Field("TerrainMaterial", &T::TerrainMaterial);
   type.Field("UVSmoothnessMetallic", &T::UVSmoothnessMetallic);
   type.Field("NormalParams", &T::NormalParams).Field("LodScale", &T::LodScale);
-  type.Field("MaterialPropertyIndex", &T::MaterialPropertyIndex).Field("DebugTerrainSplat", &T::DebugTerrainSplat);
+  type.Field("MaterialPropertyIndex", &T::MaterialPropertyIndex)
+      .Field("DebugTerrainSplat", &T::DebugTerrainSplat);
 }
 
 QX_TYPE(TerrainGround, DataAsset) {}

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kKernelWeight = 8;
 
-bool IsOnTile(const Vector2& across) { return across.x >= 0 && across.x <= 1 && across.y >= 0 && across.y <= 1; }
+bool IsOnTile(const Vector2& across) {
+  return across.x >= 0 && across.x <= 1 && across.y >= 0 && across.y <= 1;
+}
 
 // The word of a ground type, and how far up in it the type lies.
 std::pair<size_t, int> PlaceOfType(int x, int z) {
@@ -60,7 +62,8 @@ float TerrainHeightMap::Sample(int x, int z) const {
 
 Vector2Int TerrainHeightMap::SampleAt(float x, float z) const {
   const Vector2 at = (Vector2(x, z) - XZ(TerrainPosition)) * metres_to_samples_;
-  return {Clamp(TruncateToInt(at.x), 0, HeightmapWidth - 1), Clamp(TruncateToInt(at.y), 0, HeightmapHeight - 1)};
+  return {Clamp(TruncateToInt(at.x), 0, HeightmapWidth - 1),
+          Clamp(TruncateToInt(at.y), 0, HeightmapHeight - 1)};
 }
 
 Vector2 TerrainHeightMap::GetNormalizedTerrainPos(float x, float z) const {
@@ -73,7 +76,8 @@ float TerrainHeightMap::GetInterpolatedHeight(float x, float y) const {
   const Vector2 d = at - Vector2(ix, iz);
   const float first = Sample(ix, iz), last = Sample(ix + 1, iz + 1);
   const float side = d.x > d.y ? Sample(ix + 1, iz) : Sample(ix, iz + 1);
-  return HeightmapScale.y * (first + std::max(d.x, d.y) * (side - first) + std::min(d.x, d.y) * (last - side));
+  return HeightmapScale.y *
+         (first + std::max(d.x, d.y) * (side - first) + std::min(d.x, d.y) * (last - side));
 }
 
 float TerrainHeightMap::GetInterpolatedHeightFast(float x, float y) const {
@@ -124,7 +128,9 @@ Vector3 TerrainHeightMap::GetInterpolatedNormal(float x, float y) const {
   const Vector2 at = Vector2(x, y) * last_sample_;
   const int ix = TruncateToInt(at.x), iz = TruncateToInt(at.y);
   const Vector2 d = at - Vector2(ix, iz);
-  const auto row = [&](int z) { return Lerp(CalculateNormalSobel(ix, z), CalculateNormalSobel(ix + 1, z), d.x); };
+  const auto row = [&](int z) {
+    return Lerp(CalculateNormalSobel(ix, z), CalculateNormalSobel(ix + 1, z), d.x);
+  };
   return Normalized(Lerp(row(iz), row(iz + 1), d.y));
 }
 

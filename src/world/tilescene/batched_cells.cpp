@@ -39,7 +39,8 @@ void BatchedCells::Create(std::span<const BatchedCellBounds> stored) {
 }
 
 BatchedCellInstance* BatchedCells::Find(int id) {
-  const auto found = std::ranges::find(cells_, id, [](const auto& batch) { return batch.cell.BatchedCellID; });
+  const auto found =
+      std::ranges::find(cells_, id, [](const auto& batch) { return batch.cell.BatchedCellID; });
   return found == cells_.end() ? nullptr : &*found;
 }
 

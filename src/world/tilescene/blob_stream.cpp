@@ -66,8 +66,9 @@ void BlobStream::Transfer(Gradient& gradient) {
   bool fixed = gradient.mode == Gradient::Mode::Fixed;
   Transfer(fixed);
   gradient.mode = fixed ? Gradient::Mode::Fixed : Gradient::Mode::Blend;
-  List<uint8_t>(gradient.color_keys,
-                [this](Gradient::ColorKey& key) { (*this)(key.time, key.color.r, key.color.g, key.color.b); });
+  List<uint8_t>(gradient.color_keys, [this](Gradient::ColorKey& key) {
+    (*this)(key.time, key.color.r, key.color.g, key.color.b);
+  });
   List<uint8_t>(gradient.alpha_keys, [this](Gradient::AlphaKey& key) { (*this)(key.time, key.alpha); });
 }
 

@@ -58,7 +58,8 @@ class BlobStream {
   template <class Count>
   size_t TransferCount(size_t size, size_t least_item_size) {
     if (!reading_ && size > std::numeric_limits<Count>::max())
-      throw Error("a list of {} entries cannot be stored: {} is the most", size, +std::numeric_limits<Count>::max());
+      throw Error("a list of {} entries cannot be stored: {} is the most", size,
+                  +std::numeric_limits<Count>::max());
     auto count = static_cast<Count>(size);
     Transfer(count);
     if (reading_ && static_cast<size_t>(count) > rest_.size() / least_item_size)

@@ -133,7 +133,8 @@ void LightComponentSerializer::Transfer(BlobStream& stream) {
   stream(LightCullMask, a.EnableOptimize);
   TransferIf(stream, a.DynamicIntensity, a.DynamicLightIntensity);
   TransferIf(stream, a.DynamicColor, a.DynamicLightColor);
-  TransferIf(stream, a.DynamicPosition, a.DynamicLightPositionX, a.DynamicLightPositionY, a.DynamicLightPositionZ);
+  TransferIf(stream, a.DynamicPosition, a.DynamicLightPositionX, a.DynamicLightPositionY,
+             a.DynamicLightPositionZ);
   TransferIf(stream, a.DynamicToggle, a.DynamicLightToggle);
 }
 

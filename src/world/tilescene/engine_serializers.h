@@ -4,7 +4,8 @@
 #include "render/settings/time_of_day_animation.h"
 #include "world/tilescene/serializer_handler.h"
 
-// The component records of what the engine draws and collides with. Assets are named by the hash of their path.
+// The component records of what the engine draws and collides with. Assets are named by the hash of their
+// path.
 namespace qx {
 
 struct MeshRenderComponentSerializer : SerializerHandler {

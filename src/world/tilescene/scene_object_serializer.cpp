@@ -27,8 +27,8 @@ bool IsCreatedWithTile(int layer) {
 }  // namespace
 
 void SceneObjectSerializer::TransferFields(BlobStream& stream) {
-  stream(ChunkID, BatchedChunkID, Name, Tag, Active, Layer, CullRadius, LocPosition, WorldPosition, LocRotation,
-         Scale, TemplateHash, ParentSerializerIndex, AudioNode);
+  stream(ChunkID, BatchedChunkID, Name, Tag, Active, Layer, CullRadius, LocPosition, WorldPosition,
+         LocRotation, Scale, TemplateHash, ParentSerializerIndex, AudioNode);
   if (Layer >= kLayerCount) throw Error("the object \"{}\" is on layer {}", Name, Layer);
 }
 
@@ -84,7 +84,8 @@ void SceneObjectSerializer::ConfigLayer(SceneObject& object) const {
   for (SceneObject* child : object.Children()) child->SetLayer(Layer);
 }
 
-void SceneObjectSerializer::PostProcessSceneObjectComponents(SubSceneSerializer& tile, const Bounds& start_box) {
+void SceneObjectSerializer::PostProcessSceneObjectComponents(SubSceneSerializer& tile,
+                                                             const Bounds& start_box) {
   if (IsCreatedWithTile(Layer) || IntersectsXZ(start_box)) return TryCreateComponents(tile, true);
   tile.TemplateInstances.AddCellTemplateInstance(*this);
 }
@@ -140,7 +141,8 @@ void SceneObjectSerializer::SetVisible(bool visible, SubSceneSerializer& tile) {
   // Without a split collider the object is the visible instance itself, and must not get a second one.
   if (!has_split_collider_) return;
   if (!visible) return Unlink();
-  const auto arrive = [this, load = TileLoad(tile, false)](Handle<SceneObject>, Handle<SceneObject> instance) {
+  const auto arrive = [this, load = TileLoad(tile, false)](Handle<SceneObject>,
+                                                           Handle<SceneObject> instance) {
     if (load.Arrive() && Object && !LinkedObject) return Link(instance);
     TemplateInstancePool::RecycleColliderAndInstance(TemplateHash, {}, instance);
   };

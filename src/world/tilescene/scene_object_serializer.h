@@ -25,7 +25,9 @@ class SceneObjectSerializer {
   // The two passes of a build. The first gives a plain record its object; the second gives it its components,
   // or leaves that until its cell is in view.
   void CreateSceneObjectFromSerializer(Handle<SceneObject> parent);
-  bool NeedPostProcessSceneObjectComponents() const { return !IsTemplateInstance() && Object && has_components_; }
+  bool NeedPostProcessSceneObjectComponents() const {
+    return !IsTemplateInstance() && Object && has_components_;
+  }
   void PostProcessSceneObjectComponents(SubSceneSerializer& tile, const Bounds& start_box);
   // Asks for the template's instance, or creates a plain record's components.
   void CreateInstanceFromSerializer(bool counted, SubSceneSerializer& tile);

@@ -34,7 +34,8 @@ QX_TYPE(SubSceneSerializer, DataAsset) {}
 void SubSceneSerializer::Transfer(BlobStream& stream) {
   stream(TerrainName, TerrainAssetRes);
   stream.List<int32_t>(SceneObjects, [&](SceneObjectSerializer& record) { record.TransferFields(stream); });
-  stream.List<int32_t>(BatchedCellBounds, [&](auto& cell) { stream(cell.BatchedCellID, cell.BatchedCellBound); });
+  stream.List<int32_t>(BatchedCellBounds,
+                       [&](auto& cell) { stream(cell.BatchedCellID, cell.BatchedCellBound); });
   stream.Array(ComponentDatas);
 }
 
@@ -80,7 +81,8 @@ void SubSceneSerializer::Deserialize(TerrainSources sources) {
   SubSceneRoot->ResetLocalPose();
   batched_cells.Create(BatchedCellBounds);
 
-  const Bounds start_box = Bounds::FromSize(CameraHelper::CameraPosition, Vector3(TEMPLATE_LOAD_RADIUS_AT_START));
+  const Bounds start_box =
+      Bounds::FromSize(CameraHelper::CameraPosition, Vector3(TEMPLATE_LOAD_RADIUS_AT_START));
   ReadRecords(start_box);
   // Children first, so that a level-of-detail group finds their renderers.
   for (SceneObjectSerializer& record : std::views::reverse(SceneObjects)) {
@@ -117,7 +119,8 @@ void SubSceneSerializer::PlaceRecord(size_t index, const Bounds& start_box) {
   record.CreateSceneObjectFromSerializer(parent ? parent->Object : SubSceneRoot);
 
   // A parent whose template was cached has its instance already.
-  if (parent && parent->IsTemplateInstance() && !parent->Object) return parent->AddChildTemplateObject(record);
+  if (parent && parent->IsTemplateInstance() && !parent->Object)
+    return parent->AddChildTemplateObject(record);
   if (!record.IsTemplateInstance()) return;
   if (record.IntersectsXZ(start_box)) return TemplateInstances.LoadTemplateInstance(*this, record, true);
   TemplateInstances.AddCellTemplateInstance(record);

@@ -21,8 +21,8 @@ struct TerrainSources {
   Ref<TerrainAssets> assets;
 };
 
-// A tile scene: the records of its objects, and one blob with a table of asset paths and the component records
-// of every object. It can be built and released any number of times.
+// A tile scene: the records of its objects, and one blob with a table of asset paths and the component
+// records of every object. It can be built and released any number of times.
 class SubSceneSerializer : public DataAsset {
  public:
   // The file. Decoding leaves the blob unread.

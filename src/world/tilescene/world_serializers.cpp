@@ -39,8 +39,8 @@ void LoadForTerrain(SubSceneSerializer& tile, const std::string& path, Give give
 
 void TerrainComponentSerializer::Transfer(BlobStream& stream) {
   stream.Version(0);
-  stream(HeightmapPixelError, InstanceHeightmapHash, TerrainHeightmapHash, InstanceGrassHash, InstanceTreeHash,
-         TerrainControl0Hash, TerrainControl1Hash, TerrainControl2Hash);
+  stream(HeightmapPixelError, InstanceHeightmapHash, TerrainHeightmapHash, InstanceGrassHash,
+         InstanceTreeHash, TerrainControl0Hash, TerrainControl1Hash, TerrainControl2Hash);
 }
 
 void TerrainComponentSerializer::CreateComponent(const BuildSite& site) {
@@ -66,10 +66,12 @@ void TerrainComponentSerializer::CreateComponent(const BuildSite& site) {
   }
   const std::string& base = sources.base_path;
   if (sources.grass) terrain.SyncGrassInstance(sources.grass);
-  // TODO(render): else LoadForTerrain<GameAssetInstances>(tile, base + TileFile::kGrass, &HexagonTerrain::SyncGrassInstance);
+  // TODO(render): else LoadForTerrain<GameAssetInstances>(tile, base + TileFile::kGrass,
+  // &HexagonTerrain::SyncGrassInstance);
   for (int i = 0; i < std::ssize(TileFile::kTextures); ++i) {
-    LoadForTerrain<Texture>(tile, base + TileFile::kTextures[i],
-                            [i](HexagonTerrain& to, const Ref<Texture>& map) { to.SetControlTexture(i, map); });
+    LoadForTerrain<Texture>(
+        tile, base + TileFile::kTextures[i],
+        [i](HexagonTerrain& to, const Ref<Texture>& map) { to.SetControlTexture(i, map); });
   }
   LoadForTerrain<TerrainHeightMap>(tile, base + TileFile::kHeightMap, &HexagonTerrain::SyncHeightmap);
 }
@@ -86,11 +88,12 @@ void WeatherZoneComponentSerializer::CreateComponent(const BuildSite& site) {
   const std::string* path = SubSceneSerializer::GetGlobalAssetPathByHash(ProfileHash);
   if (!path) return;
   const TileLoad load(site.tile, site.counted);
-  LoadWorldAsset<WeatherProfile>(*path, [zone, load, color = ProfileColor](const Ref<WeatherProfile>& profile) {
-    if (!load.Arrive() || !zone || !profile) return;
-    zone->profile = profile;
-    zone->color = color;
-  });
+  LoadWorldAsset<WeatherProfile>(*path,
+                                 [zone, load, color = ProfileColor](const Ref<WeatherProfile>& profile) {
+                                   if (!load.Arrive() || !zone || !profile) return;
+                                   zone->profile = profile;
+                                   zone->color = color;
+                                 });
 }
 
 void MaterialColorModifyComponentSerializer::Transfer(BlobStream& stream) {
@@ -107,13 +110,17 @@ void MaterialColorModifyComponentSerializer::CreateComponent(const BuildSite& si
   animation.Items = std::move(Items);
 }
 
-void MapDataDescriptorComponentSerializer::Transfer(BlobStream& stream) { stream(MapEditorStam, DefaultShow); }
+void MapDataDescriptorComponentSerializer::Transfer(BlobStream& stream) {
+  stream(MapEditorStam, DefaultShow);
+}
 
 void MapDataDescriptorComponentSerializer::CreateComponent(const BuildSite& site) {
   site.object.GetOrAddComponent<MapDataDescriptor>().AppearAs(MapEditorStam, DefaultShow);
 }
 
-void MapAreaTriggerComponentSerializer::Transfer(BlobStream& stream) { stream(ShapeType, AreaID, Center, Size); }
+void MapAreaTriggerComponentSerializer::Transfer(BlobStream& stream) {
+  stream(ShapeType, AreaID, Center, Size);
+}
 
 void MapAreaTriggerComponentSerializer::CreateComponent(const BuildSite& site) {
   auto& trigger = site.object.GetOrAddComponent<MapAreaTrigger>();
@@ -130,7 +137,8 @@ void WaterFallSerializer::Transfer(BlobStream& stream) {
 
 void WaterFallSerializer::CreateComponent(const BuildSite& site) {
   using Type = WaterFall::WaterFallType;
-  if (FallType < 0 || FallType >= static_cast<int>(Type::Count)) throw Error("no waterfall has the type {}", FallType);
+  if (FallType < 0 || FallType >= static_cast<int>(Type::Count))
+    throw Error("no waterfall has the type {}", FallType);
   site.object.GetOrAddComponent<WaterFall>().FallType = static_cast<Type>(FallType);
   site.object.SetLocalScale(Scale);
   if (const auto box = site.object.GetComponent<BoxCollider>()) box->SetTrigger(true);

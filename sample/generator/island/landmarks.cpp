@@ -1,0 +1,159 @@
+// What stands on the island apart from its vegetation: the models, and their places in the tiles.
+#include "core/game_layer.h"
+#include "engine/math/random.h"
+#include "sample/generator/generator.h"
+#include "sample/generator/island.h"
+#include "sample/generator/island/tile_writer.h"
+#include "sample/generator/shapes.h"
+#include "world/tilescene/engine_serializers.h"
+#include "world/tilescene/world_serializers.h"
+
+namespace qx::island {
+namespace {
+
+constexpr Color kStone{0.56f, 0.55f, 0.53f}, kLogs{0.55f, 0.37f, 0.21f}, kDarkWood{0.33f, 0.22f, 0.14f};
+constexpr Color kThatch{0.78f, 0.64f, 0.34f}, kCanvas{0.86f, 0.8f, 0.66f}, kPaint{0.78f, 0.25f, 0.2f};
+constexpr int kBoulderTries = 2000;
+constexpr float kBoulderRadius = 2;
+constexpr int kSurfSound = 1;  // In the Audio table.
+const Vector3 kBeach{3062, 0, 4452}, kLighthouse{2838, 0, 4560};
+
+Vector3 OnGround(const Vector3& place) { return {place.x, HeightAt(place.x, place.z), place.z}; }
+
+// Two slopes over a ridge along z, seen from both sides.
+void AddRoof(Shapes& shapes, float half_width, float half_length, float eaves, float ridge) {
+  for (const float side : {-1.0f, 1.0f}) {
+    const Vector3 a(side * half_width, eaves, -half_length), b(side * half_width, eaves, half_length);
+    const Vector3 c(0, ridge, half_length), d(0, ridge, -half_length);
+    shapes.Face({a, b, c, d}).Face({d, c, b, a});
+  }
+}
+
+void AddGable(Shapes& shapes, float half_width, float z, float eaves, float ridge) {
+  const Vector3 left(-half_width, eaves, z), top(0, ridge, z), right(half_width, eaves, z);
+  shapes.Face({left, top, right}).Face({right, top, left});
+}
+
+// A log cabin with its doorway towards -z.
+Ref<Mesh> MakeHut() {
+  constexpr float kHalf = 2.6f, kLog = 0.36f, kDoor = 0.7f;
+  constexpr int kRows = 8, kDoorRows = 6;
+  Shapes hut;
+  hut.Roughen(0, 0.07f).Paint(kDarkWood).Box({0, -0.1f, 0}, {2 * kHalf + 0.8f, 0.4f, 2 * kHalf + 0.8f}).Paint(kLogs);
+  for (int row = 0; row < kRows; ++row) {
+    const float y = 0.1f + kLog * (static_cast<float>(row) + 0.5f), end = kHalf + 0.3f;
+    const auto log = [&](Vector2 from, Vector2 to) { hut.Taper({from.x, y, from.y}, {to.x, y, to.y}, 0.22f, 0.22f); };
+    for (const float side : {-1.0f, 1.0f}) {
+      log({side * kHalf, -end}, {side * kHalf, end});
+      log({side * end, -kHalf}, {row < kDoorRows ? side * kDoor : 0, -kHalf});
+    }
+    log({-end, kHalf}, {end, kHalf});
+  }
+  for (const float z : {-kHalf, kHalf}) AddGable(hut.Paint(kDarkWood), kHalf, z, 2.9f, 4.8f);
+  AddRoof(hut.Paint(kThatch), kHalf + 0.7f, kHalf + 0.7f, 2.55f, 4.9f);
+  return hut.ToMesh("Hut");
+}
+
+Ref<Mesh> MakeLighthouse() {
+  Shapes tower;
+  tower.Paint(kStone).Taper({0, -4, 0}, {0, 1, 0}, 5, 4.5f, 10);
+  for (int band = 0; band < 5; ++band) {
+    const auto at = static_cast<float>(band);
+    tower.Paint(band % 2 ? kPaint : kWhite).Taper(kUp * (1 + 5 * at), kUp * (6 + 5 * at), 3.6f - 0.28f * at, 3.32f - 0.28f * at, 10);
+  }
+  tower.Paint(kDarkWood).Taper({0, 26, 0}, {0, 26.5f, 0}, 3.2f, 3.2f, 10);
+  tower.Paint({1, 0.92f, 0.55f}).Taper({0, 26.5f, 0}, {0, 29, 0}, 1.6f, 1.6f, 10);
+  return tower.Paint(kPaint).Taper({0, 29, 0}, {0, 31.5f, 0}, 2.4f, 0, 10).ToMesh("Lighthouse");
+}
+
+Ref<Mesh> MakeTent() {
+  Shapes tent;
+  AddRoof(tent.Paint(kCanvas), 1.6f, 1.7f, 0, 2.1f);
+  AddGable(tent, 1.6f, 1.7f, 0, 2.1f);
+  return tent.Paint(kDarkWood).Taper({0, 2.1f, -2}, {0, 2.1f, 2}, 0.05f, 0.05f).ToMesh("Tent");
+}
+
+Ref<Mesh> MakeCrates() {
+  Shapes crates;
+  crates.Roughen(0, 0.1f).Paint(kLogs).Box({0, 0.45f, 0}, Vector3(0.9f)).Box({1, 0.35f, 0.2f}, Vector3(0.7f));
+  return crates.Paint(kDarkWood).Taper({-0.9f, 0, 0.3f}, {-0.9f, 1, 0.3f}, 0.38f, 0.38f, 8).ToMesh("Crates");
+}
+
+Ref<Mesh> MakeSignpost() {
+  Shapes sign;
+  sign.Paint(kDarkWood).Taper(kZero, {0, 2, 0}, 0.07f, 0.06f).Paint(kThatch);
+  return sign.Box({0.25f, 1.7f, -0.08f}, {1, 0.24f, 0.04f}).Box({-0.2f, 1.35f, -0.08f}, {0.9f, 0.24f, 0.04f}).ToMesh("Signpost");
+}
+
+Ref<Mesh> MakeBoulder() {
+  return Shapes().Paint(kStone).Roughen(0.3f).Ball({0, 0.5f, 0}, {kBoulderRadius, 1.4f, 1.6f}, 6, 4).ToMesh("Boulder");
+}
+
+void AddSettlement(TileWriter& tile) {
+  using L = GameLayer;
+  // It must be solid before the player arrives, so it is not deferred.
+  tile.AddTemplate("World/Course", L::LAYER_OBJECT, kCourse);
+
+  SceneObjectSerializer& hut = tile.AddObject("Hut", L::LAYER_OBJECT, kHut, 35);
+  auto& walls = tile.AddComponent<MeshRenderComponentSerializer>(hut);
+  walls.MeshHash = tile.Hash("World/Models/Hut");
+  walls.MaterialsHash = {tile.Hash("World/Painted")};
+  tile.AddComponent<ColliderComponentSerializer>(hut).MeshHash = walls.MeshHash;
+
+  tile.AddTemplate("Scenes/Outpost/Lighthouse", L::LAYER_OBJECT, OnGround(kLighthouse));
+  tile.Defer(tile.AddTemplate("Scenes/Outpost/Outpost", L::LAYER_OBJECT, kCamp, 200), 10);
+
+  SceneObjectSerializer& sign = tile.AddTemplate("Scenes/Outpost/Signpost", L::LAYER_OBJECT, kSpawn + Vector3(5, 0, 9), 15);
+  tile.Defer(sign, 2);
+  auto& marker = tile.AddComponent<MapDataDescriptorComponentSerializer>(sign);
+  marker.MapEditorStam = "signpost";
+  marker.DefaultShow = true;
+
+  SceneObjectSerializer& surf = tile.AddObject("Surf", L::LAYER_DEFAULT, OnGround(kBeach));
+  tile.Defer(surf, 0);
+  surf.AudioNode = true;
+  auto& sound = tile.AddComponent<AudioObjectSerializer>(surf);
+  sound.StopTime = 24;
+  sound.AudioID = kSurfSound;
+}
+
+// They lie on beaches and below crags.
+void AddBoulders(TileWriter& tile) {
+  Random random(static_cast<uint64_t>(tile.Corner().x * 7 + tile.Corner().z));
+  for (int i = 0; i < kBoulderTries; ++i) {
+    const Vector2 across{random.Value(), random.Value()};
+    const Vector3 place = OnGround(tile.Corner() + Vector3(across.x, 0, across.y) * (kTileSize - 1));
+    const Ground ground = GroundAt(place.x, place.z);
+    const bool belongs = ground == Ground::Sand || ground == Ground::Rock || i % 24 == 0;
+    if (!belongs || place.y < kSeaLevel - 1 || Distance(XZ(place), kMeadow) < kMeadowRadius) continue;
+    auto& boulder = tile.AddTemplate("Scenes/Outpost/Boulder", GameLayer::LAYER_BUNKER, place, random.Range(0.0f, 360.0f));
+    boulder.Scale = Vector3(random.Range(0.7f, 2.2f));
+    tile.Defer(boulder, kBoulderRadius * boulder.Scale.x);
+    tile.Batch(boulder);
+  }
+}
+
+// A template that shows one mesh and collides with it.
+void WriteProp(const Output& out, const Ref<Mesh>& mesh) {
+  const std::string model = fmt::format("World/Models/{}.glb", mesh->Name()), part = model + "#" + mesh->Name();
+  out.Write(model, EncodeMeshes({mesh}));
+  const Json components = Json::Array{
+      Json::Object{{"type", "MeshRenderer"}, {"mesh", part}, {"materials", Json::Array{"World/Painted.material.json"}}},
+      Json::Object{{"type", "MeshCollider"}, {"mesh", part}}};
+  out.WriteJson(fmt::format("Scenes/Outpost/{}.template.json", mesh->Name()),
+                Json::Object{{"layer", GameLayer::LAYER_OBJECT}, {"components", components}});
+}
+
+const Generator kLandmarks([](const Output& out) {
+  out.Write("World/Models/Hut.glb", EncodeMeshes({MakeHut()}));
+  for (const auto make : {MakeLighthouse, MakeTent, MakeCrates, MakeSignpost, MakeBoulder}) WriteProp(out, make());
+});
+
+}  // namespace
+
+void AddLandmarks(TileWriter& tile) {
+  if (tile.Holds(kSpawn)) AddSettlement(tile);
+  AddBoulders(tile);
+}
+
+}  // namespace qx::island
