@@ -68,9 +68,8 @@ Handle<ResourceManager> ResourceManager::Manager() {
 
 void ResourceManager::Update() { state_->loads.Step(MAX_LOADING_COUNT_PER_FRAME()); }
 
-int ResourceManager::MAX_LOADING_COUNT_PER_FRAME() {
-  return kLoadsInFlight * (sIsUILoading ? kLoadingScreenFactor : 1);
-}
+int ResourceManager::LoadingPriorityFactor() { return sIsUILoading ? kLoadingScreenFactor : 1; }
+int ResourceManager::MAX_LOADING_COUNT_PER_FRAME() { return kLoadsInFlight * LoadingPriorityFactor(); }
 
 void ResourceManager::LoadResource(const TypeInfo& wanted, std::string_view given,
                                    ObjectFunctionCallback callback, Priority priority) {

@@ -15,6 +15,8 @@ class ResourceManager : public Component {
  public:
   using Priority = ResourceLoadPriority;
   static constexpr int MAX_CALLBACK_COUNT_PER_FRAME = 5;
+  // 1, or 4 under the loading screen.
+  static int LoadingPriorityFactor();
   // Loads in flight: 3, or 12 under the loading screen.
   static int MAX_LOADING_COUNT_PER_FRAME();
 

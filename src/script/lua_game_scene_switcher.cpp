@@ -4,6 +4,7 @@
 #include "core/scenes/game_scene_manager.h"
 #include "engine/lua/binder.h"
 #include "engine/scene/scene_object.h"
+#include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
 namespace {
@@ -22,20 +23,21 @@ void EnterScene(std::string sceneName, TargetSceneType targetType) {
 }  // namespace
 
 void LuaGameSceneSwitcher::LeaveMap() {
-  // TODO(world): SubSceneManager::ActivedMapName.clear();
+  SubSceneManager::ActivedMapName.clear();
 }
 
-void LuaGameSceneSwitcher::PrepearInitSubScenes(std::string /*mapName*/, Vector3 /*dir*/, Vector3 pos,
-                                                ArenaSceneOnActiveEventHandler /*onActive*/) {
+void LuaGameSceneSwitcher::PrepearInitSubScenes(std::string mapName, Vector3 dir, Vector3 pos,
+                                                ArenaSceneOnActiveEventHandler onActive) {
   LogSubsystem::LogWarning("PrepearInitSubScenes Pos: {:.1f}", pos);
-  // TODO(world): set ActivedMapName, then SubSceneManager::PrepearInitSubScenes with a completion that calls
-  // onActive
+  SubSceneManager::ActivedMapName = std::move(mapName);
+ SubSceneManager::PrepearInitSubScenes(pos, dir, [pos, onActive](Vector3, float height) {
+ onActive({pos.x, std::max(pos.y, height), pos.z});
+});
 }
 
 void BindGameSceneSwitcher() {
   using Scenes = GameSceneManager;
-  // TODO(world): IsSubScenesResetNeedLoading, ArenaSubSceneIsLoaded, SampleSubSceneHeight,
-  // SampleSubSceneMoveHeight, ServerToClientPosition and ClientToServerPosition
+  using Streamer = SubSceneManager;
   lua::Class<LuaGameSceneSwitcher>("LuaGameSceneSwitcher")
       .New<>()
       .Static("LoadingUIOnEntrance", &Scenes::LoadingUIOnEntrance)
@@ -46,7 +48,13 @@ void BindGameSceneSwitcher() {
       .Static("EnterDepotScene", Switch<Scenes::EnterDepotScene>)
       .Static("EnterArenaScene", Switch<Scenes::EnterArenaScene>)
       .Static("EnterUpdateScene", Switch<Scenes::EnterUpdateScene>)
-      .Static("PrepearInitSubScenes", &LuaGameSceneSwitcher::PrepearInitSubScenes);
+      .Static("PrepearInitSubScenes", &LuaGameSceneSwitcher::PrepearInitSubScenes)
+.Static("IsSubScenesResetNeedLoading", &Streamer::IsSubScenesResetNeedLoading)
+.Static("ArenaSubSceneIsLoaded", &Streamer::IsSubSceneLoaded)
+.Static("SampleSubSceneHeight", &Streamer::SampleSubSceneTerrainHeight)
+.Static("SampleSubSceneMoveHeight", [](Vector3 pos) { return SubSceneManagerExtension::SampleSubSceneMoveHeight(pos, 0); })
+.Static("ServerToClientPosition", &Streamer::ServerToClientPosition)
+.Static("ClientToServerPosition", &Streamer::ClientToServerPosition);
 }
 
 }  // namespace qx

@@ -5,6 +5,7 @@
 #include "units/visual/unit_visual_base.h"
 #include "world/tilescene/game_asset_template.h"
 #include "world/tilescene/map_data_descriptor.h"
+#include "world/streaming/map_template_event_monitor.h"
 
 namespace qx {
 
@@ -81,12 +82,12 @@ void UnitBase::InitWithTemplate(int meta_data_id, Handle<SceneObject> base_model
 
 void UnitBase::InitWithTemplate(const std::string& template_id) {
   if (template_id.empty()) return;
-  // TODO(world): MapTemplateEventMonitor::AddMapTemplateEventReceiver(template_id, this)
+  MapTemplateEventMonitor::AddMapTemplateEventReceiver(template_id, this);
 }
 
 void UnitBase::UninitWithTemplate() {
   if (m_sTemplateId.empty()) return;
-  // TODO(world): MapTemplateEventMonitor::RemoveMapTemplateEventReceiver(m_sTemplateId)
+  MapTemplateEventMonitor::RemoveMapTemplateEventReceiver(m_sTemplateId);
 }
 
 void UnitBase::TemplateObjAppear(Handle<SceneObject> object) {

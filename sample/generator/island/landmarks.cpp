@@ -15,8 +15,8 @@ constexpr Color kStone{0.56f, 0.55f, 0.53f}, kLogs{0.55f, 0.37f, 0.21f}, kDarkWo
 constexpr Color kThatch{0.78f, 0.64f, 0.34f}, kCanvas{0.86f, 0.8f, 0.66f}, kPaint{0.78f, 0.25f, 0.2f};
 constexpr int kBoulderTries = 2000;
 constexpr float kBoulderRadius = 2;
-constexpr int kSurfSound = 1;  // In the Audio table.
-const Vector3 kBeach{3062, 0, 4452}, kLighthouse{2838, 0, 4560};
+constexpr int kBirdsong = 22;  // In the Audio table.
+const Vector3 kGrove{3150, 0, 4460}, kLighthouse{2838, 0, 4560};
 
 Vector3 OnGround(const Vector3& place) { return {place.x, HeightAt(place.x, place.z), place.z}; }
 
@@ -39,10 +39,15 @@ Ref<Mesh> MakeHut() {
   constexpr float kHalf = 2.6f, kLog = 0.36f, kDoor = 0.7f;
   constexpr int kRows = 8, kDoorRows = 6;
   Shapes hut;
-  hut.Roughen(0, 0.07f).Paint(kDarkWood).Box({0, -0.1f, 0}, {2 * kHalf + 0.8f, 0.4f, 2 * kHalf + 0.8f}).Paint(kLogs);
+  hut.Roughen(0, 0.07f)
+      .Paint(kDarkWood)
+      .Box({0, -0.1f, 0}, {2 * kHalf + 0.8f, 0.4f, 2 * kHalf + 0.8f})
+      .Paint(kLogs);
   for (int row = 0; row < kRows; ++row) {
     const float y = 0.1f + kLog * (static_cast<float>(row) + 0.5f), end = kHalf + 0.3f;
-    const auto log = [&](Vector2 from, Vector2 to) { hut.Taper({from.x, y, from.y}, {to.x, y, to.y}, 0.22f, 0.22f); };
+    const auto log = [&](Vector2 from, Vector2 to) {
+      hut.Taper({from.x, y, from.y}, {to.x, y, to.y}, 0.22f, 0.22f);
+    };
     for (const float side : {-1.0f, 1.0f}) {
       log({side * kHalf, -end}, {side * kHalf, end});
       log({side * end, -kHalf}, {row < kDoorRows ? side * kDoor : 0, -kHalf});
@@ -59,7 +64,8 @@ Ref<Mesh> MakeLighthouse() {
   tower.Paint(kStone).Taper({0, -4, 0}, {0, 1, 0}, 5, 4.5f, 10);
   for (int band = 0; band < 5; ++band) {
     const auto at = static_cast<float>(band);
-    tower.Paint(band % 2 ? kPaint : kWhite).Taper(kUp * (1 + 5 * at), kUp * (6 + 5 * at), 3.6f - 0.28f * at, 3.32f - 0.28f * at, 10);
+    tower.Paint(band % 2 ? kPaint : kWhite)
+        .Taper(kUp * (1 + 5 * at), kUp * (6 + 5 * at), 3.6f - 0.28f * at, 3.32f - 0.28f * at, 10);
   }
   tower.Paint(kDarkWood).Taper({0, 26, 0}, {0, 26.5f, 0}, 3.2f, 3.2f, 10);
   tower.Paint({1, 0.92f, 0.55f}).Taper({0, 26.5f, 0}, {0, 29, 0}, 1.6f, 1.6f, 10);
@@ -82,11 +88,17 @@ Ref<Mesh> MakeCrates() {
 Ref<Mesh> MakeSignpost() {
   Shapes sign;
   sign.Paint(kDarkWood).Taper(kZero, {0, 2, 0}, 0.07f, 0.06f).Paint(kThatch);
-  return sign.Box({0.25f, 1.7f, -0.08f}, {1, 0.24f, 0.04f}).Box({-0.2f, 1.35f, -0.08f}, {0.9f, 0.24f, 0.04f}).ToMesh("Signpost");
+  return sign.Box({0.25f, 1.7f, -0.08f}, {1, 0.24f, 0.04f})
+      .Box({-0.2f, 1.35f, -0.08f}, {0.9f, 0.24f, 0.04f})
+      .ToMesh("Signpost");
 }
 
 Ref<Mesh> MakeBoulder() {
-  return Shapes().Paint(kStone).Roughen(0.3f).Ball({0, 0.5f, 0}, {kBoulderRadius, 1.4f, 1.6f}, 6, 4).ToMesh("Boulder");
+  return Shapes()
+      .Paint(kStone)
+      .Roughen(0.3f)
+      .Ball({0, 0.5f, 0}, {kBoulderRadius, 1.4f, 1.6f}, 6, 4)
+      .ToMesh("Boulder");
 }
 
 void AddSettlement(TileWriter& tile) {
@@ -103,18 +115,20 @@ void AddSettlement(TileWriter& tile) {
   tile.AddTemplate("Scenes/Outpost/Lighthouse", L::LAYER_OBJECT, OnGround(kLighthouse));
   tile.Defer(tile.AddTemplate("Scenes/Outpost/Outpost", L::LAYER_OBJECT, kCamp, 200), 10);
 
-  SceneObjectSerializer& sign = tile.AddTemplate("Scenes/Outpost/Signpost", L::LAYER_OBJECT, kSpawn + Vector3(5, 0, 9), 15);
+  SceneObjectSerializer& sign =
+      tile.AddTemplate("Scenes/Outpost/Signpost", L::LAYER_OBJECT, kSpawn + Vector3(5, 0, 9), 15);
   tile.Defer(sign, 2);
   auto& marker = tile.AddComponent<MapDataDescriptorComponentSerializer>(sign);
   marker.MapEditorStam = "signpost";
   marker.DefaultShow = true;
 
-  SceneObjectSerializer& surf = tile.AddObject("Surf", L::LAYER_DEFAULT, OnGround(kBeach));
-  tile.Defer(surf, 0);
-  surf.AudioNode = true;
-  auto& sound = tile.AddComponent<AudioObjectSerializer>(surf);
-  sound.StopTime = 24;
-  sound.AudioID = kSurfSound;
+  SceneObjectSerializer& birds = tile.AddObject("Birds", L::LAYER_DEFAULT, OnGround(kGrove));
+  tile.Defer(birds, 0);
+  birds.AudioNode = true;
+  auto& sound = tile.AddComponent<AudioObjectSerializer>(birds);
+  sound.StartTime = 5;
+ sound.StopTime = 19;
+  sound.AudioID = kBirdsong;
 }
 
 // They lie on beaches and below crags.
@@ -126,7 +140,8 @@ void AddBoulders(TileWriter& tile) {
     const Ground ground = GroundAt(place.x, place.z);
     const bool belongs = ground == Ground::Sand || ground == Ground::Rock || i % 24 == 0;
     if (!belongs || place.y < kSeaLevel - 1 || Distance(XZ(place), kMeadow) < kMeadowRadius) continue;
-    auto& boulder = tile.AddTemplate("Scenes/Outpost/Boulder", GameLayer::LAYER_BUNKER, place, random.Range(0.0f, 360.0f));
+    auto& boulder = tile.AddTemplate("Scenes/Outpost/Boulder", GameLayer::LAYER_BUNKER, place,
+                                     random.Range(0.0f, 360.0f));
     boulder.Scale = Vector3(random.Range(0.7f, 2.2f));
     tile.Defer(boulder, kBoulderRadius * boulder.Scale.x);
     tile.Batch(boulder);
@@ -135,18 +150,21 @@ void AddBoulders(TileWriter& tile) {
 
 // A template that shows one mesh and collides with it.
 void WriteProp(const Output& out, const Ref<Mesh>& mesh) {
-  const std::string model = fmt::format("World/Models/{}.glb", mesh->Name()), part = model + "#" + mesh->Name();
+  const std::string model = fmt::format("World/Models/{}.glb", mesh->Name()),
+                    part = model + "#" + mesh->Name();
   out.Write(model, EncodeMeshes({mesh}));
-  const Json components = Json::Array{
-      Json::Object{{"type", "MeshRenderer"}, {"mesh", part}, {"materials", Json::Array{"World/Painted.material.json"}}},
-      Json::Object{{"type", "MeshCollider"}, {"mesh", part}}};
+  const Json components = Json::Array{Json::Object{{"type", "MeshRenderer"},
+                                                   {"mesh", part},
+                                                   {"materials", Json::Array{"World/Painted.material.json"}}},
+                                      Json::Object{{"type", "MeshCollider"}, {"mesh", part}}};
   out.WriteJson(fmt::format("Scenes/Outpost/{}.template.json", mesh->Name()),
                 Json::Object{{"layer", GameLayer::LAYER_OBJECT}, {"components", components}});
 }
 
 const Generator kLandmarks([](const Output& out) {
   out.Write("World/Models/Hut.glb", EncodeMeshes({MakeHut()}));
-  for (const auto make : {MakeLighthouse, MakeTent, MakeCrates, MakeSignpost, MakeBoulder}) WriteProp(out, make());
+  for (const auto make : {MakeLighthouse, MakeTent, MakeCrates, MakeSignpost, MakeBoulder})
+    WriteProp(out, make());
 });
 
 }  // namespace

@@ -20,7 +20,8 @@ bool TileWriter::Holds(const Vector3& position) const {
   return Rect{corner_.x, corner_.z, kTileSize, kTileSize}.Contains(XZ(position));
 }
 
-SceneObjectSerializer& TileWriter::AddObject(std::string name, int layer, const Vector3& position, float yaw) {
+SceneObjectSerializer& TileWriter::AddObject(std::string name, int layer, const Vector3& position,
+                                             float yaw) {
   SceneObjectSerializer& record = tile_.AddSceneObjectSerializer();
   record.Name = std::move(name);
   record.Layer = static_cast<uint8_t>(layer);
@@ -29,7 +30,8 @@ SceneObjectSerializer& TileWriter::AddObject(std::string name, int layer, const 
   return record;
 }
 
-SceneObjectSerializer& TileWriter::AddTemplate(const std::string& path, int layer, const Vector3& position, float yaw) {
+SceneObjectSerializer& TileWriter::AddTemplate(const std::string& path, int layer, const Vector3& position,
+                                               float yaw) {
   SceneObjectSerializer& record = AddObject(path.substr(path.rfind('/') + 1), layer, position, yaw);
   record.TemplateHash = Hash(path);
   return record;
@@ -46,7 +48,8 @@ void TileWriter::Batch(SceneObjectSerializer& record) {
   const Bounds box{record.WorldPosition, Vector3(record.CullRadius)};
   auto& batches = tile_.BatchedCellBounds;
   const auto batch = std::ranges::find(batches, record.BatchedChunkID, &BatchedCellBounds::BatchedCellID);
-  batch == batches.end() ? batches.push_back({record.BatchedChunkID, box}) : batch->BatchedCellBound.Encapsulate(box);
+  batch == batches.end() ? batches.push_back({record.BatchedChunkID, box})
+                         : batch->BatchedCellBound.Encapsulate(box);
 }
 
 Bytes TileWriter::Finish() {

@@ -16,7 +16,8 @@ class TileWriter {
 
   // These are created with the tile, unless they are deferred until their cell is in view.
   SceneObjectSerializer& AddObject(std::string name, int layer, const Vector3& position, float yaw = 0);
-  SceneObjectSerializer& AddTemplate(const std::string& path, int layer, const Vector3& position, float yaw = 0);
+  SceneObjectSerializer& AddTemplate(const std::string& path, int layer, const Vector3& position,
+                                     float yaw = 0);
   void Defer(SceneObjectSerializer& record, float radius) const;
   // Shows and hides it with the others of its part of the tile.
   void Batch(SceneObjectSerializer& record);

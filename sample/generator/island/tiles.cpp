@@ -1,5 +1,5 @@
-// The island's tiles: for each its ground in four forms (drawn, sampled, painted and sketched), its piece of the
-// sea, and its scene.
+// The island's tiles: for each its ground in four forms (drawn, sampled, painted and sketched), its piece of
+// the sea, and its scene.
 #include <future>
 
 #include "core/game_layer.h"
@@ -24,7 +24,8 @@ constexpr int kControlSize = 512, kBasemapSize = 32;
 constexpr int kThreads = 4;
 
 // By Ground.
-constexpr Color kGroundColors[] = {{0.44f, 0.62f, 0.27f}, {0.89f, 0.81f, 0.6f}, {0.53f, 0.51f, 0.49f}, {0.27f, 0.46f, 0.22f}};
+constexpr Color kGroundColors[] = {
+    {0.44f, 0.62f, 0.27f}, {0.89f, 0.81f, 0.6f}, {0.53f, 0.51f, 0.49f}, {0.27f, 0.46f, 0.22f}};
 constexpr Color kShallows{0.36f, 0.74f, 0.76f}, kDeeps{0.1f, 0.38f, 0.62f};
 
 Color WaterColor(float ground) { return Lerp(kDeeps, kShallows, ground / kSeaLevel); }
@@ -69,7 +70,8 @@ class Tile {
 
   void Write() {
     out_.Write(path_ + TileFile::kTerrain + ".terrain.asset.bytes", ground_.Encode());
-    const Image control = Paint(is_land_ ? kControlSize : 1, [&](Vector2 at) { return Color::FromVector(MixAt(at)); });
+    const Image control =
+        Paint(is_land_ ? kControlSize : 1, [&](Vector2 at) { return Color::FromVector(MixAt(at)); });
     WriteTextures(control);
     WriteHeightMap(control);
     WriteSketch();
@@ -78,12 +80,15 @@ class Tile {
 
  private:
   Vector2 InWorld(Vector2 across) const { return (Vector2(index_) + across) * kTileSize; }
-  float GroundHeight(Vector2 across) const { return ground_.SampleHeight(across.x * kTileSize, across.y * kTileSize); }
+  float GroundHeight(Vector2 across) const {
+    return ground_.SampleHeight(across.x * kTileSize, across.y * kTileSize);
+  }
 
   std::vector<float> SampleHeights() const {
     std::vector<float> heights((cells_ + 1) * (cells_ + 1));
     for (int i = 0; is_land_ && i < std::ssize(heights); ++i) {
-      const float height = ShapeAt(InWorld(Vector2(i % (cells_ + 1), i / (cells_ + 1)) / static_cast<float>(cells_)));
+      const float height =
+          ShapeAt(InWorld(Vector2(i % (cells_ + 1), i / (cells_ + 1)) / static_cast<float>(cells_)));
       heights[i] = std::round(height / kHeightStep) * kHeightStep / kHeightRange;
     }
     return heights;
@@ -93,7 +98,8 @@ class Tile {
     const float height = GroundHeight(across);
     if (height < kSeaLevel) return {0, 1, 0, 0};
     constexpr float kReach = 3, kStep = kReach / kTileSize;
-    const Vector2 rise(GroundHeight(across + Vector2(kStep, 0)) - height, GroundHeight(across + Vector2(0, kStep)) - height);
+    const Vector2 rise(GroundHeight(across + Vector2(kStep, 0)) - height,
+                       GroundHeight(across + Vector2(0, kStep)) - height);
     // Few shades keep the files small, and quick to write.
     return glm::round(GroundMix(InWorld(across), height, Length(rise) / kReach) * 8.0f) / 8.0f;
   }
@@ -143,7 +149,8 @@ class Tile {
       const float height = GroundHeight(at);
       return std::pair(std::max(height, kSeaLevel), height < kSeaLevel ? WaterColor(height) : ColorAt(at));
     };
-    const auto sketch = MakeSheet("Sketch", is_land_ ? kSketchCells : kSeaBedCells, corner, [](auto, auto) { return true; });
+    const auto sketch =
+        MakeSheet("Sketch", is_land_ ? kSketchCells : kSeaBedCells, corner, [](auto, auto) { return true; });
     out_.Write(path_ + TileFile::kSketch + ".glb", EncodeMeshes({sketch}));
   }
 
@@ -163,7 +170,8 @@ class Tile {
                                  [&](Vector2 from, Vector2 to) { return IsWet(from, to); });
     if (!water) return;
     out_.Write(path_ + "_sea.glb", EncodeMeshes({water}));
-    SceneObjectSerializer& sea = tile.AddObject("Sea", GameLayer::LAYER_WATER, tile.Corner() + kUp * kSeaLevel);
+    SceneObjectSerializer& sea =
+        tile.AddObject("Sea", GameLayer::LAYER_WATER, tile.Corner() + kUp * kSeaLevel);
     sea.Tag = GameTag::TAG_WATER_DEEP;
     auto& surface = tile.AddComponent<MeshRenderComponentSerializer>(sea);
     surface.MeshHash = tile.Hash(path_ + "_sea");
@@ -176,7 +184,8 @@ class Tile {
   void WriteScene() const {
     TileWriter tile(index_);
     const std::string name = fmt::format("Terrain_{}_{}", index_.x, index_.y);
-    tile.AddComponent<TerrainComponentSerializer>(tile.AddObject(name, GameLayer::LAYER_TREEAIN, tile.Corner()));
+    tile.AddComponent<TerrainComponentSerializer>(
+        tile.AddObject(name, GameLayer::LAYER_TREEAIN, tile.Corner()));
     AddSea(tile);
     if (is_land_) AddLandmarks(tile);
     out_.Write(path_ + TileFile::kScene + ".tile.asset.bytes", tile.Finish());
@@ -200,7 +209,8 @@ Image MakeGrain() {
       const Vector2 from = at + Vector2(dx, dy) * static_cast<float>(kSize);
       return 0.022f * Noise(from, 22, 11) + 0.02f * Noise(from, 5, 12) + 0.018f * Noise(from, 1.5f, 13);
     };
-    const float grey = 0.5f + Lerp(Lerp(noise(1, 1), noise(0, 1), share.x), Lerp(noise(1, 0), noise(0, 0), share.x), share.y);
+    const float grey = 0.5f + Lerp(Lerp(noise(1, 1), noise(0, 1), share.x),
+                                   Lerp(noise(1, 0), noise(0, 0), share.x), share.y);
     grain.pixels[i] = Color32::From({grey, grey, grey});
   }
   return grain;
@@ -208,10 +218,12 @@ Image MakeGrain() {
 
 void WriteGroundMaterial(const Output& out) {
   Json colors;
-  for (const Color& color : kGroundColors) colors.Append(Json::Array{color.r, color.g, color.b, 1});
-  const Json properties = Json::Object{{"_LayerColors", colors}, {"_Detail", "World/Grain.png"}, {"_DetailSize", 9}};
+  for (const Color& color : kGroundColors) { for (const float channel : {color.r, color.g, color.b, color.a}) colors.Append(channel); }
+  const Json properties =
+      Json::Object{{"_LayerColors", colors}, {"_Detail", "World/Grain.png"}, {"_DetailSize", 9}};
   out.Write("World/Grain.png", MakeGrain().EncodePng());
-  out.WriteJson("World/Ground.material.json", Json::Object{{"shader", "terrain"}, {"properties", properties}});
+  out.WriteJson("World/Ground.material.json",
+                Json::Object{{"shader", "terrain"}, {"properties", properties}});
 }
 
 const Generator kTileSet([](const Output& out) {

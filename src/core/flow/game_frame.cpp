@@ -19,6 +19,8 @@
 #include "units/sync/sync_transforms_executor.h"
 #include "units/sync/unit_sync_controller.h"
 #include "units/unit_manager.h"
+#include "world/streaming/sub_scene_manager.h"
+#include "render/settings/game_global_setting.h"
 
 namespace qx {
 namespace {
@@ -58,7 +60,7 @@ void GameManager::Update() {
   UnitManager::Instance().Update(FrameMilliseconds());
   Guarded(WaitingManager::Update);
   ParticlePlayer::Update(Time::Delta());
-  // TODO(world): SubSceneManager::UpdateSubSceneManager(GameGlobalSetting::PlayerPosition);
+  SubSceneManager::UpdateSubSceneManager(GameGlobalSetting::PlayerPosition);
   AudioPlayer::Update();
 }
 

@@ -16,6 +16,7 @@
 #include "sdk/native_manager.h"
 #include "sdk/sdk_info.h"
 #include "units/unit_manager.h"
+#include "world/tilescene/serializer_handler.h"
 
 namespace qx {
 namespace {
@@ -40,7 +41,7 @@ void GameManager::StartGameManager() {
 
   AudioPlayer::Init();
   // TODO(avatar): AvatarGenerator::Init();
-  // TODO(world): ExternObjectSerializerRegister::InitExternObjectSerializer();
+  ExternObjectSerializerRegister::InitExternObjectSerializer();
   sManager->Object().AddComponent<EventBus>();
   AudioPlayer::PlayLoadingBGM();
 }

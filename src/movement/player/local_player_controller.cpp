@@ -18,6 +18,7 @@
 #include "ui/arena_ui_config.h"
 #include "units/kinds/local_charactor.h"
 #include "units/unit_manager.h"
+#include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
 namespace {
@@ -74,8 +75,8 @@ void LocalPlayerController::OnStart() {
   s_Instance = this;
   InputEventDispatcher::RegisteInputMoveEventHandler(this);
   ListenToKeys(true);
-  // TODO(world): SubSceneManager::DebugStreamEngineScene = EditorSceneStreaming; ActivedMapName =
-  // StreamingMapName
+  // The scripts may have named the map already, and an empty name must not undo that.
+ if (!StreamingMapName.empty()) SubSceneManager::ActivedMapName = StreamingMapName;
   if (GameManager::s_bIsOnlineGame) return;
   AppearPlayer(Object().Position());
   BuildOfflineUi();

@@ -36,9 +36,10 @@ void LocalPlayerController::AppearPlayer(const Vector3& position) {
   if (GameManager::s_bIsOnlineGame)
     return DebugLogConsoleRegister::MapTransfer(position.x, position.y, position.z);
   UnitManager::Instance().Reset();
-  // TODO(world): if SubSceneManager::IsSubScenesResetNeedLoading(position), instead PrepearInitSubScenes at
-  // `position` (not this object's) and Object().Forward(), and call CreatePlayer when it is ready
-  CreatePlayer(position);
+  if (SubSceneManager::ActivedMapName.empty() || !SubSceneManager::IsSubScenesResetNeedLoading(position)) return CreatePlayer(position);
+SubSceneManager::PrepearInitSubScenes(position, Object().Forward(), [self = Handle(this)](Vector3 ground, float) {
+ if (self) self->CreatePlayer(ground);
+});
 }
 
 void LocalPlayerController::RandomAppearPlayer() {

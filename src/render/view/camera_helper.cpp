@@ -81,8 +81,7 @@ void CameraHelper::CollectPositions(const Camera& camera) {
   const SceneObject& object = camera.Object();
   RealCameraPosition = object.Position();
   // The player is about to appear at the origin, wherever the camera still is.
-  // TODO(world): if (SubSceneManager::IsSubSceneInitLoading()) RealCameraPosition.x = RealCameraPosition.z =
-  // 0;
+  if (SubSceneManager::IsSubSceneInitLoading()) RealCameraPosition.x = RealCameraPosition.z = 0;
 
   std::shift_left(CameraPositionStacks.begin(), CameraPositionStacks.end(), 1);
   CameraPositionStacks.back() = CameraPosition;

@@ -4,6 +4,7 @@
 #include "units/kinds/local_charactor.h"
 #include "units/unit_manager.h"
 #include "units/user_info.h"
+#include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
 
@@ -20,7 +21,7 @@ const RoleInfo& RoleInfo::GetCurrentRoleInfo() {
 void RoleInfo::SetPosition(const Vector3& clientPosition, const Vector3& serverPosition) {
   ClientPosition = clientPosition;
   Position = serverPosition;
-  // TODO(world): TileIndex = SubSceneManager::GetTerrainXZIndex(serverPosition)
+  TileIndex = SubSceneManager::GetTerrainXZIndex(serverPosition);
   ClientPositionIsValid = PositionIsValid = TileIndexIsValid = true;
 }
 

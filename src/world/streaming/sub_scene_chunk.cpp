@@ -2,7 +2,7 @@
 
 #include "core/services/worker_thread_queue.h"
 #include "engine/graphics/texture.h"
-#include "render/instances/game_asset_instances.h"
+#include "render/instances/data/game_asset_instances.h"
 #include "world/streaming/world_assets.h"
 #include "world/terrain/terrain_assets.h"
 #include "world/terrain/terrain_height_map.h"

@@ -166,7 +166,7 @@ void SubSceneManager::PrepearInitSubScenes(const Vector3& position, const Vector
   }
   CameraHelper::ResetCameraPosition(direction);
   const Vector3 player = GameGlobalSetting::PlayerPosition = ServerToClientPosition(position);
-  // TODO(render): create the instance renderer
+  // TODO(render): AssetInstanceManager::Manager();
   streamer.SceneManagerReady = false;
   streamer.ActiveScenesFinishCallback = std::move(finished);
   streamer.sLoadingProgress = 0;

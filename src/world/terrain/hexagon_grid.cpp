@@ -7,7 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
-// TODO(render): #include "render/instances/data/bounds_octree.h"
+#include "render/instances/data/bounds_octree.h"
 #include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
@@ -30,7 +30,7 @@ constexpr int kCornersClockwise[] = {1, 3, 5, 2, 4, 6, 1};
 struct Grid {
   std::vector<HexagonCellInfo> GlobalTerrainCells;
   std::unordered_map<int, HexagonCellInfo*> GlobalTerrainCellMappings;
-  // TODO(render): std::optional<BoxTree> GlobalTerrainOctree;
+  std::optional<BoxTree> GlobalTerrainOctree;
 };
 
 Grid& grid = *new Grid;
@@ -40,14 +40,14 @@ float InnerRadiusOf(const Bounds& tile) {
 }
 
 void CreateGrid(const Bounds& tile) {
-  // TODO(render): const float radius = InnerRadiusOf(tile) / kInner;
-  // TODO(render): grid.GlobalTerrainOctree.emplace(1.25f * tile.Size().x, tile.center + kDown * (2 * radius),
-  // 4 * radius, 1);
+  const float radius = InnerRadiusOf(tile) / kInner;
+  grid.GlobalTerrainOctree.emplace(1.25f * tile.Size().x, tile.center + kDown * (2 * radius),
+  4 * radius, 1);
   grid.GlobalTerrainCells = HexagonTerrainHelper::LayOutCells(tile);
   for (HexagonCellInfo& cell : grid.GlobalTerrainCells) {
     grid.GlobalTerrainCellMappings[cell.CellID] = &cell;
-    // TODO(render): grid.GlobalTerrainOctree->Add(static_cast<int>(&cell - grid.GlobalTerrainCells.data()),
-    // Bounds::FromSize(cell.BasePosision, Vector3(kBoxPerRadius * radius)));
+    grid.GlobalTerrainOctree->Add(static_cast<int>(&cell - grid.GlobalTerrainCells.data()),
+    Bounds::FromSize(cell.BasePosision, Vector3(kBoxPerRadius * radius)));
   }
 }
 
@@ -140,16 +140,16 @@ HexagonCellInfo* HexagonTerrainHelper::GetCellInfoByCellID(int CellID) {
 
 void HexagonTerrainHelper::GetFrustumRadiusVisibleCells(const Vector3& TerrainPos, CellCollection& found,
                                                         float Radius) {
-  // TODO(render): if (!grid.GlobalTerrainOctree) return;
-  // TODO(render): grid.GlobalTerrainOctree->InViewOrNear(TerrainPos, Radius, [&](int index) {
-  // found.Add(grid.GlobalTerrainCells[index]); });
+  if (!grid.GlobalTerrainOctree) return;
+  grid.GlobalTerrainOctree->InViewOrNear(TerrainPos, Radius, [&](int index) {
+  found.Add(grid.GlobalTerrainCells[index]); });
 }
 
 void HexagonTerrainHelper::GetRadiusVisibleCells(const Vector3& TerrainPos, CellCollection& found,
                                                  float Radius) {
-  // TODO(render): if (!grid.GlobalTerrainOctree) return;
-  // TODO(render): grid.GlobalTerrainOctree->NearViewCenter(TerrainPos, Radius, [&](int index) {
-  // found.Add(grid.GlobalTerrainCells[index]); });
+  if (!grid.GlobalTerrainOctree) return;
+  grid.GlobalTerrainOctree->NearViewCenter(TerrainPos, Radius, [&](int index) {
+  found.Add(grid.GlobalTerrainCells[index]); });
 }
 
 std::optional<std::string> HexagonTerrainHelper::RaycastHexagonCollision(const Vector3& Pos) {

@@ -7,8 +7,8 @@
 #include "engine/graphics/terrain.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
-// TODO(render): #include "render/instances/data/game_asset_instances.h"
-#include "render/settings/game_global_setting.h"
+#include "render/instances/data/game_asset_instances.h"
+#include "render/settings/engine_render_settings.h"
 #include "render/view/camera_helper.h"
 #include "world/streaming/sub_scene_manager.h"
 #include "world/terrain/terrain_assets.h"
@@ -23,8 +23,7 @@ constexpr PropertyId ControlIDs[] = {"_Control0", "_Control1", "_Control2"};
 constexpr float kDepthEqual = 3, kDepthLessOrEqual = 4;
 
 bool IsNearViewCenter(const Bounds& box, float distance) {
-  const Vector3& center = CameraHelper::CameraPosition;
-  return SqrLength(box.ClosestPoint(center) - center) <= distance * distance;
+ return CameraHelper::IntersectAABBSphere(box.center, box.extents, distance);
 }
 
 }  // namespace
@@ -34,12 +33,12 @@ QX_TYPE(HexagonTerrain, Component) {}
 void HexagonTerrain::OnEnable() {
   WorkerThreadQueue::WaitForFinish();
   InitHexagonTerrain();
-  // TODO(render): register with the instance renderer
+  // TODO(render): AssetInstanceManager::RegistHexagonTerrain(this);
 }
 
 void HexagonTerrain::OnDisable() {
   WorkerThreadQueue::WaitForFinish();
-  // TODO(render): deregister from the instance renderer
+  // TODO(render): AssetInstanceManager::UnregistHexagonTerrain(this);
   DestoryHexagonChunks();
 }
 
@@ -61,16 +60,16 @@ void HexagonTerrain::InitGridData() {
   if (!ATerrain) return;
   if (!std::exchange(has_grid_, true))
     baseChunkBounds = HexagonTerrainHelper::GenerateHexagonTerrainCells(*ATerrain);
-  // TODO(render): for (int16_t index = 0; const HexagonCellInfo& cell :
-  // HexagonTerrainHelper::GetGlobalTerrainCells()) {
-  // TODO(render): if (GameAssetLayerCell* layer = GetHexagonCell(cell.CellID)) {
-  // TODO(render): layer->CellIndex = index; layer->CellGUID = cell.CellID; } ++index; }
+  for (int16_t index = 0; const HexagonCellInfo& cell :
+  HexagonTerrainHelper::GetGlobalTerrainCells()) {
+  if (GameAssetLayerCell* layer = GetHexagonCell(cell.CellID)) {
+  layer->CellIndex = index; layer->CellGUID = cell.CellID; } ++index; }
 }
 
 void HexagonTerrain::DestoryHexagonChunks() {
   SubSceneManager::SetSubSceneVisible(GetTerrainID(), false);
   has_grid_ = false;
-  // TODO(render): if (GrassDatas) GrassDatas->ReleaseInstance();
+  if (GrassDatas) GrassDatas->ReleaseInstance();
   ForgetNearCells();
 }
 
@@ -171,7 +170,7 @@ void HexagonTerrain::UpdateMaterial() {
   if (!ATerrain || !TerrainDatas) return;
   if (const Ref<Material>& material = TerrainDatas->TerrainMaterial) {
     if (ATerrain->SharedMaterial() != material) ATerrain->SetSharedMaterial(material);
-    const bool prepass = false;  // TODO(render): the settings' terrain depth prepass
+    const bool prepass = EngineRenderSettings::DepthPrepassTerrain;
     material->SetFloat("_ZWrite", prepass ? 0 : 1);
     material->SetFloat("_ZTest", prepass ? kDepthEqual : kDepthLessOrEqual);
   }
@@ -204,13 +203,14 @@ Ref<Material> HexagonTerrain::GetTerrainMaterial() const {
 }
 
 bool HexagonTerrain::IsCameraVisible(float distance) const {
-  // TODO(render): and within the frustum, without its far plane
-  return IsNearViewCenter(ChunkBounds(), distance);
+  const Bounds box = ChunkBounds();
+ return CameraHelper::IntersectAABBFrustumExcludeFar(box.center, box.extents) && IsNearViewCenter(box, distance);
 }
 
 bool HexagonTerrain::UpdateVisible() {
-  // TODO(render): only if camera-visible within the far distance, or within the main light's shadow distance
-  return Visible = TerrainActived;
+  const auto& settings = EngineRenderSettings::ForTask;
+ const bool casts_shadows = settings.MainlightShadowEnable && IsNearViewCenter(ChunkBounds(), settings.MainlightShadowDistance);
+ return Visible = TerrainActived && (casts_shadows || IsCameraVisible(CameraHelper::CameraFarDistance));
 }
 
 void HexagonTerrain::PreprocessCulling() {
@@ -235,12 +235,12 @@ void HexagonTerrain::PostProcessSubsceneManager(float MaxVisibleDistance) {
 }
 
 GameAssetLayerCell* HexagonTerrain::GetHexagonCell(int CellID) const {
-  // TODO(render): if (GrassDatas) return GrassDatas->GetAssetLayerCell(CellID);
+  if (GrassDatas) return GrassDatas->GetAssetLayerCell(CellID);
   return nullptr;
 }
 
 int HexagonTerrain::GetCellCount() const {
-  // TODO(render): if (GrassDatas) return static_cast<int>(GrassDatas->AssetChunks.size());
+  if (GrassDatas) return static_cast<int>(GrassDatas->AssetChunks.size());
   return 0;
 }
 

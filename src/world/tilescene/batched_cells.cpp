@@ -3,7 +3,7 @@
 #include "core/game_layer.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/scene_object.h"
-#include "render/settings/game_global_setting.h"
+#include "render/settings/engine_render_settings.h"
 #include "render/view/camera_helper.h"
 #include "world/streaming/sub_scene_manager.h"
 #include "world/tilescene/scene_object_serializer.h"
@@ -19,14 +19,14 @@ enum Band { kWithShadows, kWithoutShadows, kHidden };
 std::vector<float> GetBunkerViewDistance() {
   const auto& limits = EngineRenderSettings::LayerCullDistanes;
   const float view = std::max(limits[GameLayer::LAYER_BUNKER], limits[GameLayer::LAYER_BUNKER_FAR]);
-  return {EngineRenderSettings::MainLightShadowDistance + kMargin,
+  return {EngineRenderSettings::MainlightShadowDistance + kMargin,
           (view < 0.1f ? kDefaultViewDistance : view) + kMargin, std::numeric_limits<float>::max()};
 }
 
 bool IsShadowVisible(const Vector3& server_position) {
   const Vector3 position = SubSceneManager::ServerToClientPosition(server_position);
   return Distance(XZ(position), XZ(CameraHelper::CameraPosition)) <
-         std::max(kLeastShadowDistance, EngineRenderSettings::MainLightShadowDistance) + kMargin;
+         std::max(kLeastShadowDistance, EngineRenderSettings::MainlightShadowDistance) + kMargin;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void BatchedCells::Place(SubSceneSerializer& tile) {
         {SubSceneManager::ServerToClientPosition(box.center), kRadiusPerDiagonal * Length(box.Size())});
   }
   watch_->enabled = active_;
-  watch_->camera = Camera::Main();
+  watch_->camera = CameraHelper::GameCamera();
   watch_->band_limits = GetBunkerViewDistance();
   // The tile owns this, and this the watch.
   watch_->on_change = [this, &tile](const auto& change) { OnCellCullingGroupChange(change, tile); };
@@ -69,7 +69,7 @@ void BatchedCells::OnCellCullingGroupChange(const SphereWatch::Change& change, S
   if (!HasIndex(cells_, change.index)) return;
   BatchedCellInstance& batch = cells_[change.index];
   const bool shadows = change.now.band == kWithShadows;
-  if (EngineRenderSettings::MainLightShadowEnable && std::exchange(batch.ShadowVisible, shadows) != shadows) {
+  if (EngineRenderSettings::MainlightShadowEnable && std::exchange(batch.ShadowVisible, shadows) != shadows) {
     for (SceneObjectSerializer* record : batch.BatchedCellObjects) record->UpdateShadowVisible();
   }
   const bool visible = change.now.visible && change.now.band < kHidden;

@@ -7,7 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "map/map_area_trigger.h"
 #include "movement/water_fall.h"
-// TODO(render): #include "render/instances/data/game_asset_instances.h"
+#include "render/instances/data/game_asset_instances.h"
 #include "render/settings/weather_zone.h"
 #include "world/streaming/sub_scene_manager.h"
 #include "world/streaming/template_instance_pool.h"
@@ -18,6 +18,7 @@
 #include "world/tilescene/blob_stream.h"
 #include "world/tilescene/map_data_descriptor.h"
 #include "world/tilescene/sub_scene_serializer.h"
+#include "audio_fx/table_sounds.h"
 
 namespace qx {
 namespace {
@@ -66,8 +67,8 @@ void TerrainComponentSerializer::CreateComponent(const BuildSite& site) {
   }
   const std::string& base = sources.base_path;
   if (sources.grass) terrain.SyncGrassInstance(sources.grass);
-  // TODO(render): else LoadForTerrain<GameAssetInstances>(tile, base + TileFile::kGrass,
-  // &HexagonTerrain::SyncGrassInstance);
+  else LoadForTerrain<GameAssetInstances>(tile, base + TileFile::kGrass,
+  &HexagonTerrain::SyncGrassInstance);
   for (int i = 0; i < std::ssize(TileFile::kTextures); ++i) {
     LoadForTerrain<Texture>(
         tile, base + TileFile::kTextures[i],
@@ -152,7 +153,10 @@ void AudioObjectSerializer::Transfer(BlobStream& stream) {
 void AudioObjectSerializer::CreateComponent(const BuildSite& site) {
   // Switched off meanwhile, so that the task starts with its times and its sound.
   site.object.SetActive(false);
-  // TODO(audio_fx): give the object an AudioTimeTask with StartTime, StopTime and AudioID
+  auto& task = site.object.GetOrAddComponent<AudioTimeTask>();
+ task.StartTime = StartTime;
+ task.StopTime = StopTime;
+ task.AudioId = AudioID;
   site.object.SetActive(site.record.Visible.value_or(false));
 }
 
