@@ -21,7 +21,7 @@ constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {
     {"Material", "_mat"},       {"StateChart", "_con"},
     {"AudioClip", "_ogg"},      {"Shader", "_shader"},
     {"Font", "_font"},          {"TerrainData", "_asset"},
-    {"TextureArray", "_asset"},
+    {"TextureArray", "_asset"}, {"GameAssetInstances", "_asset"},
 };
 
 // One entry for each hold that the catalogue may have on an address.

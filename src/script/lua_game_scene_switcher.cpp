@@ -22,17 +22,15 @@ void EnterScene(std::string sceneName, TargetSceneType targetType) {
 
 }  // namespace
 
-void LuaGameSceneSwitcher::LeaveMap() {
-  SubSceneManager::ActivedMapName.clear();
-}
+void LuaGameSceneSwitcher::LeaveMap() { SubSceneManager::ActivedMapName.clear(); }
 
 void LuaGameSceneSwitcher::PrepearInitSubScenes(std::string mapName, Vector3 dir, Vector3 pos,
                                                 ArenaSceneOnActiveEventHandler onActive) {
   LogSubsystem::LogWarning("PrepearInitSubScenes Pos: {:.1f}", pos);
   SubSceneManager::ActivedMapName = std::move(mapName);
- SubSceneManager::PrepearInitSubScenes(pos, dir, [pos, onActive](Vector3, float height) {
- onActive({pos.x, std::max(pos.y, height), pos.z});
-});
+  SubSceneManager::PrepearInitSubScenes(pos, dir, [pos, onActive](Vector3, float height) {
+    onActive({pos.x, std::max(pos.y, height), pos.z});
+  });
 }
 
 void BindGameSceneSwitcher() {
@@ -49,12 +47,13 @@ void BindGameSceneSwitcher() {
       .Static("EnterArenaScene", Switch<Scenes::EnterArenaScene>)
       .Static("EnterUpdateScene", Switch<Scenes::EnterUpdateScene>)
       .Static("PrepearInitSubScenes", &LuaGameSceneSwitcher::PrepearInitSubScenes)
-.Static("IsSubScenesResetNeedLoading", &Streamer::IsSubScenesResetNeedLoading)
-.Static("ArenaSubSceneIsLoaded", &Streamer::IsSubSceneLoaded)
-.Static("SampleSubSceneHeight", &Streamer::SampleSubSceneTerrainHeight)
-.Static("SampleSubSceneMoveHeight", [](Vector3 pos) { return SubSceneManagerExtension::SampleSubSceneMoveHeight(pos, 0); })
-.Static("ServerToClientPosition", &Streamer::ServerToClientPosition)
-.Static("ClientToServerPosition", &Streamer::ClientToServerPosition);
+      .Static("IsSubScenesResetNeedLoading", &Streamer::IsSubScenesResetNeedLoading)
+      .Static("ArenaSubSceneIsLoaded", &Streamer::IsSubSceneLoaded)
+      .Static("SampleSubSceneHeight", &Streamer::SampleSubSceneTerrainHeight)
+      .Static("SampleSubSceneMoveHeight",
+              [](Vector3 pos) { return SubSceneManagerExtension::SampleSubSceneMoveHeight(pos, 0); })
+      .Static("ServerToClientPosition", &Streamer::ServerToClientPosition)
+      .Static("ClientToServerPosition", &Streamer::ClientToServerPosition);
 }
 
 }  // namespace qx

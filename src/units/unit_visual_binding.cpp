@@ -3,9 +3,9 @@
 #include "resources/ordinal_resource_loader.h"
 #include "units/unit_base.h"
 #include "units/visual/unit_visual_base.h"
+#include "world/streaming/map_template_event_monitor.h"
 #include "world/tilescene/game_asset_template.h"
 #include "world/tilescene/map_data_descriptor.h"
-#include "world/streaming/map_template_event_monitor.h"
 
 namespace qx {
 

@@ -9,6 +9,8 @@
 #include "world/tilescene/world_serializers.h"
 
 namespace qx::island {
+
+using namespace sample;
 namespace {
 
 constexpr Color kStone{0.56f, 0.55f, 0.53f}, kLogs{0.55f, 0.37f, 0.21f}, kDarkWood{0.33f, 0.22f, 0.14f};
@@ -127,7 +129,7 @@ void AddSettlement(TileWriter& tile) {
   birds.AudioNode = true;
   auto& sound = tile.AddComponent<AudioObjectSerializer>(birds);
   sound.StartTime = 5;
- sound.StopTime = 19;
+  sound.StopTime = 19;
   sound.AudioID = kBirdsong;
 }
 

@@ -15,6 +15,8 @@
 #include "world/tilescene/world_serializers.h"
 
 namespace qx::island {
+
+using namespace sample;
 namespace {
 
 // With this range a step of a 16-bit height is a power of two, so that level ground is exactly level.
@@ -218,7 +220,9 @@ Image MakeGrain() {
 
 void WriteGroundMaterial(const Output& out) {
   Json colors;
-  for (const Color& color : kGroundColors) { for (const float channel : {color.r, color.g, color.b, color.a}) colors.Append(channel); }
+  for (const Color& color : kGroundColors) {
+    for (const float channel : {color.r, color.g, color.b, color.a}) colors.Append(channel);
+  }
   const Json properties =
       Json::Object{{"_LayerColors", colors}, {"_Detail", "World/Grain.png"}, {"_DetailSize", 9}};
   out.Write("World/Grain.png", MakeGrain().EncodePng());

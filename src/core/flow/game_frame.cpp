@@ -11,6 +11,7 @@
 #include "engine/device/device.h"
 #include "movement/climb/climb_controller.h"
 #include "net/waiting_manager.h"
+#include "render/settings/game_global_setting.h"
 #include "sdk/analytics/reports.h"
 #include "sdk/native_manager.h"
 #include "ui/screen_adapter.h"
@@ -20,7 +21,6 @@
 #include "units/sync/unit_sync_controller.h"
 #include "units/unit_manager.h"
 #include "world/streaming/sub_scene_manager.h"
-#include "render/settings/game_global_setting.h"
 
 namespace qx {
 namespace {

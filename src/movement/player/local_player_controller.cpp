@@ -76,7 +76,7 @@ void LocalPlayerController::OnStart() {
   InputEventDispatcher::RegisteInputMoveEventHandler(this);
   ListenToKeys(true);
   // The scripts may have named the map already, and an empty name must not undo that.
- if (!StreamingMapName.empty()) SubSceneManager::ActivedMapName = StreamingMapName;
+  if (!StreamingMapName.empty()) SubSceneManager::ActivedMapName = StreamingMapName;
   if (GameManager::s_bIsOnlineGame) return;
   AppearPlayer(Object().Position());
   BuildOfflineUi();

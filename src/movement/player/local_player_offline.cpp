@@ -36,10 +36,12 @@ void LocalPlayerController::AppearPlayer(const Vector3& position) {
   if (GameManager::s_bIsOnlineGame)
     return DebugLogConsoleRegister::MapTransfer(position.x, position.y, position.z);
   UnitManager::Instance().Reset();
-  if (SubSceneManager::ActivedMapName.empty() || !SubSceneManager::IsSubScenesResetNeedLoading(position)) return CreatePlayer(position);
-SubSceneManager::PrepearInitSubScenes(position, Object().Forward(), [self = Handle(this)](Vector3 ground, float) {
- if (self) self->CreatePlayer(ground);
-});
+  if (SubSceneManager::ActivedMapName.empty() || !SubSceneManager::IsSubScenesResetNeedLoading(position))
+    return CreatePlayer(position);
+  SubSceneManager::PrepearInitSubScenes(position, Object().Forward(),
+                                        [self = Handle(this)](Vector3 ground, float) {
+                                          if (self) self->CreatePlayer(ground);
+                                        });
 }
 
 void LocalPlayerController::RandomAppearPlayer() {

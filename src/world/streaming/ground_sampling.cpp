@@ -1,10 +1,10 @@
 #include "core/game_layer.h"
-#include "engine/physics/physics.h"
-#include "world/streaming/sub_scene_manager.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
 #include "units/unit_base.h"
 #include "units/visual/unit_maps.h"
+#include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
 
@@ -27,13 +27,17 @@ GroundSample SubSceneManagerExtension::SampleSubSceneHeightByRay(const Vector3& 
   return {use_own_height ? position.y : 0};
 }
 
-GroundSample SubSceneManagerExtension::SampleSubSceneHeightByRay(const Vector3& position, float distance, int layers, Handle<SceneObject> ignored) {
+GroundSample SubSceneManagerExtension::SampleSubSceneHeightByRay(const Vector3& position, float distance,
+                                                                 int layers, Handle<SceneObject> ignored) {
   std::array<RaycastHit, 5> hits;
   const int count = Physics::RaycastAll({position, kDown}, hits, distance, layers, Triggers::Ignore);
   for (const RaycastHit& hit : std::span(hits).first(count)) {
     const SceneObject& object = hit.collider->Object();
-    const UnitBase* unit = object.Layer() == GameLayer::LAYER_ACTOR ? UnitColliderMap::Instance().GetUnitByCollder(hit.collider) : nullptr;
-    if (&object != ignored.Get() && hit.point.y > 0 && (!unit || unit->CanStayOnTheAbove())) return {hit.point.y, hit.normal, true};
+    const UnitBase* unit = object.Layer() == GameLayer::LAYER_ACTOR
+                               ? UnitColliderMap::Instance().GetUnitByCollder(hit.collider)
+                               : nullptr;
+    if (&object != ignored.Get() && hit.point.y > 0 && (!unit || unit->CanStayOnTheAbove()))
+      return {hit.point.y, hit.normal, true};
   }
   return {};
 }

@@ -17,7 +17,7 @@ class TemplateInstancePool {
   using Object = Handle<SceneObject>;
 
   static constexpr float ALIVE_CHECK_TIME = 30;  // Seconds between looks for idle objects.
-  static constexpr float MAX_ALIVE_TIME = 120;   // Seconds without a hand-out after which those go.
+  static constexpr double MAX_ALIVE_TIME = 120;  // Seconds without a hand-out after which those go.
 
   static SceneObject& NewSceneObject(std::string name, bool audio);
   static void RecycleSceneObject(Object object, bool audio);

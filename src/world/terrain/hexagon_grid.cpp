@@ -41,13 +41,12 @@ float InnerRadiusOf(const Bounds& tile) {
 
 void CreateGrid(const Bounds& tile) {
   const float radius = InnerRadiusOf(tile) / kInner;
-  grid.GlobalTerrainOctree.emplace(1.25f * tile.Size().x, tile.center + kDown * (2 * radius),
-  4 * radius, 1);
+  grid.GlobalTerrainOctree.emplace(1.25f * tile.Size().x, tile.center + kDown * (2 * radius), 4 * radius, 1);
   grid.GlobalTerrainCells = HexagonTerrainHelper::LayOutCells(tile);
   for (HexagonCellInfo& cell : grid.GlobalTerrainCells) {
     grid.GlobalTerrainCellMappings[cell.CellID] = &cell;
     grid.GlobalTerrainOctree->Add(static_cast<int>(&cell - grid.GlobalTerrainCells.data()),
-    Bounds::FromSize(cell.BasePosision, Vector3(kBoxPerRadius * radius)));
+                                  Bounds::FromSize(cell.BasePosision, Vector3(kBoxPerRadius * radius)));
   }
 }
 
@@ -141,15 +140,15 @@ HexagonCellInfo* HexagonTerrainHelper::GetCellInfoByCellID(int CellID) {
 void HexagonTerrainHelper::GetFrustumRadiusVisibleCells(const Vector3& TerrainPos, CellCollection& found,
                                                         float Radius) {
   if (!grid.GlobalTerrainOctree) return;
-  grid.GlobalTerrainOctree->InViewOrNear(TerrainPos, Radius, [&](int index) {
-  found.Add(grid.GlobalTerrainCells[index]); });
+  grid.GlobalTerrainOctree->InViewOrNear(TerrainPos, Radius,
+                                         [&](int index) { found.Add(grid.GlobalTerrainCells[index]); });
 }
 
 void HexagonTerrainHelper::GetRadiusVisibleCells(const Vector3& TerrainPos, CellCollection& found,
                                                  float Radius) {
   if (!grid.GlobalTerrainOctree) return;
-  grid.GlobalTerrainOctree->NearViewCenter(TerrainPos, Radius, [&](int index) {
-  found.Add(grid.GlobalTerrainCells[index]); });
+  grid.GlobalTerrainOctree->NearViewCenter(TerrainPos, Radius,
+                                           [&](int index) { found.Add(grid.GlobalTerrainCells[index]); });
 }
 
 std::optional<std::string> HexagonTerrainHelper::RaycastHexagonCollision(const Vector3& Pos) {

@@ -23,7 +23,7 @@ constexpr PropertyId ControlIDs[] = {"_Control0", "_Control1", "_Control2"};
 constexpr float kDepthEqual = 3, kDepthLessOrEqual = 4;
 
 bool IsNearViewCenter(const Bounds& box, float distance) {
- return CameraHelper::IntersectAABBSphere(box.center, box.extents, distance);
+  return CameraHelper::IntersectAABBSphere(box.center, box.extents, distance);
 }
 
 }  // namespace
@@ -60,10 +60,13 @@ void HexagonTerrain::InitGridData() {
   if (!ATerrain) return;
   if (!std::exchange(has_grid_, true))
     baseChunkBounds = HexagonTerrainHelper::GenerateHexagonTerrainCells(*ATerrain);
-  for (int16_t index = 0; const HexagonCellInfo& cell :
-  HexagonTerrainHelper::GetGlobalTerrainCells()) {
-  if (GameAssetLayerCell* layer = GetHexagonCell(cell.CellID)) {
-  layer->CellIndex = index; layer->CellGUID = cell.CellID; } ++index; }
+  for (int16_t index = 0; const HexagonCellInfo& cell : HexagonTerrainHelper::GetGlobalTerrainCells()) {
+    if (GameAssetLayerCell* layer = GetHexagonCell(cell.CellID)) {
+      layer->CellIndex = index;
+      layer->CellGUID = cell.CellID;
+    }
+    ++index;
+  }
 }
 
 void HexagonTerrain::DestoryHexagonChunks() {
@@ -204,13 +207,15 @@ Ref<Material> HexagonTerrain::GetTerrainMaterial() const {
 
 bool HexagonTerrain::IsCameraVisible(float distance) const {
   const Bounds box = ChunkBounds();
- return CameraHelper::IntersectAABBFrustumExcludeFar(box.center, box.extents) && IsNearViewCenter(box, distance);
+  return CameraHelper::IntersectAABBFrustumExcludeFar(box.center, box.extents) &&
+         IsNearViewCenter(box, distance);
 }
 
 bool HexagonTerrain::UpdateVisible() {
   const auto& settings = EngineRenderSettings::ForTask;
- const bool casts_shadows = settings.MainlightShadowEnable && IsNearViewCenter(ChunkBounds(), settings.MainlightShadowDistance);
- return Visible = TerrainActived && (casts_shadows || IsCameraVisible(CameraHelper::CameraFarDistance));
+  const bool casts_shadows =
+      settings.MainlightShadowEnable && IsNearViewCenter(ChunkBounds(), settings.MainlightShadowDistance);
+  return Visible = TerrainActived && (casts_shadows || IsCameraVisible(CameraHelper::CameraFarDistance));
 }
 
 void HexagonTerrain::PreprocessCulling() {

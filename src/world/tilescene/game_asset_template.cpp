@@ -28,7 +28,8 @@ const Vector3 kEnteringActor{2, 2, 2}, kLeavingActor{5, 2, 5};
 
 bool IsTemplateInCameraView(const AssetTemplateInfo& child, float distance) {
   const int layer = child.Target->Layer();
-  return distance < kAlwaysInView || layer == GameLayer::LAYER_TRANSPARENTFX_FAR || layer == GameLayer::LAYER_BUILDING_FAR ||
+  return distance < kAlwaysInView || layer == GameLayer::LAYER_TRANSPARENTFX_FAR ||
+         layer == GameLayer::LAYER_BUILDING_FAR ||
          CameraHelper::IsSphereInteractLeftRight(child.Target->Position(), 1.5f * child.TemplateRadius);
 }
 
@@ -50,15 +51,20 @@ void SetPropShadows(const AssetTemplateInfo& child, bool cast) {
 
 QX_ENUM(TemplateGroupLoadAction, {"Action_Auto", TemplateGroupLoadAction::Action_Auto},
         {"Action_Trigger", TemplateGroupLoadAction::Action_Trigger});
-QX_ENUM(PlacementType, {"Simple", PlacementType::Simple}, {"Box", PlacementType::Box}, {"None", PlacementType::None});
-QX_ENUM(ColliderTrigger, {"Default", ColliderTrigger::Default}, {"InactiveBlockTag", ColliderTrigger::InactiveBlockTag});
+QX_ENUM(PlacementType, {"Simple", PlacementType::Simple}, {"Box", PlacementType::Box},
+        {"None", PlacementType::None});
+QX_ENUM(ColliderTrigger, {"Default", ColliderTrigger::Default},
+        {"InactiveBlockTag", ColliderTrigger::InactiveBlockTag});
 
 QX_TYPE(AssetTemplateInfo) {
   using T = AssetTemplateInfo;
   type.Field("Type", &T::Type).Field("TemplatePaths", &T::TemplatePaths).Field("Index", &T::Index);
-  type.Field("RandomTemplate", &T::RandomTemplate).Field("DisablePropLayerShadow", &T::DisablePropLayerShadow);
+  type.Field("RandomTemplate", &T::RandomTemplate)
+      .Field("DisablePropLayerShadow", &T::DisablePropLayerShadow);
   type.Field("LoadHighPriority", &T::LoadHighPriority).Field("Trigger", &T::Trigger);
-  type.Field("TemplateRadius", &T::TemplateRadius).Field("Target", &T::Target).Field("Rotation", &T::Rotation);
+  type.Field("TemplateRadius", &T::TemplateRadius)
+      .Field("Target", &T::Target)
+      .Field("Rotation", &T::Rotation);
   type.Field("FixNormal", &T::FixNormal).Field("Offset", &T::Offset).Field("CenterOffset", &T::CenterOffset);
   type.Field("Pivot0Offset", &T::Pivot0Offset).Field("Pivot1Offset", &T::Pivot1Offset);
   type.Field("Pivot2Offset", &T::Pivot2Offset).Field("Pivot3Offset", &T::Pivot3Offset);
@@ -68,18 +74,24 @@ QX_TYPE(AssetTemplateGroupInfo) {
   using T = AssetTemplateGroupInfo;
   type.Field("LoadAction", &T::LoadAction).Field("GroupTarget", &T::GroupTarget);
   type.Field("PlacementTerrain", &T::PlacementTerrain).Field("FixNormal", &T::FixNormal);
-  type.Field("BoxMode", &T::BoxMode).Field("BoxSize", &T::BoxSize).Field("TemplateAssets", &T::TemplateAssets);
+  type.Field("BoxMode", &T::BoxMode)
+      .Field("BoxSize", &T::BoxSize)
+      .Field("TemplateAssets", &T::TemplateAssets);
 }
 
 QX_TYPE(AssetTemplateTriggerInfo) {
   using T = AssetTemplateTriggerInfo;
   type.Field("TriggerPosition", &T::TriggerPosition).Field("TriggerRotate", &T::TriggerRotate);
-  type.Field("TriggerSize", &T::TriggerSize).Field("GroupIndex", &T::GroupIndex).Field("TriggerName", &T::TriggerName);
+  type.Field("TriggerSize", &T::TriggerSize)
+      .Field("GroupIndex", &T::GroupIndex)
+      .Field("TriggerName", &T::TriggerName);
 }
 
 QX_TYPE(GameAssetTemplate, Component) {
   using T = GameAssetTemplate;
-  type.Field("TemplateRadius", &T::TemplateRadius).Field("ID", &T::ID).Field("BunkerRaycast", &T::BunkerRaycast);
+  type.Field("TemplateRadius", &T::TemplateRadius)
+      .Field("ID", &T::ID)
+      .Field("BunkerRaycast", &T::BunkerRaycast);
   type.Field("PlacementTerrain", &T::PlacementTerrain).Field("TemplateGroups", &T::TemplateGroups);
   type.Field("EnableTrigger", &T::EnableTrigger).Field("TriggerRadius", &T::TriggerRadius);
   type.Field("GroupTriggers", &T::GroupTriggers);
@@ -90,7 +102,9 @@ struct GameAssetTemplate::ChildLoad {
   AssetTemplateInfo* Child() const {
     if (!owner || !HasIndex(owner->TemplateGroups, group)) return nullptr;
     auto& children = owner->TemplateGroups[group].TemplateAssets;
-    return HasIndex(children, child) && children[child].unloads == unloads && children[child].Target ? &children[child] : nullptr;
+    return HasIndex(children, child) && children[child].unloads == unloads && children[child].Target
+               ? &children[child]
+               : nullptr;
   }
 
   Handle<GameAssetTemplate> owner;
@@ -118,7 +132,7 @@ void GameAssetTemplate::OnDisable() {
 }
 
 void GameAssetTemplate::InnerUpdate(bool force) {
-  if (force || Time::Real() - last_pass_ >= kPassInterval + UnloadTimeDelta) {
+  if (force || Time::Real() - last_pass_ >= static_cast<double>(kPassInterval + UnloadTimeDelta)) {
     last_pass_ = Time::Real();
     UpdateTriggers();
     for (int group = 0; group < std::ssize(TemplateGroups); ++group) UpdateAutoGroup(group);
@@ -130,7 +144,8 @@ void GameAssetTemplate::UpdateTriggers() {
   const bool is_near = CameraHelper::DistanceFromCamera(Object().Position()) < TriggerRadius + 1;
   for (AssetTemplateTriggerInfo& trigger : GroupTriggers) {
     if (!trigger.Triggered && !(EnableTrigger && is_near)) continue;
-    const Matrix4 box = Object().LocalToWorld() * Compose(trigger.TriggerPosition, trigger.TriggerRotate, kOne);
+    const Matrix4 box =
+        Object().LocalToWorld() * Compose(trigger.TriggerPosition, trigger.TriggerRotate, kOne);
     const Bounds actor = Bounds::FromSize(MultiplyPoint(glm::inverse(box), CameraHelper::CameraPosition),
                                           trigger.Triggered ? kLeavingActor : kEnteringActor);
     const bool inside = is_near && actor.Intersects(Bounds::FromSize(kZero, trigger.TriggerSize));
@@ -149,7 +164,8 @@ void GameAssetTemplate::SetTriggerGroupLoaded(int group, bool loaded) {
 void GameAssetTemplate::UpdateAutoGroup(int group) {
   AssetTemplateGroupInfo& info = TemplateGroups[group];
   if (info.LoadAction != TemplateGroupLoadAction::Action_Auto || !info.GroupTarget) return;
-  const bool root_in_view = CameraHelper::IsSphereInteract(Object().Position(), std::max(kLeastRootRadius, TemplateRadius), 3);
+  const bool root_in_view =
+      CameraHelper::IsSphereInteract(Object().Position(), std::max(kLeastRootRadius, TemplateRadius), 3);
   for (int i = 0; i < std::ssize(info.TemplateAssets); ++i) {
     AssetTemplateInfo& child = info.TemplateAssets[i];
     if (!child.Target) continue;
@@ -187,7 +203,9 @@ void GameAssetTemplate::UpdateAsyncLoadTemplates(bool force) {
       TemplateInstancePool::RecycleInstance(path, instance);
     };
     TemplateInstancePool::NewInstance(path, arrive,
-        child->LoadHighPriority ? ResourceManager::AutoResourceLoadHighPriority() : ResourceLoadPriority::Priority_Auto);
+                                      child->LoadHighPriority
+                                          ? ResourceManager::AutoResourceLoadHighPriority()
+                                          : ResourceLoadPriority::Priority_Auto);
   }
 }
 
@@ -195,7 +213,8 @@ void GameAssetTemplate::OnTemplateLoadFinished(AssetTemplateInfo& child, SceneOb
   child.LoadedTemplate = instance;
   instance.SetParent(child.Target, Keep::Local);
   instance.ResetLocalPose();
-  if (child.Trigger == ColliderTrigger::InactiveBlockTag) child.LoadedCollider = instance.GetComponentInChildren<Collider>();
+  if (child.Trigger == ColliderTrigger::InactiveBlockTag)
+    child.LoadedCollider = instance.GetComponentInChildren<Collider>();
   if (child.LoadedCollider) {
     child.CachedColliderTag = child.LoadedCollider->Object().Tag();
     child.LoadedCollider->Object().SetTag(GameTag::TAG_ShieldInteractiveBlock);
@@ -213,7 +232,8 @@ void GameAssetTemplate::OnTemplateLoadFinished(AssetTemplateInfo& child, SceneOb
 void GameAssetTemplate::DoUnloadTemplate(AssetTemplateInfo& child) {
   if (!std::exchange(child.TemplateLoadFinished, false)) return;
   ++child.unloads;
-  if (const auto collider = std::exchange(child.LoadedCollider, {})) collider->Object().SetTag(child.CachedColliderTag);
+  if (const auto collider = std::exchange(child.LoadedCollider, {}))
+    collider->Object().SetTag(child.CachedColliderTag);
   if (!child.Target) return;
   TemplateUnloadCallback.FireGuarded(this, child.Target, child.LoadedTemplate);
   SetPropShadows(child, true);

@@ -64,8 +64,8 @@ class GameAssetTemplate : public Component, public IUpdateInterface {
       Event<GameAssetTemplate* /*streamer*/, Handle<SceneObject> /*parent*/, Handle<SceneObject> /*child*/>;
   using Listener = GroupEvent::Listener;
 
-  // For every one on and below `root`: snaps it to the ground, and then unloads its children or loads all that
-  // are in range.
+  // For every one on and below `root`: snaps it to the ground, and then unloads its children or loads all
+  // that are in range.
   static void InitGameAssetTemplate(SceneObject& root, bool UnloadTemplate);
   void UnloadAllTemplates();
 

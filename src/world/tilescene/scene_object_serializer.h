@@ -12,6 +12,9 @@ enum class LoadingState { None, Loading, Loaded };
 // One object of a tile scene: an instance of a template, or a plain object with component records.
 class SceneObjectSerializer {
  public:
+  SceneObjectSerializer() = default;
+  SceneObjectSerializer(SceneObjectSerializer&&) = default;
+
   // The record's own fields, and its block of component records in the tile's blob.
   void TransferFields(BlobStream& stream);
   void TransferComponents(BlobStream& stream);

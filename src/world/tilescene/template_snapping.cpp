@@ -18,14 +18,18 @@ struct Footing {
 class Ground {
  public:
   explicit Ground(const GameAssetTemplate& large)
-      : layers_(large.BunkerRaycast ? L::Mask(L::LAYER_TREEAIN, L::LAYER_BUNKER, L::LAYER_BUNKER_FAR) : L::Mask(L::LAYER_TREEAIN)),
-        terrain_(large.BunkerRaycast ? nullptr : SubSceneManager::GetSubSceneHexagonTerrain(large.Object().Position())) {}
+      : layers_(large.BunkerRaycast ? L::Mask(L::LAYER_TREEAIN, L::LAYER_BUNKER, L::LAYER_BUNKER_FAR)
+                                    : L::Mask(L::LAYER_TREEAIN)),
+        terrain_(large.BunkerRaycast
+                     ? nullptr
+                     : SubSceneManager::GetSubSceneHexagonTerrain(large.Object().Position())) {}
 
   std::optional<Footing> Below(const Vector3& position) const {
     if (const auto point = terrain_ ? terrain_->SampleTerrainHeightSimple(position) : std::nullopt)
       return Footing{point->y, *terrain_->SampleTerrainNormalSimple(position)};
     Vector3 point, normal;
-    if (!EngineHelper::SampleTerrainRaycastheightAndNormal(position, point, normal, layers_)) return std::nullopt;
+    if (!EngineHelper::SampleTerrainRaycastheightAndNormal(position, point, normal, layers_))
+      return std::nullopt;
     return Footing{point.y, normal};
   }
 
@@ -49,7 +53,9 @@ class Ground {
   Handle<HexagonTerrain> terrain_;
 };
 
-void SetHeight(SceneObject& object, float height) { object.SetPosition(Flattened(object.Position()) + kUp * height); }
+void SetHeight(SceneObject& object, float height) {
+  object.SetPosition(Flattened(object.Position()) + kUp * height);
+}
 
 Quaternion Lean(const Footing& footing, const SceneObject& frame) {
   return FromToRotation(kUp, frame.InverseTransformDirection(footing.normal));
@@ -71,8 +77,9 @@ void SnapChild(const AssetTemplateInfo& child, const SceneObject& parent, const 
   SceneObject& anchor = *child.Target;
   const Matrix4 frame = Compose(anchor.Position(), Euler(child.Rotation), anchor.LocalScale());
   const auto footing = child.Type == PlacementType::Box
-          ? ground.Below(frame, {child.Pivot0Offset, child.Pivot1Offset, child.Pivot2Offset, child.Pivot3Offset})
-          : ground.Below(MultiplyPoint(frame, child.CenterOffset));
+                           ? ground.Below(frame, {child.Pivot0Offset, child.Pivot1Offset, child.Pivot2Offset,
+                                                  child.Pivot3Offset})
+                           : ground.Below(MultiplyPoint(frame, child.CenterOffset));
   if (!footing) return;
   SetHeight(anchor, footing->height + child.Offset);
   if (child.FixNormal) anchor.SetLocalRotation(Lean(*footing, parent) * Euler(child.Rotation));

@@ -1,5 +1,6 @@
 #include "world/tilescene/world_serializers.h"
 
+#include "audio_fx/table_sounds.h"
 #include "engine/base/log.h"
 #include "engine/graphics/terrain.h"
 #include "engine/physics/collider.h"
@@ -18,7 +19,6 @@
 #include "world/tilescene/blob_stream.h"
 #include "world/tilescene/map_data_descriptor.h"
 #include "world/tilescene/sub_scene_serializer.h"
-#include "audio_fx/table_sounds.h"
 
 namespace qx {
 namespace {
@@ -66,9 +66,10 @@ void TerrainComponentSerializer::CreateComponent(const BuildSite& site) {
     LoadForTerrain<TerrainAssets>(tile, tile.TerrainAssetRes, &HexagonTerrain::SyncTerrainDatas);
   }
   const std::string& base = sources.base_path;
-  if (sources.grass) terrain.SyncGrassInstance(sources.grass);
-  else LoadForTerrain<GameAssetInstances>(tile, base + TileFile::kGrass,
-  &HexagonTerrain::SyncGrassInstance);
+  if (sources.grass)
+    terrain.SyncGrassInstance(sources.grass);
+  else
+    LoadForTerrain<GameAssetInstances>(tile, base + TileFile::kGrass, &HexagonTerrain::SyncGrassInstance);
   for (int i = 0; i < std::ssize(TileFile::kTextures); ++i) {
     LoadForTerrain<Texture>(
         tile, base + TileFile::kTextures[i],
@@ -154,9 +155,9 @@ void AudioObjectSerializer::CreateComponent(const BuildSite& site) {
   // Switched off meanwhile, so that the task starts with its times and its sound.
   site.object.SetActive(false);
   auto& task = site.object.GetOrAddComponent<AudioTimeTask>();
- task.StartTime = StartTime;
- task.StopTime = StopTime;
- task.AudioId = AudioID;
+  task.StartTime = StartTime;
+  task.StopTime = StopTime;
+  task.AudioId = AudioID;
   site.object.SetActive(site.record.Visible.value_or(false));
 }
 
