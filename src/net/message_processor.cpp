@@ -34,6 +34,8 @@ void OnMsg_SM_TARGETMOVE(const ProtoMapLogic::TsmTargetmove& message) {
   UnitBase* unit = UnitManager::Instance().GetUnitByDig(message.object_id());
   // Merely having the controller would let it steer the local player.
   if (!unit || unit->IsLocalPlayer()) return;
+  auto* controller = unit->GetController<TargetMoveController>(true);
+  if (!controller) return;
 
   const auto order = TargetMoveData::GetTargetMoveDataFromNetMessage(move);
   order->GameFrame = EventSyncFrameCounter::Instance().GameFrame();
@@ -41,7 +43,7 @@ void OnMsg_SM_TARGETMOVE(const ProtoMapLogic::TsmTargetmove& message) {
   for (Vector3* position : {&order->StartPos, &order->TargetPos})
     *position = unit->FitPosHeight(ValidTargetMovePosHeight(*unit, *position), 1, found);
   ++MessageProcessor::s_iDebugCount;
-  unit->GetController<TargetMoveController>(true)->Move(order);
+  controller->Move(order);
 }
 
 void OnMsg_SM_CHANGECLIENTSTATE(const ProtoMapLogic::TsmChangeclientstate& message) {

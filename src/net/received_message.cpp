@@ -18,9 +18,9 @@ void MoveLast(size_t count, ReceiveQueue::Batch& from, ReceiveQueue::Batch& to) 
 void ReceivedMessageInfo::Fill(int cmd_type_id, int cmd_id, ByteView body) {
   CmdTypeId = cmd_type_id;
   CmdId = cmd_id;
-  Datas.assign(body.begin(), body.end());
   MessageObj =
-      HostMessageSerializer::Deserialize(CmdTypeId, CmdId, Datas, decoded_) ? decoded_.get() : nullptr;
+      HostMessageSerializer::Deserialize(CmdTypeId, CmdId, body, decoded_) ? decoded_.get() : nullptr;
+  Datas.assign(body.begin(), body.end());
 }
 
 void ReceiveQueue::PushReceivedMessageInfo(Batch& records) {

@@ -26,23 +26,19 @@ inline uint32_t KeyArgument(lua::Stack& stack) {
 
 int IndexArgument(lua::Stack& stack) { return TruncateToInt(stack.Get<double>(3)); }
 
-MessageValue OtherArgument(lua::Stack& stack, int index) {
+MessageValue ValueArgument(lua::Stack& stack, int index) {
+  if (const AnyRef* object = stack.RefAt(index)) return *object;
   // clang-format off
   switch (stack.TypeAt(index)) {
     case lua::Type::Nil: return {};
     case lua::Type::Boolean: return stack.Get<bool>(index);
+    case lua::Type::Number: return stack.Get<double>(index);
     case lua::Type::Text: return stack.Get<std::string_view>(index);
     case lua::Type::Int64: return stack.Get<int64_t>(index);
     case lua::Type::UInt64: return stack.Get<uint64_t>(index);
-    case lua::Type::Object: return *stack.RefAt(index);
     default: return ScriptObject{stack.Get<lua::Value>(index).ToText()};
   }
   // clang-format on
-}
-
-inline MessageValue ValueArgument(lua::Stack& stack, int index) {
-  if (lua_type(stack.Thread(), index) == LUA_TNUMBER) return lua_tonumber(stack.Thread(), index);
-  return OtherArgument(stack, index);
 }
 
 int PushResult(lua::Stack& stack, AnyValue value) {
@@ -52,13 +48,34 @@ int PushResult(lua::Stack& stack, AnyValue value) {
 
 int New(lua::Stack& stack, const void* bound) {
   const auto& [table, type] = *static_cast<const BoundClass*>(bound);
-  void* message = table->create();
-  stack.WriteObject({message, type, std::shared_ptr<void>(message, table->destroy)});
+  std::shared_ptr<void> message = table->create();
+  stack.WriteObject({message.get(), type, std::move(message)});
   return 1;
 }
 
+// Most of what a codec stores is a number that needs no rounding, and is spared the general conversion.
+bool StoreExactNumber(double number, const MessageField& field, Message& message) {
+  char* bytes = reinterpret_cast<char*>(&message);
+  if (field.type->kind == ValueKind::Float) {
+    detail::At<float>(bytes + field.offset) = static_cast<float>(number);
+  } else if (const auto whole = TruncateToInt<uint32_t>(number);
+             field.type->kind == ValueKind::UInt32 && whole == number) {
+    detail::At<uint32_t>(bytes + field.offset) = whole;
+  } else {
+    return false;
+  }
+  return detail::At<bool>(bytes + field.flag_offset) = true;
+}
+
 int SetValue(lua::Stack& stack, const void* bound) {
-  Self(stack, bound).SetValue(KeyArgument(stack), ValueArgument(stack, 3));
+  lua_State* thread = stack.Thread();
+  Message& message = Self(stack, bound);
+  const uint32_t key = KeyArgument(stack);
+  const MessageField* field = static_cast<const BoundClass*>(bound)->table->Find(key);
+  if (field && lua_type(thread, 3) == LUA_TNUMBER &&
+      StoreExactNumber(lua_tonumber(thread, 3), *field, message))
+    return 0;
+  message.SetValue(key, ValueArgument(stack, 3));
   return 0;
 }
 

@@ -1,7 +1,6 @@
 #include "protocol/message.h"
 
 #include "engine/base/error.h"
-#include "engine/base/numbers.h"
 #include "protocol/conversion.h"
 #include "protocol/message_class.h"
 
@@ -18,16 +17,6 @@ const ValueType* VectorTypeOf(const MessageField* field) {
   return field && field->type->kind == ValueKind::Shared ? field->type->type().container : nullptr;
 }
 
-// Most of what a codec stores is a number that needs no rounding, and is spared the general conversion.
-bool StoreExactNumber(const MessageValue& value, ValueKind kind, void* address) {
-  const auto* number = std::get_if<double>(&value);
-  if (!number) return false;
-  if (kind == ValueKind::Float) return *static_cast<float*>(address) = static_cast<float>(*number), true;
-  const auto whole = TruncateToInt<uint32_t>(*number);
-  if (kind != ValueKind::UInt32 || whole != *number) return false;
-  return *static_cast<uint32_t*>(address) = whole, true;
-}
-
 bool IsNone(const MessageValue& value) { return std::holds_alternative<std::monostate>(value); }
 
 }  // namespace
@@ -36,8 +25,7 @@ void Message::SetValue(uint32_t key, const MessageValue& value) {
   const MessageField* field = class_->Find(key);
   if (!field || IsNone(value)) return;
   *static_cast<bool*>(AddressOf(field->flag_offset)) = true;
-  void* address = AddressOf(field->offset);
-  if (!StoreExactNumber(value, field->type->kind, address)) StoreConverted(value, {field->type, address});
+  StoreConverted(value, {field->type, AddressOf(field->offset)});
 }
 
 AnyValue Message::GetValue(uint32_t key) {

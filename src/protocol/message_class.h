@@ -18,8 +18,7 @@ struct MessageField {
 struct MessageClass {
   template <class T>
   static constexpr MessageClass Of(const char* full_name, std::span<const MessageField> fields) {
-    return {full_name, fields, &typeid(T), []() -> void* { return new T; },
-            [](void* message) { delete static_cast<T*>(message); }};
+    return {full_name, fields, &typeid(T), []() -> std::shared_ptr<void> { return std::make_shared<T>(); }};
   }
 
   // Null for a key that is not one of its own.
@@ -34,8 +33,7 @@ struct MessageClass {
   std::span<const MessageField> fields;
   const std::type_info* id;
   // An object's address is also that of its Message, which is its only base.
-  void* (*create)();
-  void (*destroy)(void*);
+  std::shared_ptr<void> (*create)();
 };
 
 // The classes that scripts see.

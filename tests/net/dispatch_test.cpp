@@ -1,3 +1,4 @@
+#include "animation/anim_interfaces.h"
 #include "avatar/model_info.h"
 #include "core/game_manager.h"
 #include "engine/device/device.h"
@@ -12,6 +13,7 @@
 #include "units/sync/frame_clock.h"
 #include "units/unit_base.h"
 #include "units/unit_manager.h"
+#include "units/visual/unit_visual_base.h"
 
 namespace qx {
 namespace {
@@ -43,6 +45,11 @@ class Dispatch : public EngineTest {
     gateway_.Write(gateway_.Frame(101, command, AsBytes(message.SerializePartialAsString())));
     CatchUp();
   }
+  static UnitBase& CreateUnit(uint64_t id) {
+    const CreateUnitModelInfoCollection no_models;
+    return *UnitManager::Instance().CreateUnit(std::to_string(id), id, UnitTypeDefine::WorldUnit, kZero,
+                                               kZero, 0, &no_models);
+  }
 
   TestGateway gateway_;
 };
@@ -67,11 +74,17 @@ TEST_F(Dispatch, ScriptsEncodeWhatTheClientFills) {
   EXPECT_EQ(gateway_.Read(), (TestGateway::Packet{67, 2, FromHex("08021000183f")}));
 }
 
+TEST_F(Dispatch, ScriptsIndexAListOfEndpoints) {
+  EXPECT_EQ(Run(R"(local list = ConnectInfoCollection.New()
+    list:Add("127.0.0.1", 1, 8)
+    list[0], list[1] = ConnectInfo.New("127.0.0.1", 2, 8), ConnectInfo.New("127.0.0.1", 3, 8)
+    return list[0].Port .. " " .. tostring(list[1]))")
+                .As<std::string>(),
+            "2 nil");
+}
+
 TEST_F(Dispatch, AMoveWithoutBothPositionsIsDropped) {
-  const CreateUnitModelInfoCollection no_models;
-  UnitManager::Instance()
-      .CreateUnit("7", 7, UnitTypeDefine::WorldUnit, kZero, kZero, 0, &no_models)
-      ->InitStateMap();
+  CreateUnit(7).InitStateMap();
   TsmTargetmove move;
   move.set_object_id(7);
   Receive(SM_TARGETMOVE, move);
@@ -81,6 +94,41 @@ TEST_F(Dispatch, AMoveWithoutBothPositionsIsDropped) {
   move.mutable_object_movedata()->mutable_terminal_pos();
   Receive(SM_TARGETMOVE, move);
   EXPECT_EQ(MessageProcessor::s_iDebugCount, 1);
+}
+
+TEST_F(Dispatch, AStateChangeSetsAnAnimatorParameterUnlessItHasNoName) {
+  struct Recorder : Tracked, IAnimParamModifier {
+    void SetAnimParam(std::string_view name, int value) override {
+      calls += fmt::format("int {}={};", name, value);
+    }
+    void SetAnimParam(std::string_view name, float value) override {
+      calls += fmt::format("float {}={};", name, value);
+    }
+    void SetAnimParam(std::string_view name, bool value) override {
+      calls += fmt::format("bool {}={};", name, value);
+    }
+    void SetAnimParam(int32_t, int) override {}
+    void SetAnimParam(int32_t, float) override {}
+    void SetAnimParam(int32_t, bool) override {}
+    void SetLayerWeight(AnimUtil::AnimLayer, float) override {}
+    float GetLayerWeight(AnimUtil::AnimLayer) override { return 0; }
+    float GetAnimParamValue(int32_t) override { return 0; }
+    std::string calls;
+  } recorder;
+  UnitVisualBase* visual = CreateUnit(7).GetUnitVisual();
+  ASSERT_TRUE(visual);
+  visual->SetAnimParamModifier(&recorder);
+
+  TsmChangeclientstate change;
+  change.set_object_id(7);
+  change.set_value(-1500);
+  Receive(SM_CHANGECLIENTSTATE, change);
+  change.set_name("Mood");
+  for (const int type : {0, 1, 2, 3}) {
+    change.set_value_type(type);
+    Receive(SM_CHANGECLIENTSTATE, change);
+  }
+  EXPECT_EQ(recorder.calls, "int Mood=-1;bool Mood=true;float Mood=-1.5;");
 }
 
 }  // namespace

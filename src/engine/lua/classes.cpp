@@ -47,13 +47,11 @@ bool Accepts(const Overload& overload, const Stack& stack, bool exactly) {
   return true;
 }
 
-const Overload& Choose(const Member& member, const Stack& stack) {
-  // A lone function reports which argument is wrong as it reads them.
-  if (member.overloads.size() == 1 && member.kind != MemberKind::Constructor) {
-    const Overload& only = member.overloads.front();
-    if (only.takes_anything || stack.Count() <= std::ssize(only.parameters)) return only;
-    throw Error("expected {} arguments but found {}", only.parameters.size(), stack.Count());
-  }
+// Out of line, like PushMemberError, to keep the frame of the usual call small.
+[[gnu::noinline]] const Overload& ChooseAmongOverloads(const Member& member, const Stack& stack) {
+  if (member.overloads.size() == 1 && member.kind != MemberKind::Constructor)
+    throw Error("expected {} arguments but found {}", member.overloads.front().parameters.size(),
+                stack.Count());
   for (const bool exactly : {true, false}) {
     for (const Overload& overload : member.overloads) {
       if (Accepts(overload, stack, exactly)) return overload;
@@ -63,6 +61,20 @@ const Overload& Choose(const Member& member, const Stack& stack) {
               member.full_name);
 }
 
+const Overload& Choose(const Member& member, const Stack& stack) {
+  // A lone function reports which argument is wrong as it reads them.
+  if (member.overloads.size() == 1 && member.kind != MemberKind::Constructor) {
+    const Overload& only = member.overloads.front();
+    if (only.takes_anything || stack.Count() <= std::ssize(only.parameters)) return only;
+  }
+  return ChooseAmongOverloads(member, stack);
+}
+
+[[gnu::noinline]] void PushMemberError(lua_State* thread, const Member& member, const std::exception& error) {
+  PushError(thread, std::string_view(error.what()).ends_with(member.full_name) ? "" : member.full_name,
+            error);
+}
+
 int CallMember(lua_State* thread) {
   const auto& member = *static_cast<const Member*>(lua_touserdata(thread, lua_upvalueindex(1)));
   try {
@@ -70,8 +82,7 @@ int CallMember(lua_State* thread) {
     const Overload& overload = Choose(member, stack);
     return overload.call(stack, overload.function);
   } catch (const std::exception& error) {
-    PushError(thread, std::string_view(error.what()).ends_with(member.full_name) ? "" : member.full_name,
-              error);
+    PushMemberError(thread, member, error);
   }
   return lua_error(thread);
 }
@@ -233,13 +244,13 @@ void detail::AddConstant(ClassBinding& owner, std::string_view name, AnyValue va
 }
 
 void PushMetatable(lua_State* thread, const TypeInfo& type) {
-  luaL_checkstack(thread, LUA_MINSTACK, "making a class");
   PushRegistry(thread, kMetatables);
   lua_pushlightuserdata(thread, const_cast<TypeInfo*>(&type));
   lua_rawget(thread, -2);
   if (!lua_isnil(thread, -1)) return lua_remove(thread, -2);
   lua_pop(thread, 1);
 
+  luaL_checkstack(thread, LUA_MINSTACK, "making a class");
   PushBuiltin(thread, "make_metatable");
   PushText(thread, ScriptNameOf(type));
   for (const MemberKind kind : {MemberKind::Function, MemberKind::Getter, MemberKind::Setter}) {

@@ -5,6 +5,25 @@
 #include "net/transport/gateway.h"
 
 namespace qx {
+namespace {
+
+// Packets. Enough for a cache line to come over from another core meanwhile.
+constexpr size_t kPrefetchLead = 8;
+
+// The main thread was the last to read a spare record, and taking it back from that core's cache can cost
+// more than decoding into it.
+void PrefetchForWriting(const ReceivedMessageInfo& record) {
+  const auto* first = reinterpret_cast<const char*>(&record);
+  for (const char* byte : {first, first + sizeof record - 1}) {
+#ifdef __x86_64__
+    asm volatile("prefetchw %0" : : "m"(*byte));  // The builtin would only fetch it for reading.
+#else
+    __builtin_prefetch(byte, true);
+#endif
+  }
+}
+
+}  // namespace
 
 NetSession::NetSession(std::string ip, int port, bool is_reconnect, std::shared_ptr<ReceiveQueue> queue)
     : ip_(std::move(ip)),
@@ -119,6 +138,7 @@ void NetSession::HandlePackage(const TPACK_HEAD& head, ByteView body) {
     return;
   }
   if (spare_.empty()) queue_->GetCacheMessageInfo(spare_);
+  if (spare_.size() > kPrefetchLead) PrefetchForWriting(*spare_[spare_.size() - 1 - kPrefetchLead]);
   spare_.back()->Fill(head.btCmdType, head.btCommand, body);
   filled_.push_back(std::move(spare_.back()));
   spare_.pop_back();
