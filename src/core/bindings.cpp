@@ -119,7 +119,20 @@ void BindGameFlow() {
       .Static("LogError", [](std::string_view text) { LogSubsystem::LogError("{}", text); });
 }
 
-auto& script_commands = *new std::vector<int>;
+struct ScriptCommand {
+  int id;
+  lua::Value callback;
+};
+auto& script_commands = *new std::vector<ScriptCommand>;
+
+// Those of a closed script state would hide their namesakes from the new one.
+void RemoveScriptCommands(bool only_of_closed_states) {
+  std::erase_if(script_commands, [&](const ScriptCommand& command) {
+    if (only_of_closed_states && command.callback) return false;
+    DebugConsole::RemoveCommand(command.id);
+    return true;
+  });
+}
 
 DebugConsole::Argument ExampleOf(std::string_view type) {
   if (type == "int") return 0;
@@ -138,13 +151,15 @@ int AddScriptCommand(lua::Stack& stack) {
     command.parameters.push_back(
         {stack.Get<std::string>(types + 3 + i), ExampleOf(types ? stack.Get<std::string>(i) : "string")});
   }
-  command.run = [callback = stack.Get<lua::Value>(types + 3)](DebugConsole::Arguments arguments) {
+  const auto callback = stack.Get<lua::Value>(types + 3);
+  command.run = [callback](DebugConsole::Arguments arguments) {
     std::vector<AnyValue> values;
     for (auto& argument : arguments)
       values.push_back(std::visit([](auto& value) { return ValueOf(value); }, argument));
     callback.Invoke(values, {});
   };
-  script_commands.push_back(DebugConsole::AddCommand(std::move(command)));
+  RemoveScriptCommands(true);
+  script_commands.push_back({DebugConsole::AddCommand(std::move(command)), callback});
   return 0;
 }
 
@@ -156,8 +171,7 @@ void BindConsole() {
       .Static("AddCommand2", AddScriptCommand<2>)
       .Static("AddCommand3", AddScriptCommand<3>)
       .Static("AddCommand4", AddScriptCommand<4>)
-      .Static("ClearCommand",
-              [] { std::ranges::for_each(std::exchange(script_commands, {}), DebugConsole::RemoveCommand); })
+      .Static("ClearCommand", [] { RemoveScriptCommands(false); })
       .Static("SendGMCMD", Register::SendGMCMD)
       .Static("MapTransfer", Register::MapTransfer)
       .Static("OnReceivedGMText",

@@ -17,6 +17,7 @@ namespace qx {
 
 class Camera;
 class Collider;
+class Line;
 class SceneObject;
 struct AnyRef;
 struct RaycastHit;
@@ -247,6 +248,8 @@ class GameUtil {
                                 const Vector3& local_position, const Vector3& local_scale);
   // An empty sibling of `model`, in the same pose.
   static SceneObject& NewSceneObject(std::string name, const SceneObject& model);
+  // Moves the line's first points. Throws if it has fewer.
+  static void CustomLines(Line& line, std::span<const Vector3> positions);
   // At the end of the frame, whatever the name says.
   static void DestroyImmediate(Handle<SceneObject> object);
 

@@ -58,8 +58,6 @@ void LuaKernelBase::Update() {
 
 void LuaKernel::InitKernel() {
   if (_KennelInstance) return;
-  // Rows and misses that were read from the scripts of before must not outlive them.
-  Data::GameTableManager::Clear();
   try {
     _KennelInstance = CreatePersistent<LuaKernel>("LuaKernel");
     _KennelInstance->InitClient();
@@ -72,8 +70,11 @@ void LuaKernel::InitKernel() {
 }
 
 void LuaKernel::DestoryKernel() {
-  if (_KennelInstance) _KennelInstance->DestroyClient();
+  if (!_KennelInstance) return;
+  _KennelInstance->DestroyClient();
   if (_KennelInstance) _KennelInstance->Object().DestroyNow();
+  // Rows and misses that were read from these scripts must not outlive them.
+  Data::GameTableManager::Clear();
 }
 
 void LuaLoginKernel::InitKernel() {

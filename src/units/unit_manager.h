@@ -69,6 +69,7 @@ class UnitManager : public Tracked {
   // Puts the units of a terrain tile that has just loaded on its ground.
   void OnTerrainSyncOver(int tile_x, int tile_z);
 
+  int GetMonitorCount() const { return static_cast<int>(UnitOnChangeMonitors.size()); }
   void NotifyMonitorNewUnitMessage(UnitBase* unit);
   // A new monitor hears of all present units at once.
   void AddUnitOnChangedMonitor(std::shared_ptr<IUnitOnChangeMonitor> monitor);

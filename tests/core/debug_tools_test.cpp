@@ -1,8 +1,13 @@
+#include <arpa/inet.h>
+
 #include "core/debug/console_commands.h"
 #include "core/debug/debug_console.h"
 #include "core/debug/frame_rate_overlay.h"
 #include "core/debug/inspection.h"
+#include "core/debug/remote_debug_server.h"
+#include "engine/device/device.h"
 #include "engine/scene/scene.h"
+#include "tests/net/test_gateway.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -45,6 +50,26 @@ TEST_F(DebugTools, TheInspectorEditsStoredFieldsAndRefusesTheRest) {
   EXPECT_TRUE(overlay.shown);
   EXPECT_ANY_THROW(change(R"({"GameManager": {"Gate": 1}})"));
   EXPECT_ANY_THROW(AnswerInspection(Json::Object{{"id", -1}}));
+}
+
+TEST_F(DebugTools, TheInspectorListensOnlyWhereItIsTold) {
+  const int port = TestGateway().port;  // One that is free.
+  const auto answers_at = [&](const char* address) {
+    const sockaddr_in place{AF_INET, htons(port), {inet_addr(address)}};
+    const int peer = socket(AF_INET, SOCK_STREAM, 0);
+    const bool connected = connect(peer, reinterpret_cast<const sockaddr*>(&place), sizeof place) == 0;
+    close(peer);
+    return connected;
+  };
+  Device::Set("inspector_port", std::to_string(port));
+  SceneObject& inspector = CreatePersistent<RemoteDebugServerFactory>("inspector").Object();
+  EXPECT_TRUE(answers_at("127.0.0.1"));
+  EXPECT_FALSE(answers_at("127.0.0.2"));
+
+  inspector.SetActive(false);
+  Device::Set("inspector_address", "127.0.0.2");
+  inspector.SetActive(true);
+  EXPECT_TRUE(answers_at("127.0.0.2"));
 }
 
 }  // namespace

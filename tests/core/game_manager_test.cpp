@@ -2,6 +2,7 @@
 
 #include "core/debug/console_commands.h"
 #include "core/debug/debug_console.h"
+#include "core/log_subsystem.h"
 #include "core/services/timer_subsystem.h"
 #include "engine/base/time.h"
 #include "net/connect_info.h"
@@ -9,6 +10,11 @@
 #include "resources/sync_catalog.h"
 #include "tests/net/test_gateway.h"
 #include "tests/support/engine_test.h"
+#include "units/kinds/world_unit.h"
+#include "units/sync/sync_transforms_executor.h"
+#include "units/sync/unit_sync_controller.h"
+#include "units/unit_manager.h"
+#include "units/visual/world_unit_visual.h"
 
 namespace qx {
 namespace {
@@ -25,6 +31,39 @@ struct GameFrame : EngineTest {
   }
   int64_t wall_clock = 1'000'000;
 };
+
+TEST_F(GameFrame, SubsystemsRunBeforeTheUnitsWhichGetWholeMilliseconds) {
+  static std::vector<std::string> steps;
+  struct Watcher : WorldUnitVisual, ISyncTransformsEventReceiver {
+    void OnUpdate(int delta) override { steps.push_back(fmt::format("units {}", delta)); }
+    void OnSyncTransformsExecute() override { steps.push_back("physics"); }
+    void Wake() { m_bValid = true; }
+  };
+  struct Bystander : Component {
+    void Update() override { steps.push_back("component"); }
+  };
+  constexpr double kSeconds = 0.0169;
+  Step(40, kSeconds);  // The smoothed delta settles.
+
+  const auto watcher = std::make_shared<Watcher>();
+  UnitBase* unit =
+      UnitManager::Instance().CreateUnit("1", 1, UnitTypeDefine::WorldUnit, kZero, kZero, 0, nullptr);
+  unit->InitWithVisual(watcher);
+  TakeErrors();  // It has no model.
+  watcher->Wake();
+  SyncTransformsExecutor::RegistEventReceiver(*watcher);
+  CreatePersistent<Bystander>("Bystander");
+  GameManager::Manager()->Gate = 2;
+  LogSubsystem::Log("queued");
+  GameManager::GetSubsystem<TimerSubsystem>()->RegisteTime(0, 0, [this] {
+    EXPECT_EQ(UnitSyncController::s_fMoveSyncDistGate, 2);
+    EXPECT_TRUE(WasLogged("queued"));
+    steps.push_back("countdown");
+  });
+
+  Step(1, kSeconds);
+  EXPECT_THAT(steps, ElementsAre("countdown", "units 16", "component", "physics"));
+}
 
 TEST_F(GameFrame, TheFrameRateIsMeasuredOverScaledTime) {
   Step(10, 0.025);

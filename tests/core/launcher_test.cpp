@@ -13,10 +13,14 @@ namespace qx {
 namespace {
 
 struct Launcher : EngineTest {
+  static constexpr const char* kAwkwardName = "a&version=2 #%";
+
   Launcher() {
+    Device::Set("package", kAwkwardName);
     SyncCatalog::s_Initialized = true;
     server.Get("/launcher", [this](const httplib::Request& request, httplib::Response& response) {
       EXPECT_EQ(request.get_param_value("version"), "1.8.5");
+      EXPECT_EQ(request.get_param_value("packagename"), kAwkwardName);
       response.status = reply ? 200 : 500;
       if (reply) response.set_content(reply.load(), "application/json");
       ++requests;

@@ -1,6 +1,10 @@
+#include <semaphore>
+
 #include "core/scenes/async_scene_switcher.h"
 #include "core/scenes/game_scene_manager.h"
 #include "core/scenes/scene_loader.h"
+#include "engine/assets/asset_loader.h"
+#include "engine/assets/template.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -20,8 +24,9 @@ struct SceneSwitching : EngineTest, IGameSceneEventReceiver {
     events += fmt::format("start{} {}: ", static_cast<int>(type), scene);
     progress = -1;
   }
-  // How long a load stays at one value depends on the machine.
+  // Which values are seen while the file is read, and for how long, depends on the machine.
   void SceneLoadingEvent(LoadEventSceneType, float now, const std::string&, const SwitchContext&) override {
+    if (now > 0 && now < 0.9f) return;
     if (std::exchange(progress, now) != now || now == 1) events += fmt::format("{} ", now);
   }
   void SceneLoadedCompleteEvent(LoadEventSceneType, bool success, const std::string&,
@@ -87,6 +92,26 @@ TEST_F(SceneSwitching, TheCatalogueLoaderGivesTheRealResultAndKeepsItsScene) {
     EXPECT_TRUE(Scenes::Named("DaTing"));
   }
   EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+using SceneProgress = EngineTest;
+
+TEST_F(SceneProgress, FollowsTheReadingOfTheScene) {
+  static std::binary_semaphore may_go_on{0};
+  RegisterAssetLoader(".slow", TypeOf<Template>(), [](AssetFile& file) -> Ref<Asset> {
+    may_go_on.acquire();
+    return file.Load<Template>("Rock.template.json");
+  });
+  UseContent({{"Rock.template.json", "{}"},
+              {"Rock.slow", ""},
+              {"Field.scene.json", R"({"children": [{}, {}, {"template": "Rock.slow"}, {}]})"}});
+  const auto load = SceneLoading::LoadAsync("field", LoadSceneMode::Additive);
+  // Half way through the first of the two passes over the file.
+  EXPECT_TRUE(StepUntil([&] { return load->Progress() == 0.9f * 0.25f || load->IsDone(); }));
+  EXPECT_FALSE(load->IsDone()) << load->ErrorText();
+  may_go_on.release();
+  ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
+  EXPECT_TRUE(load->Succeeded()) << load->ErrorText();
 }
 
 }  // namespace

@@ -58,6 +58,18 @@ TEST_F(CoreServices, TimersWaitForTheirStartAndFollowTheirObject) {
   EXPECT_EQ(FiredIn(0.15), "");
 }
 
+TEST_F(CoreServices, AnEndlessTimerEndsWithItsTarget) {
+  struct Expired : TimerTask::OnTimer::Target {
+    void Call(int) override {}
+    bool IsAlive() const override { return false; }
+  };
+  auto target = std::make_shared<Expired>();
+  const std::weak_ptr held = target;
+  TimerTask::NewTimer(0.01f, -1, TimerTask::OnTimer(std::move(target)));
+  Step(2);
+  EXPECT_TRUE(held.expired());
+}
+
 TEST_F(CoreServices, CountdownsFireOnceWhenDueOrCleared) {
   TimerSubsystem countdowns;
   countdowns.RegisteTime(0.005f, [&] { fired += 'i'; });

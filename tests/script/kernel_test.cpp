@@ -1,8 +1,10 @@
 #include <httplib.h>
 
+#include "core/debug/debug_console.h"
 #include "engine/lua/binder.h"
 #include "engine/math/geometry.h"
 #include "net/web/web_request.h"
+#include "resources/sync_catalog.h"
 #include "script/lua_loader.h"
 #include "script/proxies/ui_proxies.h"
 #include "tests/support/game_test.h"
@@ -59,6 +61,24 @@ TEST_F(KernelTest, ARestartLoadsTheNewScriptsEvenIfTheOldOnesFailToQuit) {
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("clumsy")));
   EXPECT_EQ(old_proxy->GetLanguage(), 0u);
   EXPECT_EQ(LuaKernel::GetProxy<LuaLanguageManagerProxy>()->GetLanguage(), 10u);
+}
+
+TEST_F(KernelTest, ARestartThatMakesNoStateIsReportedAndEntersNothing) {
+  StartGame();
+  SyncCatalog::s_Initialized = false;
+  Lua("LuaKernelProxy.ResetLuaKernel(1, 1)");
+  Step();
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(HasSubstr("Catalog"), HasSubstr("LuaException: "), HasSubstr("did not restart")));
+}
+
+TEST_F(KernelTest, ConsoleCommandsOfTheOldScriptsMakeWayForTheNew) {
+  StartGame(
+      "function Main() DebugLogConsoleRegister.AddCommand('wave', '', function() note('waved') end) end");
+  Lua("LuaKernelProxy.ResetLuaKernel(1, 1)");
+  Step();
+  DebugConsole::Execute("wave");
+  EXPECT_THAT(notes_, ElementsAre("waved"));
 }
 
 TEST_F(KernelTest, WhatOldStatesLeftUnderWayDoesNoHarm) {

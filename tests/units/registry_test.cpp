@@ -198,6 +198,11 @@ TEST_F(Registry, ScriptsHearWhoIsAroundTheLocalPlayer) {
   Units().RecycleUnitByGuid("3");
   Step(20);
   EXPECT_EQ(Heard(), "/32");
+
+  // As a scene change does.
+  const int monitors = Units().GetMonitorCount();
+  Scenes::Find("_AroundUnitMonitor_")->DestroyNow();
+  EXPECT_EQ(Units().GetMonitorCount(), monitors - 1);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-#include <imgui.h>
-
 #include "core/debug/debug_console.h"
 #include "engine/base/log.h"
+#include "engine/graphics/panel.h"
 #include "engine/input/input.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/component.h"
@@ -10,10 +9,11 @@ namespace qx {
 namespace {
 
 constexpr size_t kKeptEntries = 500;
+constexpr float kCommandLineHeight = 28;
 
-ImVec4 ColorOf(LogType type) {
+Color ColorOf(LogType type) {
   if (type == LogType::Info) return {0.9f, 0.9f, 0.9f, 1};
-  return type == LogType::Warning ? ImVec4(1, 0.8f, 0.3f, 1) : ImVec4(1, 0.4f, 0.4f, 1);
+  return type == LogType::Warning ? Color{1, 0.8f, 0.3f, 1} : Color{1, 0.4f, 0.4f, 1};
 }
 
 // The log and a command line. The backquote key opens and closes it.
@@ -30,14 +30,11 @@ class DebugConsoleWindow : public Component {
 
   void OnDebugPanel() override {
     if (!open_) return;
-    ImGui::SetNextWindowPos({20, 60}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({720, 400}, ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Console", &open_)) {
+    Panel::Window("Console", {20, 60, 720, 400}, &open_, [&] {
       DrawButtons();
-      DrawEntries();
+      Panel::Box("entries", -kCommandLineHeight, [&] { DrawEntries(); });
       DrawCommandLine();
-    }
-    ImGui::End();
+    });
   }
 
  private:
@@ -47,30 +44,26 @@ class DebugConsoleWindow : public Component {
   }
 
   void DrawButtons() {
-    if (ImGui::Button("Clear")) entries_.clear();
-    ImGui::SameLine();
-    if (ImGui::Button("Commands")) {
+    if (Panel::Button("Clear")) entries_.clear();
+    Panel::SameLine();
+    if (Panel::Button("Commands")) {
       for (const std::string& usage : DebugConsole::Usages(line_.data())) Remember({LogType::Info, usage});
     }
-    ImGui::SameLine();
-    if (ImGui::Button("Server bean")) DebugConsole::ServerBean().FireGuarded();
+    Panel::SameLine();
+    if (Panel::Button("Server bean")) DebugConsole::ServerBean().FireGuarded();
   }
 
   void DrawEntries() {
-    ImGui::BeginChild("entries", {0, -ImGui::GetFrameHeightWithSpacing()}, true);
     for (const LogEntry& entry : entries_) {
-      ImGui::TextColored(ColorOf(entry.type), "%s", entry.text.c_str());
-      if (!entry.stack_trace.empty() && ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", entry.stack_trace.c_str());
+      Panel::Text(entry.text, ColorOf(entry.type));
+      Panel::Tooltip(entry.stack_trace);
     }
-    if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1);
-    ImGui::EndChild();
+    Panel::KeepAtBottom();
   }
 
   void DrawCommandLine() {
-    if (std::exchange(wants_focus_, false)) ImGui::SetKeyboardFocusHere();
-    ImGui::SetNextItemWidth(-1);
-    if (!ImGui::InputText("##line", line_.data(), line_.size(), ImGuiInputTextFlags_EnterReturnsTrue)) return;
+    if (std::exchange(wants_focus_, false)) Panel::FocusNext();
+    if (!Panel::TextField(nullptr, line_)) return;
     const std::string line = line_.data();
     line_.fill(0);
     wants_focus_ = true;

@@ -1,14 +1,14 @@
 #include "core/debug/frame_rate_overlay.h"
 
-#include <imgui.h>
-
 #include "engine/base/time.h"
+#include "engine/graphics/panel.h"
 #include "engine/reflection/declare.h"
 
 namespace qx {
 namespace {
 
 constexpr float kRefreshSeconds = 0.5f;
+constexpr Color kCustomColor{85 / 255.0f, 218 / 255.0f, 102 / 255.0f, 200 / 255.0f};
 // Nobody empties the shared text while there is no overlay.
 constexpr size_t kLongestCustomText = 4096;
 
@@ -40,15 +40,10 @@ void FrameRateOverlay::Update() {
 
 void FrameRateOverlay::OnDebugPanel() {
   if (!shown) return;
-  ImGui::SetNextWindowPos({8, 8});
-  ImGui::SetNextWindowBgAlpha(0.4f);
-  if (ImGui::Begin("Frame rate", nullptr,
-                   ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
-                       ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing)) {
-    if (counts_frames) ImGui::TextUnformatted(rate_text_.c_str());
-    ImGui::TextColored(ImColor(85, 218, 102, 200), "%s", custom_counter.Text().c_str());
-  }
-  ImGui::End();
+  Panel::Overlay("Frame rate", {8, 8}, [&] {
+    if (counts_frames) Panel::Text(rate_text_);
+    Panel::Text(custom_counter.Text(), kCustomColor);
+  });
 }
 
 }  // namespace qx

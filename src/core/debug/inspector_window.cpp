@@ -1,6 +1,5 @@
-#include <imgui.h>
-
 #include "core/debug/inspection.h"
+#include "engine/graphics/panel.h"
 #include "engine/input/input.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene.h"
@@ -15,15 +14,12 @@ class InspectorWindow : public Component {
 
   void OnDebugPanel() override {
     if (!open_) return;
-    ImGui::SetNextWindowPos({760, 60}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({500, 560}, ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Inspector", &open_)) {
-      ImGui::BeginChild("tree", {0, 260}, true);
-      for (SceneObject* top : TopObjects()) DrawTree(*top);
-      ImGui::EndChild();
+    Panel::Window("Inspector", {760, 60, 500, 560}, &open_, [&] {
+      Panel::Box("tree", 260, [&] {
+        for (SceneObject* top : TopObjects()) DrawTree(*top);
+      });
       if (selected_) DrawObject(*selected_);
-    }
-    ImGui::End();
+    });
   }
 
  private:
@@ -37,28 +33,25 @@ class InspectorWindow : public Component {
   }
 
   void DrawTree(SceneObject& object) {
-    const ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow |
-                                     (object.ChildCount() == 0 ? ImGuiTreeNodeFlags_Leaf : 0) |
-                                     (selected_ == &object ? ImGuiTreeNodeFlags_Selected : 0);
-    const bool unfolded = ImGui::TreeNodeEx(&object, flags, "%s%s", object.Name().c_str(),
-                                            object.IsActiveSelf() ? "" : " (off)");
-    if (ImGui::IsItemClicked()) selected_ = object;
-    if (!unfolded) return;
-    for (SceneObject* child : object.Children()) DrawTree(*child);
-    ImGui::TreePop();
+    const Panel::Branch branch{.id = &object,
+                               .label = object.Name() + (object.IsActiveSelf() ? "" : " (off)"),
+                               .is_leaf = object.ChildCount() == 0,
+                               .is_selected = selected_ == &object};
+    const bool clicked = Panel::Tree(branch, [&] {
+      for (SceneObject* child : object.Children()) DrawTree(*child);
+    });
+    if (clicked) selected_ = object;
   }
 
   static void DrawObject(SceneObject& object) {
-    if (bool active = object.IsActiveSelf(); ImGui::Checkbox("active", &active)) object.SetActive(active);
-    if (Vector3 v = object.LocalPosition(); ImGui::DragFloat3("position", &v.x, 0.1f))
-      object.SetLocalPosition(v);
-    if (Vector3 v = object.LocalEulerAngles(); ImGui::DragFloat3("rotation", &v.x))
-      object.SetLocalEulerAngles(v);
-    if (Vector3 v = object.LocalScale(); ImGui::DragFloat3("scale", &v.x, 0.01f)) object.SetLocalScale(v);
+    if (bool active = object.IsActiveSelf(); Panel::Checkbox("active", active)) object.SetActive(active);
+    if (Vector3 v = object.LocalPosition(); Panel::Drag("position", v, 0.1f)) object.SetLocalPosition(v);
+    if (Vector3 v = object.LocalEulerAngles(); Panel::Drag("rotation", v, 1)) object.SetLocalEulerAngles(v);
+    if (Vector3 v = object.LocalScale(); Panel::Drag("scale", v, 0.01f)) object.SetLocalScale(v);
     for (const Handle<Component>& component : object.GetComponents<Component>()) {
-      if (!component || !ImGui::TreeNode(component.Get(), "%s", component->Type().name.c_str())) continue;
-      Guarded([&] { DrawFields(*component); });
-      ImGui::TreePop();
+      if (!component) continue;
+      Panel::Tree({component.Get(), component->Type().name},
+                  [&] { Guarded([&] { DrawFields(*component); }); });
     }
   }
 
@@ -67,7 +60,7 @@ class InspectorWindow : public Component {
     for (const auto& [name, value] : fields.Members()) {
       std::array<char, 512> text{};
       value.Dump().copy(text.data(), text.size() - 1);
-      if (ImGui::InputText(name.c_str(), text.data(), text.size(), ImGuiInputTextFlags_EnterReturnsTrue)) {
+      if (Panel::TextField(name.c_str(), text)) {
         ChangeFields(component, Json::Object{{name, Json::Parse(text.data())}});
       }
     }

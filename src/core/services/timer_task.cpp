@@ -116,7 +116,10 @@ void TimerTask::Advance(TimerTaskExecutor& timer, float elapsed) {
   while (!timer.IsComplated && timer.Timer >= timer.Interval) {
     const float before = std::exchange(timer.Timer, timer.Timer - timer.Interval);
     Guarded([&] { timer.OnTimer(timer.TimerId); });
-    if (timer.TimerCount >= 0) {
+    if (!timer.OnTimer) {
+      // Its target or its script state has gone, and an endless one would stay for good.
+      timer.IsComplated = true;
+    } else if (timer.TimerCount >= 0) {
       if (++timer.Counter >= timer.TimerCount) timer.IsComplated = true;
     } else if (timer.Timer >= before) {
       // An interval that takes nothing off would fire for ever.

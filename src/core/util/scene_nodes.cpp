@@ -1,6 +1,7 @@
 #include "core/game_util.h"
 #include "engine/base/time.h"
 #include "engine/device/device.h"
+#include "engine/graphics/ribbons.h"
 #include "engine/math/random.h"
 #include "engine/reflection/stored_fields.h"
 #include "engine/scene/scene_object.h"
@@ -38,6 +39,11 @@ SceneObject& GameUtil::NewSceneObject(std::string name, const SceneObject& model
   SceneObject& node = SceneObject::Create(std::move(name), model.Parent());
   node.SetLocalPose(model.LocalPosition(), model.LocalRotation(), model.LocalScale());
   return node;
+}
+
+void GameUtil::CustomLines(Line& line, std::span<const Vector3> positions) {
+  if (positions.size() > line.points.size()) throw Error("the line has only {} points", line.points.size());
+  std::ranges::copy(positions, line.points.begin());
 }
 
 void GameUtil::DestroyImmediate(Handle<SceneObject> object) {

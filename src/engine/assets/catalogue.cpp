@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_store.h"
 #include "engine/assets/catalogue_updates.h"
+#include "engine/assets/load_steps.h"
 #include "engine/assets/signing.h"
 #include "engine/base/crypto.h"
 #include "engine/base/log.h"
@@ -28,6 +29,13 @@ struct State {
 };
 
 State& state = *new State;
+
+struct WatchedOperation final : AssetOperation {
+  float Progress() const override { return IsDone() ? 1 : progress->load(); }
+
+  // Shared with the loading thread.
+  std::shared_ptr<std::atomic<float>> progress = std::make_shared<std::atomic<float>>(0);
+};
 
 struct Location {
   Path built_in, downloaded;
@@ -172,10 +180,11 @@ std::shared_ptr<AssetOperation> Catalogue::Run(FunctionRef<Job()> plan, bool in_
     std::string error;
   };
   const auto outcome = std::make_shared<Outcome>();
-  const auto operation = std::make_shared<AssetOperation>();
+  const auto operation = std::make_shared<WatchedOperation>();
   outcome->Try([&] { outcome->job = plan(); });
 
-  const auto work = [outcome] {
+  const auto work = [outcome, progress = operation->progress] {
+    const LoadSteps watched(*progress);
     if (outcome->job) outcome->Try([&] { outcome->asset = outcome->job(); });
   };
   const auto finish = [outcome, operation, address = std::string(hold_as)] {

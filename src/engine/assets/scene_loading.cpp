@@ -12,6 +12,8 @@ namespace {
 
 // The share of a load's progress that reading and decoding stand for.
 constexpr float kReadingShare = 0.9f;
+// Keeps a file whose last step is tiny from being rounded up to read.
+constexpr float kAlmostRead = 0.99f;
 
 struct Pending {
   std::shared_ptr<SceneLoad> load;
@@ -57,7 +59,11 @@ std::shared_ptr<Operation> SceneLoading::ReleaseUnusedAssets() {
 }
 
 void SceneLoading::Update() {
-  if (pending.empty() || !pending.front().file->IsDone()) return;
+  if (pending.empty()) return;
+  if (const Pending& next = pending.front(); !next.file->IsDone()) {
+    next.load->progress_ = kReadingShare * std::min(next.file->Progress(), kAlmostRead);
+    return;
+  }
   // Reading and entering get a frame each, so that a loading screen shows the step between them.
   if (std::exchange(pending.front().load->progress_, kReadingShare) < kReadingShare) return;
 

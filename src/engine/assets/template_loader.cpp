@@ -1,5 +1,6 @@
 #include "engine/assets/template_loader.h"
 
+#include "engine/assets/load_steps.h"
 #include "engine/reflection/declare.h"
 
 namespace qx {
@@ -19,8 +20,13 @@ class TreeBuilder final : public FieldResolver {
     std::unique_ptr<SceneObject> root =
         base.IsNull() ? SceneObject::CreateDormant("") : SourceOf(base)->Root().CloneDormant();
     root_ = root.get();
+    LoadSteps passes(2);
+    passes.Next();
     Describe(*root, json);
+    passes.Next();
+    LoadSteps components(unloaded_.size());
     for (const auto& [component, fields] : unloaded_) {
+      components.Next();
       At(component->Object(),
          [&] { LoadFields(component->Type(), dynamic_cast<void*>(component), *fields, *this); });
     }
@@ -66,7 +72,9 @@ class TreeBuilder final : public FieldResolver {
     });
     for (const auto& [path, change] : json["changes"].Members())
       Describe(*ResolveObject(path, object), change);
+    LoadSteps children(json["children"].Items().size());
     for (const Json& child : json["children"].Items()) {
+      children.Next();
       const Json& base = child["template"];
       Describe(base.IsNull() ? SceneObject::Create("", object) : CopyOf(*SourceOf(base), object), child);
     }
