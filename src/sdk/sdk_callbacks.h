@@ -15,17 +15,31 @@ enum class GameSDKType { None, Zorvat };
 enum class GamePointSDKType { None, PVN, Zorvat, Market };
 enum class SDKDataReturnType { None, CreateInstance, SDKInitSuccess, SDKInitError, LowMemory };
 
-#define QX_SDK_RETURN_TYPES(X)                                                                           \
-  X(None)                                                                                                \
-  X(CreateInstance)                                                                                      \
-  X(SDKInitSuccess)                                                                                      \
-  X(SDKInitError)                                                                                        \
-  X(StartSDKLogin)                                                                                       \
-  X(SDKLoginSuccess)                                                                                     \
-  X(SDKLoginError) X(SDKLoginCancel) X(SDKSwitchAccountSuccess) X(SDKSwitchAccountError)                 \
-      X(SDKSwitchAccountCancel) X(SDKLogoutSuccess) X(SDKLogoutError) X(SDKExitSuccess) X(SDKExitError)  \
-          X(SDKKickSuccess) X(SDKKickError) X(SDKAgreeFinished) X(SDKGameVoiceOpen) X(SDKGameVoiceClose) \
-              X(SDKIdentityVerificationSuccess) X(SDKIdentityVerificationError)
+// clang-format off
+#define QX_SDK_RETURN_TYPES(X)      \
+  X(None)                           \
+  X(CreateInstance)                 \
+  X(SDKInitSuccess)                 \
+  X(SDKInitError)                   \
+  X(StartSDKLogin)                  \
+  X(SDKLoginSuccess)                \
+  X(SDKLoginError)                  \
+  X(SDKLoginCancel)                 \
+  X(SDKSwitchAccountSuccess)        \
+  X(SDKSwitchAccountError)          \
+  X(SDKSwitchAccountCancel)         \
+  X(SDKLogoutSuccess)               \
+  X(SDKLogoutError)                 \
+  X(SDKExitSuccess)                 \
+  X(SDKExitError)                   \
+  X(SDKKickSuccess)                 \
+  X(SDKKickError)                   \
+  X(SDKAgreeFinished)               \
+  X(SDKGameVoiceOpen)               \
+  X(SDKGameVoiceClose)              \
+  X(SDKIdentityVerificationSuccess) \
+  X(SDKIdentityVerificationError)
+// clang-format on
 
 #define QX_ENUMERATOR(Name) Name,
 enum class SDKReturnType : uint8_t { QX_SDK_RETURN_TYPES(QX_ENUMERATOR) };

@@ -36,13 +36,13 @@ std::unique_ptr<proto::Message> NewMessage(lua_State* thread) {
 }
 
 // Every scalar kind: its tag, its name in the reflection interface, and its C++ type.
-#define QX_SCALAR_KINDS(X)                                                                     \
-  X(INT32, Int32, int32_t)                                                                     \
-  X(UINT32, UInt32, uint32_t)                                                                  \
-  X(INT64, Int64, int64_t)                                                                     \
-  X(UINT64, UInt64, uint64_t)                                                                  \
-  X(FLOAT, Float, float) X(DOUBLE, Double, double) X(BOOL, Bool, bool) X(ENUM, EnumValue, int) \
-      X(STRING, String, std::string)
+#define QX_SCALAR_KINDS(X)    \
+  X(INT32, Int32, int32_t)    \
+  X(UINT32, UInt32, uint32_t) \
+  X(INT64, Int64, int64_t)    \
+  X(UINT64, UInt64, uint64_t) \
+  X(FLOAT, Float, float)      \
+  X(DOUBLE, Double, double) X(BOOL, Bool, bool) X(ENUM, EnumValue, int) X(STRING, String, std::string)
 
 void Fill(Stack& stack, proto::Message& message, int depth);
 
