@@ -1,6 +1,10 @@
 #include "engine/device/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 #include "engine/device/device.h"
 #include "engine/input/input.h"
@@ -83,6 +87,22 @@ void OnEvent(const SDL_Event& event) {
   }
 }
 
+// The graphics driver keeps caches until the process ends, and is unloaded when the window closes. Keeping
+// its libraries mapped lets the leak checker name them, so that its suppressions can match.
+void PinDriverLibraries() {
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") ||
+                     std::strstr(name, "libLLVM") || std::strstr(name, "libgallium")))
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
 }  // namespace
 
 void Window::Open(const std::string& title) {
@@ -104,6 +124,7 @@ void Window::RequireContext() {
   context = SDL_GL_CreateContext(window);
   if (!context) throw Error("the driver has no OpenGL ES 3.1: {}", SDL_GetError());
   SDL_GL_SetSwapInterval(0);  // The host paces frames itself, to the game's target rate.
+  PinDriverLibraries();
 }
 
 void Window::Present() {
