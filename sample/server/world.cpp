@@ -86,6 +86,12 @@ void RevealFog(Role& role, const ProtoFog::TcmFogUpdate& block) {
     role.revealed_fog[{block.x(), block.z()}] |= uint64_t{1} << block.index();
 }
 
+// One line on standard error, for whoever watches the server: where a player came and went.
+void Report(const Role& role, std::string_view what) {
+  fmt::print(stderr, "{} {} at ({:.1f}, {:.1f}, {:.1f})\n", role.name, what, role.position.x, role.position.y,
+             role.position.z);
+}
+
 }  // namespace
 
 World::World() {
@@ -132,12 +138,14 @@ void World::Join(Player& player) {
     player.peer.Send(kMapLogic, SM_APPEAR_WORLDUNIT, AppearanceOf(monster));
   Broadcast(SM_APPEAR_PLAYER, AppearanceOf(player.role, player.object_id));
   player.ready = true;
+  Report(player.role, "came to the island");
   player.peer.SendBytes(kMapLogic, SM_ROLE_READY);
 }
 
 void World::Leave(Peer& peer) {
   const auto left = players_.extract(&peer);
   if (!left || !left.mapped().ready) return;
+  Report(left.mapped().role, "left the island");
   TsmDisappearPlayer message;
   message.set_role_id(left.mapped().role.id);
   Put(left.mapped().role.position, *message.mutable_pos());

@@ -82,7 +82,9 @@ end
 
 function Units.CreatePlayer(player)
   local unit = CreateCharacter(player, UnitTypeDefine.RemoteCharacter)
-  return unit and Show(unit)
+  if not unit then return nil end
+  LuaLog.Info("Met " .. tostring(player.name))
+  return Show(unit)
 end
 
 -- A role only to look at: it stands on `pedestal` and turns with it. `onShown` is called once its model is there.
