@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Plays half an hour of game time headless and prints the client's memory as it goes, to show that it stays level:
+# walks and runs across tiles, goes back to the camp and returns, while a second player comes and goes, signing in
+# anew each time.
+#   tools/soak.sh [MINUTES]      (default 30, of game time)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+minutes=${1:-30}
+bin=$root/build/bin
+(cd "$root" && source cmake/prepare.sh && install_missing_packages && build default qxclient qxserver sample_content)
+
+work=$(mktemp -d)
+echo "==> Logs in $work"
+trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; [ -n "${SOAK_KEEP:-}" ] || rm -rf "$work"' EXIT
+
+"$bin/qxserver" --port 0 --game-port 0 >"$work/server.out" 2>"$work/server.log" &
+until grep -q ready "$work/server.out" 2>/dev/null; do sleep 0.1; done
+launcher=$(awk '{ print $4 }' "$work/server.out")
+
+to_the_island='until Ready to sign in
+wait 300
+tap 0.5 0.12
+until In the hall
+wait 300
+tap 0.83 0.17
+until On the island'
+
+# One round lasts about a minute: a walk in each direction, running and jumping, then back to the camp and out again.
+{
+  echo "$to_the_island"
+  for ((round = 0; round < minutes; round++)); do
+    for key in W D S A; do
+      echo "hold $key"
+      echo "wait 6000"
+      echo "hold LeftShift"
+      echo "press Space"
+      echo "wait 5000"
+      echo "release LeftShift"
+      echo "release $key"
+    done
+    echo "press Escape"
+    echo "wait 800"
+    echo "tap 0.396 0.39"
+    echo "until In the hall"
+    echo "wait 500"
+    echo "tap 0.83 0.17"
+    echo "until On the island"
+  done
+  echo quit
+} >"$work/player.input"
+
+"$bin/qxclient" --headless --step 33 --launcher "$launcher" --data "$work/player" --set account=soak \
+  --input "$work/player.input" >"$work/player.out" 2>"$work/player.log" &
+player=$!
+
+# The visitor comes for a short walk, again and again, so that units come and go.
+printf '%s\nhold D\nwait 4000\nrelease D\nquit\n' "$to_the_island" >"$work/visitor.input"
+visit() {
+  while kill -0 "$player" 2>/dev/null; do
+    "$bin/qxclient" --headless --step 33 --launcher "$launcher" --data "$work/visitor" --set account=visitor \
+      --input "$work/visitor.input" >/dev/null 2>>"$work/visitor.log" || true
+    sleep 2
+  done
+}
+visit &
+
+echo "seconds  client RSS (MiB)"
+began=$SECONDS
+while kill -0 "$player" 2>/dev/null; do
+  rss=$(ps -o rss= -p "$player" 2>/dev/null || true)
+  [ -n "$rss" ] && printf '%7d  %8d\n' $((SECONDS - began)) $((rss / 1024)) | tee -a "$work/memory"
+  sleep 2
+done
+
+wait "$player" && status=0 || status=$?
+echo "==> The client ended with $status after $((SECONDS - began)) s"
+echo "==> Rounds begun: $(grep -c 'On the island as' "$work/player.log"), visits: $(grep -c 'On the island as' "$work/visitor.log")"
+echo "==> Errors in its log: $(grep -c '^\[error\]' "$work/player.log" || true)"
+awk 'NR == 3 { warm = $2 } { last = $2; if ($2 > most) most = $2 }
+     END { printf "==> RSS once warm %d MiB, at the end %d MiB, at most %d MiB\n", warm, last, most }' "$work/memory"
