@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "resources/cdn/cdn_manager.h"
 #include "resources/cdn/formats/cdn_helper.h"
 #include "resources/cdn/transfer/cdn_profile_manager.h"
@@ -38,8 +40,17 @@ TEST_F(CdnFormats, AServerManifestBecomesTheLocalOne) {
   rows[0]->Op = ManifestInfoOp::Succeed;
   rows[1]->Op = ManifestInfoOp::Ignore_Apk;
   EXPECT_FALSE(CDNHelper::AesEncrypt(*manifest, GameRes).Failed());
-  EXPECT_EQ(ReadTextFile(CDNResourcePath::LocalManifestDir(GameRes) / "1.0.3.game"),
-            "1.0.3.1|4711\n1.0.3.1\n4711|m1|3000000000|0\n815|m2|952|1\n@\n");
+  const Path file = CDNResourcePath::LocalManifestDir(GameRes) / "1.0.3.game";
+  const std::string written = "1.0.3.1|4711\n1.0.3.1\n4711|m1|3000000000|0\n815|m2|952|1\n@\n";
+  EXPECT_EQ(ReadTextFile(file), written);
+
+  // A new edition that cannot be written whole leaves the old one in force.
+  std::filesystem::create_symlink("/dev/full", fmt::format("{}.{}.tmp", file.string(), gettid()));
+  rows[1]->Op = ManifestInfoOp::Update;
+  const CDNError error = CDNHelper::AesEncrypt(*manifest, GameRes);
+  EXPECT_EQ(error.Error, SaveManifestFail);
+  EXPECT_THAT(error.Message, HasSubstr("No space left"));
+  EXPECT_EQ(ReadTextFile(file), written);
 }
 
 TEST_F(CdnFormats, BadServerManifestsAreRefused) {

@@ -205,6 +205,23 @@ TEST_F(HotUpdate, ARestartInAnyFrameStillFinishes) {
   EXPECT_EQ(Text("main") + Text("b5/text"), "oneone");
 }
 
+TEST_F(HotUpdate, AProfileIsAskedOfEveryHostInTwelvePassesBeforeTheUpdateGivesUp) {
+  std::string asked;
+  const auto note = [&](char host) {
+    return [&, host](const Request&, Response&) {
+      const std::lock_guard lock(mutex_);
+      asked += host;
+      return false;
+    };
+  };
+  const LocalCdn a(folder_ / "nothing", note('A')), b(folder_ / "nothing", note('B'));
+  CDNManager::StartUpdate({*CDNManager::GetUrlInstance(PrepareRes, a.Url("p.txt") + ";" + b.Url("p.txt"))});
+  EXPECT_EQ(Finish(), WebRequestError);
+  std::string passes;
+  for (int pass = 0; pass < 12; ++pass) passes += "AB";
+  EXPECT_EQ(asked, passes);
+}
+
 TEST_F(HotUpdate, TheSecondHostServesWhatTheFirstLacksThreeAtATime) {
   first_host_.emplace(folder_ / "nothing");
   Intercept([this](const Request&, Response&) {

@@ -36,6 +36,24 @@ class UpdateScreens : public EngineTest {
     return SceneObject::Create(name).AddComponent<T>();
   }
 
+  // On a catalogue that gets a newer edition just after it has been initialised.
+  CatalogUpdater& MakeCatalogueUpdater() {
+    UseContent({{"A/Old.txt", ""}});
+    const Path newer = PackContent({{"A/New.txt", ""}}, "newer");
+    auto& updater = Make<CatalogUpdater>("Updater");
+    updater.statusText = Make<UiText>("Status");
+    updater.downLoadSizeText = Make<UiText>("Size");
+    updater.downLoadTipsUI = updater.downLoadSizeText->Object();
+    updater.downLoadTipsUI->SetActive(false);
+    updater.progressImage = Make<UiImage>("Bar");
+    updater.updateButton = Make<UiButton>("Update");
+    updater.cancelButton = Make<UiButton>("Cancel");
+    Catalogue::SetIdTransform([newer, asked = 0](const std::string& id) mutable {
+      return asked++ == 0 ? id : (newer / Path(id).filename()).string();
+    });
+    return updater;
+  }
+
   CDNEventInterface game_;
 };
 
@@ -130,19 +148,7 @@ TEST_F(UpdateScreens, TheUpdateSceneLabelsItsTargetsAndItsHornSoundsForASecond) 
 }
 
 TEST_F(UpdateScreens, TheCatalogueUpdaterAsksBeforeItTakesANewerCatalogue) {
-  UseContent({{"A/Old.txt", ""}});
-  const Path newer = PackContent({{"A/New.txt", ""}}, "newer");
-  auto& updater = Make<CatalogUpdater>("Updater");
-  updater.statusText = Make<UiText>("Status");
-  updater.downLoadSizeText = Make<UiText>("Size");
-  updater.downLoadTipsUI = updater.downLoadSizeText->Object();
-  updater.progressImage = Make<UiImage>("Bar");
-  updater.updateButton = Make<UiButton>("Update");
-  updater.cancelButton = Make<UiButton>("Cancel");
-  // It appears just after the catalogue has been initialised.
-  Catalogue::SetIdTransform([&, asked = 0](const std::string& id) mutable {
-    return asked++ == 0 ? id : (newer / Path(id).filename()).string();
-  });
+  auto& updater = MakeCatalogueUpdater();
   Step(4);
   EXPECT_EQ(Shown("Status") + Shown("Size"), "有资源需要更新本次更新内容：0MB");
   EXPECT_FALSE(Catalogue::Contains("a/new"));
@@ -150,6 +156,15 @@ TEST_F(UpdateScreens, TheCatalogueUpdaterAsksBeforeItTakesANewerCatalogue) {
   Step();
   EXPECT_TRUE(Catalogue::Contains("a/new"));
   EXPECT_EQ(Shown("Status"), "解压资源中....");
+}
+
+TEST_F(UpdateScreens, TheCatalogueUpdaterIgnoresACheckThatAnswersAfterItsTimeOut) {
+  MakeCatalogueUpdater();
+  Step(1, 6);  // Longer than the check may take.
+  Step(4);
+  EXPECT_EQ(Shown("Status") + Shown("Size"), "解压资源中....(hidden)");
+  // The start scene is entered once, and the test's content has no loading scene for it.
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("scenecore/loadingscene")));
 }
 
 }  // namespace

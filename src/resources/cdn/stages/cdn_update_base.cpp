@@ -1,5 +1,6 @@
 #include "resources/cdn/stages/cdn_update_base.h"
 
+#include "engine/base/text.h"
 #include "engine/device/device.h"
 #include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/cdn_log_manager.h"
@@ -12,13 +13,15 @@
 namespace qx {
 namespace {
 
-// Empty if the game names none.
+// Empty if the game names none. It lies in a folder of the built-in content, never at its top.
 Path PackageManifestFile() {
   const std::string path = CDNEventManager::Sink()->GetStreamingAssetsManifestPath();
-  if (!path.empty()) return Device::ContentFolder() / path;
-  CDNLogManager::LogWarning(
-      "CDN -> 包内置资源清单相对路径是空，请在接口配置, 路径用/分割，清单存放位置 StreamingAssets");
-  return {};
+  if (path.empty()) {
+    CDNLogManager::LogWarning(
+        "CDN -> 包内置资源清单相对路径是空，请在接口配置, 路径用/分割，清单存放位置 StreamingAssets");
+    return {};
+  }
+  return Contains(path, "/") ? Device::ContentFolder() / path : Path();
 }
 
 bool CheckIsExistUpdate(CDNRun& run) {
