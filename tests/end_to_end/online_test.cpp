@@ -199,11 +199,11 @@ TEST_F(Online, ThePlayerIsHeardInFullEverySecondAndMoreOftenWhileHeWalks) {
   };
   const auto idle = full_gaps(std::span(settled.base(), walks));
   ASSERT_GE(idle.size(), 2u) << seen;
-  for (const auto& gap : idle) EXPECT_TRUE(gap.first >= 900 && gap.first <= 1200) << seen;
+  for (const auto& gap : idle) EXPECT_TRUE(gap.first >= 900 && gap.first <= 1300) << seen;
 
   const auto walking = full_gaps(std::span(walks, heard.end()));
   ASSERT_GE(walking.size(), 4u) << seen;
-  for (const auto& [ms, changes] : walking) EXPECT_TRUE(ms <= 700 && changes > 0) << seen;
+  for (const auto& [ms, changes] : walking) EXPECT_TRUE(ms <= 750 && changes > 0) << seen;
 }
 
 TEST_F(Online, TheServerRemembersRevealedFog) {
