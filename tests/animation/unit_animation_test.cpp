@@ -325,6 +325,42 @@ TEST_F(UnitAnimation, AMonsterGallopsByItsSpeedAndStaysDownWhenItDies) {
   EXPECT_LT(boar.At("Chest").y, 0.35f);
 }
 
+TEST_F(UnitAnimation, ScriptsReachTheParametersAndThePlainAnimatorsOfUnits) {
+  const Figure boar = SpawnBoar();
+  LuaKernel::InitKernel();
+  lua::State& scripts = *LuaKernel::GetMainState();
+  hero_.unit->SetState(Foward, true);
+  scripts.Run(R"(
+    local hero = UnitManager.Instance:GetUnit("1")
+    local animation = hero:GetController(ControllerType.CT_Anim)
+    animation.AnimModifier:SetAnimParam("pose_Logic", 2)
+    animation.AnimModifier:SetAnimParam(AnimUtil.GetParamHash("Warning"), true)
+    ahead = animation:GetAnimMoveDir().y
+    local control = UnitManager.Instance:GetUnit("2"):GetUnitVisual():GetAnimControl()
+    control:SetAnimParam("Action", 2.5)
+    control:BeHit()
+    control:RegisterEvent("Bump", function(event) bumps = (bumps or 0) + event.integer end)
+    control.MoveSpeed = 3
+    control:Stop())");
+  EXPECT_EQ(hero_.Value(Param::Pose_Logic), 2);
+  EXPECT_EQ(hero_.Value(Param::WarningHash), 1);
+  EXPECT_EQ(scripts.Run("return ahead").As<float>(), 1);
+
+  Animator& animator = *boar.unit->MainObj()->GetComponent<Animator>();
+  EXPECT_EQ(animator.GetFloat("Action"), 2.5f);
+  EXPECT_TRUE(animator.GetBool("Bodystatetrig"));
+  const auto bump = [&] {
+    EventBus::Fire<const ClipEvent&>(*boar.unit->MainObj(), "Bump", ClipEvent{.integer = 4});
+  };
+  bump();
+  scripts.Run("UnitManager.Instance:GetUnit('2'):GetUnitVisual():GetAnimControl():ClearEvents()");
+  bump();
+  EXPECT_EQ(scripts.Run("return bumps").As<float>(), 4);
+  EXPECT_EQ(scripts.Run("return UnitManager.Instance:GetUnit('2'):GetUnitVisual():GetAnimControl().MoveSpeed")
+                .As<float>(),
+            0);
+}
+
 TEST_F(UnitAnimation, AMonsterKilledOnASlopeLiesFlatWithinThirtyFrames) {
   SceneObject& slope = SceneObject::Create("Slope");
   slope.SetLayer(GameLayer::LAYER_TREEAIN);
