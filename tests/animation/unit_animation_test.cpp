@@ -1,5 +1,6 @@
 #include "animation/anim_controller.h"
 #include "animation/anim_manager_new.h"
+#include "animation/animation_event_behaviour.h"
 #include "animation/ik/ik_operators.h"
 #include "animation/ik/role_ik_manager.h"
 #include "animation/state_machine/animator_simulater.h"
@@ -306,6 +307,45 @@ TEST_F(UnitAnimation, CharactersThatShareAControllerEachHearTheirOwnFootsteps) {
   scripts.Run("steps = {}");
   Run(5 * 0.64f);
   EXPECT_EQ(scripts.Run("return steps['1'] .. ' ' .. steps['2']").ToText(), "10 10");
+}
+
+TEST_F(UnitAnimation, AStateFiresEachEffectOncePerPassAndWhatIsLeftWhenItEndsEarly) {
+  LuaKernel::InitKernel();
+  lua::State& scripts = *LuaKernel::GetMainState();
+  LuaKernel::DestroyProxy<LuaUnitEventProxy>();
+  scripts.Run(R"(
+    package.loaded["Arena.UnitEventProxy"] = true
+    heard = ""
+    function ArenaUnitOnPlayAnimationSound(unit, model, id) heard = heard .. id end)");
+  const Ref<AnimationEventBehaviour> behaviour = MakeAsset<AnimationEventBehaviour>();
+  for (const auto& [time, id] : {std::pair(0.0f, 1), {0.8f, 2}, {1.2f, 3}, {0.3f, 4}}) {
+    AnimationSoundBehaviourProcessor& sound = behaviour->SoundInfos.emplace_back();
+    sound.NormalizedTime = time, sound.SoundID = id, sound.SupportJump = id != 4;
+  }
+  Animator& animator = *hero_.manager->CurrentAnimator();
+  const auto heard = [&](const std::function<void()>& stage) {
+    scripts.Run("heard = ''");
+    stage();
+    return scripts.Run("return heard").ToText();
+  };
+  const auto at = [](float time, bool loops = false) {
+    return StateInfo{.normalized_time = time, .loops = loops};
+  };
+
+  EXPECT_EQ(heard([&] { behaviour->OnStateEnter(animator, at(0), 0); }), "1");
+  hero_.unit->SetState(Jump, true);
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(0.5f), 0); }), "");
+  hero_.unit->SetState(Jump, false);
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(0.6f), 0); }), "4");
+  EXPECT_EQ(heard([&] { behaviour->OnStateExit(animator, at(0.6f), 0); }), "2");
+
+  // A loop re-arms them all; a state that does not loop runs on past 1 instead.
+  behaviour->OnStateEnter(animator, at(0, true), 0);
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(0.9f, true), 0); }), "24");
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(1.1f, true), 0); }), "1");
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(1.4f, true), 0); }), "4");
+  behaviour->OnStateEnter(animator, at(0.5f), 0);
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(1.3f), 0); }), "23");
 }
 
 TEST_F(UnitAnimation, AMonsterGallopsByItsSpeedAndStaysDownWhenItDies) {
