@@ -1,5 +1,6 @@
 #include "animation/anim_controller.h"
 #include "animation/anim_manager_new.h"
+#include "animation/char_anim_control.h"
 #include "animation/animation_event_behaviour.h"
 #include "animation/ik/ik_operators.h"
 #include "animation/ik/role_ik_manager.h"
@@ -26,6 +27,7 @@
 #include "units/unit_common_interface.h"
 #include "units/unit_manager.h"
 #include "units/visual/unit_visual_base.h"
+#include "units/visual/world_unit_visual.h"
 
 namespace qx {
 namespace {
@@ -399,6 +401,28 @@ TEST_F(UnitAnimation, ScriptsReachTheParametersAndThePlainAnimatorsOfUnits) {
   EXPECT_EQ(scripts.Run("return UnitManager.Instance:GetUnit('2'):GetUnitVisual():GetAnimControl().MoveSpeed")
                 .As<float>(),
             0);
+}
+
+TEST_F(UnitAnimation, AMonsterFreesItsLegsForTheWalkUnlessAnActionNeedsThem) {
+  const Figure boar = SpawnBoar();
+  Animator& animator = *boar.unit->MainObj()->GetComponent<Animator>();
+  auto& visual = dynamic_cast<WholeBodyVisual&>(*boar.unit->GetUnitVisual());
+  CharAnimControl& control = *visual.GetAnimControl();
+  const auto weight = [&](float speed, float action) {
+    boar.unit->GetActorProperty()->SetActorProperty(ActPropDef::CurMoveSpeed, speed);
+    control.SetAnimParam(Param::ActionHash, action);
+    boar.unit->Update(20);
+    return animator.LayerWeight(Param::Mix_Lower);
+  };
+  const struct {
+    float speed, action, weight;
+  } cases[] = {{0, 0, 1}, {3000, 0, 0}, {3000, 2, 1}, {3000, 0, 0}, {0, 0, 1}};
+  for (const auto& [speed, action, expected] : cases) EXPECT_EQ(weight(speed, action), expected) << speed;
+
+  // It writes the weight only when its own choice changes.
+  animator.SetLayerWeight(Param::Mix_Lower, 0.5f);
+  EXPECT_EQ(weight(0, 0), 0.5f);
+  EXPECT_EQ(control.GetLayerWeight(Param::Mix_Lower), 1);
 }
 
 TEST_F(UnitAnimation, AMonsterKilledOnASlopeLiesFlatWithinThirtyFrames) {
