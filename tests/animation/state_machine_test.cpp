@@ -180,6 +180,19 @@ TEST_F(StateMachine, AControllerWithABadIndexIsRefusedAtLoad) {
   }
 }
 
+TEST_F(StateMachine, AControllerWithoutClipsOrDefaultsStaysStillAndSaysWhy) {
+  resource_->ControllerConstant->DefaultParams.reset();
+  set_->m_arUniqueAnimClips.reset();
+  Start();
+  const QXAnimatorController& controller = simulater_->QXAnimatorCtrl();
+  EXPECT_FALSE(controller.IsReady());
+  EXPECT_TRUE(controller.IsResourceValid() && controller.IsRuntimeValid());
+  EXPECT_FALSE(controller.IsParamValid() || controller.IsAnimSetValid() || controller.IsPlayableValid());
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Init Failed Resource True Param False")));
+  EXPECT_EQ(Tick(1), 0);
+  EXPECT_EQ(simulater_->GetCurrentStateNormalizeTime(0), 0);
+}
+
 TEST(Conditions, DependOnTheRegisteredTypeOfTheirParameter) {
   const struct {
     ConditioncConst condition;

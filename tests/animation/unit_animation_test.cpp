@@ -1,7 +1,7 @@
 #include "animation/anim_controller.h"
 #include "animation/anim_manager_new.h"
-#include "animation/char_anim_control.h"
 #include "animation/animation_event_behaviour.h"
+#include "animation/char_anim_control.h"
 #include "animation/ik/ik_operators.h"
 #include "animation/ik/role_ik_manager.h"
 #include "animation/state_machine/animator_simulater.h"
