@@ -213,6 +213,25 @@ TEST(Conditions, DependOnTheRegisteredTypeOfTheirParameter) {
   }
 }
 
+TEST(ExitTimes, AreCrossedInEachLoopOrOnceWhenAbsolute) {
+  const struct {
+    float exit_time, from, to;
+    std::optional<float> overshoot;
+  } cases[] = {{0.75f, 1.7f, 1.8f, 0.05f},  {0.75f, 1.8f, 2.1f, {}},   {0.75f, 1.8f, 2.8f, 0.05f},
+               {0.75f, 1.7f, 2.8f, 1.05f},  {2, 1.9f, 2.05f, 0.05f},   {2, 2.05f, 3.5f, {}},
+               {0.75f, 0.8f, 0.7f, {}}};
+  QXParamMgr params;
+  for (const auto& [exit_time, from, to, overshoot] : cases) {
+    TransitionConst transition;
+    transition.m_bHasExitTime = true, transition.m_fExitTime = exit_time;
+    const TransitionOutput verdict = TransitionMethod::EvaluateTransition(transition, {to, from, 1}, params);
+    EXPECT_EQ(verdict.m_bDoTransition, overshoot.has_value()) << from << " to " << to;
+    EXPECT_NEAR(verdict.m_fRelativeTimeError, overshoot.value_or(0), 1e-5f) << from << " to " << to;
+  }
+  TransitionConst never;
+  EXPECT_FALSE(TransitionMethod::EvaluateTransition(never, {5, 0, 1}, params).m_bDoTransition);
+}
+
 TEST(BlendWeights, OfASimpleDirectionalNode) {
   const std::vector<Vector2> cross = {{0, 0}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}};
   const struct {
