@@ -217,8 +217,8 @@ TEST(ExitTimes, AreCrossedInEachLoopOrOnceWhenAbsolute) {
   const struct {
     float exit_time, from, to;
     std::optional<float> overshoot;
-  } cases[] = {{0.75f, 1.7f, 1.8f, 0.05f},  {0.75f, 1.8f, 2.1f, {}},   {0.75f, 1.8f, 2.8f, 0.05f},
-               {0.75f, 1.7f, 2.8f, 1.05f},  {2, 1.9f, 2.05f, 0.05f},   {2, 2.05f, 3.5f, {}},
+  } cases[] = {{0.75f, 1.7f, 1.8f, 0.05f}, {0.75f, 1.8f, 2.1f, {}}, {0.75f, 1.8f, 2.8f, 0.05f},
+               {0.75f, 1.7f, 2.8f, 1.05f}, {2, 1.9f, 2.05f, 0.05f}, {2, 2.05f, 3.5f, {}},
                {0.75f, 0.8f, 0.7f, {}}};
   QXParamMgr params;
   for (const auto& [exit_time, from, to, overshoot] : cases) {

@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "animation/anim_controller.h"
 #include "animation/anim_manager_new.h"
 #include "animation/animation_event_behaviour.h"
@@ -5,6 +7,7 @@
 #include "animation/ik/ik_operators.h"
 #include "animation/ik/role_ik_manager.h"
 #include "animation/state_machine/animator_simulater.h"
+#include "animation/state_machine/blend_tree_method.h"
 #include "avatar/bone_binder.h"
 #include "avatar/model_info.h"
 #include "camera_input/camera/camera_controller.h"
@@ -436,6 +439,36 @@ TEST_F(UnitAnimation, AMonsterKilledOnASlopeLiesFlatWithinThirtyFrames) {
   UnitCommonInterface::PlayMixAnim(boar.unit, Param::BodyStateTrigHash, Param::BodyStateHash, 2);
   Step(30);
   EXPECT_LT(Angle(boar.unit->MainObj()->Up(), slope.Up()), 2);
+}
+
+TEST_F(UnitAnimation, EachFreeformBlendOfTheFigureGivesAChildAllOfItsOwnPlace) {
+  int nodes = 0;
+  for (const StateConst& state :
+       hero_.manager->AnimTreeResource->ControllerConstant->m_arStateMachines[0].m_arStates) {
+    for (const BlendTreeConst& tree : state.m_arBlendTrees) {
+      for (const BlendTreeNodeConst& node : tree.m_arNodes) {
+        const Blend2DDataConst& data = node.m_rBlend2DDataConst;
+        const bool cartesian = node.m_iBlendType == BlendType::FreeformCartesian2D;
+        if (!cartesian && node.m_iBlendType != BlendType::FreeformDirectionnal2D) continue;
+        ++nodes;
+        std::vector<float> weights(data.ChildCount());
+        std::vector<Vector2> scratch(data.ChildCount());
+        for (int child = 0; child < data.ChildCount(); ++child) {
+          const Vector2 at = data.m_avChildPositions[child];
+          cartesian ? BlendTreeMethod::GetWeightsFreeformCartesian(data, at, weights)
+                    : BlendTreeMethod::GetWeightsFreeformDirectional(data, at, scratch, weights);
+          for (int other = 0; other < data.ChildCount(); ++other)
+            EXPECT_NEAR(weights[other], other == child ? 1 : 0, 1e-4f) << state.ToString() << " " << child;
+        }
+        // Half way to a child, that child and the one at the centre share the weight.
+        cartesian ? BlendTreeMethod::GetWeightsFreeformCartesian(data, {0, 0.5f}, weights)
+                  : BlendTreeMethod::GetWeightsFreeformDirectional(data, {0, 0.5f}, scratch, weights);
+        EXPECT_NEAR(std::reduce(weights.begin(), weights.end()), 1, 1e-5f);
+        EXPECT_NEAR(std::ranges::max(weights), 0.5f, 0.1f) << state.ToString();
+      }
+    }
+  }
+  EXPECT_EQ(nodes, 2);
 }
 
 TEST_F(EngineTest, ASmootherTakesTimeInProportionToItsDistance) {
