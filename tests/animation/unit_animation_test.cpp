@@ -1,6 +1,7 @@
 #include <numeric>
 
 #include "animation/anim_controller.h"
+#include "animation/anim_event_listener.h"
 #include "animation/anim_manager_new.h"
 #include "animation/animation_event_behaviour.h"
 #include "animation/char_anim_control.h"
@@ -426,6 +427,36 @@ TEST_F(UnitAnimation, AMonsterFreesItsLegsForTheWalkUnlessAnActionNeedsThem) {
   animator.SetLayerWeight(Param::Mix_Lower, 0.5f);
   EXPECT_EQ(weight(0, 0), 0.5f);
   EXPECT_EQ(control.GetLayerWeight(Param::Mix_Lower), 1);
+}
+
+TEST_F(UnitAnimation, AMonstersClipEventsReachItOnlyWhileItsListenerIsBound) {
+  const Figure boar = SpawnBoar();
+  LuaKernel::InitKernel();
+  lua::State& scripts = *LuaKernel::GetMainState();
+  LuaKernel::DestroyProxy<LuaUnitEventProxy>();
+  scripts.Run(R"(
+    package.loaded["Arena.UnitEventProxy"] = true
+    heard = ""
+    function ArenaUnitOnPlayAnimationSound(unit, model, id) heard = heard .. id end)");
+  AnimEventListener& listener = *boar.unit->MainObj()->GetComponent<AnimEventListener>();
+  const auto fire = [&](std::string text) {
+    listener.OnClipEvent(
+        {.function = std::string(kFullEventFunction), .text = std::move(text), .integer = 7});
+  };
+  for (const char* text : {"OnAnimSound", "OnAnimSound", "OnWeaponTail", "WeaponAttackOnStart", "Unheard"})
+    fire(text);
+  Step();
+  fire("OnAnimSound");
+  EXPECT_EQ(scripts.Run("return heard").ToText(), "77");
+
+  int replaced = 0;
+  listener.AddAnimEventHandler("OnAnimSound",
+                               AnimEventListener::FullHandler([&](const ClipEvent&) { ++replaced; }));
+  fire("OnAnimSound");
+  listener.Uninit();
+  fire("OnAnimSound");
+  EXPECT_EQ(replaced, 1);
+  EXPECT_EQ(scripts.Run("return heard").ToText(), "77");
 }
 
 TEST_F(UnitAnimation, AMonsterKilledOnASlopeLiesFlatWithinThirtyFrames) {
