@@ -121,6 +121,21 @@ class UnitAnimation : public EngineTest {
     return high - low;
   }
 
+  // Scripts keep each sound's id in `heard`, and count the sounds of each unit in `by_unit`.
+  static lua::State& ListenForSounds() {
+    LuaKernel::InitKernel();
+    lua::State& scripts = *LuaKernel::GetMainState();
+    LuaKernel::DestroyProxy<LuaUnitEventProxy>();
+    scripts.Run(R"(
+      package.loaded["Arena.UnitEventProxy"] = true
+      heard, by_unit = "", {}
+      function ArenaUnitOnPlayAnimationSound(unit, model, id)
+        heard = heard .. id
+        by_unit[tostring(unit)] = (by_unit[tostring(unit)] or 0) + 1
+      end)");
+    return scripts;
+  }
+
   static inline bool aims = false;
   std::unique_ptr<SceneObject> skeleton_ =
       Catalogue::Require<Template>("Figures/Character/Skeleton.template.json")->Root().CloneDormant();
@@ -298,31 +313,19 @@ TEST_F(UnitAnimation, TheLocalPlayerAimsWhereTheCameraLooks) {
 }
 
 TEST_F(UnitAnimation, CharactersThatShareAControllerEachHearTheirOwnFootsteps) {
-  LuaKernel::InitKernel();
-  lua::State& scripts = *LuaKernel::GetMainState();
-  LuaKernel::DestroyProxy<LuaUnitEventProxy>();
-  scripts.Run(R"(
-    package.loaded["Arena.UnitEventProxy"] = true
-    steps = {}
-    function ArenaUnitOnPlayAnimationSound(id) steps[tostring(id)] = (steps[tostring(id)] or 0) + 1 end)");
+  lua::State& scripts = ListenForSounds();
   const Figure other = Spawn(2);
   hero_.unit->SetState(Foward, true);
   Run(0.3f);
   other.unit->SetState(Foward, true);
   Run(1);
-  scripts.Run("steps = {}");
+  scripts.Run("by_unit = {}");
   Run(5 * 0.64f);
-  EXPECT_EQ(scripts.Run("return steps['1'] .. ' ' .. steps['2']").ToText(), "10 10");
+  EXPECT_EQ(scripts.Run("return by_unit['1'] .. ' ' .. by_unit['2']").ToText(), "10 10");
 }
 
 TEST_F(UnitAnimation, AStateFiresEachEffectOncePerPassAndWhatIsLeftWhenItEndsEarly) {
-  LuaKernel::InitKernel();
-  lua::State& scripts = *LuaKernel::GetMainState();
-  LuaKernel::DestroyProxy<LuaUnitEventProxy>();
-  scripts.Run(R"(
-    package.loaded["Arena.UnitEventProxy"] = true
-    heard = ""
-    function ArenaUnitOnPlayAnimationSound(unit, model, id) heard = heard .. id end)");
+  lua::State& scripts = ListenForSounds();
   const Ref<AnimationEventBehaviour> behaviour = MakeAsset<AnimationEventBehaviour>();
   for (const auto& [time, id] : {std::pair(0.0f, 1), {0.8f, 2}, {1.2f, 3}, {0.3f, 4}}) {
     AnimationSoundBehaviourProcessor& sound = behaviour->SoundInfos.emplace_back();
@@ -431,13 +434,7 @@ TEST_F(UnitAnimation, AMonsterFreesItsLegsForTheWalkUnlessAnActionNeedsThem) {
 
 TEST_F(UnitAnimation, AMonstersClipEventsReachItOnlyWhileItsListenerIsBound) {
   const Figure boar = SpawnBoar();
-  LuaKernel::InitKernel();
-  lua::State& scripts = *LuaKernel::GetMainState();
-  LuaKernel::DestroyProxy<LuaUnitEventProxy>();
-  scripts.Run(R"(
-    package.loaded["Arena.UnitEventProxy"] = true
-    heard = ""
-    function ArenaUnitOnPlayAnimationSound(unit, model, id) heard = heard .. id end)");
+  lua::State& scripts = ListenForSounds();
   AnimEventListener& listener = *boar.unit->MainObj()->GetComponent<AnimEventListener>();
   const auto fire = [&](std::string text) {
     listener.OnClipEvent(
