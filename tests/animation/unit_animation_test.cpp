@@ -212,6 +212,20 @@ TEST_F(UnitAnimation, JumpingSwimmingAndClimbingLeadToTheirStatesAndBack) {
   }
 }
 
+TEST_F(UnitAnimation, AnAttachmentNeedsAControlAndWritesNothingWithoutAModifier) {
+  AnimController& animation = *hero_.unit->GetController<AnimController>();
+  animation.AttachAnimInterface(nullptr, hero_.manager.Get(), nullptr, nullptr);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("_rAnimCtrlInterface is null")));
+  EXPECT_EQ(animation.AnimControlInterface(), hero_.manager.Get());
+
+  animation.AttachAnimInterface(&EmptyAnimControlInterface::Shared(), nullptr, nullptr, nullptr);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("_rAnimModifier is null")));
+  animation.AnimParamSmootherMgr()->GetParamSmoother(Param::Pose_Display, 0, 1).ImmidSet(1);
+  Run(0.1f);
+  EXPECT_EQ(hero_.Value(Param::Pose_Display), 0);
+  EXPECT_FALSE(AnimController::ControlOf(*hero_.unit).Jump());
+}
+
 TEST_F(UnitAnimation, AnAttackPlaysOnTheUpperBodyWhileTheLegsWalkAndItsEventsFireOnce) {
   int tails = 0;
   EventBus::Of<const ClipEvent&>(*hero_.unit->MainObj(), "OnWeaponTail").Add([&](const ClipEvent&) {
