@@ -108,9 +108,13 @@ TEST_F(Online, OnePlayerSeesAnotherWalkCrouchAndAim) {
     Session.On("PlayerAppeared", function(player)
       local function Bob() return UnitManager.Instance:GetUnit(player.roleId) end
       local function Aim() return Bob():GetController(ControllerType.CT_SyncAimPos) end
+      local function Pose(name)
+        return Bob():GetController(ControllerType.CT_Anim).AnimModifier:GetAnimParamValue(AnimUtil.GetParamHash(name))
+      end
       Once(function()
         return Bob() and Aim() and Bob():GetMoveBehaviorType() == UnitStateDefine.MoveBehaviorType.SquatWalk and
                Aim():GetCurAimDir().y > 0.4 and Bob():GetUnitVisual():GetVisualPos(false).z > player.position.z + 3
+               and Pose("isMove") == 1 and Pose("pose_Display") == 1
       end, function() print("Bob creeps by, looking up") end)
     end))");
   ASSERT_TRUE(Says(ada, "Standing"));
