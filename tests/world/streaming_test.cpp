@@ -1,0 +1,176 @@
+#include "core/game_layer.h"
+#include "engine/assets/catalogue.h"
+#include "engine/physics/physics.h"
+#include "resources/resource_manager.h"
+#include "tests/world/world_test.h"
+#include "world/terrain/hexagon_terrain.h"
+
+namespace qx {
+namespace {
+
+using Streaming = WorldTest;
+
+constexpr const char* kAroundSpawn =
+    ".......\n"
+    "~~~~~..\n"
+    "~###~..\n"
+    "~###~..\n"
+    "~###~..\n"
+    "~~~~~..\n"
+    ".......\n";
+
+TEST_F(Streaming, EnteringLoadsThePlayersTileFirstThenItsNeighboursAndCallsBackOnce) {
+  Enter(kSpawn);
+  EXPECT_EQ(SubSceneManager::DynamicWorldCenter, Vector3(3100.5f, 0, 4400.25f));
+  std::vector<Vector2Int> built;
+  ASSERT_TRUE(StepUntilLoaded([&] {
+    Frame(kSpawn);
+    for (int x = 1; x <= 3; ++x) {
+      for (int z = 2; z <= 4; ++z) {
+        if (IsBuilt(x, z) && std::ranges::find(built, Vector2Int(x, z)) == built.end())
+          built.emplace_back(x, z);
+      }
+    }
+  }));
+  EXPECT_THAT(built, ElementsAre(Vector2Int(2, 3), Vector2Int(1, 2), Vector2Int(1, 3), Vector2Int(1, 4),
+                                 Vector2Int(2, 2), Vector2Int(2, 4), Vector2Int(3, 2), Vector2Int(3, 3),
+                                 Vector2Int(3, 4)));
+  EXPECT_EQ(Map(), kAroundSpawn);
+  Frame(kSpawn);
+  EXPECT_EQ(finished, 1);
+  EXPECT_NEAR(landed_height, SubSceneManager::SampleSubSceneTerrainHeight(kSpawn) + 0.1f, 1e-3f);
+  EXPECT_THAT(landed, IsNear(Vector3(kSpawn.x, landed_height, kSpawn.z)));
+  EXPECT_FLOAT_EQ(SubSceneManager::GetLoadingProgress(), 1);
+}
+
+TEST_F(Streaming, BehindALoadingScreenFourTilesLoadAtOnce) {
+  ResourceManager::SetBackgroundLoadingPriority(true);
+  Enter(kSpawn);
+  ASSERT_TRUE(Settle(kSpawn));
+  ResourceManager::SetBackgroundLoadingPriority(false);
+  EXPECT_EQ(Map(), kAroundSpawn);
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(Streaming, WalkingEastLoadsTheNextColumnAndLetsTheLastGoOnlyBeyondTheMargin) {
+  Enter(kSpawn);
+  ASSERT_TRUE(Settle(kSpawn));
+  // Across the border, and still within 75 m of it.
+  ASSERT_TRUE(Settle({3800, 12, kSpawn.z}));
+  EXPECT_EQ(Map(),
+            ".......\n"
+            "~~~~~~.\n"
+            "~####~.\n"
+            "~####~.\n"
+            "~####~.\n"
+            "~~~~~~.\n"
+            ".......\n");
+  ASSERT_TRUE(Settle({3830, 12, kSpawn.z}));
+  EXPECT_EQ(Map(),
+            ".......\n"
+            ".~~~~~.\n"
+            ".~###~.\n"
+            ".~###~.\n"
+            ".~###~.\n"
+            ".~~~~~.\n"
+            ".......\n");
+}
+
+TEST_F(Streaming, NeighbouringTilesMeetWithoutASeam) {
+  Enter({3740, 12, 4000});
+  ASSERT_TRUE(Settle({3740, 12, 4000}));
+  SubSceneSerializer& west = *SubSceneManager::FindTile(HTerrainID::GetTerrainID(2, 3));
+  SubSceneSerializer& east = *SubSceneManager::FindTile(HTerrainID::GetTerrainID(3, 3));
+  for (float z = 3750; z <= 5000; z += 97.3f) {
+    const Vector3 border = SubSceneManager::ServerToClientPosition({3750, 0, z});
+    EXPECT_NEAR(west.SampleTerrainHeight(border), east.SampleTerrainHeight(border), 1e-3f) << z;
+    // Nobody falls through: the colliders of both sides are there.
+    for (const float side : {-0.05f, 0.05f}) {
+      const auto hit = Physics::Raycast({border + Vector3(side, 500, 0), kDown}, 1000,
+                                        GameLayer::Mask(GameLayer::LAYER_TREEAIN));
+      ASSERT_TRUE(hit) << z;
+      EXPECT_NEAR(hit->point.y, west.SampleTerrainHeight(border), 0.05f) << z;
+    }
+  }
+}
+
+TEST_F(Streaming, ATeleportMovesTheKeptTilesAndKeepsTheirHeights) {
+  Enter(kSpawn);
+  ASSERT_TRUE(Settle(kSpawn));
+  const std::array<Vector3, 3> points{Vector3(3040, 0, 4460), Vector3(3340.7f, 0, 4010.2f),
+                                      Vector3(3900, 0, 4700)};
+  std::vector<float> before;
+  for (const Vector3& point : points) before.push_back(SubSceneManager::SampleSubSceneTerrainHeight(point));
+  const Handle<SceneObject> terrain = SubSceneManager::GetSubSceneHexagonTerrain(kZero)->Object();
+  const Vector3 terrain_was = terrain->Position();
+
+  const Vector3 moved_to = kSpawn + Vector3(500, 0, -300);
+  Enter(moved_to);
+  EXPECT_EQ(terrain->Position(), terrain_was - Vector3(500, 0, -300)) << "kept, and moved at once";
+  ASSERT_TRUE(Settle(moved_to));
+  EXPECT_EQ(finished, 2);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Vector3 client = SubSceneManager::ServerToClientPosition(points[i]);
+    const float sampled = SubSceneManager::SampleSubSceneTerrainHeight(points[i]);
+    EXPECT_NEAR(sampled, before[i], 1e-3f);
+    const auto collided =
+        Physics::Raycast({client + kUp * 500.0f, kDown}, 1000, GameLayer::Mask(GameLayer::LAYER_TREEAIN));
+    ASSERT_TRUE(collided);
+    EXPECT_NEAR(collided->point.y, sampled, 0.02f);
+    const Handle<HexagonTerrain> tile = SubSceneManager::GetSubSceneHexagonTerrain(client);
+    EXPECT_NEAR(tile->SampleTerrain(client).y, sampled, 0.02f) << "drawn";
+  }
+}
+
+TEST_F(Streaming, ATileThatLeavesWhileLoadingLetsGoOfEverything) {
+  Enter(kSpawn);
+  ASSERT_TRUE(Settle(kSpawn));
+  const size_t held = Catalogue::HeldCount();
+  // Column 4 starts to load, and is no longer wanted one frame later.
+  Frame({3800, 12, kSpawn.z});
+  Frame({3800, 12, kSpawn.z});
+  Frame(kSpawn);
+  ASSERT_TRUE(Settle(kSpawn));
+  for (int i = 0; i < 20; ++i) Frame(kSpawn);
+  EXPECT_EQ(Map(), kAroundSpawn);
+  EXPECT_EQ(Catalogue::HeldCount(), held);
+}
+
+TEST_F(Streaming, RoundTripsAndSwitchesLeaveCountsLevel) {
+  const auto counts = [] {
+    size_t objects = 0;
+    Scenes::Walk(Inactive::Include, [&](SceneObject&) {
+      ++objects;
+      return true;
+    });
+    return std::pair(objects, Catalogue::HeldCount());
+  };
+  const Vector3 away{4600, 12, 3300};
+  std::optional<std::pair<size_t, size_t>> travelling, switched;
+  for (int trip = 0; trip < 20; ++trip) {
+    for (const Vector3& place : {kSpawn, away}) {
+      Enter(place);
+      ASSERT_TRUE(Settle(place));
+    }
+    // Idle pooled objects may go meanwhile, but nothing may pile up.
+    if (!travelling) travelling = counts();
+    EXPECT_LE(counts().first, travelling->first) << trip;
+    EXPECT_LE(counts().second, travelling->second) << trip;
+    if (trip % 5 != 4) continue;
+    SubSceneManager::ReleaseAllSubScenes();
+    Step(2);
+    if (!switched) switched = counts();
+    EXPECT_EQ(counts(), *switched) << trip;
+  }
+}
+
+TEST_F(Streaming, WithoutAMapTheFinishCallbackComesAtOnceAndTheCentreStays) {
+  SubSceneManager::PrepearInitSubScenes({5000, 12, 7000}, kForward, [&](Vector3, float) { ++finished; });
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(SubSceneManager::DynamicWorldCenter, kZero);
+  SubSceneManager::ReleaseAllSubScenes();
+  EXPECT_EQ(SubSceneManager::ServerToClientPosition({1, 2, 3}), Vector3(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace qx
