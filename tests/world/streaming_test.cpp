@@ -3,6 +3,7 @@
 #include "engine/physics/physics.h"
 #include "resources/resource_manager.h"
 #include "tests/world/world_test.h"
+#include "world/streaming/map_template_event_monitor.h"
 #include "world/terrain/hexagon_terrain.h"
 
 namespace qx {
@@ -162,6 +163,73 @@ TEST_F(Streaming, RoundTripsAndSwitchesLeaveCountsLevel) {
     if (!switched) switched = counts();
     EXPECT_EQ(counts(), *switched) << trip;
   }
+}
+
+// What the render worker does when it finds cells of a tile in view: here all of them.
+int QueueEveryCell(SubSceneSerializer& tile, int terrain_id) {
+  std::set<int> cells;
+  for (const SceneObjectSerializer& record : tile.SceneObjects) {
+    if (record.State == LoadingState::None && record.ChunkID != 0) cells.insert(record.ChunkID);
+  }
+  const std::vector<float> layers(32, 0);
+  for (const int cell : cells) SubSceneManager::VisibleSubSceneCellThread(terrain_id, cell, 1e6f, layers);
+  return static_cast<int>(
+      std::ranges::count(tile.SceneObjects, LoadingState::Loading, &SceneObjectSerializer::State));
+}
+
+int CountLoaded(const SubSceneSerializer& tile) {
+  return static_cast<int>(
+      std::ranges::count(tile.SceneObjects, LoadingState::Loaded, &SceneObjectSerializer::State));
+}
+
+TEST_F(Streaming, TemplatesThatComeIntoViewAreCreatedFiveAFrame) {
+  Enter(kSpawn);
+  ASSERT_TRUE(Settle(kSpawn));
+  const int id = HTerrainID::GetTerrainID(2, 3);
+  SubSceneSerializer& tile = *SubSceneManager::FindTile(id);
+  int left = QueueEveryCell(tile, id);
+  ASSERT_GE(left, 12);
+  while (left > 0) {
+    const int before = CountLoaded(tile);
+    Frame(kSpawn);
+    const int created = CountLoaded(tile) - before;
+    EXPECT_EQ(created, std::min(5, left));
+    left -= created;
+  }
+}
+
+// Stands for a unit that the server made for a placed object.
+struct Receiver : Tracked, MapTemplateEventReceiver {
+  void TemplateObjAppear(Handle<SceneObject> object) override {
+    held = object;
+    ++appeared;
+  }
+  void TemplateObjDisappear() override { held = nullptr; }
+  Handle<SceneObject> held;
+  int appeared = 0;
+};
+
+TEST_F(Streaming, AUnitBoundToAPlaceLosesItWithItsTileAndGetsItBack) {
+  Receiver receiver;
+  MapTemplateEventMonitor::AddMapTemplateEventReceiver("signpost", &receiver);
+  const int id = HTerrainID::GetTerrainID(2, 3);
+  for (int visit = 1; visit <= 2; ++visit) {
+    Enter(kSpawn);
+    ASSERT_TRUE(Settle(kSpawn));
+    QueueEveryCell(*SubSceneManager::FindTile(id), id);
+    ASSERT_TRUE(StepUntil([&] {
+      Frame(kSpawn);
+      return static_cast<bool>(receiver.held);
+    }));
+    EXPECT_EQ(receiver.held->Name(), "Signpost");
+    EXPECT_EQ(receiver.appeared, visit);
+    // Far enough east that the spawn's tile goes.
+    Enter({5600, 12, 3000});
+    ASSERT_TRUE(Settle({5600, 12, 3000}));
+    EXPECT_FALSE(IsBuilt(2, 3));
+    EXPECT_FALSE(receiver.held);
+  }
+  MapTemplateEventMonitor::RemoveMapTemplateEventReceiver("signpost");
 }
 
 TEST_F(Streaming, WithoutAMapTheFinishCallbackComesAtOnceAndTheCentreStays) {
