@@ -1,10 +1,14 @@
 #include "core/game_layer.h"
 #include "engine/assets/catalogue.h"
+#include "engine/graphics/terrain_data.h"
 #include "engine/physics/physics.h"
 #include "resources/resource_manager.h"
 #include "tests/world/world_test.h"
 #include "world/streaming/map_template_event_monitor.h"
+#include "world/streaming/world_assets.h"
 #include "world/terrain/hexagon_terrain.h"
+#include "world/terrain/terrain_height_map.h"
+#include "world/tilescene/world_serializers.h"
 
 namespace qx {
 namespace {
@@ -230,6 +234,59 @@ TEST_F(Streaming, AUnitBoundToAPlaceLosesItWithItsTileAndGetsItBack) {
     EXPECT_FALSE(receiver.held);
   }
   MapTemplateEventMonitor::RemoveMapTemplateEventReceiver("signpost");
+}
+
+// A world of three by three flat tiles at height 5, some of whose files are damaged.
+std::map<std::string, std::string> DamagedWorld() {
+  std::map<std::string, std::string> files;
+  const std::string ground(AsText(TerrainData(3, {1250, 10, 1250}, std::vector<float>(9, 0.5f)).Encode()));
+  TerrainHeightMap heights;
+  heights.HeightmapWidth = heights.HeightmapHeight = 2;
+  heights.TerrainSize = {1250, 10, 1250};
+  heights.HeightmapScale = {1250, 1, 1250};
+  heights.Heights.assign(4, 5);
+  const std::string height_map(AsText(heights.Encode()));
+  for (int x = 0; x <= 2; ++x) {
+    for (int z = 0; z <= 2; ++z) {
+      const std::string base = TileFile::BasePath("Damaged", x, z);
+      SubSceneSerializer tile;
+      tile.TerrainName = fmt::format("Terrain_{}_{}", x, z);
+      SceneObjectSerializer& terrain = tile.AddSceneObjectSerializer();
+      terrain.Name = tile.TerrainName;
+      terrain.Layer = 9;
+      terrain.WorldPosition = terrain.LocPosition = Vector3(x, 0, z) * 1250.0f;
+      terrain.Components.push_back(std::make_unique<TerrainComponentSerializer>());
+      tile.Serialize();
+      // Its last record is cut short.
+      if (x == 1 && z == 0) tile.ComponentDatas.resize(tile.ComponentDatas.size() - 3);
+      std::string scene(AsText(tile.Encode()));
+      if (x == 0 && z == 1) continue;                          // missing
+      if (x == 2 && z == 1) scene.resize(scene.size() / 2);    // cut short
+      if (x == 1 && z == 2) std::ranges::fill(scene, '\x7F');  // garbage
+      files[base + "_world.tile.asset.bytes"] = scene;
+      files[base + "_terrain.terrain.asset.bytes"] = ground;
+      files[base + "_heightmap.heights.asset.bytes"] = height_map;
+    }
+  }
+  return files;
+}
+
+TEST_F(Streaming, DamagedNeighboursNeitherBlockEntryNorCrash) {
+  UseContent(DamagedWorld());
+  SubSceneManager::ActivedMapName = "Damaged";
+  const Vector3 centre{1875, 50, 1875};
+  SubSceneManager::PrepearInitSubScenes(centre, kForward, [this](Vector3, float height) {
+    ++finished;
+    landed_height = height;
+  });
+  ASSERT_TRUE(Settle(centre));
+  EXPECT_EQ(finished, 1);
+  EXPECT_NEAR(landed_height, 5.1f, 1e-3f);
+  EXPECT_TRUE(SubSceneManager::IsSubSceneLoaded(centre));
+  for (const Vector2Int& tile : {Vector2Int(0, 1), Vector2Int(2, 1), Vector2Int(1, 2)})
+    EXPECT_FALSE(IsBuilt(tile.x, tile.y)) << tile.x << " " << tile.y;
+  EXPECT_TRUE(IsBuilt(1, 0)) << "built as far as it goes";
+  EXPECT_FALSE(TakeErrors().empty());
 }
 
 TEST_F(Streaming, WithoutAMapTheFinishCallbackComesAtOnceAndTheCentreStays) {
