@@ -1,4 +1,7 @@
+#include <thread>
+
 #include "audio_fx/table_sounds.h"
+#include "core/services/worker_thread_queue.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lod_group.h"
 #include "engine/graphics/material.h"
@@ -7,10 +10,13 @@
 #include "engine/physics/rigid_body.h"
 #include "map/map_area_trigger.h"
 #include "movement/water_fall.h"
+#include "render/instances/data/game_asset_instances.h"
 #include "render/settings/weather_zone.h"
 #include "tests/world/world_test.h"
 #include "world/streaming/map_template_event_monitor.h"
 #include "world/streaming/template_instance_pool.h"
+#include "world/terrain/hexagon_terrain.h"
+#include "world/terrain/terrain_height_map.h"
 #include "world/tilescene/blob_stream.h"
 #include "world/tilescene/engine_serializers.h"
 #include "world/tilescene/map_data_descriptor.h"
@@ -239,6 +245,38 @@ TEST_F(TileScenes, APooledPlaceIsWithdrawnAndAnnouncedAgain) {
   MapDataDescriptor::AnnounceAll(again);
   EXPECT_EQ(receiver.held, &placed);
   MapTemplateEventMonitor::RemoveMapTemplateEventReceiver("placed");
+}
+
+// Stands for the render task: it takes a while, and notes what it saw change under it.
+struct SlowTask : GameThreadTask {
+  void RunThreadTask() override {
+    started = true;
+    const Ref<TerrainHeightMap> seen = terrain->HeightMapData;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    changed_under_it = terrain->HeightMapData != seen || terrain->GrassDatas;
+    finished = true;
+  }
+  Handle<HexagonTerrain> terrain;
+  std::atomic<bool> started = false, finished = false;
+  bool changed_under_it = false;
+};
+
+TEST_F(TileScenes, LateTerrainDataWaitsForTheRenderTask) {
+  SceneObject& tile = SceneObject::Create("Tile");
+  HexagonTerrain& terrain = tile.AddComponent<HexagonTerrain>();
+  const auto cases = {+[](HexagonTerrain& to) { to.SyncHeightmap(MakeAsset<TerrainHeightMap>()); },
+                      +[](HexagonTerrain& to) { to.SyncGrassInstance(MakeAsset<GameAssetInstances>()); }};
+  for (const auto arrive : cases) {
+    SlowTask task;
+    task.terrain = terrain;
+    WorkerThreadQueue::DoTask(task);
+    while (!task.started) std::this_thread::yield();
+    arrive(terrain);
+    EXPECT_TRUE(task.finished);
+    WorkerThreadQueue::WaitForFinish();
+    EXPECT_FALSE(task.changed_under_it);
+  }
+  WorkerThreadQueue::Shotdown();
 }
 
 }  // namespace
