@@ -256,6 +256,14 @@ std::map<std::string, std::string> DamagedWorld() {
       terrain.Layer = 9;
       terrain.WorldPosition = terrain.LocPosition = Vector3(x, 0, z) * 1250.0f;
       terrain.Components.push_back(std::make_unique<TerrainComponentSerializer>());
+      if (x == 1 && z == 1) {
+        SceneObjectSerializer& place = tile.AddSceneObjectSerializer();
+        place.Name = "Place";
+        place.Layer = 9;
+        auto marker = std::make_unique<MapDataDescriptorComponentSerializer>();
+        marker->MapEditorStam = "centre";
+        place.Components.push_back(std::move(marker));
+      }
       tile.Serialize();
       // Its last record is cut short.
       if (x == 1 && z == 0) tile.ComponentDatas.resize(tile.ComponentDatas.size() - 3);
@@ -287,6 +295,22 @@ TEST_F(Streaming, DamagedNeighboursNeitherBlockEntryNorCrash) {
     EXPECT_FALSE(IsBuilt(tile.x, tile.y)) << tile.x << " " << tile.y;
   EXPECT_TRUE(IsBuilt(1, 0)) << "built as far as it goes";
   EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST_F(Streaming, ATileWhoseSceneIsCachedIsBuiltOnceWithItsTerrain) {
+  UseContent(DamagedWorld());
+  const std::string scene = TileFile::BasePath("Damaged", 1, 1) + TileFile::kScene;
+  ASSERT_TRUE(ResourceManager::LoadResourceSync<SubSceneSerializer>(scene));
+  Receiver receiver;
+  MapTemplateEventMonitor::AddMapTemplateEventReceiver("centre", &receiver);
+  SubSceneManager::ActivedMapName = "Damaged";
+  const Vector3 centre{1875, 50, 1875};
+  SubSceneManager::PrepearInitSubScenes(centre, kForward, {});
+  ASSERT_TRUE(Settle(centre));
+  EXPECT_EQ(receiver.appeared, 1);
+  EXPECT_TRUE(SubSceneManager::IsSubSceneLoaded(centre));
+  MapTemplateEventMonitor::RemoveMapTemplateEventReceiver("centre");
+  TakeErrors();
 }
 
 TEST_F(Streaming, WithoutAMapTheFinishCallbackComesAtOnceAndTheCentreStays) {
