@@ -141,6 +141,7 @@ TEST_F(TileScenes, EveryRecordTypeBuilds) {
   Add<LODGroupComponentSerializer>(world).Levels.push_back({0.1f, 0.5f, 0});
   SceneObjectSerializer& child = AddObject(tile, "Child", 12);
   child.ParentSerializerIndex = 0;
+  child.Scale = {-2, 3, 4};  // Only the size of x counts.
   Add<MeshRenderComponentSerializer>(child).DisableShadow = true;
   SceneObjectSerializer& birds = AddObject(tile, "Birds", 9);
   birds.AudioNode = true;
@@ -161,6 +162,7 @@ TEST_F(TileScenes, EveryRecordTypeBuilds) {
   EXPECT_TRUE(built->GetComponent<BoxCollider>()->IsTrigger()) << "a waterfall's box is a trigger";
   EXPECT_EQ(built->GetComponent<LodGroup>()->Levels().size(), 1u);
   EXPECT_EQ(built->Find("Child")->GetComponent<MeshRenderer>()->shadows, ShadowCasting::Off);
+  EXPECT_EQ(built->Find("Child")->LocalScale(), Vector3(2));
   EXPECT_EQ(Scenes::FindComponent<AudioTimeTask>(Inactive::Include)->AudioId, 22);
   read->ReleaseSerializers();
   EXPECT_FALSE(Scenes::Find("World"));
