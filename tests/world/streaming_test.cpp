@@ -43,6 +43,9 @@ TEST_F(Streaming, EnteringLoadsThePlayersTileFirstThenItsNeighboursAndCallsBackO
   EXPECT_EQ(Map(), kAroundSpawn);
   Frame(kSpawn);
   EXPECT_EQ(finished, 1);
+  // Only the three by three around a place must be there; a tile two away may be missing.
+  EXPECT_FALSE(SubSceneManager::IsSubScenesResetNeedLoading({3700, 12, kSpawn.z}));
+  EXPECT_TRUE(SubSceneManager::IsSubScenesResetNeedLoading({3800, 12, kSpawn.z}));
   EXPECT_NEAR(landed_height, SubSceneManager::SampleSubSceneTerrainHeight(kSpawn) + 0.1f, 1e-3f);
   EXPECT_THAT(landed, IsNear(Vector3(kSpawn.x, landed_height, kSpawn.z)));
   EXPECT_FLOAT_EQ(SubSceneManager::GetLoadingProgress(), 1);
