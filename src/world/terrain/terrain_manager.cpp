@@ -210,7 +210,7 @@ void TerrainManager::Init() {
 }
 
 void TerrainManager::Update() {
-  const UnitBase* player = UnitManager::Instance().GetLocalPlayer();
+  const UnitBase* player = UnitManager::GetLocalPlayerByStatic();
   if (!IsValid() || !player) return;
   RefreshTerrainByPos(player->Position());
   for (TerrainDisplay& display : m_arTerrainsDisplay) display.Update();
