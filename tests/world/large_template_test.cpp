@@ -91,5 +91,40 @@ TEST_F(LargeTemplates, AChildThatArrivesAfterItsUnloadGoesBackToThePool) {
   EXPECT_EQ(loaded.size(), 3u);
 }
 
+TEST_F(LargeTemplates, ATriggerBoxLoadsItsGroupWhileTheViewCentreIsInIt) {
+  SceneObject& root = SceneObject::Create("Gate");
+  SceneObject& anchor = SceneObject::Create("Post", root);
+  GameAssetTemplate& gate = root.AddComponent<GameAssetTemplate>();
+  gate.EnableTrigger = true;
+  gate.TriggerRadius = 30;
+  AssetTemplateGroupInfo& group = gate.TemplateGroups.emplace_back();
+  group.LoadAction = TemplateGroupLoadAction::Action_Trigger;
+  group.GroupTarget = anchor;
+  AssetTemplateInfo& child = group.TemplateAssets.emplace_back();
+  child.Target = anchor;
+  child.TemplatePaths = {"Scenes/Outpost/Tent"};
+  // A box four metres a side, ten metres along x.
+  gate.GroupTriggers.emplace_back().TriggerPosition = {10, 0, 0};
+  gate.GroupTriggers.back().TriggerSize = Vector3(4);
+
+  // Entering takes a touch of the small box around the view centre, leaving a gap beyond the large one.
+  const struct {
+    float x;
+    bool loaded;
+  } steps[] = {{13.5f, false}, {13, true}, {14, true}, {15, false}};
+  for (const auto& [x, expected] : steps) {
+    CameraHelper::CameraPosition = {x, 0, 0};
+    ASSERT_TRUE(PassUntil([&] { return child.TemplateLoadFinished == expected; })) << x;
+    if (expected) {
+      ASSERT_TRUE(PassUntil([&] { return anchor.Children().size() == 1; })) << x;
+    }
+    Step(3, 0.34);
+    EXPECT_EQ(child.TemplateLoadFinished, expected) << x;
+  }
+  EXPECT_TRUE(anchor.Children().empty());
+  EXPECT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(unloaded.size(), 1u);
+}
+
 }  // namespace
 }  // namespace qx
