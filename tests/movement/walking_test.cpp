@@ -184,6 +184,24 @@ TEST_F(Walking, ClimbsALadderBothWaysAndDropsOffItByJumping) {
   EXPECT_FALSE(Is(ClimbTakingOff));
 }
 
+TEST_F(Walking, TakesASecondToGetOnALadderFromEitherEndWhenNotSetDirectly) {
+  Scenes::Find("_GameManager_")->GetComponent<GameManager>()->ClimbDirectly = false;
+  // At 33 milliseconds a logic frame, 30 frames reach 990 and the 31st ends it. Passing the end where he got
+  // on does not take him off again.
+  Put({1.1f, 0, 10.6f});
+  WalkOntoLadder();
+  EXPECT_NEAR(RunUntil([&] { return !Is(ClimbTakingOn); }, 60), 31, 1);
+  RunUntil([&] { return !Is(Climb); });
+  EXPECT_NEAR(Feet().y, 4.62f, 0.01f);
+
+  Put({1, 4.6f, 13.2f}, 180);
+  WalkOntoLadder();
+  EXPECT_NEAR(RunUntil([&] { return !Is(ClimbTakingOn); }, 60), 31, 1);
+  Hold(-kAhead);
+  RunUntil([&] { return Feet().y < 2.5f; });
+  EXPECT_TRUE(Is(Climb));
+}
+
 TEST_F(Walking, AnotherClientReplaysTheRouteFromHisSamples) {
   Put({-7.5f, 0, -13});
   twin_ = &AddCharacter("other", 2, UnitTypeDefine::RemoteCharacter, Feet());
