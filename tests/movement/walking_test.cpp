@@ -184,6 +184,21 @@ TEST_F(Walking, ClimbsALadderBothWaysAndDropsOffItByJumping) {
   EXPECT_FALSE(Is(ClimbTakingOff));
 }
 
+TEST_F(Walking, IsTakenOffTheLadderWhenTheServerPutsHimElsewhere) {
+  Put({1.1f, 0, 10.6f});
+  WalkOntoLadder();
+  RunUntil([&] { return Feet().y > 2.5f; });
+  Hold({});
+  player_->UpdatePosition(ToServer({0, 0, -9}));
+  Run(30);
+  EXPECT_FALSE(Is(Climb));
+  EXPECT_THAT(Feet(), IsNear(Vector3(0, 0.02f, -9), 0.01f));
+  EXPECT_TRUE(Mover().GetCurrentDataRecord()->IsOrderMotionless());
+  Hold(kAhead);
+  Run(10);
+  EXPECT_NEAR(Pace(30), 0.198f, 0.002f);
+}
+
 TEST_F(Walking, TakesASecondToGetOnALadderFromEitherEndWhenNotSetDirectly) {
   Scenes::Find("_GameManager_")->GetComponent<GameManager>()->ClimbDirectly = false;
   // At 33 milliseconds a logic frame, 30 frames reach 990 and the 31st ends it. Passing the end where he got
