@@ -1,7 +1,7 @@
 #include "engine/lua/state.h"
 #include "engine/math/random.h"
 #include "movement/ground/sloper.h"
-#include "script/lua_kernel.h"
+#include "script/lua_loader.h"
 #include "tests/movement/course_test.h"
 #include "tests/support/allocations.h"
 
@@ -22,15 +22,22 @@ class Walking : public CourseTest {
   }
   int Speed() const { return PropertyI(*player_, ActPropDef::CurMoveSpeed); }
 
-  // With the sample's rule that whoever walks up to a ladder takes it.
+  // With the sample's rule that whoever walks up to a ladder takes it. The script runs alone, and not in a
+  // kernel, whose start would take the sample's road to whatever server answers.
   void WalkOntoLadder() {
-    LuaKernel::InitKernel();
-    LuaKernel::GetMainState()->Require("Unit.Ladders").Get("Watch").Call(player_);
+    if (!ladders_watched_) {
+      const std::optional<std::string> rule = LuaFileLoader::Current().ReadFile("Unit/Ladders");
+      ASSERT_TRUE(rule);
+      Scripts().Run(*rule).Get("Watch").Call(player_);
+      ladders_watched_ = true;
+    }
     Hold(kAhead);
     RunUntil([&] { return Is(Climb); });
   }
 
   void WanderForTenMinutes(int frame_rate);
+
+  bool ladders_watched_ = false;
 };
 
 TEST_F(Walking, CoversTheSpeedOfALogicFrameAndStopsWhenLetGo) {
