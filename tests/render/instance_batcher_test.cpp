@@ -1,0 +1,254 @@
+#include "render/instances/batching/matrix_helper.h"
+#include "render/settings/game_shader_ids.h"
+#include "tests/render/batcher_fixture.h"
+
+namespace qx {
+namespace {
+
+using Slot = EViewLOD;
+
+TEST(InstanceMatrices, CarryPositionServerPositionAndFadeBesideTheTurn) {
+  Matrix4 matrix;
+  MatrixHelper::TRS(matrix, {1, 2, 3}, {4, 5, 6}, Vector3Int(0, 0, 0), 2, 0.5f);
+  EXPECT_EQ(matrix, Matrix4(2, 0, 0, 4, 0, 2, 0, 5, 0, 0, 2, 6, 1, 2, 3, 0.5f));
+
+  MatrixHelper::TRS(matrix, kZero, kZero, Vector3Int(0, 90, 0), 1, 1);
+  EXPECT_THAT(Vector3(matrix[0]), IsNear(Vector3(0, 0, -1)));
+  EXPECT_THAT(Vector3(matrix[2]), IsNear(Vector3(1, 0, 0)));
+  EXPECT_EQ(MatrixHelper::Turn(450), MatrixHelper::Turn(90));
+  EXPECT_EQ(MatrixHelper::Turn(360), MatrixHelper::Turn(0));
+
+  // Level ground keeps the tuft upright, with its height apart from its width.
+  const MatrixHelper::Basis upright = MatrixHelper::GetNormalMatrix(kUp, 2, 1);
+  EXPECT_THAT(upright[0], IsNear(Vector3(0.9999f, 0, 0), 1e-6f));
+  EXPECT_THAT(upright[1], IsNear(Vector3(0, 1.9998f, 0), 1e-6f));
+  EXPECT_THAT(upright[2], IsNear(Vector3(0, 0, 0.9999f), 1e-6f));
+}
+
+TEST(InstanceBuffers, ComeInPowersOfTwoFrom32To256) {
+  const struct {
+    Slot slot;
+    int per_cell, capacity;
+  } cases[] = {{Slot::LOD0, 0, 32},
+               {Slot::LOD0, 48, 64},
+               {Slot::LOD0, 40, 32},
+               {Slot::LOD2, 20, 64},
+               {Slot::Shadow, 300, 256}};
+  for (const auto& [slot, per_cell, capacity] : cases) {
+    auto buffer = AssetInstanceBufferPool::GetNewMatrixList(slot, per_cell);
+    EXPECT_EQ(buffer->MaxCount(), capacity) << per_cell;
+    AssetInstanceBufferPool::RecycleMatrixList(std::move(buffer));
+  }
+
+  AssetInstanceBuffer buffer(32);
+  for (int i = 0; i < 25; ++i) buffer.MoveNext();
+  const std::vector<Matrix4> more(10);
+  EXPECT_EQ(buffer.AddToBuffer(more), 6);
+  EXPECT_EQ(buffer.Count(), 31);
+  EXPECT_EQ(buffer.AddToBuffer(more), 0);  // Never past the end, however full.
+}
+
+TEST(GrassFades, ContinueWithoutLosingStepsAfterManyFrames) {
+  GrassFadeGrid fades;
+  const Vector2 tuft(3, 4);
+  for (const int start : {10, 18'000, 5'000'000}) {
+    EXPECT_EQ(fades.Advance(tuft, start, 0, 5), 5) << "a tuft that was not seen starts over";
+    EXPECT_EQ(fades.Advance(tuft, start + 1, 0, 5), 10) << start;
+    EXPECT_EQ(fades.Advance(tuft, start + 1, 0, 5), 10) << "a second look in one frame adds nothing";
+    EXPECT_EQ(fades.Advance(tuft, start + 2, 0, 5), 15) << start;
+  }
+  EXPECT_EQ(fades.Advance(tuft, 5'000'010, 100, -5), 95) << "after a gap a tuft starts from its initial fade";
+}
+
+TEST_F(BatcherTest, FillsAnAssetOnlyOnceItHasBeenPreparedAndDrawn) {
+  AddItem(kTree, {Place({20, 0, 0})});
+  Fill();
+  ASSERT_NE(batcher_.FindLayer(GuidOf(kTree)), nullptr);
+  EXPECT_THAT(Filled(kTree, Slot::LOD0), IsEmpty());
+  Frame();
+  EXPECT_EQ(Filled(kTree, Slot::LOD0).size(), 1u);
+}
+
+TEST_F(BatcherTest, PutsTreesInTheLevelsOfTheirDistanceAndCrossFadesAtTheBorders) {
+  EngineRenderSettings::EnableVegetationLODFade = true;
+  const std::vector<uint16_t> trees{Place({50.03f, 0, 0}), Place({100, 0, 0}), Place({125, 0, 0}),
+                                    Place({149.4f, 0, 0}), Place({180, 0, 0}), Place({250, 0, 0})};
+  AddItem(kTree, trees);
+  Frame();
+  Frame();
+  const auto xs = [](const std::vector<Matrix4>& matrices) {
+    std::vector<float> found;
+    for (const Matrix4& matrix : matrices) found.push_back(std::round(PositionOf(matrix).x));
+    return found;
+  };
+  // The tree at 100 m lies in the band where the first two levels overlap, and the one at 149 m in the next.
+  EXPECT_THAT(xs(Filled(kTree, Slot::LOD0)), ElementsAre(50, 100));
+  EXPECT_THAT(xs(Filled(kTree, Slot::LOD1)), ElementsAre(100, 125, 149));
+  EXPECT_THAT(xs(Filled(kTree, Slot::LOD2)), ElementsAre(149, 180));
+  const float fading_out = FadeOf(Filled(kTree, Slot::LOD0)[1]),
+              fading_in = FadeOf(Filled(kTree, Slot::LOD1)[0]);
+  EXPECT_GT(fading_out, 0);
+  EXPECT_LT(fading_out, 1);
+  EXPECT_GT(fading_in, 0);
+  EXPECT_LT(fading_in, 1);
+  EXPECT_EQ(FadeOf(Filled(kTree, Slot::LOD0)[0]), 1);
+
+  // Row 3 carries the server position, from which the key of a tree is made.
+  EXPECT_THAT(Vector3(Filled(kTree, Slot::LOD0)[0][0][3], Filled(kTree, Slot::LOD0)[0][1][3],
+                      Filled(kTree, Slot::LOD0)[0][2][3]),
+              IsNear(Vector3(2550, 0, 3750), 0.1f));
+  EXPECT_EQ(host_.colliders.size(), 0u) << "colliders are handed on in the next frame";
+  Frame();
+  ASSERT_EQ(host_.colliders.size(), 1u) << "small trees have colliders within 60 m";
+  EXPECT_EQ(host_.colliders[0].Id, KeyOf(trees[0]));
+}
+
+TEST_F(BatcherTest, HoldsAtMost256InstancesInEachDraw) {
+  std::vector<uint16_t> trees;
+  for (int i = 0; i < 600; ++i) trees.push_back(Place({5 + static_cast<float>(i % 30), 0, 5 + i / 30.0f}));
+  AddItem(kTree, trees);
+  Frame();
+  Frame();
+  size_t total = 0;
+  for (const auto& buffer : batcher_.FindLayer(GuidOf(kTree))->Buffers(Slot::LOD0)) {
+    EXPECT_LE(buffer->Count(), 256);
+    total += buffer->Count();
+  }
+  EXPECT_EQ(total, 600u);
+  Frame();
+  EXPECT_GE(batcher_.StatsRenderBatches, 3);
+}
+
+TEST_F(BatcherTest, SkipsEmptySlotsBadIndexesAndEliminatedPlaces) {
+  const uint16_t kept = Place({10, 0, 0}), hidden = Place({30, 0, 0});
+  AddItem(kTree, {0, kept, 4000, hidden});
+  host_.eliminated_from_x = 20;
+  Frame();
+  Frame();
+  ASSERT_EQ(Filled(kTree, Slot::LOD0).size(), 1u);
+  EXPECT_THAT(PositionOf(Filled(kTree, Slot::LOD0)[0]), IsNear(Vector3(10, -0.025f, 0), 0.1f));
+}
+
+TEST_F(BatcherTest, SkipsAnItemWhoseNotePointsPastTheLayers) {
+  GameAssetLayerItems& item = AddItem(kTree, {Place({10, 0, 0})});
+  item.BatcherIndex = 7;
+  std::array<EViewLOD, 3> levels{};
+  EXPECT_EQ(batcher_.GetLayerBatch(item), nullptr);
+  EXPECT_EQ(batcher_.ProcessInstanceOverrideLOD(levels, *ground_, Cell(), item, hexagon_), nullptr);
+}
+
+TEST_F(BatcherTest, LetsServerInstancesTakeThePlaceOfTreesAndGrowThemBack) {
+  const uint16_t shown = Place({10, 0, 0}), taken = Place({20, 0, 0}), hidden = Place({30, 0, 0});
+  AddItem(kTree, {shown, taken, hidden});
+  const int64_t taken_key = KeyOf(taken), hidden_key = KeyOf(hidden);
+  int notices = 0;
+  AssetInstanceBatcher::CreateServerInstance(
+      taken_key, ServerInstanceInfo::ObjectFunctionCallback([&](const AnyRef&) { ++notices; }));
+  AssetInstanceBatcher::CreateServerInstance(hidden_key, {});
+  Frame();
+  Frame();
+  EXPECT_EQ(Filled(kTree, Slot::LOD0).size(), 1u);
+  // The tree that an object is about to replace still casts its shadow.
+  EXPECT_EQ(Filled(kTree, Slot::Shadow).size(), 1u) << "the nearer shadow has the finer mesh";
+  ASSERT_EQ(Filled(kTree, Slot::Shadow_LOD).size(), 1u);
+  EXPECT_THAT(PositionOf(Filled(kTree, Slot::Shadow_LOD)[0]), IsNear(Vector3(20, -0.025f, 0), 0.1f));
+  EXPECT_THAT(host_.made, IsEmpty());
+
+  Frame();
+  ASSERT_EQ(host_.made.size(), 1u);
+  EXPECT_EQ(host_.made[0]->ServerInstanceID, taken_key) << "nobody waits for the other";
+  EXPECT_EQ(host_.made[0]->Flag, InstanceFlag::Flag_Destorying);
+  EXPECT_EQ(host_.made[0]->ItemID, 701);
+  EXPECT_THAT(host_.made[0]->Pos, IsNear(Vector3(20, -0.025f, 0), 0.1f));
+
+  AssetInstanceBatcher::RemoveServerInstance(taken_key);
+  Frame();
+  Frame();
+  ASSERT_EQ(Filled(kTree, Slot::LOD0).size(), 2u);
+  const float growing = Length(Vector3(Filled(kTree, Slot::LOD0)[1][0]));
+  EXPECT_GT(growing, 0);
+  EXPECT_LT(growing, 0.2f);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FLOAT_EQ(Length(Vector3(Filled(kTree, Slot::LOD0)[1][0])), 1);
+}
+
+TEST_F(BatcherTest, FindsThePlacedInstancesOfAnItemAroundTheViewCentre) {
+  GameAssetLayerItems& item = AddItem(kTree, {0, Place({10, 0, 0}), Place({40, 0, 0}), Place({15, 0, 5})});
+  const auto search = AssetInstanceBatcher::GetInstanceInfo(701, 20);
+  EXPECT_EQ(AssetInstanceBatcher::GetInstanceInfo(701, 50), search);
+  EXPECT_EQ(search->SearchRadius, 20) << "a record keeps its first radius";
+  EXPECT_EQ(AssetInstanceBatcher::InstanceSearchRadius(), 50);
+  ASSERT_EQ(AssetInstanceBatcher::GetAssetGUIDInSearchItemID(GuidOf(kTree)), 701);
+  EXPECT_EQ(AssetInstanceBatcher::GetAssetGUIDInSearchItemID(GuidOf(kObject)), -1);
+
+  AssetInstanceBatcher::FillSearchRadiusInstances(0, 701, *ground_, *tile_, Cell(), item);
+  EXPECT_THAT(search->Positions, IsEmpty()) << "nothing shows until the swap";
+  AssetInstanceBatcher::ThreadMarkSearchRadiusInstancesCanSwap();
+  AssetInstanceBatcher::SwapFilledSearchRadiusInstances();
+  ASSERT_EQ(search->Positions.size(), 2u);
+  EXPECT_THAT(search->Positions[0], IsNear(Vector3(10, 0, 0), 0.1f));
+  EXPECT_THAT(search->Positions[1], IsNear(Vector3(15, 0, 5), 0.1f));
+
+  AssetInstanceBatcher::ThreadMarkSearchRadiusInstancesCanSwap();
+  AssetInstanceBatcher::SwapFilledSearchRadiusInstances();
+  EXPECT_THAT(search->Positions, IsEmpty()) << "a search without hits publishes an empty list";
+}
+
+TEST_F(BatcherTest, GrowsGrassWithoutABandWhenItsDistancesMeet) {
+  GameGlobalSetting::AssetLODDistance2[0] = GameGlobalSetting::AssetLODDistance2[2] = 40 * 40;
+  GameGlobalSetting::AssetLODDistance2[1] = 40 * 40;
+  EngineRenderSettings::EnableVegetationDistFade = false;
+  // Patches of density 14 at full scale, 10 and 30 m from the view centre.
+  const auto word = [](int x, int z) { return static_cast<uint16_t>(x | (z & 0x7F) << 9); };
+  AddItem(kGrass, {word(4, 0), word(12, 0), word(100, 0)}, {0xFC, 0xFC, 0xFC});
+  Frame();
+  Frame();
+  const std::vector<Matrix4> blades = Filled(kGrass, Slot::LOD0);
+  ASSERT_FALSE(blades.empty());
+  for (const Matrix4& blade : blades) {
+    EXPECT_TRUE(std::isfinite(blade[0][0]) && std::isfinite(blade[3][0])) << "no division by a zero band";
+    EXPECT_EQ(FadeOf(blade), 0) << "grass carries its slice in the fade's place";
+    EXPECT_EQ(blade[2][3], 1) << "a fade of 1 without distance fading";
+    EXPECT_LT(PositionOf(blade).x, 40);
+  }
+}
+
+TEST_F(BatcherTest, FadesGrassInWhereItWasInViewAlready) {
+  EngineRenderSettings::EnableVegetationDistFade = true;
+  AddItem(kGrass, {4}, {0xFC});
+  Frame(10);
+  Frame(11);
+  std::vector<Matrix4> blades = Filled(kGrass, Slot::LOD0);
+  ASSERT_FALSE(blades.empty());
+  const float first = blades[0][2][3];
+  EXPECT_LT(first, 0.1f) << "before the first refresh everything counts as in view";
+  Frame(12);
+  blades = Filled(kGrass, Slot::LOD0);
+  EXPECT_GT(blades[0][2][3], first);
+}
+
+TEST_F(BatcherTest, KeepsTheLevelMaterialsInStepWithTheSettings) {
+  CollectionOf(kObject).EnableObjectCutoff = true;
+  EngineRenderSettings::EnableVegetationWaving = false;
+  const std::array<Ref<Material>, 3> first = batcher_.GetMaterialInstance(CollectionOf(kObject), false);
+  EXPECT_EQ(first[2]->Queue(), first[0]->Queue() + 2);
+  EXPECT_FALSE(first[0]->HasKeyword(GameShaderIDs::_VEGETATION_WAVING_FAST));
+  EXPECT_TRUE(first[1]->HasKeyword(GameShaderIDs::_VEGETATION_WAVING_FAST));
+  EXPECT_FALSE(first[0]->HasKeyword(GameShaderIDs::_ALPHATEST_ON)) << "no setting is applied at first";
+
+  const std::array<Ref<Material>, 3> second = batcher_.GetMaterialInstance(CollectionOf(kObject), false);
+  EXPECT_EQ(second[0], first[0]);
+  EXPECT_TRUE(second[2]->HasKeyword(GameShaderIDs::_ALPHATEST_ON));
+  EXPECT_EQ(second[0]->Queue(), 2450);
+  EXPECT_EQ(second[2]->Queue(), 2452);
+
+  CollectionOf(kObject).EnableObjectCutoff = false;
+  batcher_.GetMaterialInstance(CollectionOf(kObject), true);
+  EXPECT_EQ(second[0]->Queue(), second[0]->shader->queue);
+  EXPECT_TRUE(second[1]->HasKeyword(GameShaderIDs::_VEGETATION_ELIMINATE_ON));
+  EXPECT_FALSE(second[2]->HasKeyword(GameShaderIDs::_VEGETATION_ELIMINATE_ON))
+      << "only trees at the last level";
+}
+
+}  // namespace
+}  // namespace qx
