@@ -1,5 +1,6 @@
 #include "render/instances/batching/matrix_helper.h"
 #include "render/settings/game_shader_ids.h"
+#include "tests/engine/graphics_support.h"
 #include "tests/render/batcher_fixture.h"
 
 namespace qx {
@@ -248,6 +249,25 @@ TEST_F(BatcherTest, KeepsTheLevelMaterialsInStepWithTheSettings) {
   EXPECT_TRUE(second[1]->HasKeyword(GameShaderIDs::_VEGETATION_ELIMINATE_ON));
   EXPECT_FALSE(second[2]->HasKeyword(GameShaderIDs::_VEGETATION_ELIMINATE_ON))
       << "only trees at the last level";
+}
+
+TEST_F(BatcherTest, DrawsTreesThatTheCameraSees) {
+  Screen::Resize(160, 120);
+  Camera& camera = SceneObject::Create("Camera").AddComponent<Camera>();
+  camera.Object().SetPosition({3, 0.5f, -6});
+  camera.clear = ClearMode::Color;
+  camera.background = kBlack;
+  SceneObject::Create("Sun").AddComponent<Light>().Object().SetRotation(Euler(50, 30, 0));
+  AddItem(kTree, {Place({3, 0, 2})});
+  Frame();
+  Frame();
+  batcher_.RreRenderInstanceBatcher(&host_, {}, 1.0f / 60, 3);
+  batcher_.RenderInstanceBatcher({});
+  Step();
+  const Image picture = Graphics::Capture();
+  const Vector3 point = camera.WorldToScreenPoint({3, 0.4f, 2});
+  EXPECT_GT(picture.At(FloorToInt(point.x), FloorToInt(point.y)).g, 40);
+  EXPECT_EQ(picture.At(2, 2).g, 0);
 }
 
 }  // namespace
