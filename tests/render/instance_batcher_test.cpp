@@ -1,3 +1,4 @@
+#include "render/instances/batching/asset_instance_batcher_proxy.h"
 #include "render/instances/batching/matrix_helper.h"
 #include "render/settings/game_shader_ids.h"
 #include "tests/engine/graphics_support.h"
@@ -171,6 +172,29 @@ TEST_F(BatcherTest, LetsServerInstancesTakeThePlaceOfTreesAndGrowThemBack) {
   EXPECT_LT(growing, 0.2f);
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_FLOAT_EQ(Length(Vector3(Filled(kTree, Slot::LOD0)[1][0])), 1);
+}
+
+TEST_F(BatcherTest, RemovesServerInstancesAfterTheFirstDelayUnlessTheyAreCancelled) {
+  const uint16_t kept = Place({10, 0, 0}), gone = Place({20, 0, 0});
+  AddItem(kTree, {kept, gone});
+  for (const uint16_t tree : {kept, gone})
+    AssetInstanceBatcherProxy::CreateServerInstance(static_cast<uint64_t>(KeyOf(tree)), {});
+  AssetInstanceBatcherProxy::EnableDelayRemoveServerInstance(2, static_cast<uint64_t>(KeyOf(gone)));
+  AssetInstanceBatcherProxy::EnableDelayRemoveServerInstance(0.5f, static_cast<uint64_t>(KeyOf(gone)));
+  AssetInstanceBatcherProxy::EnableDelayRemoveServerInstance(1, static_cast<uint64_t>(KeyOf(kept)));
+  const auto drawn = [&] {
+    Frame();
+    Frame();
+    return Filled(kTree, Slot::LOD0).size();
+  };
+  EXPECT_EQ(drawn(), 0u);
+  Step(50);  // A second.
+  AssetInstanceBatcherProxy::DisableDelayRemoveServerInstance(static_cast<uint64_t>(KeyOf(kept)));
+  EXPECT_EQ(drawn(), 0u) << "the first delay of two seconds stands";
+  Step(60);
+  EXPECT_EQ(drawn(), 1u);
+  Step(100);
+  EXPECT_EQ(drawn(), 1u) << "the cancelled removal never comes";
 }
 
 TEST_F(BatcherTest, FindsThePlacedInstancesOfAnItemAroundTheViewCentre) {
