@@ -32,15 +32,16 @@ constexpr Kind kMeadowGrass{"MeadowGrass", AssetType::Asset_Grass, "2b6f0cc4-1d8
 constexpr Kind kPine{"Pine", AssetType::Asset_Tree, "7c0e4a19-52b3-4f6d-8e21-93a5d7c4b0e8"};
 constexpr Kind kBoulder{"Boulder", AssetType::Asset_Object, "e41d9b72-0c6a-4b38-a5f7-2d8c61e9f3a4"};
 
-// A tuft of blades, each a narrow quad that is drawn from both sides. The levels drop blades.
+// A tuft of blades, each a thin bent triangle that is drawn from both sides. The levels drop blades.
 Ref<Mesh> MakeTuft(int blades, const char* name) {
   Shapes tuft;
   for (int i = 0; i < blades; ++i) {
-    const float angle = static_cast<float>(i) * 180.0f / static_cast<float>(blades) * kDegreesToRadians;
-    const Vector3 across = Vector3(std::cos(angle), 0, std::sin(angle)) * 0.22f;
-    const Vector3 lean = Vector3(-across.z, 0, across.x) * 0.3f;
-    tuft.Paint(kBlade).Face(
-        {-across, -across * 0.3f + kUp * 0.55f + lean, across * 0.3f + kUp * 0.55f + lean, across});
+    const float angle = static_cast<float>(i) * 360.0f / static_cast<float>(blades) * kDegreesToRadians;
+    const Vector3 out(std::cos(angle), 0, std::sin(angle)), across = Vector3(-out.z, 0, out.x) * 0.035f;
+    const Vector3 foot = out * 0.06f, bend = foot + out * 0.1f + kUp * 0.24f,
+                  tip = foot + out * 0.26f + kUp * 0.42f;
+    tuft.Paint(kBlade).Face({foot - across, bend - across * 0.6f, bend + across * 0.6f, foot + across});
+    tuft.Paint(kBladeTip).Face({bend - across * 0.6f, tip, bend + across * 0.6f});
   }
   return tuft.ToMesh(name);
 }
@@ -82,7 +83,7 @@ Ref<Mesh> MakeBoulder(int level, const char* name) {
 
 void WriteModels(const Output& out) {
   out.Write("Vegetation/MeadowGrass.glb",
-            EncodeMeshes({MakeTuft(3, "LOD0"), MakeTuft(2, "LOD1"), MakeTuft(1, "LOD2")}));
+            EncodeMeshes({MakeTuft(7, "LOD0"), MakeTuft(5, "LOD1"), MakeTuft(3, "LOD2")}));
   out.Write("Vegetation/Pine.glb", EncodeMeshes({MakePine(0, "LOD0"), MakePine(1, "LOD1"),
                                                  MakePine(2, "LOD2"), MakeBoulder(2, "Unused")}));
   out.Write("Vegetation/Boulder.glb",
@@ -123,14 +124,13 @@ void WriteCollections(const Output& out) {
                    {"GameAssetName", "Grass"},
                    {"Type", "Asset_Grass"},
                    {"AssetMaterial", "Vegetation/Grass.material.json"},
-                   {"MaxGrassRes", 3},
+                   {"MaxGrassRes", 6},
                    {"Assets", Json::Array{with(meshes(kMeadowGrass.name),
                                                {{"AssetID", kMeadowGrass.id},
                                                 {"AssetName", kMeadowGrass.name},
-                                                {"GrassStep", 1},
-                                                {"GrassResolution", 0.5f},
-                                                {"GrassOffset", 0.2f},
-                                                {"ScaleRangle", Vector({0.7f, 1.3f, 1, 1})},
+                                                {"GrassResolution", 1.5f},
+                                                {"GrassOffset", 0.4f},
+                                                {"ScaleRangle", Vector({0.8f, 1.4f, 1, 1})},
                                                 {"FarFadeFactor", 0.2f},
                                                 {"GrassFade", 0.6f},
                                                 {"WindParameters", Vector({2, 2.5f, 0.35f, 1})}})}}});
@@ -161,14 +161,14 @@ void WriteCollections(const Output& out) {
                                                           {"CastShaow", true},
                                                           {"Collider", "Vegetation/Boulder.glb#LOD2"}})}}});
 
-  // Grass is seen to 40 m, trees to 200 m and rocks to 150 m; shadows reach 30 m from trees and rocks.
+  // Grass is seen to 40 m, trees to 200 m and rocks to 150 m; trees cast shadows to 60 m and rocks to 40 m.
   out.WriteJson(
       "Global/GameAssetResources.asset.json",
       Json::Object{{"type", "GameAssetResources"},
                    {"GameAssets", Json::Array{"Vegetation/Grass.asset.json", "Vegetation/Trees.asset.json",
                                               "Vegetation/Rocks.asset.json"}},
                    {"GlobalViewDistance", 150},
-                   {"VegetationShadowDistance", Vector({10, 30, 30})},
+                   {"VegetationShadowDistance", Vector({10, 60, 40})},
                    {"LOD0DistanceParameters", Vector({18, 100, 50, 0})},
                    {"LOD1DistanceParameters", Vector({28, 150, 100, 0})},
                    {"LOD2DistanceParameters", Vector({40, 200, 150, 0})}});
@@ -279,8 +279,12 @@ class TilePlanting {
         const Ground ground = GroundAt(at.x, at.y);
         const float roll = Chance(at, 7);
         const bool forest = ground == Ground::Forest && roll < 0.55f;
-        const bool lone =
-            ground == Ground::Grass && roll < 0.012f && Distance(at, kMeadow) > kMeadowRadius - 20;
+        // A ring of lone pines around the meadow, so that some stand near the spawn point.
+        const float from_meadow = Distance(at, kMeadow);
+        const float lone_chance = from_meadow < kMeadowRadius - 30   ? 0
+                                  : from_meadow < kMeadowRadius + 40 ? 0.08f
+                                                                     : 0.02f;
+        const bool lone = ground == Ground::Grass && roll < lone_chance;
         if (forest || lone) {
           AddInstance(kPine, local, static_cast<uint8_t>(80 + Chance(at, 8) * 175));
         } else if ((ground == Ground::Rock && roll < 0.05f) || roll < 0.002f) {
