@@ -197,6 +197,26 @@ TEST_F(BatcherTest, RemovesServerInstancesAfterTheFirstDelayUnlessTheyAreCancell
   EXPECT_EQ(drawn(), 1u) << "the cancelled removal never comes";
 }
 
+TEST_F(BatcherTest, LetScriptsHideTreesByTheKeysOfTheirPositions) {
+  const uint16_t tree = Place({20, 0, 0});
+  AddItem(kTree, {tree, Place({30, 0, 0})});
+  const Vector3 server = ground_->BaseTerrainPosition + tile_->InstanceAt(tree)->position;
+  EXPECT_EQ(RunScript(fmt::format("return tostring(AssetInstanceBatcher.EncodePosition({}, {}))", server.x,
+                                  server.z))
+                .ToText(),
+            std::to_string(KeyOf(tree)));
+  RunScript(fmt::format(
+      "made = 0 AssetInstanceBatcherProxy.CreateServerInstance('{}', function() made = made + 1 end)",
+      KeyOf(tree)));
+  Frame();
+  Frame();
+  EXPECT_EQ(Filled(kTree, Slot::LOD0).size(), 1u);
+  Frame();
+  EXPECT_EQ(host_.made.size(), 1u);
+  RunScript("AssetInstanceBatcher.RenderTree = false");
+  EXPECT_FALSE(AssetInstanceBatcher::RenderTree);
+}
+
 TEST_F(BatcherTest, FindsThePlacedInstancesOfAnItemAroundTheViewCentre) {
   GameAssetLayerItems& item = AddItem(kTree, {0, Place({10, 0, 0}), Place({40, 0, 0}), Place({15, 0, 5})});
   const auto search = AssetInstanceBatcher::GetInstanceInfo(701, 20);

@@ -34,11 +34,13 @@ void AssetInstanceBatcher::InstanceInfo::Clear() {
 
 std::shared_ptr<AssetInstanceBatcher::InstanceInfo> AssetInstanceBatcher::GetInstanceInfo(
     int64_t ItemID, float SearchRadius) {
-  if (const auto* found = FindValue(searches.SearchInstances, ItemID)) {
+  // The render task reads the registry and the radius.
+  const auto* found = FindValue(searches.SearchInstances, ItemID);
+  if (!found || SearchRadius > searches.InstanceSearchRadius) WorkerThreadQueue::WaitForFinish();
+  if (found) {
     searches.InstanceSearchRadius = std::max(searches.InstanceSearchRadius, SearchRadius);
     return *found;
   }
-  WorkerThreadQueue::WaitForFinish();
   searches.InstanceSearchRadius = std::max(searches.InstanceSearchRadius, SearchRadius);
   return searches.SearchInstances.emplace(ItemID, std::make_shared<InstanceInfo>(SearchRadius)).first->second;
 }
