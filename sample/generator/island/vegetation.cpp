@@ -84,8 +84,8 @@ Ref<Mesh> MakeBoulder(int level, const char* name) {
 void WriteModels(const Output& out) {
   out.Write("Vegetation/MeadowGrass.glb",
             EncodeMeshes({MakeTuft(7, "LOD0"), MakeTuft(5, "LOD1"), MakeTuft(3, "LOD2")}));
-  out.Write("Vegetation/Pine.glb", EncodeMeshes({MakePine(0, "LOD0"), MakePine(1, "LOD1"),
-                                                 MakePine(2, "LOD2"), MakeBoulder(2, "Unused")}));
+  out.Write("Vegetation/Pine.glb",
+            EncodeMeshes({MakePine(0, "LOD0"), MakePine(1, "LOD1"), MakePine(2, "LOD2")}));
   out.Write("Vegetation/Boulder.glb",
             EncodeMeshes({MakeBoulder(0, "LOD0"), MakeBoulder(1, "LOD1"), MakeBoulder(2, "LOD2")}));
   // The pine's collider is its trunk.
@@ -100,66 +100,46 @@ Json Vector(std::initializer_list<float> values) {
   return items;
 }
 
+// A collection of one asset of the kind, with its material, its three meshes and the settings given.
+void WriteCollection(const Output& out, const char* collection, const Kind& kind,
+                     const Json::Object& material, const Json::Object& settings, const Json::Object& record) {
+  out.WriteJson(fmt::format("Vegetation/{}.material.json", collection), material);
+  Json::Object info{{"AssetID", kind.id},
+                    {"AssetName", kind.name},
+                    {"AssetLOD", fmt::format("Vegetation/{}.glb#LOD0", kind.name)},
+                    {"AssetLOD1", fmt::format("Vegetation/{}.glb#LOD1", kind.name)},
+                    {"AssetLOD2", fmt::format("Vegetation/{}.glb#LOD2", kind.name)}};
+  info.insert(info.end(), record.begin(), record.end());
+  constexpr std::array kTypes{"Asset_Grass", "Asset_Tree", "Asset_Object"};
+  Json::Object assets{{"type", "GameAssets"},
+                      {"GameAssetName", collection},
+                      {"Type", kTypes[static_cast<size_t>(kind.type)]},
+                      {"AssetMaterial", fmt::format("Vegetation/{}.material.json", collection)},
+                      {"Assets", Json::Array{std::move(info)}}};
+  assets.insert(assets.end(), settings.begin(), settings.end());
+  out.WriteJson(fmt::format("Vegetation/{}.asset.json", collection), assets);
+}
+
 void WriteCollections(const Output& out) {
-  const auto meshes = [](const char* model) {
-    return Json::Object{{"AssetLOD", fmt::format("Vegetation/{}.glb#LOD0", model)},
-                        {"AssetLOD1", fmt::format("Vegetation/{}.glb#LOD1", model)},
-                        {"AssetLOD2", fmt::format("Vegetation/{}.glb#LOD2", model)}};
-  };
-  const auto with = [](Json::Object record, const Json::Object& more) {
-    record.insert(record.end(), more.begin(), more.end());
-    return Json(std::move(record));
-  };
-
-  out.WriteJson("Vegetation/Grass.material.json", Json::Object{{"shader", "vegetation"},
-                                                               {"keywords", Json::Array{"_GRASS"}},
-                                                               {"properties", Json::Object{{"_Cull", 0}}}});
-  out.WriteJson("Vegetation/Trees.material.json",
-                Json::Object{{"shader", "vegetation"}, {"properties", Json::Object{{"_Cull", 0}}}});
-  out.WriteJson("Vegetation/Rocks.material.json", Json::Object{{"shader", "vegetation"}});
-
-  out.WriteJson(
-      "Vegetation/Grass.asset.json",
-      Json::Object{{"type", "GameAssets"},
-                   {"GameAssetName", "Grass"},
-                   {"Type", "Asset_Grass"},
-                   {"AssetMaterial", "Vegetation/Grass.material.json"},
-                   {"MaxGrassRes", 6},
-                   {"Assets", Json::Array{with(meshes(kMeadowGrass.name),
-                                               {{"AssetID", kMeadowGrass.id},
-                                                {"AssetName", kMeadowGrass.name},
-                                                {"GrassResolution", 1.5f},
-                                                {"GrassOffset", 0.4f},
-                                                {"ScaleRangle", Vector({0.8f, 1.4f, 1, 1})},
-                                                {"FarFadeFactor", 0.2f},
-                                                {"GrassFade", 0.6f},
-                                                {"WindParameters", Vector({2, 2.5f, 0.35f, 1})}})}}});
-  out.WriteJson(
-      "Vegetation/Trees.asset.json",
-      Json::Object{{"type", "GameAssets"},
-                   {"GameAssetName", "Trees"},
-                   {"Type", "Asset_Tree"},
-                   {"AssetMaterial", "Vegetation/Trees.material.json"},
-                   {"Assets", Json::Array{with(meshes(kPine.name),
-                                               {{"AssetID", kPine.id},
-                                                {"AssetName", kPine.name},
-                                                {"ItemID", 3001},
-                                                {"CastShaow", true},
-                                                {"Action", "Action_Broken"},
-                                                {"Collider", "Vegetation/PineTrunk.glb#Collider"},
-                                                {"ScaleRangle", Vector({0.8f, 0.92f, 1, 1})},
-                                                {"WindParameters", Vector({1, 0.8f, 0.6f, 1})}})}}});
-  out.WriteJson("Vegetation/Rocks.asset.json",
-                Json::Object{{"type", "GameAssets"},
-                             {"GameAssetName", "Rocks"},
-                             {"Type", "Asset_Object"},
-                             {"AssetMaterial", "Vegetation/Rocks.material.json"},
-                             {"Assets", Json::Array{with(meshes(kBoulder.name),
-                                                         {{"AssetID", kBoulder.id},
-                                                          {"AssetName", kBoulder.name},
-                                                          {"ItemID", 3002},
-                                                          {"CastShaow", true},
-                                                          {"Collider", "Vegetation/Boulder.glb#LOD2"}})}}});
+  const Json::Object two_sided{{"_Cull", 0}};
+  WriteCollection(out, "Grass", kMeadowGrass,
+                  {{"shader", "vegetation"}, {"keywords", Json::Array{"_GRASS"}}, {"properties", two_sided}},
+                  {{"MaxGrassRes", 6}},
+                  {{"GrassResolution", 1.5f},
+                   {"GrassOffset", 0.4f},
+                   {"ScaleRangle", Vector({0.8f, 1.4f, 1, 1})},
+                   {"FarFadeFactor", 0.2f},
+                   {"GrassFade", 0.6f},
+                   {"WindParameters", Vector({2, 2.5f, 0.35f, 1})}});
+  WriteCollection(out, "Trees", kPine, {{"shader", "vegetation"}, {"properties", two_sided}}, {},
+                  {{"ItemID", 3001},
+                   {"CastShaow", true},
+                   {"Action", "Action_Broken"},
+                   {"Collider", "Vegetation/PineTrunk.glb#Collider"},
+                   {"ScaleRangle", Vector({0.8f, 0.92f, 1, 1})},
+                   {"WindParameters", Vector({1, 0.8f, 0.6f, 1})}});
+  WriteCollection(out, "Rocks", kBoulder, {{"shader", "vegetation"}}, {},
+                  {{"ItemID", 3002}, {"CastShaow", true}, {"Collider", "Vegetation/Boulder.glb#LOD2"}});
 
   // Grass is seen to 40 m, trees to 200 m and rocks to 150 m; trees cast shadows to 60 m and rocks to 40 m.
   out.WriteJson(
