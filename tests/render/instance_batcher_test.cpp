@@ -1,3 +1,4 @@
+#include "core/services/worker_thread_queue.h"
 #include "render/instances/batching/asset_instance_batcher_proxy.h"
 #include "render/instances/batching/matrix_helper.h"
 #include "render/settings/game_shader_ids.h"
@@ -103,6 +104,32 @@ TEST_F(BatcherTest, PutsTreesInTheLevelsOfTheirDistanceAndCrossFadesAtTheBorders
   Frame();
   ASSERT_EQ(host_.colliders.size(), 1u) << "small trees have colliders within 60 m";
   EXPECT_EQ(host_.colliders[0].Id, KeyOf(trees[0]));
+}
+
+// The fill of the last test, on the worker.
+class FillTask : public GameThreadTask {
+ public:
+  void RunThreadTask() override { fill_(); }
+  std::function<void()> fill_;
+};
+
+TEST_F(BatcherTest, FillsOnTheWorkerWhileTheMainThreadDrawsTheFrameBefore) {
+  std::vector<uint16_t> trees;
+  for (int i = 0; i < 300; ++i) trees.push_back(Place({5 + static_cast<float>(i % 20), 0, 5 + i / 20.0f}));
+  AddItem(kTree, trees);
+  FillTask task;
+  task.fill_ = [this] { Fill(); };
+  for (int frame = 1; frame <= 5; ++frame) {
+    WorkerThreadQueue::WaitForFinish();
+    batcher_.RreRenderInstanceBatcher(&host_, {}, 1.0f / 60, frame);
+    batcher_.RenderInstanceBatcher({});
+    if (frame == 5) break;
+    batcher_.ClearInstanceBatcher(false);
+    WorkerThreadQueue::DoTask(task);
+    Step();
+  }
+  EXPECT_EQ(Filled(kTree, Slot::LOD0).size(), 300u);
+  EXPECT_GE(batcher_.StatsRenderBatches, 2);
 }
 
 TEST_F(BatcherTest, HoldsAtMost256InstancesInEachDraw) {
