@@ -21,6 +21,16 @@ TEST(InstanceMatrices, CarryPositionServerPositionAndFadeBesideTheTurn) {
   EXPECT_EQ(MatrixHelper::Turn(450), MatrixHelper::Turn(90));
   EXPECT_EQ(MatrixHelper::Turn(360), MatrixHelper::Turn(0));
 
+  MatrixHelper::TRS(matrix, kZero, kZero, 450, 2, 3, 1);
+  EXPECT_THAT(Vector3(matrix[0]), IsNear(Vector3(0, 0, -3)));
+  EXPECT_THAT(Vector3(matrix[1]), IsNear(Vector3(0, 2, 0)));
+  const Quaternion half_turn = MatrixHelper::EulerToQuaternion(90);
+  EXPECT_THAT(Vector4(half_turn.x, half_turn.y, half_turn.z, half_turn.w),
+              IsNear(Vector4(0, 0.7071068f, 0, 0.7071068f), 1e-6f));
+  EXPECT_EQ(MatrixHelper::EulerToQuaternion(91), half_turn);
+  MatrixHelper::TRS(matrix, kZero, kZero, half_turn, 1, 1, 1);
+  EXPECT_THAT(Vector3(matrix[0]), IsNear(Vector3(0, 0, 1))) << "the quaternion form turns the other way";
+
   // Level ground keeps the tuft upright, with its height apart from its width.
   const MatrixHelper::Basis upright = MatrixHelper::GetNormalMatrix(kUp, 2, 1);
   EXPECT_THAT(upright[0], IsNear(Vector3(0.9999f, 0, 0), 1e-6f));
