@@ -309,6 +309,38 @@ TEST_F(BatcherTest, FadesGrassInWhereItWasInViewAlready) {
   EXPECT_GT(blades[0][2][3], first);
 }
 
+TEST_F(BatcherTest, StandsObjectsOnTheGroundOrAtTheirStoredHeightAndGivesFarOnesNoCollider) {
+  GameGlobalSetting::AssetLODDistance2[7] = 100 * 100;
+  const uint16_t near = Place({20, 3, 0}), far = Place({120, 3, 0});
+  AddItem(kObject, {near, far});
+  Frame();
+  Frame();
+  Frame();
+  ASSERT_EQ(Filled(kObject, Slot::LOD0).size(), 1u);
+  EXPECT_NEAR(PositionOf(Filled(kObject, Slot::LOD0)[0]).y, -0.025f, 1e-4f);
+  EXPECT_EQ(Filled(kObject, Slot::LOD2).size(), 1u);
+  ASSERT_EQ(host_.colliders.size(), 1u);
+  EXPECT_EQ(host_.colliders[0].Id, KeyOf(near));
+
+  InfoOf(kObject).EnableTerrainSnap = false;
+  Frame();
+  EXPECT_NEAR(PositionOf(Filled(kObject, Slot::LOD0)[0]).y, 3, 0.1f);
+}
+
+TEST_F(BatcherTest, GivesTheShadersTheWavingDistancesOfTheAsset) {
+  InfoOf(kTree).OverrideGlobalLOD = true;
+  InfoOf(kTree).LOD0Distance = 30;
+  InfoOf(kTree).Texture2Index = -1;
+  AddItem(kTree, {Place({10, 0, 0})});
+  Frame();
+  Frame();
+  const PropertyBlock& block = *batcher_.FindLayer(GuidOf(kTree))->Style()->MaterialBlock;
+  EXPECT_EQ(block.GetVector(GameShaderIDs::WaveAndDistanceID).x, 30 * 30);
+  EXPECT_EQ(block.GetVector(GameShaderIDs::WaveAndDistanceID).w, -5.0f / (15 * 15))
+      << "its own LOD2 distance";
+  EXPECT_EQ(block.GetVector(GameShaderIDs::TextureIndex), Vector4(0, 0, 0, 0)) << "slice -1 is its place";
+}
+
 TEST_F(BatcherTest, KeepsTheLevelMaterialsInStepWithTheSettings) {
   CollectionOf(kObject).EnableObjectCutoff = true;
   EngineRenderSettings::EnableVegetationWaving = false;
