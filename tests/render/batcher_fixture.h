@@ -124,9 +124,9 @@ class BatcherTest : public EngineTest {
       std::array<EViewLOD, 3> levels{EViewLOD::LOD0, EViewLOD::LOD0, EViewLOD::LOD0};
       LayerInstanceBatcher* layer =
           batcher_.ProcessInstanceOverrideLOD(levels, *ground_, Cell(), item, hexagon_);
-      if (!layer || layer->Type() == AssetType::Asset_MAX) continue;
-      layer->FillLayerInstanceBatcher(0, true, levels[static_cast<int>(layer->Type())], *ground_, *tile_,
-                                      Cell(), item, hexagon_);
+      if (layer)
+        layer->FillLayerInstanceBatcher(0, true, layer->ViewLODOf(levels), *ground_, *tile_, Cell(), item,
+                                        hexagon_);
     }
   }
 

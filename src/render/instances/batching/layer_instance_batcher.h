@@ -38,6 +38,11 @@ class LayerInstanceBatcher {
 
   // Asset_MAX until it has been prepared.
   AssetType Type() const { return AssetType_; }
+  // The level of its kind among the cell's three; none until it has been prepared.
+  EViewLOD ViewLODOf(const std::array<EViewLOD, 3>& ViewLODs) const {
+    return AssetType_ == AssetType::Asset_MAX ? EViewLOD::InVisible
+                                              : ViewLODs[static_cast<size_t>(AssetType_)];
+  }
   // With an asset that has distances of its own, the level of the whole cell by those, for its kind.
   void ProcessCellOverrideLOD(const TerrainHeightMap& Heightmap, const GameAssetLayerCell& LayerCell,
                               const HexagonCellInfo& CellInfo, std::array<EViewLOD, 3>& ViewLODs) const;
