@@ -83,7 +83,7 @@ Ref<Mesh> MakeBoulder(int level, const char* name) {
 
 void WriteModels(const Output& out) {
   out.Write("Vegetation/MeadowGrass.glb",
-            EncodeMeshes({MakeTuft(7, "LOD0"), MakeTuft(5, "LOD1"), MakeTuft(3, "LOD2")}));
+            EncodeMeshes({MakeTuft(5, "LOD0"), MakeTuft(3, "LOD1"), MakeTuft(2, "LOD2")}));
   out.Write("Vegetation/Pine.glb",
             EncodeMeshes({MakePine(0, "LOD0"), MakePine(1, "LOD1"), MakePine(2, "LOD2")}));
   out.Write("Vegetation/Boulder.glb",
