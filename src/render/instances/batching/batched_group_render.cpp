@@ -4,6 +4,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
+#include "engine/scene/scene_object.h"
 #include "render/view/camera_helper.h"
 
 namespace qx {
@@ -46,6 +47,12 @@ void BatchedGroupRender::AddRender(int InstanceID, int Layer, const Ref<Mesh>& R
                                    const Ref<Material>& RenderMaterial, const Vector3& WorldPos,
                                    const Quaternion& Rotate, const Vector3& Scale, float MeshMaxSize) {
   AddRender(InstanceID, Layer, RenderMesh, RenderMaterial, Compose(WorldPos, Rotate, Scale), MeshMaxSize);
+}
+
+void BatchedGroupRender::AddRender(int InstanceID, int Layer, const Ref<Mesh>& RenderMesh,
+                                   const Ref<Material>& RenderMaterial, const SceneObject& RenderTransform,
+                                   float MeshMaxSize) {
+  AddRender(InstanceID, Layer, RenderMesh, RenderMaterial, RenderTransform.LocalToWorld(), MeshMaxSize);
 }
 
 void BatchedGroupRender::RemoveRender(int InstanceID, const Ref<Mesh>& RenderMesh,

@@ -10,7 +10,7 @@ namespace qx {
 
 class Material;
 class Mesh;
-class Transform;
+class SceneObject;
 
 // Loose copies of meshes, drawn instanced by mesh and material. The render task culls each group against the
 // view, and the next frame draws what passed.
@@ -23,6 +23,10 @@ class BatchedGroupRender {
   static void AddRender(int InstanceID, int Layer, const Ref<Mesh>& RenderMesh,
                         const Ref<Material>& RenderMaterial, const Vector3& WorldPos,
                         const Quaternion& Rotate, const Vector3& Scale, float MeshMaxSize = 0);
+  // Where the object stands now; the copy does not follow it afterwards.
+  static void AddRender(int InstanceID, int Layer, const Ref<Mesh>& RenderMesh,
+                        const Ref<Material>& RenderMaterial, const SceneObject& RenderTransform,
+                        float MeshMaxSize = 0);
   // Every copy of that id leaves its group at the next culling.
   static void RemoveRender(int InstanceID, const Ref<Mesh>& RenderMesh, const Ref<Material>& RenderMaterial);
 
