@@ -20,7 +20,7 @@ MaterialInfo::MaterialInfo(const Ref<Material>& source, AssetType type) : Templa
   const bool interact = EngineRenderSettings::EnableVegetationInteract;
   for (int level = 0; level < 3; ++level) {
     Ref<Material> material = source->Clone();
-    material->queue = source->Queue() + level;
+    material->queue = (source->shader ? source->shader->queue : source->Queue()) + level;
     material->SetKeyword(Ids::_VEGETATION_WAVING, waving);
     material->SetKeyword(Ids::_VEGETATION_WAVING_FAST, level > 0);
     material->SetKeyword(Ids::_ADDITIONAL_LIGHTS_VERTEX, level < 2 || grass);
