@@ -364,23 +364,47 @@ TEST_F(BatcherTest, KeepsTheLevelMaterialsInStepWithTheSettings) {
       << "only trees at the last level";
 }
 
-TEST_F(BatcherTest, DrawsTreesThatTheCameraSees) {
-  Screen::Resize(160, 120);
-  Camera& camera = SceneObject::Create("Camera").AddComponent<Camera>();
-  camera.Object().SetPosition({3, 0.5f, -6});
-  camera.clear = ClearMode::Color;
-  camera.background = kBlack;
-  SceneObject::Create("Sun").AddComponent<Light>().Object().SetRotation(Euler(50, 30, 0));
+// A camera two metres above the tile's corner that looks along +z, and the sun.
+class BatcherPictureTest : public BatcherTest {
+ protected:
+  BatcherPictureTest() {
+    Screen::Resize(160, 120);
+    camera_.Object().SetPosition({3, 0.5f, -6});
+    camera_.clear = ClearMode::Color;
+    camera_.background = kBlack;
+    SceneObject::Create("Sun").AddComponent<Light>().Object().SetRotation(Euler(50, 30, 0));
+  }
+
+  Color32 Shoot(const Vector3& at) {
+    Frame();
+    Frame();
+    batcher_.RreRenderInstanceBatcher(&host_, {}, 1.0f / 60, 3);
+    batcher_.RenderInstanceBatcher({});
+    Step();
+    picture_ = Graphics::Capture();
+    const Vector3 point = camera_.WorldToScreenPoint(at);
+    return picture_.At(FloorToInt(point.x), FloorToInt(point.y));
+  }
+
+  Camera& camera_ = SceneObject::Create("Camera").AddComponent<Camera>();
+  Image picture_;
+};
+
+TEST_F(BatcherPictureTest, DrawsTreesThatTheCameraSees) {
   AddItem(kTree, {Place({3, 0, 2})});
-  Frame();
-  Frame();
-  batcher_.RreRenderInstanceBatcher(&host_, {}, 1.0f / 60, 3);
-  batcher_.RenderInstanceBatcher({});
-  Step();
-  const Image picture = Graphics::Capture();
-  const Vector3 point = camera.WorldToScreenPoint({3, 0.4f, 2});
-  EXPECT_GT(picture.At(FloorToInt(point.x), FloorToInt(point.y)).g, 40);
-  EXPECT_EQ(picture.At(2, 2).g, 0);
+  EXPECT_GT(Shoot({3, 0.4f, 2}).g, 40);
+  EXPECT_EQ(picture_.At(2, 2).g, 0);
+}
+
+TEST_F(BatcherPictureTest, DrawsTuftsOfGrass) {
+  CollectionOf(kGrass).AssetMaterial->SetKeyword("_GRASS", true);
+  CollectionOf(kGrass).AssetMaterial->SetColor(kColorProperty, kPureGreen);
+  EngineRenderSettings::EnableVegetationDistFade = false;
+  InfoOf(kGrass).Texture2Index = -1;
+  // A dense patch whose tufts are cubes a metre wide.
+  AddItem(kGrass, {static_cast<uint16_t>(1 | 1 << 9)}, {0xFC});
+  EXPECT_GT(Shoot({3.5f, 0.3f, 3.5f}).g, 40);
+  EXPECT_EQ(picture_.At(2, 118).g, 0) << "the sky is left black";
 }
 
 }  // namespace
