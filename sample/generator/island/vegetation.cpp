@@ -51,7 +51,9 @@ Ref<Mesh> MakeTuft(int blades, const char* name) {
 Ref<Mesh> MakePine(int level, const char* name) {
   Shapes pine;
   if (level == 2) {
-    for (const Vector3& across : {Vector3(1.6f, 0, 0), Vector3(0, 0, 1.6f)}) {
+    // Both sides of each board, so that the pines can leave out the faces that look away.
+    for (const Vector3& across :
+         {Vector3(1.6f, 0, 0), Vector3(-1.6f, 0, 0), Vector3(0, 0, 1.6f), Vector3(0, 0, -1.6f)}) {
       pine.Paint(kDarkLeaves).Face({-across + kUp * 1.2f, kUp * 7.5f, across + kUp * 1.2f});
       pine.Paint(kBark).Face(
           {-across * 0.12f, -across * 0.12f + kUp * 1.2f, across * 0.12f + kUp * 1.2f, across * 0.12f});
@@ -131,7 +133,7 @@ void WriteCollections(const Output& out) {
                    {"FarFadeFactor", 0.2f},
                    {"GrassFade", 0.6f},
                    {"WindParameters", Vector({2, 2.5f, 0.35f, 1})}});
-  WriteCollection(out, "Trees", kPine, {{"shader", "vegetation"}, {"properties", two_sided}}, {},
+  WriteCollection(out, "Trees", kPine, {{"shader", "vegetation"}}, {},
                   {{"ItemID", 3001},
                    {"CastShaow", true},
                    {"Action", "Action_Broken"},
