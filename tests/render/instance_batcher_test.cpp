@@ -4,6 +4,7 @@
 #include "render/settings/game_shader_ids.h"
 #include "tests/engine/graphics_support.h"
 #include "tests/render/batcher_fixture.h"
+#include "world/terrain/hexagon_cell_helper.h"
 
 namespace qx {
 namespace {
@@ -140,6 +141,26 @@ TEST_F(BatcherTest, FillsOnTheWorkerWhileTheMainThreadDrawsTheFrameBefore) {
   }
   EXPECT_EQ(Filled(kTree, Slot::LOD0).size(), 300u);
   EXPECT_GE(batcher_.StatsRenderBatches, 2);
+}
+
+TEST_F(BatcherTest, FillsWhatThePerCellPassFindsInView) {
+  const uint16_t tree = Place({40, 0, 40});
+  AddItem(kTree, {tree});
+  AssetInstanceBatcher::GetInstanceInfo(701, 100);
+  const auto fill = [&] {
+    ASSERT_TRUE(HexagonTerrainCellHelper::UpdateVisibleHexagonCellLOD(Cell(), hexagon_, kZero,
+                                                                      GameGlobalSetting::AssetLODDistance2));
+    HexagonTerrainCellHelper::UpdateFillInstanceBatcher(*tile_, Cell(), hexagon_, *ground_, batcher_);
+  };
+  fill();
+  Frame();
+  batcher_.ClearInstanceBatcher(false);
+  fill();
+  EXPECT_EQ(Filled(kTree, Slot::LOD0).size(), 1u);
+  HexagonTerrainCellHelper::UpdateSearchRadiusInstances(*tile_, Cell(), *ground_, batcher_);
+  AssetInstanceBatcher::ThreadMarkSearchRadiusInstancesCanSwap();
+  AssetInstanceBatcher::SwapFilledSearchRadiusInstances();
+  EXPECT_EQ(AssetInstanceBatcher::GetInstanceInfo(701, 100)->Positions.size(), 1u);
 }
 
 TEST_F(BatcherTest, HoldsAtMost256InstancesInEachDraw) {
