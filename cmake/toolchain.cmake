@@ -21,6 +21,10 @@ if(QX_SANITIZE)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)  # An index out of range stops the program where it happens.
   add_compile_options(-fsanitize=${QX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${QX_SANITIZE})
+  # Asio's fences are correct but invisible to ThreadSanitizer, which GCC warns of.
+  if(QX_SANITIZE MATCHES thread)
+    add_compile_options(-Wno-tsan)
+  endif()
 endif()
 
 # Paths are made relative to the checkout, so that all clones and worktrees share one cache.

@@ -31,7 +31,8 @@ void CharAnimControl::Update() {
   const UnitBase* owner = m_rAnimAtor && m_rVisual ? m_rVisual->Owner() : nullptr;
   const ActorProperty* properties = owner ? owner->GetActorProperty() : nullptr;
   if (!properties) return;
-  MoveSpeed = static_cast<float>(properties->GetActorPropertyI(ActPropDef::MoveGear)) / 100 * 2;
+  if (owner->FindUnitState(StateType::MoveState))
+    MoveSpeed = static_cast<float>(properties->GetActorPropertyI(ActPropDef::MoveGear)) / 100 * 2;
   if (m_rAnimAtor->LayerCount() > AnimUtil::Mix_Lower)
     UpdateLowerLayerWeight(properties->GetActorPropertyF(ActPropDef::CurMoveSpeed));
 }

@@ -8,6 +8,7 @@
 #include "units/recycling.h"
 #include "units/visual/unit_maps.h"
 #include "units/visual/unit_visual_base.h"
+#include "world/terrain/terrain_manager.h"
 
 namespace qx {
 namespace {
@@ -284,8 +285,11 @@ void UnitManager::LateUpdate(int delta) {
   });
 }
 
-void UnitManager::OnTerrainSyncOver([[maybe_unused]] int tile_x, [[maybe_unused]] int tile_z) {
-  // TODO(world): LandOnGround(true, 1) for each valid unit whose TerrainManager::GetPosRowAndCol is this tile
+void UnitManager::OnTerrainSyncOver(int tile_x, int tile_z) {
+  ForEachUnit([&](UnitBase& unit) {
+    if (unit.IsValid() && TerrainManager::GetPosRowAndCol(unit.Position()) == Vector2Int(tile_x, tile_z))
+      unit.LandOnGround(true, 1);
+  });
 }
 
 void UnitManager::NotifyMonitors(UnitBase& unit, UnitMonitorNotifyType type) {

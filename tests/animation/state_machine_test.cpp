@@ -180,6 +180,19 @@ TEST_F(StateMachine, AControllerWithABadIndexIsRefusedAtLoad) {
   }
 }
 
+TEST_F(StateMachine, AControllerWithoutClipsOrDefaultsStaysStillAndSaysWhy) {
+  resource_->ControllerConstant->DefaultParams.reset();
+  set_->m_arUniqueAnimClips.reset();
+  Start();
+  const QXAnimatorController& controller = simulater_->QXAnimatorCtrl();
+  EXPECT_FALSE(controller.IsReady());
+  EXPECT_TRUE(controller.IsResourceValid() && controller.IsRuntimeValid());
+  EXPECT_FALSE(controller.IsParamValid() || controller.IsAnimSetValid() || controller.IsPlayableValid());
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Init Failed Resource True Param False")));
+  EXPECT_EQ(Tick(1), 0);
+  EXPECT_EQ(simulater_->GetCurrentStateNormalizeTime(0), 0);
+}
+
 TEST(Conditions, DependOnTheRegisteredTypeOfTheirParameter) {
   const struct {
     ConditioncConst condition;
@@ -198,6 +211,25 @@ TEST(Conditions, DependOnTheRegisteredTypeOfTheirParameter) {
     params.SetValue(condition.m_iEventID, 99, true);
     EXPECT_EQ(TransitionMethod::EvaluateCondition(params, condition), holds) << value;
   }
+}
+
+TEST(ExitTimes, AreCrossedInEachLoopOrOnceWhenAbsolute) {
+  const struct {
+    float exit_time, from, to;
+    std::optional<float> overshoot;
+  } cases[] = {{0.75f, 1.7f, 1.8f, 0.05f}, {0.75f, 1.8f, 2.1f, {}}, {0.75f, 1.8f, 2.8f, 0.05f},
+               {0.75f, 1.7f, 2.8f, 1.05f}, {2, 1.9f, 2.05f, 0.05f}, {2, 2.05f, 3.5f, {}},
+               {0.75f, 0.8f, 0.7f, {}}};
+  QXParamMgr params;
+  for (const auto& [exit_time, from, to, overshoot] : cases) {
+    TransitionConst transition;
+    transition.m_bHasExitTime = true, transition.m_fExitTime = exit_time;
+    const TransitionOutput verdict = TransitionMethod::EvaluateTransition(transition, {to, from, 1}, params);
+    EXPECT_EQ(verdict.m_bDoTransition, overshoot.has_value()) << from << " to " << to;
+    EXPECT_NEAR(verdict.m_fRelativeTimeError, overshoot.value_or(0), 1e-5f) << from << " to " << to;
+  }
+  TransitionConst never;
+  EXPECT_FALSE(TransitionMethod::EvaluateTransition(never, {5, 0, 1}, params).m_bDoTransition);
 }
 
 TEST(BlendWeights, OfASimpleDirectionalNode) {

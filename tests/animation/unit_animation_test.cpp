@@ -1,8 +1,14 @@
+#include <numeric>
+
 #include "animation/anim_controller.h"
+#include "animation/anim_event_listener.h"
 #include "animation/anim_manager_new.h"
+#include "animation/animation_event_behaviour.h"
+#include "animation/char_anim_control.h"
 #include "animation/ik/ik_operators.h"
 #include "animation/ik/role_ik_manager.h"
 #include "animation/state_machine/animator_simulater.h"
+#include "animation/state_machine/blend_tree_method.h"
 #include "avatar/bone_binder.h"
 #include "avatar/model_info.h"
 #include "camera_input/camera/camera_controller.h"
@@ -25,6 +31,7 @@
 #include "units/unit_common_interface.h"
 #include "units/unit_manager.h"
 #include "units/visual/unit_visual_base.h"
+#include "units/visual/world_unit_visual.h"
 
 namespace qx {
 namespace {
@@ -114,6 +121,21 @@ class UnitAnimation : public EngineTest {
     return high - low;
   }
 
+  // Scripts keep each sound's id in `heard`, and count the sounds of each unit in `by_unit`.
+  static lua::State& ListenForSounds() {
+    LuaKernel::InitKernel();
+    lua::State& scripts = *LuaKernel::GetMainState();
+    LuaKernel::DestroyProxy<LuaUnitEventProxy>();
+    scripts.Run(R"(
+      package.loaded["Arena.UnitEventProxy"] = true
+      heard, by_unit = "", {}
+      function ArenaUnitOnPlayAnimationSound(unit, model, id)
+        heard = heard .. id
+        by_unit[tostring(unit)] = (by_unit[tostring(unit)] or 0) + 1
+      end)");
+    return scripts;
+  }
+
   static inline bool aims = false;
   std::unique_ptr<SceneObject> skeleton_ =
       Catalogue::Require<Template>("Figures/Character/Skeleton.template.json")->Root().CloneDormant();
@@ -188,6 +210,20 @@ TEST_F(UnitAnimation, JumpingSwimmingAndClimbingLeadToTheirStatesAndBack) {
     const bool is_stretched_out = hero_.At("Head").z - hero_.At("L_Foot").z > 0.75f;
     EXPECT_EQ(is_stretched_out, Contains("Swim Creep Crawl", state)) << state;
   }
+}
+
+TEST_F(UnitAnimation, AnAttachmentNeedsAControlAndWritesNothingWithoutAModifier) {
+  AnimController& animation = *hero_.unit->GetController<AnimController>();
+  animation.AttachAnimInterface(nullptr, hero_.manager.Get(), nullptr, nullptr);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("_rAnimCtrlInterface is null")));
+  EXPECT_EQ(animation.AnimControlInterface(), hero_.manager.Get());
+
+  animation.AttachAnimInterface(&EmptyAnimControlInterface::Shared(), nullptr, nullptr, nullptr);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("_rAnimModifier is null")));
+  animation.AnimParamSmootherMgr()->GetParamSmoother(Param::Pose_Display, 0, 1).ImmidSet(1);
+  Run(0.1f);
+  EXPECT_EQ(hero_.Value(Param::Pose_Display), 0);
+  EXPECT_FALSE(AnimController::ControlOf(*hero_.unit).Jump());
 }
 
 TEST_F(UnitAnimation, AnAttackPlaysOnTheUpperBodyWhileTheLegsWalkAndItsEventsFireOnce) {
@@ -291,21 +327,48 @@ TEST_F(UnitAnimation, TheLocalPlayerAimsWhereTheCameraLooks) {
 }
 
 TEST_F(UnitAnimation, CharactersThatShareAControllerEachHearTheirOwnFootsteps) {
-  LuaKernel::InitKernel();
-  lua::State& scripts = *LuaKernel::GetMainState();
-  LuaKernel::DestroyProxy<LuaUnitEventProxy>();
-  scripts.Run(R"(
-    package.loaded["Arena.UnitEventProxy"] = true
-    steps = {}
-    function ArenaUnitOnPlayAnimationSound(id) steps[tostring(id)] = (steps[tostring(id)] or 0) + 1 end)");
+  lua::State& scripts = ListenForSounds();
   const Figure other = Spawn(2);
   hero_.unit->SetState(Foward, true);
   Run(0.3f);
   other.unit->SetState(Foward, true);
   Run(1);
-  scripts.Run("steps = {}");
+  scripts.Run("by_unit = {}");
   Run(5 * 0.64f);
-  EXPECT_EQ(scripts.Run("return steps['1'] .. ' ' .. steps['2']").ToText(), "10 10");
+  EXPECT_EQ(scripts.Run("return by_unit['1'] .. ' ' .. by_unit['2']").ToText(), "10 10");
+}
+
+TEST_F(UnitAnimation, AStateFiresEachEffectOncePerPassAndWhatIsLeftWhenItEndsEarly) {
+  lua::State& scripts = ListenForSounds();
+  const Ref<AnimationEventBehaviour> behaviour = MakeAsset<AnimationEventBehaviour>();
+  for (const auto& [time, id] : {std::pair(0.0f, 1), {0.8f, 2}, {1.2f, 3}, {0.3f, 4}}) {
+    AnimationSoundBehaviourProcessor& sound = behaviour->SoundInfos.emplace_back();
+    sound.NormalizedTime = time, sound.SoundID = id, sound.SupportJump = id != 4;
+  }
+  Animator& animator = *hero_.manager->CurrentAnimator();
+  const auto heard = [&](const std::function<void()>& stage) {
+    scripts.Run("heard = ''");
+    stage();
+    return scripts.Run("return heard").ToText();
+  };
+  const auto at = [](float time, bool loops = false) {
+    return StateInfo{.normalized_time = time, .loops = loops};
+  };
+
+  EXPECT_EQ(heard([&] { behaviour->OnStateEnter(animator, at(0), 0); }), "1");
+  hero_.unit->SetState(Jump, true);
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(0.5f), 0); }), "");
+  hero_.unit->SetState(Jump, false);
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(0.6f), 0); }), "4");
+  EXPECT_EQ(heard([&] { behaviour->OnStateExit(animator, at(0.6f), 0); }), "2");
+
+  // A loop re-arms them all; a state that does not loop runs on past 1 instead.
+  behaviour->OnStateEnter(animator, at(0, true), 0);
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(0.9f, true), 0); }), "24");
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(1.1f, true), 0); }), "1");
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(1.4f, true), 0); }), "4");
+  behaviour->OnStateEnter(animator, at(0.5f), 0);
+  EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(1.3f), 0); }), "23");
 }
 
 TEST_F(UnitAnimation, AMonsterGallopsByItsSpeedAndStaysDownWhenItDies) {
@@ -325,6 +388,88 @@ TEST_F(UnitAnimation, AMonsterGallopsByItsSpeedAndStaysDownWhenItDies) {
   EXPECT_LT(boar.At("Chest").y, 0.35f);
 }
 
+TEST_F(UnitAnimation, ScriptsReachTheParametersAndThePlainAnimatorsOfUnits) {
+  const Figure boar = SpawnBoar();
+  LuaKernel::InitKernel();
+  lua::State& scripts = *LuaKernel::GetMainState();
+  hero_.unit->SetState(Foward, true);
+  scripts.Run(R"(
+    local hero = UnitManager.Instance:GetUnit("1")
+    local animation = hero:GetController(ControllerType.CT_Anim)
+    animation.AnimModifier:SetAnimParam("pose_Logic", 2)
+    animation.AnimModifier:SetAnimParam(AnimUtil.GetParamHash("Warning"), true)
+    ahead = animation:GetAnimMoveDir().y
+    local control = UnitManager.Instance:GetUnit("2"):GetUnitVisual():GetAnimControl()
+    control:SetAnimParam("Action", 2.5)
+    control:BeHit()
+    control:RegisterEvent("Bump", function(event) bumps = (bumps or 0) + event.integer end)
+    control.MoveSpeed = 3
+    control:Stop())");
+  EXPECT_EQ(hero_.Value(Param::Pose_Logic), 2);
+  EXPECT_EQ(hero_.Value(Param::WarningHash), 1);
+  EXPECT_EQ(scripts.Run("return ahead").As<float>(), 1);
+
+  Animator& animator = *boar.unit->MainObj()->GetComponent<Animator>();
+  EXPECT_EQ(animator.GetFloat("Action"), 2.5f);
+  EXPECT_TRUE(animator.GetBool("Bodystatetrig"));
+  const auto bump = [&] {
+    EventBus::Fire<const ClipEvent&>(*boar.unit->MainObj(), "Bump", ClipEvent{.integer = 4});
+  };
+  bump();
+  scripts.Run("UnitManager.Instance:GetUnit('2'):GetUnitVisual():GetAnimControl():ClearEvents()");
+  bump();
+  EXPECT_EQ(scripts.Run("return bumps").As<float>(), 4);
+  EXPECT_EQ(scripts.Run("return UnitManager.Instance:GetUnit('2'):GetUnitVisual():GetAnimControl().MoveSpeed")
+                .As<float>(),
+            0);
+}
+
+TEST_F(UnitAnimation, AMonsterFreesItsLegsForTheWalkUnlessAnActionNeedsThem) {
+  const Figure boar = SpawnBoar();
+  Animator& animator = *boar.unit->MainObj()->GetComponent<Animator>();
+  auto& visual = dynamic_cast<WholeBodyVisual&>(*boar.unit->GetUnitVisual());
+  CharAnimControl& control = *visual.GetAnimControl();
+  const auto weight = [&](float speed, float action) {
+    boar.unit->GetActorProperty()->SetActorProperty(ActPropDef::CurMoveSpeed, speed);
+    control.SetAnimParam(Param::ActionHash, action);
+    boar.unit->Update(20);
+    return animator.LayerWeight(Param::Mix_Lower);
+  };
+  const struct {
+    float speed, action, weight;
+  } cases[] = {{0, 0, 1}, {3000, 0, 0}, {3000, 2, 1}, {3000, 0, 0}, {0, 0, 1}};
+  for (const auto& [speed, action, expected] : cases) EXPECT_EQ(weight(speed, action), expected) << speed;
+
+  // It writes the weight only when its own choice changes.
+  animator.SetLayerWeight(Param::Mix_Lower, 0.5f);
+  EXPECT_EQ(weight(0, 0), 0.5f);
+  EXPECT_EQ(control.GetLayerWeight(Param::Mix_Lower), 1);
+}
+
+TEST_F(UnitAnimation, AMonstersClipEventsReachItOnlyWhileItsListenerIsBound) {
+  const Figure boar = SpawnBoar();
+  lua::State& scripts = ListenForSounds();
+  AnimEventListener& listener = *boar.unit->MainObj()->GetComponent<AnimEventListener>();
+  const auto fire = [&](std::string text) {
+    listener.OnClipEvent(
+        {.function = std::string(kFullEventFunction), .text = std::move(text), .integer = 7});
+  };
+  for (const char* text : {"OnAnimSound", "OnAnimSound", "OnWeaponTail", "WeaponAttackOnStart", "Unheard"})
+    fire(text);
+  Step();
+  fire("OnAnimSound");
+  EXPECT_EQ(scripts.Run("return heard").ToText(), "77");
+
+  int replaced = 0;
+  listener.AddAnimEventHandler("OnAnimSound",
+                               AnimEventListener::FullHandler([&](const ClipEvent&) { ++replaced; }));
+  fire("OnAnimSound");
+  listener.Uninit();
+  fire("OnAnimSound");
+  EXPECT_EQ(replaced, 1);
+  EXPECT_EQ(scripts.Run("return heard").ToText(), "77");
+}
+
 TEST_F(UnitAnimation, AMonsterKilledOnASlopeLiesFlatWithinThirtyFrames) {
   SceneObject& slope = SceneObject::Create("Slope");
   slope.SetLayer(GameLayer::LAYER_TREEAIN);
@@ -336,6 +481,36 @@ TEST_F(UnitAnimation, AMonsterKilledOnASlopeLiesFlatWithinThirtyFrames) {
   UnitCommonInterface::PlayMixAnim(boar.unit, Param::BodyStateTrigHash, Param::BodyStateHash, 2);
   Step(30);
   EXPECT_LT(Angle(boar.unit->MainObj()->Up(), slope.Up()), 2);
+}
+
+TEST_F(UnitAnimation, EachFreeformBlendOfTheFigureGivesAChildAllOfItsOwnPlace) {
+  int nodes = 0;
+  for (const StateConst& state :
+       hero_.manager->AnimTreeResource->ControllerConstant->m_arStateMachines[0].m_arStates) {
+    for (const BlendTreeConst& tree : state.m_arBlendTrees) {
+      for (const BlendTreeNodeConst& node : tree.m_arNodes) {
+        const Blend2DDataConst& data = node.m_rBlend2DDataConst;
+        const bool cartesian = node.m_iBlendType == BlendType::FreeformCartesian2D;
+        if (!cartesian && node.m_iBlendType != BlendType::FreeformDirectionnal2D) continue;
+        ++nodes;
+        std::vector<float> weights(data.ChildCount());
+        std::vector<Vector2> scratch(data.ChildCount());
+        for (int child = 0; child < data.ChildCount(); ++child) {
+          const Vector2 at = data.m_avChildPositions[child];
+          cartesian ? BlendTreeMethod::GetWeightsFreeformCartesian(data, at, weights)
+                    : BlendTreeMethod::GetWeightsFreeformDirectional(data, at, scratch, weights);
+          for (int other = 0; other < data.ChildCount(); ++other)
+            EXPECT_NEAR(weights[other], other == child ? 1 : 0, 1e-4f) << state.ToString() << " " << child;
+        }
+        // Half way to a child, that child and the one at the centre share the weight.
+        cartesian ? BlendTreeMethod::GetWeightsFreeformCartesian(data, {0, 0.5f}, weights)
+                  : BlendTreeMethod::GetWeightsFreeformDirectional(data, {0, 0.5f}, scratch, weights);
+        EXPECT_NEAR(std::reduce(weights.begin(), weights.end()), 1, 1e-5f);
+        EXPECT_NEAR(std::ranges::max(weights), 0.5f, 0.1f) << state.ToString();
+      }
+    }
+  }
+  EXPECT_EQ(nodes, 2);
 }
 
 TEST_F(EngineTest, ASmootherTakesTimeInProportionToItsDistance) {

@@ -1,7 +1,6 @@
 #include <csignal>
 
-#include "engine/base/text.h"
-#include "tests/support/engine_test.h"
+#include "tests/end_to_end/bot.h"
 #include "tests/support/process.h"
 
 namespace qx {
@@ -34,11 +33,12 @@ constexpr const char* kPlayer = R"(
   local function WhenReady(act) require("Network.Connection").On("MAP_LOGIC.SM_ROLE_READY", act) end
 )";
 
-class Online : public ::testing::Test {
+class Online : public BotTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server_.WaitFor("\n")) << server_.LogText();
     launcher_ = Split(server_.Output(), ' ').at(3);
+    game_port_ = std::stoi(std::string(Split(Split(server_.Output(), ' ').at(5), ':').at(1)));
   }
 
   Process& Play(const std::string& account, const std::string& script = {}) {
@@ -57,6 +57,7 @@ class Online : public ::testing::Test {
   TemporaryFolder folder_;
   Process server_{"qxserver", {"--port", "0", "--game-port", "0", "--cdn", folder_ / "none"}};
   std::string launcher_;
+  int game_port_ = 0;
   std::deque<Process> clients_;
 };
 
@@ -82,36 +83,43 @@ TEST_F(Online, PlayersMeetMoveAndLeave) {
   ASSERT_TRUE(Says(ada, "The connection to the server was lost."));
 }
 
+// The player stands on a floor of his own, in sight of the others, with a camera.
+constexpr const char* kOnAFloor = R"(
+  local Units, tick = require("Unit.Units"), require("Common.LuaFrameUpdater").tick
+  WhenReady(function()
+    local floor = SceneObject.New("Floor")
+    floor.layer, floor.position = 9, Session.player.position - Vector3.New(0, 0.5, 0)
+    floor:AddComponent(BoxCollider).size = Vector3.New(200, 1, 200)
+    local eye = SceneObject.New("Main Camera")
+    eye.tag = "MainCamera"
+    eye:AddComponent(Camera)
+    Units.Follow(Session)
+    Units.CreateLocalPlayer(Session.player):AsyncGetUnitVisual(function() print("Standing") end)
+  end)
+  local function Once(condition, act)
+    local disconnect
+    disconnect = tick:Connect(function() if condition() then disconnect() act() end end)
+  end
+  local function Self() return UnitManager.Instance:GetLocalPlayer() end)";
+
 TEST_F(Online, OnePlayerSeesAnotherWalkCrouchAndAim) {
-  const std::string on_a_floor = R"(
-    local Units, tick = require("Unit.Units"), require("Common.LuaFrameUpdater").tick
-    WhenReady(function()
-      local floor = SceneObject.New("Floor")
-      floor.layer, floor.position = 9, Session.player.position - Vector3.New(0, 0.5, 0)
-      floor:AddComponent(BoxCollider).size = Vector3.New(200, 1, 200)
-      local eye = SceneObject.New("Main Camera")
-      eye.tag = "MainCamera"
-      eye:AddComponent(Camera)
-      Units.Follow(Session)
-      Units.CreateLocalPlayer(Session.player):AsyncGetUnitVisual(function() print("Standing") end)
-    end)
-    local function Once(condition, act)
-      local disconnect
-      disconnect = tick:Connect(function() if condition() then disconnect() act() end end)
-    end)";
+  const std::string on_a_floor = kOnAFloor;
   Process& ada = Play("ada", on_a_floor + R"(
     Session.On("PlayerAppeared", function(player)
       local function Bob() return UnitManager.Instance:GetUnit(player.roleId) end
       local function Aim() return Bob():GetController(ControllerType.CT_SyncAimPos) end
+      local function Pose(name)
+        return Bob():GetController(ControllerType.CT_Anim).AnimModifier:GetAnimParamValue(AnimUtil.GetParamHash(name))
+      end
       Once(function()
         return Bob() and Aim() and Bob():GetMoveBehaviorType() == UnitStateDefine.MoveBehaviorType.SquatWalk and
                Aim():GetCurAimDir().y > 0.4 and Bob():GetUnitVisual():GetVisualPos(false).z > player.position.z + 3
+               and Pose("isMove") == 1 and Pose("pose_Display") == 1
       end, function() print("Bob creeps by, looking up") end)
     end))");
   ASSERT_TRUE(Says(ada, "Standing"));
 
   Process& bob = Play("bob", on_a_floor + R"(
-    local function Self() return UnitManager.Instance:GetLocalPlayer() end
     Once(function() return Self() and Self():GetUnitVisual().IsValid end, function()
       local mover = Self():GetController(ControllerType.CT_SyncCommonMove)
       UnitCommonInterface.Crouch(UserInfo.RoleId)
@@ -132,6 +140,86 @@ TEST_F(Online, OnePlayerSeesAnotherWalkCrouchAndAim) {
   size_t failures = 0;
   for (size_t at = 0; (at = log.find("Send Unit Sync msg Failed", at)) != std::string::npos; ++at) ++failures;
   EXPECT_EQ(failures, 2u) << log;
+}
+
+// The server passes on what it hears from a player. A message with the walking, pose and aim parts is a full
+// one; one with fewer tells only what changed.
+TEST_F(Online, ThePlayerIsHeardInFullEverySecondAndMoreOftenWhileHeWalks) {
+  Bot ada(game_port_);
+  Enter(ada, "ada", "role-1");
+  Process& bob = Play("bob", kOnAFloor + std::string(R"(
+    local function After(seconds, act)
+      local due = Time.realTime + seconds
+      Once(function() return Time.realTime >= due end, act)
+    end
+    Once(function() return Self() and Self():GetUnitVisual().IsValid end, function()
+      After(5, function()
+        -- He walks in a wide circle, and so tells of his turning all the time.
+        local mover = Self():GetController(ControllerType.CT_SyncCommonMove)
+        mover:Move(ControlDefine.ControlEvent.ForwardBegin)
+        local turned = 0
+        mover:RotateBegin()
+        tick:Connect(function()
+          turned = turned + 1000
+          mover:RotateDist(turned, 0)
+        end)
+        After(4, function() print("Walked") end)
+      end)
+    end))"));
+
+  struct Heard {
+    int ms;
+    bool full, walking;
+  };
+  std::vector<Heard> heard;
+  const auto start = std::chrono::steady_clock::now();
+  auto& bodies = ada.inbox[{101, ProtoMapLogic::SM_UNIT_SYNC}];
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        ada.net.Update();
+        for (; !bodies.empty(); bodies.pop_front()) {
+          ProtoMapLogic::TsmUnitSync sync;
+          EXPECT_TRUE(sync.ParseFromString(bodies.front()));
+          const ProtoMapLogic::UnitSyncData& data = sync.data();
+          const auto since_start = std::chrono::steady_clock::now() - start;
+          heard.push_back(
+              {static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count()),
+               data.has_movedata() && data.has_posedata() && data.has_aimdata(),
+               (data.movedata().m_imovedir_gear() >> 16 & 0xFF) != 0});
+        }
+        return Contains(bob.Output(), "Walked");
+      },
+      0))
+      << bob.Output() << bob.LogText();
+  std::string seen;
+  for (const Heard& message : heard)
+    seen += fmt::format("{} ms {}{}\n", message.ms, message.full ? "full" : "changes",
+                        message.walking ? ", walking" : "");
+
+  // He idles until a message gives him a gear. The state that he comes up in is told at once, by difference.
+  const auto walks = std::ranges::find_if(heard, &Heard::walking);
+  const auto settled = std::ranges::find_if(std::make_reverse_iterator(walks), heard.rend(),
+                                            [](const Heard& message) { return !message.full; });
+  const auto full_gaps = [](std::span<const Heard> messages) {
+    std::vector<std::pair<int, int>> gaps;  // Milliseconds, and the messages by difference in between.
+    std::optional<int> last_full;
+    int changes = 0;
+    for (const Heard& message : messages) {
+      if (!message.full) ++changes;
+      if (!message.full) continue;
+      if (last_full) gaps.emplace_back(message.ms - *last_full, changes);
+      last_full = message.ms;
+      changes = 0;
+    }
+    return gaps;
+  };
+  const auto idle = full_gaps(std::span(settled.base(), walks));
+  ASSERT_GE(idle.size(), 2u) << seen;
+  for (const auto& gap : idle) EXPECT_TRUE(gap.first >= 900 && gap.first <= 1300) << seen;
+
+  const auto walking = full_gaps(std::span(walks, heard.end()));
+  ASSERT_GE(walking.size(), 4u) << seen;
+  for (const auto& [ms, changes] : walking) EXPECT_TRUE(ms <= 750 && changes > 0) << seen;
 }
 
 TEST_F(Online, TheServerRemembersRevealedFog) {

@@ -49,6 +49,12 @@ class QXAnimatorController {
   // Once. The player must outlive it. A failure is logged, and it then never ticks.
   void Init(const Ref<QXAnimatorControllerResource>& resource, const Ref<QXAnimationSet>& set,
             AnimDynamicAnimPlayablePlayer& player);
+  // The steps of Init that succeeded. The runtime is sized whenever there is a resource.
+  bool IsResourceValid() const { return m_rResource != nullptr; }
+  bool IsParamValid() const { return m_bParamInited; }
+  bool IsRuntimeValid() const { return IsResourceValid(); }
+  bool IsAnimSetValid() const { return m_rAnimSet != nullptr; }
+  bool IsPlayableValid() const { return m_bPlayableInited; }
   bool IsReady() const { return m_bPlayableInited && m_bParamInited; }
   void Tick(float seconds);
 

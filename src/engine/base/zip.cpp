@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <mutex>
 
@@ -14,6 +16,15 @@ constexpr size_t kPieceSize = 64 * 1024;
 // Packing runs at every build of the content, where speed counts for more than the last few percent.
 constexpr int kCompressionLevel = 1;
 constexpr uint16_t kFixedDosDate = (20 << 9) | (1 << 5) | 1;  // 1 January 2000.
+
+// The library converts times with localtime, which rereads the time zone and frees its old name at every call
+// while TZ is unset: a race between threads. Naming the zone that an unset TZ means, once at start-up, makes
+// those calls read only.
+const bool kTimeZoneNamed = [] {
+  setenv("TZ", ":/etc/localtime", 0);
+  tzset();
+  return true;
+}();
 
 // Takes the source over.
 zip_t* Open(zip_source_t* source, int flags, zip_error_t& error) {

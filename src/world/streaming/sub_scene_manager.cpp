@@ -63,7 +63,10 @@ struct Streamer {
   }
 
   void UpdateSubSceneVisible(const Vector3& position) {
-    CollectVisibleSubScenes(SubSceneManager::ClientToServerPosition(position), visible);
+    const Vector3 server = Flattened(SubSceneManager::ClientToServerPosition(position));
+    ChunkInnerBound = Bounds::FromSize(server, Vector3(2 * SubSceneManager::GlobalSubSceneLoadDistance));
+    ChunkOuterBound = Bounds::FromSize(server, Vector3(2 * SubSceneManager::GlobalSubSceneReleaseDistance));
+    CollectVisibleSubScenes(server, visible);
     ReleaseTilesBut(visible);
     for (const SubSceneIndex& tile : visible) {
       if (!tile.LoadSubScene || Find(tile.TerrainID())) continue;
@@ -127,6 +130,7 @@ struct Streamer {
   std::vector<SubSceneIndex> visible, sketched;
   std::vector<VisibleRecord> VisibleTemplateInstances;
   SubSceneManager::FinishCallback ActiveScenesFinishCallback;
+  Bounds ChunkInnerBound, ChunkOuterBound;
   bool SceneManagerReady = false;
   int FrameCounter = 0;
   float sLoadingProgress = 0, sLoadingSetp = 0;
@@ -207,6 +211,8 @@ bool SubSceneManager::IsSubSceneInitLoading() {
 bool SubSceneManager::IsAnySubSceneIsLoading() { return !streamer.AreAllLoaded(false); }
 float SubSceneManager::GetLoadingProgress() { return streamer.sLoadingProgress; }
 std::span<const SubSceneIndex> SubSceneManager::GetVisibleSubSceneIndexs() { return streamer.visible; }
+Bounds SubSceneManager::GetChunkInnerBound() { return streamer.ChunkInnerBound; }
+Bounds SubSceneManager::GetChunkOuterBound() { return streamer.ChunkOuterBound; }
 
 void SubSceneManager::UpdateLoadingProgress(float amount) {
   streamer.sLoadingProgress = Clamp01(streamer.sLoadingProgress + streamer.sLoadingSetp * amount);

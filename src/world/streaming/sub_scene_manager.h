@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/callback.h"
-#include "engine/math/vector.h"
+#include "engine/math/geometry.h"
 #include "world/terrain/terrain_id.h"
 
 namespace qx {
@@ -60,6 +60,9 @@ class SubSceneManager {
   static float GetLoadingProgress();
   static void UpdateLoadingProgress(float amount);
   static std::span<const SubSceneIndex> GetVisibleSubSceneIndexs();
+  // The boxes within which the latest pass loaded and kept tiles, in server coordinates.
+  static Bounds GetChunkInnerBound();
+  static Bounds GetChunkOuterBound();
 
   // These take server positions.
   // Whether a player who is put there needs PrepearInitSubScenes.

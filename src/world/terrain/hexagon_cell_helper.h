@@ -29,6 +29,8 @@ struct HexagonTerrainCellHelper {
                              int ArcIndex, const Vector3& TerrainPos, const Vector3& limits2);
   static EViewLOD GetViewLOD(const GameAssetLayerCell& LayerCell, const HexagonCellInfo& CellInfo,
                              const Vector3& TerrainPos, const Vector3& limits2);
+  // The finest level that any of the counted points asks for: LOD0, LOD1 or LOD2, or else InVisible.
+  static EViewLOD ConfigViewLOD(std::span<const int, 6> LODCount);
 };
 
 }  // namespace qx

@@ -1,0 +1,78 @@
+#include <benchmark/benchmark.h>
+
+#include <thread>
+
+#include "bench/frame_meter.h"
+#include "engine/scene/frame_loop.h"
+#include "render/settings/game_global_setting.h"
+#include "world/streaming/sub_scene_manager.h"
+#include "world/tilescene/serializer_handler.h"
+
+// Running to and fro across the border between columns 2 and 3 of the sample's island, each way far enough
+// that one column of three tiles loads and another goes.
+namespace qx {
+namespace {
+
+constexpr float kFrameSeconds = 0.016f;
+constexpr float kRunSpeed = 7;  // Metres a second.
+const Vector3 kSpawn{3100.5f, 12, 4400.25f};
+constexpr float kWest = 3600, kEast = 3900;  // Beyond the margins of both tiles.
+
+void Frame(const Vector3& server_position) {
+  GameGlobalSetting::PlayerPosition = SubSceneManager::ServerToClientPosition(server_position);
+  SubSceneManager::UpdateSubSceneManager(GameGlobalSetting::PlayerPosition);
+  FrameLoop::Step(kFrameSeconds);
+}
+
+void Settle(const Vector3& position) {
+  for (int quiet = 0; quiet < 30;) {
+    Frame(position);
+    quiet =
+        SubSceneManager::IsAnySubSceneIsLoading() || SubSceneManager::IsSubSceneInitLoading() ? 0 : quiet + 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void Enter(const Vector3& position) {
+  ExternObjectSerializerRegister::InitExternObjectSerializer();
+  SubSceneManager::ActivedMapName = "Island";
+  SubSceneManager::PrepearInitSubScenes(position, kForward, {});
+  Settle(position);
+}
+
+void Ours(benchmark::State& state) {
+  Vector3 player{kWest, kSpawn.y, kSpawn.z};
+  Enter(player);
+  float heading = 1;
+  int arrivals = 0;  // Of the far column, to show that it did load.
+  bool far_column = false;
+  FrameMeter meter(state);
+  for (auto _ : state) {
+    player.x += heading * kRunSpeed * kFrameSeconds;
+    if (player.x > kEast || player.x < kWest) heading = -heading;
+    meter.Measure([&] { Frame(player); });
+    const bool loaded = SubSceneManager::FindTile(HTerrainID::GetTerrainID(4, 3)) != nullptr;
+    arrivals += loaded && !std::exchange(far_column, loaded);
+    far_column = loaded;
+    // The loading threads get what a real frame would leave them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  state.counters["arrivals"] = arrivals;
+  SubSceneManager::ReleaseAllSubScenes();
+  FrameLoop::Step(kFrameSeconds);
+}
+// Two crossings at least.
+BENCHMARK(Ours)->Name("TileCrossing/ours")->Iterations(8000)->Unit(benchmark::kMillisecond);
+
+// The same world with the player standing still.
+void Floor(benchmark::State& state) {
+  Enter(kSpawn);
+  FrameMeter meter(state);
+  for (auto _ : state) meter.Measure([] { Frame(kSpawn); });
+  SubSceneManager::ReleaseAllSubScenes();
+  FrameLoop::Step(kFrameSeconds);
+}
+BENCHMARK(Floor)->Name("TileCrossing/floor")->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,158 @@
+#include "world/tilescene/serialize_helper.h"
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/device/device.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/terrain_data.h"
+#include "engine/graphics/texture.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene_object.h"
+
+namespace qx {
+namespace {
+
+// Runs a file operation; what goes wrong is logged, and gives `otherwise`.
+template <class Result, class Work>
+Result Logged(Result otherwise, Work work) {
+  try {
+    return work();
+  } catch (const std::exception& error) {
+    Log::Error("{}", error.what());
+    return otherwise;
+  }
+}
+
+template <class Work>
+void Logged(Work work) {
+  Logged(0, [&] {
+    work();
+    return 0;
+  });
+}
+
+// Nearest samples of a square grid, `from` a side, on one of `to` a side.
+template <class Value>
+std::vector<Value> Resample(const std::vector<Value>& source, int from, int to) {
+  if (to == -1 || to == from) return source;
+  if (to < 2 || from < 1) throw Error("a grid cannot be resized from {} to {} a side", from, to);
+  std::vector<Value> grid(size_t(to) * size_t(to));
+  const auto near = [&](int i) {
+    return static_cast<int>(
+        std::floor(static_cast<float>(i) / static_cast<float>(to - 1) * static_cast<float>(from - 1)));
+  };
+  for (int z = 0; z < to; ++z) {
+    for (int x = 0; x < to; ++x) {
+      const size_t at = size_t(near(z)) * size_t(from) + size_t(near(x));
+      grid[size_t(z) * size_t(to) + size_t(x)] = at < source.size() ? source[at] : Value{};
+    }
+  }
+  return grid;
+}
+
+std::vector<bool> HolesOf(const TerrainData& data) {
+  const int side = data.Resolution() - 1;
+  std::vector<bool> holes;
+  for (int i = 0; data.HasHoles() && i < side * side; ++i) holes.push_back(data.IsHole(i % side, i / side));
+  return holes;
+}
+
+std::string Cell(std::string_view field) { return ReplaceAll(field, ",", "，") + ","; }
+
+}  // namespace
+
+QX_TYPE(MeshReplacement, Component) {
+  type.Field("MeshPath", &MeshReplacement::MeshPath)
+      .Field("ColliderMeshPath", &MeshReplacement::ColliderMeshPath);
+}
+QX_TYPE(ExportTemplateInfo, Component) { type.Field("OutPath", &ExportTemplateInfo::OutPath); }
+
+bool SerializeHelper::CheckPathExsit(const Path& file) {
+  return Logged(false, [&] {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    return true;
+  });
+}
+
+bool SerializeHelper::FileExist(const Path& file) { return FileExists(file); }
+
+bool SerializeHelper::CheckFolderExsit(const Path& folder) {
+  std::error_code error;
+  return std::filesystem::is_directory(folder, error);
+}
+
+std::optional<Bytes> SerializeHelper::GetByteFromFile(const Path& file) {
+  if (!FileExist(file)) return std::nullopt;
+  return Logged(std::optional<Bytes>(), [&] { return std::optional(ReadFile(file)); });
+}
+
+void SerializeHelper::SaveByteToFile(const Path& file, ByteView bytes) {
+  if (bytes.empty()) return;
+  Logged([&] { WriteFile(file, bytes); });
+}
+
+void SerializeHelper::SaveTexureToFile(const Path& file, const Texture& texture) {
+  Logged([&] { WriteFile(file, texture.Pixels().EncodePng()); });
+}
+
+void SerializeHelper::SaveStringToFile(const Path& file, std::string_view text) {
+  if (text.empty()) return;
+  Logged([&] { WriteFile(file, text); });
+}
+
+void SerializeHelper::DestorySceneObject(Handle<SceneObject> object) {
+  if (object) object->DestroyNow();
+}
+
+std::string SerializeHelper::SerializedTerrainName(std::string_view name) {
+  return ReplaceAll(ReplaceAll(ReplaceAll(name, "__", ""), ",", "_"), " ", "_");
+}
+
+std::string GameSerializerHelper::GetAssetPath(std::string_view path) {
+  std::string form = ReplaceAll(path, "\\", "/");
+  if (form.starts_with(AssetsBase)) form.erase(0, std::string_view(AssetsBase).size());
+  const size_t name = form.rfind('/') + 1, dot = form.rfind('.');
+  if (dot != std::string::npos && dot >= name) form.erase(dot);
+  return form;
+}
+
+std::string TerrainToolSerialize::GetCurSceneName(std::string_view scene) {
+  return std::string(scene.substr(0, scene.find('#')));
+}
+
+std::vector<float> TerrainToolSerialize::ResizeTerrainHeight(const TerrainData& data, int size) {
+  return Resample(data.Heights(), data.Resolution(), size);
+}
+
+std::vector<bool> TerrainToolSerialize::ResizeTerrainHoles(const TerrainData& data, int size) {
+  return Resample(HolesOf(data), data.Resolution() - 1, size);
+}
+
+Ref<TerrainData> TerrainToolSerialize::InstanceTerrainData(const TerrainData& source, int size) {
+  const int resolution = size == -1 ? source.Resolution() : size;
+  std::vector<bool> holes =
+      source.HasHoles() ? ResizeTerrainHoles(source, resolution - 1) : std::vector<bool>();
+  return MakeAsset<TerrainData>(resolution, source.Size(), ResizeTerrainHeight(source, resolution),
+                                std::move(holes));
+}
+
+void ExportTemplateInfo::Export() {
+  OutPath = (Device::DataFolder() / "TemplateCsv").string() + "/";
+  std::string table = "\xEF\xBB\xBF";
+  for (const char* heading : {"Template,", "LOD,", "Pos_X,", "Pos_Y,", "Pos_Z,", "Rot_X,", "Rot_Y,"})
+    table += heading;
+  table += "Rot_Z,\r\n";
+  for (const SceneObject* child : Object().Children()) {
+    table += Cell(child->Name());
+    table += Cell(child->Children().empty() ? "" : child->Children().front()->Name());
+    const Vector3 position = child->LocalPosition(), angles = child->LocalEulerAngles();
+    for (int i = 0; i < 3; ++i) table += Cell(FloatText(position[i]));
+    for (int i = 0; i < 3; ++i) table += Cell(FloatText(angles[i]));
+    table += "\r\n";
+  }
+  SerializeHelper::SaveStringToFile(OutPath + Object().Name() + ".csv", table);
+  Log::Info("导出完成");
+}
+
+}  // namespace qx
