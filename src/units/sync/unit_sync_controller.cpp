@@ -47,7 +47,7 @@ bool Send(int command, const HostMessage& message, bool by_difference) {
 void ReportSend(bool sent, std::string_view failure) {
   if (sent) {
     s_bSendFailing = false;
-  } else if (!std::exchange(s_bSendFailing, true) && !failure.empty()) {
+  } else if (!std::exchange(s_bSendFailing, true)) {
     Log::Error("{}", failure);
   }
 }
@@ -81,7 +81,7 @@ void SendJumpEnd(const UnitBase& unit) {
   FillPosition(*message.mutable_pos(), unit);
   const ActorProperty* properties = unit.GetActorProperty();
   message.set_speed(properties ? properties->GetActorPropertyF(ActPropDef::FallSpeed) : 0);
-  ReportSend(Send(ProtoMapLogic::CM_JUMP_END, message, false), {});
+  Send(ProtoMapLogic::CM_JUMP_END, message, false);
 }
 
 }  // namespace
