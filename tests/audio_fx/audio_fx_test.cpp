@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "audio_fx/audio_player.h"
+#include "audio_fx/ground_particle_emitter.h"
 #include "audio_fx/particle_player.h"
 #include "audio_fx/sound_component.h"
 #include "audio_fx/table_sounds.h"
@@ -161,6 +162,41 @@ TEST_F(AudioFxTest, AStopDuringTheLoadStillEndsTheEffect) {
   ParticlePlayer::StopByNum(parameter->ParticleNumber);
   FinishLoads();
   EXPECT_TRUE(completed);
+}
+
+TEST_F(AudioFxTest, AGroundEmitterMarksWhereItWentAndKeepsOnlyItsNewestEffects) {
+  const auto emitting = [] {
+    std::vector<Vector3> at;
+    for (const Handle<ParticleEmitter>& effect : Scenes::FindComponents<ParticleEmitter>())
+      if (effect->IsEmitting()) at.push_back(effect->Object().Position());
+    return at;
+  };
+  const size_t before = emitting().size();
+  SceneObject& walker = SceneObject::Create("Walker");
+  GroundParticleEmitter& ground = walker.AddComponent<GroundParticleEmitter>();
+  ground.ParticleName = "Sparks";
+  ground.EmitIntervalRange = {0.2f, 0.2f};
+  ground.MaxActiveParticle = 2;
+  ground.StopParticleByDisable = true;
+  FinishLoads();
+  Step(50);  // Standing still, it leaves one mark only.
+  EXPECT_THAT(emitting(), SizeIs(before + 1));
+
+  for (const float x : {2, 4, 6}) {
+    walker.SetPosition({x, 0, 0});
+    Step(15);
+    FinishLoads();
+  }
+  const std::vector<Vector3> marks = emitting();
+  EXPECT_THAT(marks, SizeIs(before + 2));
+  EXPECT_EQ(std::ranges::count(marks, Vector3(2, 0, 0)) + std::ranges::count(marks, kZero), 0);
+
+  walker.SetActive(false);
+  Step();
+  EXPECT_THAT(emitting(), SizeIs(before));
+  walker.SetActive(true);
+  FinishLoads();
+  EXPECT_THAT(emitting(), SizeIs(before + 1));
 }
 
 TEST_F(AudioFxTest, ATrailStaysThroughItsFadeAndALateLoadLeavesTheNextPlayAlone) {
