@@ -1,4 +1,7 @@
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_image.h"
 #include "engine/device/bridge.h"
+#include "engine/input/input.h"
 #include "sdk/analytics/ui_points.h"
 #include "sdk/native_manager.h"
 #include "tests/support/game_test.h"
@@ -133,6 +136,41 @@ TEST_F(SdkTest, APanelIsReportedUnlessItOnlyFlashesUp) {
   panel.SetActive(false);
   EXPECT_THAT(Events(30001), ElementsAre(HasSubstr(R"("sceneobject_state":"1","stay_time":"0")"),
                                          HasSubstr(R"("sceneobject_state":"0","stay_time":"3")")));
+}
+
+TEST_F(SdkTest, AButtonReportsItsPressItsHoldAndItsClickUnderItsPanelsName) {
+  SceneObject& panel = SceneObject::Create("Panel");
+  panel.AddComponent<Canvas>().sort_order = 2000;  // Over the sample's dialogs.
+  SceneObjDisplayPoint& display = panel.AddComponent<SceneObjDisplayPoint>();
+  display.PointSystemID = 12;
+  display.PointSystemName = "bag";
+  SceneObject& button = SceneObject::Create("Button", panel);
+  button.AddComponent<UiImage>();
+  GameButtonPoint& point = button.AddComponent<GameButtonPoint>();
+  point.PointButtonID = 3;
+  point.RecordDownUp = true;
+  button.SetActive(false);
+  button.SetActive(true);
+
+  Input::InjectTouch(0, {640, 360}, true);
+  Step(1, 0.25);
+  Step(2, 0.25);
+  Input::InjectTouch(0, {640, 360}, false);
+  Step(1, 0.25);
+  EXPECT_THAT(
+      Events(30040),
+      ElementsAre(HasSubstr(R"("system_id":"12","system_name":"bag","sub_system_id":"0","button_id":"3",)"
+                            R"("button_operation_type":"1","button_duration_time":"0"})"),
+                  HasSubstr(R"("button_operation_type":"2","button_duration_time":"0.75"})"),
+                  HasSubstr(R"("button_operation_type":"0","button_duration_time":"0"})")));
+
+  // Once disabled, it no longer listens.
+  point.SetEnabled(false);
+  Input::InjectTouch(0, {640, 360}, true);
+  Step();
+  Input::InjectTouch(0, {640, 360}, false);
+  Step();
+  EXPECT_THAT(Events(30040), SizeIs(3));
 }
 
 }  // namespace
