@@ -153,8 +153,7 @@ TEST_F(SdkTest, AButtonReportsItsPressItsHoldAndItsClickUnderItsPanelsName) {
   button.SetActive(true);
 
   Input::InjectTouch(0, {640, 360}, true);
-  Step(1, 0.25);
-  Step(2, 0.25);
+  Step(3, 0.25);
   Input::InjectTouch(0, {640, 360}, false);
   Step(1, 0.25);
   EXPECT_THAT(
