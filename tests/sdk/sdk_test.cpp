@@ -138,6 +138,21 @@ TEST_F(SdkTest, APanelIsReportedUnlessItOnlyFlashesUp) {
                                          HasSubstr(R"("sceneobject_state":"0","stay_time":"3")")));
 }
 
+TEST_F(SdkTest, TheCarrierCodeHidesTheCountryAndNetworkBehindItsLastByte) {
+  EXPECT_EQ(Lua("return AppInfo.GetMCCCode()"), "");
+  Device::Set("mcc", "460");
+  for (int i = 0; i < 3; ++i) {
+    const std::string code = Lua("return AppInfo.GetMCCCode()");
+    const std::vector<std::string_view> groups = Split(code, '-');
+    ASSERT_THAT(groups, SizeIs(5));
+    EXPECT_THAT(groups[4], SizeIs(12));
+    const int last_byte = std::stoi(std::string(groups[4].substr(10)), nullptr, 16);
+    EXPECT_EQ(groups[1], std::to_string(460 + last_byte));
+    EXPECT_EQ(groups[2], std::to_string(last_byte));
+  }
+  EXPECT_EQ(Lua("return AppInfo.PackageName()"), "com.QXGame.sample");
+}
+
 TEST_F(SdkTest, AButtonReportsItsPressItsHoldAndItsClickUnderItsPanelsName) {
   SceneObject& panel = SceneObject::Create("Panel");
   panel.AddComponent<Canvas>().sort_order = 2000;  // Over the sample's dialogs.
