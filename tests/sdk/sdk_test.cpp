@@ -106,6 +106,44 @@ TEST_F(SdkTest, ReportsWriteTheirParametersInOrderAfterTheHeader) {
   EXPECT_THAT(Calls("RoleLevelUp"), SizeIs(1));
 }
 
+TEST_F(SdkTest, ScriptsBuildEventsAsTheirConstructorsTakeThem) {
+  const struct {
+    const char* made;
+    int id;
+    const char* ending;
+  } cases[] = {
+      {"ChargeInfoEvent.New('o', 'r', 'g', 'p', 't', '5', 'EUR', 'now', 'n')", 20015,
+       R"("product_type":"t","unit":"EUR","amount":"5","pay_time":"now","role_name":"n","role_level":null,)"},
+      {"RoleLevelUpEvent.New('i', 'n', 's', 'sn', 't', '9')", 30130,
+       R"("RoleID":"i","RoleName":"n","ServerID":"s","ServerName":"sn","RoleLevel":"9","VipLevel":null,)"
+       R"("PartyName":null,"RoleCreateTime":"t","BalanceLevelOne":null,)"},
+      {"EnterGameEvent.New('i', 'n', 3, 'v', 'p', 't', 's', 'sn', 'b1', 'b2', 'sum')", 30110,
+       R"("RoleID":"i","RoleName":"n","ServerID":"s","ServerName":"sn","RoleLevel":"3","VipLevel":"v",)"
+       R"("PartyName":"p","RoleCreateTime":"t","BalanceLevelOne":"b1","BalanceLevelTwo":"b2","SumPay":"sum"})"},
+      {"RoleLoginEvent.New('1', 'ok', 'Island', '{}')", 20007,
+       R"("role_login_state":"1","role_login_reason":"ok","ads_json":"{}"})"},
+      {"LOGIN_SM_REFUSED_LOGIN.New('t', 'm', 'r')", 30340,
+       R"("unlockTime":"t","reason":"r","reason_msg":"m"})"},
+      {"GameButtonClickPointData.New()", 30040,
+       R"("system_id":"-1","system_name":"","sub_system_id":"-1","button_id":"0","button_operation_type":"0",)"
+       R"("button_duration_time":"0"})"},
+      {"SceneObjDisplayPointData.New(4, 'map', 1, 1, 2.5)", 30001,
+       R"("system_id":"4","system_name":"map","sub_system_id":"1","sceneobject_state":"1","stay_time":"2.5"})"},
+      {"FastMoveStateChangeEvent.New(true, 2.5, 1)", 30080,
+       R"("fast_move_state":"1","duration":"2.5","reason":"1"})"},
+      {"ReconnectFrameOperationEvent.New(true, false)", 30070,
+       R"("False","is_open_frame":"true","network_state":"0"})"},
+      {"DefaultQualityEvent.New(2)", 30200, R"("Quality":"Quality_Level_2","gpu":")"},
+      {"UploadFPSEvent.New('1', '29.5')", 30510, R"("quality":"1","gpu":")"},
+      {"TerritoryEvent.New('t', 2, 1, 0)", 30060,
+       R"("territory_id":"t","territory_level":"2","territory_state":"1",)"},
+  };
+  for (const auto& [made, id, ending] : cases) {
+    Lua(fmt::format("GamePointManager.EventPoint({})", made));
+    EXPECT_THAT(Events(id), ElementsAre(HasSubstr(ending))) << made;
+  }
+}
+
 TEST_F(SdkTest, MarketingHearsOnlyOfSuccessfulMilestones) {
   Lua("local R = NormalDataReport R.SDKLogin('0', 'no') R.SDKLogin('1', nil) R.UpdateGame('211', '', '', '', "
       "'') R.ArenaPlayerLoaded()");
