@@ -214,6 +214,19 @@ TEST_F(AudioFxTest, ATrailStaysThroughItsFadeAndALateLoadLeavesTheNextPlayAlone)
   EXPECT_THAT(Scenes::FindComponents<Trail>(Inactive::Include), SizeIs(1));
 }
 
+TEST_F(AudioFxTest, ATimedTrailStopsByItselfAndFadesBeforeItLeaves) {
+  SceneObject& blade = SceneObject::Create("Blade");
+  const int id = TrailRendererPlayer::Play("Swish", blade, 1.5f);
+  ASSERT_TRUE(StepUntil([&] { return blade.ChildCount() > 0; }, 0));
+  Step(73);  // 1.46 s in.
+  EXPECT_TRUE(blade.GetComponentInChildren<Trail>()->IsEnabled());
+  Step(15);  // Stopped at 1.5 s, and fading for 0.3 s.
+  EXPECT_EQ(blade.ChildCount(), 1);
+  TrailRendererPlayer::Stop(id + 1);  // Nobody's.
+  Step(5);
+  EXPECT_EQ(blade.ChildCount(), 0);
+}
+
 TEST(WavFiles, ThatAreDamagedAreRefused) {
   AudioClip clip;
   clip.samples = {1, -2, 3};
