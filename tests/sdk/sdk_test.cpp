@@ -35,6 +35,19 @@ class SdkTest : public GameTest {
     return calls;
   }
 
+  // Runs each piece of script in the format, and expects it to send one event that ends so.
+  struct Sent {
+    const char* code;
+    int id;
+    const char* ending;
+  };
+  static void ExpectEachSends(std::initializer_list<Sent> cases, std::string_view format) {
+    for (const auto& [code, id, ending] : cases) {
+      Lua(fmt::format(fmt::runtime(format), code));
+      EXPECT_THAT(Events(id), ElementsAre(HasSubstr(ending))) << code;
+    }
+  }
+
   static std::vector<std::string> Events(int id) {
     std::vector<std::string> events = Calls("RecordAction");
     std::erase_if(events, [&](const std::string& event) {
@@ -77,27 +90,23 @@ TEST_F(SdkTest, ADataSdkAnnouncedFirstStartsOnceWhenTheAccountSdkArrives) {
 }
 
 TEST_F(SdkTest, ReportsWriteTheirParametersInOrderAfterTheHeader) {
-  const struct {
-    const char* call;
-    int id;
-    const char* ending;
-  } cases[] = {
-      {"MAIN_SM_WAIT('', nil)", 30350, R"("fight_state":"False","wait_rank":""," wait_time":null})"},
-      {"ExitTerritory('t', 2, 12.5)", 30060,
-       R"("territory_level":"2","territory_state":"0","territory_duration_time":"12.5"})"},
-      {"LOGIN_SM_REFUSED_LOGIN('t', 'r', 'm')", 30340, R"("unlockTime":"t","reason":"r","reason_msg":"m"})"},
-      {"ReconnectFrameOperation(false, true)", 30070,
-       R"("False","is_click_reconnect":"true","network_state":"0"})"},
-      {"RoleLevelUp('i', 'n', 's', 'sn', 't', '9')", 30130,
-       R"("RoleLevel":"9","VipLevel":null,"PartyName":null,"RoleCreateTime":"t",)"},
-      {"ChargeInfo('o', 'o', 'g', 'p', 't', '5', 'EUR', 'now', 'n')", 20015, R"("unit":"EUR","amount":"5",)"},
-      {"GameFirstPage() NormalDataReport.GameFirstPage()", 20013, R"("fight_state":"False"})"},
-      {"LowMemory('low') NormalDataReport.LowMemory(' 2')", 30170, R"("level":" 2"})"},
-  };
-  for (const auto& [call, id, ending] : cases) {
-    Lua(fmt::format("NormalDataReport.{}", call));
-    EXPECT_THAT(Events(id), ElementsAre(HasSubstr(ending)));
-  }
+  ExpectEachSends(
+      {
+          {"MAIN_SM_WAIT('', nil)", 30350, R"("fight_state":"False","wait_rank":""," wait_time":null})"},
+          {"ExitTerritory('t', 2, 12.5)", 30060,
+           R"("territory_level":"2","territory_state":"0","territory_duration_time":"12.5"})"},
+          {"LOGIN_SM_REFUSED_LOGIN('t', 'r', 'm')", 30340,
+           R"("unlockTime":"t","reason":"r","reason_msg":"m"})"},
+          {"ReconnectFrameOperation(false, true)", 30070,
+           R"("False","is_click_reconnect":"true","network_state":"0"})"},
+          {"RoleLevelUp('i', 'n', 's', 'sn', 't', '9')", 30130,
+           R"("RoleLevel":"9","VipLevel":null,"PartyName":null,"RoleCreateTime":"t",)"},
+          {"ChargeInfo('o', 'o', 'g', 'p', 't', '5', 'EUR', 'now', 'n')", 20015,
+           R"("unit":"EUR","amount":"5",)"},
+          {"GameFirstPage() NormalDataReport.GameFirstPage()", 20013, R"("fight_state":"False"})"},
+          {"LowMemory('low') NormalDataReport.LowMemory(' 2')", 30170, R"("level":" 2"})"},
+      },
+      "NormalDataReport.{}");
   Lua("CharacterCreateDataReport.BackSelectRoleNumber(4)");
   EXPECT_THAT(
       Events(0),
@@ -107,41 +116,35 @@ TEST_F(SdkTest, ReportsWriteTheirParametersInOrderAfterTheHeader) {
 }
 
 TEST_F(SdkTest, ScriptsBuildEventsAsTheirConstructorsTakeThem) {
-  const struct {
-    const char* made;
-    int id;
-    const char* ending;
-  } cases[] = {
-      {"ChargeInfoEvent.New('o', 'r', 'g', 'p', 't', '5', 'EUR', 'now', 'n')", 20015,
-       R"("product_type":"t","unit":"EUR","amount":"5","pay_time":"now","role_name":"n","role_level":null,)"},
-      {"RoleLevelUpEvent.New('i', 'n', 's', 'sn', 't', '9')", 30130,
-       R"("RoleID":"i","RoleName":"n","ServerID":"s","ServerName":"sn","RoleLevel":"9","VipLevel":null,)"
-       R"("PartyName":null,"RoleCreateTime":"t","BalanceLevelOne":null,)"},
-      {"EnterGameEvent.New('i', 'n', 3, 'v', 'p', 't', 's', 'sn', 'b1', 'b2', 'sum')", 30110,
-       R"("RoleID":"i","RoleName":"n","ServerID":"s","ServerName":"sn","RoleLevel":"3","VipLevel":"v",)"
-       R"("PartyName":"p","RoleCreateTime":"t","BalanceLevelOne":"b1","BalanceLevelTwo":"b2","SumPay":"sum"})"},
-      {"RoleLoginEvent.New('1', 'ok', 'Island', '{}')", 20007,
-       R"("role_login_state":"1","role_login_reason":"ok","ads_json":"{}"})"},
-      {"LOGIN_SM_REFUSED_LOGIN.New('t', 'm', 'r')", 30340,
-       R"("unlockTime":"t","reason":"r","reason_msg":"m"})"},
-      {"GameButtonClickPointData.New()", 30040,
-       R"("system_id":"-1","system_name":"","sub_system_id":"-1","button_id":"0","button_operation_type":"0",)"
-       R"("button_duration_time":"0"})"},
-      {"SceneObjDisplayPointData.New(4, 'map', 1, 1, 2.5)", 30001,
-       R"("system_id":"4","system_name":"map","sub_system_id":"1","sceneobject_state":"1","stay_time":"2.5"})"},
-      {"FastMoveStateChangeEvent.New(true, 2.5, 1)", 30080,
-       R"("fast_move_state":"1","duration":"2.5","reason":"1"})"},
-      {"ReconnectFrameOperationEvent.New(true, false)", 30070,
-       R"("False","is_open_frame":"true","network_state":"0"})"},
-      {"DefaultQualityEvent.New(2)", 30200, R"("Quality":"Quality_Level_2","gpu":")"},
-      {"UploadFPSEvent.New('1', '29.5')", 30510, R"("quality":"1","gpu":")"},
-      {"TerritoryEvent.New('t', 2, 1, 0)", 30060,
-       R"("territory_id":"t","territory_level":"2","territory_state":"1",)"},
-  };
-  for (const auto& [made, id, ending] : cases) {
-    Lua(fmt::format("GamePointManager.EventPoint({})", made));
-    EXPECT_THAT(Events(id), ElementsAre(HasSubstr(ending))) << made;
-  }
+  ExpectEachSends(
+      {
+          {"ChargeInfoEvent.New('o', 'r', 'g', 'p', 't', '5', 'EUR', 'now', 'n')", 20015,
+           R"("product_type":"t","unit":"EUR","amount":"5","pay_time":"now","role_name":"n","role_level":null,)"},
+          {"RoleLevelUpEvent.New('i', 'n', 's', 'sn', 't', '9')", 30130,
+           R"("RoleID":"i","RoleName":"n","ServerID":"s","ServerName":"sn","RoleLevel":"9","VipLevel":null,)"
+           R"("PartyName":null,"RoleCreateTime":"t","BalanceLevelOne":null,)"},
+          {"EnterGameEvent.New('i', 'n', 3, 'v', 'p', 't', 's', 'sn', 'b1', 'b2', 'sum')", 30110,
+           R"("RoleID":"i","RoleName":"n","ServerID":"s","ServerName":"sn","RoleLevel":"3","VipLevel":"v",)"
+           R"("PartyName":"p","RoleCreateTime":"t","BalanceLevelOne":"b1","BalanceLevelTwo":"b2","SumPay":"sum"})"},
+          {"RoleLoginEvent.New('1', 'ok', 'Island', '{}')", 20007,
+           R"("role_login_state":"1","role_login_reason":"ok","ads_json":"{}"})"},
+          {"LOGIN_SM_REFUSED_LOGIN.New('t', 'm', 'r')", 30340,
+           R"("unlockTime":"t","reason":"r","reason_msg":"m"})"},
+          {"GameButtonClickPointData.New()", 30040,
+           R"("system_id":"-1","system_name":"","sub_system_id":"-1","button_id":"0","button_operation_type":"0",)"
+           R"("button_duration_time":"0"})"},
+          {"SceneObjDisplayPointData.New(4, 'map', 1, 1, 2.5)", 30001,
+           R"("system_id":"4","system_name":"map","sub_system_id":"1","sceneobject_state":"1","stay_time":"2.5"})"},
+          {"FastMoveStateChangeEvent.New(true, 2.5, 1)", 30080,
+           R"("fast_move_state":"1","duration":"2.5","reason":"1"})"},
+          {"ReconnectFrameOperationEvent.New(true, false)", 30070,
+           R"("False","is_open_frame":"true","network_state":"0"})"},
+          {"DefaultQualityEvent.New(2)", 30200, R"("Quality":"Quality_Level_2","gpu":")"},
+          {"UploadFPSEvent.New('1', '29.5')", 30510, R"("quality":"1","gpu":")"},
+          {"TerritoryEvent.New('t', 2, 1, 0)", 30060,
+           R"("territory_id":"t","territory_level":"2","territory_state":"1",)"},
+      },
+      "GamePointManager.EventPoint({})");
 }
 
 TEST_F(SdkTest, MarketingHearsOnlyOfSuccessfulMilestones) {
