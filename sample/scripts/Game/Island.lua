@@ -26,6 +26,7 @@ local function Populate(player, onReady, onExit)
   table.insert(visit, Units.Follow(Session))
   table.insert(visit, events.jumpKey:Connect(function() UnitCommonInterface.Jump(player.roleId) end))
   table.insert(visit, events.escapeKey:Connect(function()
+    if Dialog.IsShown() then return end
     Dialog.Show("Go back to the camp?", {"Go back", onExit}, {"Stay"})
   end))
   Session.Ready()
