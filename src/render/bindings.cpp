@@ -8,9 +8,11 @@
 namespace qx {
 
 void RegisterRenderSettings();
+void RegisterRenderView();
 
 void RegisterRender() {
   RegisterRenderSettings();
+  RegisterRenderView();
   RegisterAssetLoader(".instances.asset.bytes", TypeOf<GameAssetInstances>(),
                       [](AssetFile& file) -> Ref<Asset> { return GameAssetInstances::Decode(file.Read()); });
   FrameLoop::On(Stage::Layout).Add([] {
