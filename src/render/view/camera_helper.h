@@ -73,6 +73,9 @@ class CameraHelper {
   static bool IsSphereInteractLeftRightLastFrame(const Vector3& center, float radius) {
     return SpherePasses(last_planes_, kLeftRight, center, radius);
   }
+  static bool IsSphereInteractLeftRightLastFrame(float x, float y, float z, float radius) {
+    return IsSphereInteractLeftRightLastFrame({x, y, z}, radius);
+  }
   static bool IsSphereInteractLeftRightUpDown(const Vector3& center, float radius) {
     return SpherePasses(planes_, kSides, center, radius);
   }
