@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/game_layer.h"
+#include "engine/base/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/scene_object.h"
 #include "render/settings/engine_render_settings.h"
@@ -60,6 +61,7 @@ void CameraHelper::SetResetCameraEventHandler(Callback<void()> handler) {
 
 void CameraHelper::CollectCameraFrustum(Handle<Camera> camera) {
   if (!camera) return;
+  refreshed_frame_ = Time::FrameCount();
   CollectPlanes(*camera);
   CollectPositions(*camera);
 }

@@ -24,6 +24,8 @@ class CameraHelper {
 
   // The refresh. Without a camera it does nothing.
   static void CollectCameraFrustum(Handle<Camera> camera);
+  // The frame of the last refresh; -1 before the first.
+  static int RefreshedFrame() { return refreshed_frame_; }
   // A degree wider than the camera, so that what turns into view is there in time. `far_clip` at or below 0
   // is the camera's own. Identity without a camera.
   static Matrix4 GetProjectionMatrix(const Camera* camera, float far_clip);
@@ -180,6 +182,7 @@ class CameraHelper {
 
   static Planes planes_, last_planes_;
   static inline Matrix4 world_to_camera_{1};
+  static inline int refreshed_frame_ = -1;
 };
 
 }  // namespace qx
