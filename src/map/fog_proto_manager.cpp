@@ -66,10 +66,11 @@ void FogProtoManager::OnReceiverFowRequest(int x, int z, uint64_t value) {
   // TODO(map): refresh the big map's fog (BigMapView::OnUpdateMapFog) when there is one.
 }
 
-void FogProtoManager::OnFOWVisibleChanged(FOWTerrainInfo& info, int index, int /*visible*/) {
+void FogProtoManager::OnFOWVisibleChanged(const FOWTerrainInfo* info, int index, int /*visible*/) {
+  if (!info) return;
   const auto update = std::make_shared<fog::TCM_FOG_UPDATE>();
-  update->_x = static_cast<uint32_t>(info.XIndex);
-  update->_z = static_cast<uint32_t>(info.ZIndex);
+  update->_x = static_cast<uint32_t>(info->XIndex);
+  update->_z = static_cast<uint32_t>(info->ZIndex);
   update->_index = static_cast<uint32_t>(index);
   SendToServer(kUpdateCommand, update);
 }

@@ -32,7 +32,7 @@ class FogProtoManager {
                                         std::span<const uint64_t> value);
   static void OnReceiverFowRequest(int x, int z, uint64_t value);
   // The fog of war's report of a block that the player stands in and the server has not revealed.
-  static void OnFOWVisibleChanged(FOWTerrainInfo& info, int index, int visible);
+  static void OnFOWVisibleChanged(const FOWTerrainInfo* info, int index, int visible);
 
   static int KeyOf(int x, int z) { return x * 102400 + z * 100 + 100; }
 

@@ -21,8 +21,8 @@ uint64_t Bit(int column, int row) { return uint64_t{1} << (8 * row + column); }
 class FogOfWar : public EngineTest {
  protected:
   FogOfWar() {
-    FOWManager::FOWChangedCallback = [this](FOWTerrainInfo& info, int index, int visible) {
-      reports_.push_back(fmt::format("{} {} {} {}", info.XIndex, info.ZIndex, index, visible));
+    FOWManager::FOWChangedCallback = [this](FOWTerrainInfo* info, int index, int visible) {
+      reports_.push_back(fmt::format("{} {} {} {}", info->XIndex, info->ZIndex, index, visible));
     };
   }
 
@@ -59,6 +59,15 @@ TEST_F(FogOfWar, AHiddenBlockIsReportedEveryFrameUntilTheServerRevealsIt) {
   StandAt(BlockCentre(1, 0, 5, 3));
   Step();
   EXPECT_THAT(reports_, ElementsAre(fmt::format("1 0 29 {}", 4 | 32)));
+}
+
+TEST_F(FogOfWar, ScriptsListenAndAsk) {
+  RunScript(R"(
+    FOWManager.FOWChangedCallback = function(info, index, visible) heard = info.XIndex .. " " .. index .. " " .. visible end
+    FOWManager.SetFOWVisiblesArray({3}, {0}, {5}))");
+  FOWManager::UpdateTerrainFOW(BlockCentre(3, 0, 1, 0));
+  EXPECT_EQ(RunScript("return heard").ToText(), "3 1 7");
+  EXPECT_EQ(RunScript("return FOWManager.IsFOWVisible(Vector3.New(3751, 0, 1))").As<bool>(), true);
 }
 
 TEST_F(FogOfWar, OnlyTheReportAndTheServerMakeRecords) {

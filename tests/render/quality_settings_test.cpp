@@ -167,6 +167,13 @@ TEST_F(QualitySettings, TheSettingsScreenCountsLevelsFromOne) {
   EXPECT_EQ(SystemSettingHelper::GetQualitySettingValue(5), 0u);
   EXPECT_EQ(SystemSettingHelper::GetQualitySettingValue(15), 0u);
   EXPECT_EQ(Stored(Setting::CustomQuality_TargetFPS), 60);
+
+  // As the scripts' settings screen does it.
+  EXPECT_EQ(RunScript("local screen = SystemSettingHelper.New() screen:UpdateQualitySetting(0, 1) "
+                      "return screen:GetQualitySettingValue(0) + QualityAdapter.New():GetGameQuality() * 10")
+                .As<int>(),
+            11);
+  EXPECT_EQ(Quality::GameQuality(), 0);
 }
 
 TEST_F(QualitySettings, TheDeviceIsJudgedByItsChipAndItsMemory) {

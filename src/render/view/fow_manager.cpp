@@ -38,7 +38,7 @@ constexpr PropertyId BlitTextureID = "_BlitTex", BlurScaleID = "_BlurScale", FOW
 constexpr int kQuadPass = 0, kBlurDownPass = 1, kBlurUpPass = 2;
 
 struct Resources {
-  std::unordered_map<int, FOWTerrainInfo> tiles;  // By terrain id.
+  std::unordered_map<int, std::shared_ptr<FOWTerrainInfo>> tiles;  // By terrain id; scripts may hold them.
   std::vector<const AssetInstanceBuffer*> queued;
   Ref<Material> material, mask_material;
   Ref<Mesh> plane;
@@ -164,12 +164,13 @@ bool FOWManager::IsExistFowTerrainInfo(int x, int z) { return GetFOWTerrainInfo(
 
 FOWTerrainInfo* FOWManager::GetFOWTerrainInfo(int x, int z, bool create_if_null) {
   const int id = HTerrainID::GetTerrainID(x, z);
-  if (const auto found = fog.tiles.find(id); found != fog.tiles.end()) return &found->second;
-  return create_if_null ? &fog.tiles.try_emplace(id, x, z).first->second : nullptr;
+  if (const auto found = fog.tiles.find(id); found != fog.tiles.end()) return found->second.get();
+  if (!create_if_null) return nullptr;
+  return (fog.tiles[id] = std::make_shared<FOWTerrainInfo>(x, z)).get();
 }
 
 void FOWManager::FOWVisibleChanged(FOWTerrainInfo& info, int index, int visible) {
-  if (FOWChangedCallback) FOWChangedCallback(info, index, visible);
+  if (FOWChangedCallback) FOWChangedCallback(&info, index, visible);
 }
 
 void FOWManager::UpdateFOWParams(const Vector3& center, const Vector3Int& grid_size, float scale) {

@@ -17,7 +17,7 @@ class RenderTexture;
 class Texture;
 
 // The fog of war over one terrain tile: which of its 8 by 8 blocks the server says are revealed.
-class FOWTerrainInfo {
+class FOWTerrainInfo : public std::enable_shared_from_this<FOWTerrainInfo> {
  public:
   static constexpr float BLOCK_SIZE = 156.25f, BLOCK_HALF_SIZE = 78.125f;  // Metres.
   static constexpr int BLOCK_PER_TILE = 8;
@@ -52,7 +52,7 @@ enum class RenderReslution {
 };
 
 // The tile, the block index and the row byte with the block's bit added.
-using FOWVisibleChangedCallback = Callback<void(FOWTerrainInfo& info, int index, int visible)>;
+using FOWVisibleChangedCallback = Callback<void(FOWTerrainInfo* info, int index, int visible)>;
 
 // Keeps the fog of war by tile, reports where the player reveals it, and on request of the map draws the
 // revealed blocks around a centre into a blurred texture. It sits on the instance renderer's object; the
