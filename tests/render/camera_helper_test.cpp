@@ -82,6 +82,9 @@ TEST_F(CameraCache, TheLastRefreshsPlanesAreKeptAndTheViewCentreFollowsThePlayer
   EXPECT_THAT(CameraHelper::CameraPosition, IsNear(Vector3(3, 1, 4)));
   EXPECT_THAT(EngineRenderSettings::GameCameraPosition, IsNear(Vector3(3, 1, 4)));
   EXPECT_FALSE(GameGlobalSetting::PlayerPositionUpdated);
+  CameraHelper::CollectCameraFrustum(&camera);  // Later in the same frame.
+  EXPECT_THAT(CameraHelper::CameraPosition, IsNear(Vector3(3, 1, 4)));
+  Step();
   CameraHelper::CollectCameraFrustum(&camera);
   EXPECT_THAT(CameraHelper::CameraPosition, IsNear(kZero));  // He has not moved since.
 }

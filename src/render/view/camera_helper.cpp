@@ -113,9 +113,10 @@ void CameraHelper::CollectPositions(const Camera& camera) {
   std::shift_left(CameraPositionStacks.begin(), CameraPositionStacks.end(), 1);
   CameraPositionStacks.back() = CameraPosition;
   CameraPositionPre = CameraPositionStacks.front();
-  CameraPosition = std::exchange(GameGlobalSetting::PlayerPositionUpdated, false)
-                       ? GameGlobalSetting::PlayerPosition
-                       : RealCameraPosition;
+  // The cache may be refreshed more than once a frame; the player's position holds for all of them.
+  if (std::exchange(GameGlobalSetting::PlayerPositionUpdated, false)) player_frame_ = Time::FrameCount();
+  CameraPosition =
+      player_frame_ == Time::FrameCount() ? GameGlobalSetting::PlayerPosition : RealCameraPosition;
   EngineRenderSettings::GameCameraPosition = CameraPosition;
 
   CameraForward = Normalized(Flattened(object.Forward()) + kUp * 0.01f);

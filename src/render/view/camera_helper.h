@@ -182,7 +182,7 @@ class CameraHelper {
 
   static Planes planes_, last_planes_;
   static inline Matrix4 world_to_camera_{1};
-  static inline int refreshed_frame_ = -1;
+  static inline int refreshed_frame_ = -1, player_frame_ = -1;
 };
 
 }  // namespace qx
