@@ -127,11 +127,7 @@ class CourseTest : public EngineTest {
   static NetSubsystem& Net() { return *GameManager::GetSubsystem<NetSubsystem>(); }
 
   void Connect() {
-    ConnectInfoCollection endpoints;
-    endpoints.Add("127.0.0.1", gateway_.port, kNativeReliableUdp);
-    Net().Connect(endpoints);
-    gateway_.Accept();
-    gateway_.Write(gateway_.SetUpPacket());
+    gateway_.ServeGame(Net());
     ASSERT_TRUE(StepUntil([] { return Net().IsConnect(); }, 0));
   }
 

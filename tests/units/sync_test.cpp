@@ -173,11 +173,7 @@ class SyncOnline : public UnitsTest {
     GameManager::s_bIsOnlineGame = true;
     GameManager::StartGameManager();
     ASSERT_TRUE(StepUntil([] { return GameManager::GetSubsystem<NetSubsystem>() != nullptr; }));
-    ConnectInfoCollection endpoints;
-    endpoints.Add("127.0.0.1", gateway_.port, kNativeReliableUdp);
-    Net().Connect(endpoints);
-    gateway_.Accept();
-    gateway_.Write(gateway_.SetUpPacket());
+    gateway_.ServeGame(Net());
     ASSERT_TRUE(StepUntil([] { return Net().IsConnect(); }, 0));
   }
 
