@@ -64,7 +64,9 @@ Handle<AssetInstanceInfo> ServerInstanceObjects::NewTypedServerInstance(
   return instance;
 }
 
-void ServerInstanceObjects::RecycleServerInstance(const std::shared_ptr<ServerInstanceInfo>& ServerInstance) {
+void ServerInstanceObjects::RecycleServerInstance(const std::shared_ptr<ServerInstanceInfo>& record) {
+  // The object's own link may be what was passed, and it goes below.
+  const std::shared_ptr<ServerInstanceInfo> ServerInstance = record;
   if (!ServerInstance) return;
   if (const Handle<AssetInstanceInfo> instance = ServerInstance->InstanceInfo) {
     if (instance->Recycled()) return;  // It is in its pool, and keeps the link.
