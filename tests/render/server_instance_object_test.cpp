@@ -1,3 +1,4 @@
+#include "audio_fx/scene_object_broken.h"
 #include "core/game_layer.h"
 #include "engine/assets/template.h"
 #include "engine/graphics/renderer.h"
@@ -7,6 +8,7 @@
 #include "render/instances/data/asset_info.h"
 #include "render/instances/server_instance_objects.h"
 #include "tests/support/engine_test.h"
+#include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
 namespace {
@@ -189,6 +191,31 @@ TEST_F(ServerInstanceObjectTest, CollidersAndLoneMeshesIgnoreWhatWouldBreakThem)
   const Handle<SceneObject> chunk = lone->Object().Find("CHUNK");
   lone->SetDestoryAmplitude(0.9f, chunk->GetOrAddComponent<MeshCollider>(), kZero, kUp, 0.5f);
   EXPECT_THAT(chunk->LocalScale(), IsNear(kOne));
+}
+
+TEST_F(ServerInstanceObjectTest, ScriptsFellATreeThroughAnyOfItsPieces) {
+  const Handle<AssetInstanceInfo> tree = Materialise(5, {0, 0, 0}, pine_);
+  const Handle<SceneObject> bare = &SceneObject::Create("Bare");
+  const lua::Value explode =
+      RunScript("return function(object, immediate) SceneObjectBroken.ExplodeObj(object, immediate) end");
+  explode.Call(bare, true);
+  explode.Call(Piece(*tree, "Trunk"), true);
+  Step(3);
+  EXPECT_TRUE(tree->Recycled());
+  EXPECT_TRUE(bare);
+}
+
+TEST_F(ServerInstanceObjectTest, AHitComesInServerCoordinatesAndBreaksOffWhatItStruck) {
+  SubSceneManager::DynamicWorldCenter = {1000, 0, 2000};
+  const Handle<AssetInstanceInfo> tree = Materialise(5, {0, 0, 0}, pine_);
+  const Handle<SceneObject> branch = Piece(*tree, "Branch");
+  SceneObjectBroken::BrokenObj(branch, nullptr, {1000, 2, 2000}, kRight, 0.9f, 0.5f);
+  EXPECT_FLOAT_EQ(tree->DestoryAmplitude(), 0) << "nothing without a collider";
+  SceneObjectBroken::BrokenObj(branch, branch->GetComponent<Collider>(), {1000, 2, 2000}, kRight, 0.9f, 0.5f);
+  EXPECT_FLOAT_EQ(tree->DestoryAmplitude(), 0.9f);
+  EXPECT_FALSE(IsKinematic(*tree, "Branch"));
+  EXPECT_TRUE(IsKinematic(*tree, "Trunk"));
+  SubSceneManager::DynamicWorldCenter = kZero;
 }
 
 }  // namespace
