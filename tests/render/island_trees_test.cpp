@@ -4,7 +4,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "render/instances/asset_instance_info.h"
+#include "render/instances/batching/asset_instance_batcher.h"
 #include "tests/world/world_test.h"
+#include "units/unit_base.h"
+#include "units/unit_manager.h"
 
 namespace qx {
 namespace {
@@ -21,6 +24,13 @@ class IslandTrees : public WorldTest {
     eye.SetPosition({0, 16, -6});
   }
 
+  // The collider of the placed pine under that key, while it is drawn.
+  static Handle<AssetInstanceInfo> ColliderOf(int64_t key) {
+    for (const Handle<AssetInstanceInfo>& instance : Scenes::FindComponents<AssetInstanceInfo>()) {
+      if (instance->Id == key && !instance->ServerInstance) return instance;
+    }
+    return nullptr;
+  }
   // The live tree collider nearest to the player.
   Handle<AssetInstanceInfo> NearestTree() const {
     Handle<AssetInstanceInfo> nearest;
@@ -58,6 +68,51 @@ TEST_F(IslandTrees, APineNearThePlayerKeepsItsColliderAndBlocksHim) {
   for (int i = 0; i < 24; ++i) controller.Move({0.25f, 0, 0});
   EXPECT_LT(player.Position().x, trunk.x - 0.3f);
   EXPECT_GT(player.Position().x, trunk.x - 2.5f) << "nothing else was in the way";
+}
+
+TEST_F(IslandTrees, AUnitOfTheServerTakesOverAPineWhichFallsDissolvesAndThenGrowsBack) {
+  Enter(kSpawn);
+  ASSERT_TRUE(Settle(kSpawn));
+  const Handle<AssetInstanceInfo> placed = NearestTree();
+  ASSERT_TRUE(placed);
+  const int64_t key = placed->Id;
+  const Vector3 where = placed->Object().Position();
+
+  // The server announces a unit under the pine's key.
+  UnitBase* unit = UnitManager::Instance().CreateUnitByClientObject(
+      "pine", 77, UnitTypeDefine::WorldUnit, SubSceneManager::ClientToServerPosition(where), kZero, 0,
+      static_cast<uint64_t>(key), false);
+  ASSERT_TRUE(unit);
+  unit->StartLoadVisual();
+  std::shared_ptr<ServerInstanceInfo> record;
+  for (int frame = 0; frame < 10 && !record; ++frame) {
+    Frame(kSpawn);
+    record = AssetInstanceBatcher::GetCreatedServerInstance(key);
+  }
+  ASSERT_TRUE(record);
+  const Handle<AssetInstanceInfo> felled = record->InstanceInfo;
+  EXPECT_THAT(felled->Object().Position(), IsNear(where, 0.05f));
+  EXPECT_EQ(felled->Id, key);
+  Frame(kSpawn);
+  EXPECT_FALSE(ColliderOf(key)) << "the drawn pine gives way to the object";
+
+  // The scripts fell it.
+  RunScript("return function(object) SceneObjectBroken.ExplodeObj(object, false) end")
+      .Call(Handle<SceneObject>(&felled->Object()));
+  EXPECT_TRUE(felled->InstanceFalling);
+  for (int frame = 0; frame < 300; ++frame) Frame(kSpawn);
+  EXPECT_TRUE(felled->InstanceDestroying);
+  for (int frame = 0; frame < 260; ++frame) Frame(kSpawn);
+  EXPECT_TRUE(felled->Recycled());
+  EXPECT_FALSE(record->InstanceInfo);
+  EXPECT_FALSE(ColliderOf(key)) << "a felled pine stays away while its unit lives";
+
+  // Once the unit goes, the pine grows back where it stood.
+  UnitManager::Instance().RecycleUnit(unit);
+  for (int frame = 0; frame < 5; ++frame) Frame(kSpawn);
+  const Handle<AssetInstanceInfo> regrown = ColliderOf(key);
+  ASSERT_TRUE(regrown);
+  EXPECT_THAT(regrown->Object().Position(), IsNear(where, 0.05f));
 }
 
 }  // namespace
