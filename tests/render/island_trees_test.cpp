@@ -93,6 +93,8 @@ TEST_F(IslandTrees, AUnitOfTheServerTakesOverAPineWhichFallsDissolvesAndThenGrow
   const Handle<AssetInstanceInfo> felled = record->InstanceInfo;
   EXPECT_THAT(felled->Object().Position(), IsNear(where, 0.05f));
   EXPECT_EQ(felled->Id, key);
+  ASSERT_TRUE(felled->Object().Find("Trunk")) << "made of the pine's broken template";
+  EXPECT_EQ(felled->Object().Find("Trunk")->Tag(), GameTag::TAG_CHUNK_MAIN);
   Frame(kSpawn);
   EXPECT_FALSE(ColliderOf(key)) << "the drawn pine gives way to the object";
 
