@@ -1,6 +1,7 @@
 #include "engine/graphics/texture.h"
 #include "render/instances/asset_instance_manager.h"
 #include "render/instances/eliminate/eliminate_render_manager.h"
+#include "render/instances/eliminate/quad_tree.h"
 #include "render/settings/game_global_setting.h"
 #include "tests/support/engine_test.h"
 
@@ -184,6 +185,36 @@ TEST_F(EliminateVolumeTest, RemovedKeysLendTheirVolumesToNewOnesButNeverShareOne
   Step();
   EXPECT_FALSE(a);
   EXPECT_THAT(AssetInstanceManager::CachedEliminateRenders(), IsEmpty());
+}
+
+TEST_F(EliminateVolumeTest, AQuadTreeFindsAVolumeInEveryLeafThatItOverlaps) {
+  QuadTree tree;
+  tree.UpdateBounds({0, 0, 0}, {80, 10, 80});
+  EXPECT_FALSE(tree.Intersect({0, 0, 0})) << "nothing stored yet";
+  auto& middle =
+      AddVolume({0, 0, 0}, EliminateType::Eliminate_All, {50, 4, 50}, EliminateShape::Eliminate_Box);
+  auto& corner =
+      AddVolume({-35, 0, 35}, EliminateType::Eliminate_All, {4, 4, 4}, EliminateShape::Eliminate_Box);
+  Step();
+  EXPECT_TRUE(tree.Add(middle));
+  EXPECT_TRUE(tree.Add(corner));
+  int leaves_with_middle = 0;
+  for (const ChunkQuadTree& chunk : tree.Children) {
+    for (const SubChunkQuadTree& leaf : chunk.Children)
+      leaves_with_middle += static_cast<int>(
+          std::ranges::count(leaf.Renders, &middle, &Handle<AssetInstanceEliminateRender>::Get));
+  }
+  EXPECT_EQ(leaves_with_middle, 16);
+  for (const Vector3& inside :
+       {Vector3(-24, 0, -24), Vector3(24, 0, 24), Vector3(0, 0, 0), Vector3(-35, 0, 36)})
+    EXPECT_TRUE(tree.Intersect(inside)) << fmt::format("{}", inside);
+  for (const Vector3& outside : {Vector3(30, 0, 0), Vector3(35, 0, -35), Vector3(90, 0, 0)})
+    EXPECT_FALSE(tree.Intersect(outside)) << fmt::format("{}", outside);
+  EXPECT_EQ(QuadTree::GetChunkIndex({1, 0, 1}, {1, 0, 1}), 0);
+  EXPECT_EQ(QuadTree::GetChunkIndex({1, 0, 1}, {2, 0, 2}), 3);
+
+  tree.UpdateBounds({500, 0, 500}, {80, 10, 80});
+  EXPECT_FALSE(tree.Intersect({500, 0, 500}));
 }
 
 }  // namespace
