@@ -34,6 +34,7 @@ bool MarksBlocks(EliminateType type) {
 }  // namespace
 
 void AssetInstanceEliminateRender::OnEnable() {
+  WorkerThreadQueue::WaitForFinish();
   Position = Object().Position();
   if (AssetInstanceManager::ContainsInEliminate(Eliminate, Position)) AddToGlobalEliminateRenders();
 }
@@ -41,15 +42,18 @@ void AssetInstanceEliminateRender::OnEnable() {
 void AssetInstanceEliminateRender::OnDisable() { RemoveFromGlobalEliminateRenders(); }
 
 void AssetInstanceEliminateRender::Update() {
-  Position = Object().Position();
-  Rotation = Object().EulerAngles();
-
-  // The render task reads the matrices, the bounds and the blocks, so they change only between tasks, and
-  // only when the geometry itself has changed.
-  if (const Geometry geometry = CurrentGeometry(); geometry != ChangedFlag) {
+  const Vector3 position = Object().Position(), rotation = Object().EulerAngles();
+  // The render task reads the matrices, the bounds, the blocks and what they are made from, so these change
+  // only between tasks, and only when the values themselves have changed.
+  const Inputs inputs{position, Offset, Size, rotation.y, Eliminate, Shape, EliminateIntensity};
+  if (inputs != ChangedFlag) {
     WorkerThreadQueue::WaitForFinish();
-    ChangedFlag = geometry;
-    RebuildMatrices();
+    const bool moved = !ChangedFlag || ChangedFlag->position != position || ChangedFlag->offset != Offset ||
+                       ChangedFlag->size != Size || ChangedFlag->yaw != rotation.y;
+    ChangedFlag = inputs;
+    Position = position;
+    Rotation = rotation;
+    if (moved) RebuildMatrices();
     UpdateBlockIndex();
   }
 
@@ -97,6 +101,10 @@ bool AssetInstanceEliminateRender::IsRenderInFrustum() const {
   return CameraHelper::IntersectAABBFrustum(Position, Size, 3);
 }
 
+bool AssetInstanceEliminateRender::IsRenderInFrustumForTask() const {
+  return ChangedFlag && CameraHelper::IntersectAABBFrustum(ChangedFlag->position, ChangedFlag->size, 3);
+}
+
 bool AssetInstanceEliminateRender::Intersect(const Vector3& Pos) const {
   if (Shape == EliminateShape::Eliminate_Box)
     return Bound.Contains(MultiplyPoint(WorldToLocalMatrix, Pos) + Bound.center);
@@ -124,17 +132,19 @@ void AssetInstanceEliminateRender::UpdateBlockIndex() {
 }
 
 bool AssetInstanceEliminateRender::ConfigRTS(float DeltaTime) {
+  if (!ChangedFlag) return false;  // Not taken up yet.
+  const Inputs& taken = *ChangedFlag;
   GameTime = std::min(1.0f, GameTime + DeltaTime);
-  ActiveEliminateIntensity = Lerp(ActiveEliminateIntensity, PlayForward ? EliminateIntensity : 0, GameTime);
-  Vector4 parameters{1, 1, ActiveEliminateIntensity, Shape == EliminateShape::Eliminate_Box ? 0.5f : 0};
-  if (Eliminate == EliminateType::Eliminate_TreeObj) parameters.x = 0;
-  if (Eliminate == EliminateType::Eliminate_Grass) parameters.y = 0;
+  ActiveEliminateIntensity = Lerp(ActiveEliminateIntensity, PlayForward ? taken.intensity : 0, GameTime);
+  Vector4 parameters{1, 1, ActiveEliminateIntensity, taken.shape == EliminateShape::Eliminate_Box ? 0.5f : 0};
+  if (taken.type == EliminateType::Eliminate_TreeObj) parameters.x = 0;
+  if (taken.type == EliminateType::Eliminate_Grass) parameters.y = 0;
   for (int column = 0; column < 4; ++column) LocalToWorldMatrix[column].w = parameters[column];
   return !PlayForward && Approximately(ActiveEliminateIntensity, 0);
 }
 
 void AssetInstanceEliminateBlocker::AddBlock(const AssetInstanceEliminateRender& volume) {
-  if (!MarksBlocks(volume.Eliminate)) return;
+  if (!MarksBlocks(volume.CachedEliminate)) return;
   for (const Vector2Int& block : volume.GetBlockIndex())
     EliminateBlocker.insert(GetBlockGUID(block.x, block.y));
 }

@@ -24,7 +24,9 @@ class AssetInstanceEliminateRender : public Component {
 
   void AddToGlobalEliminateRenders();
   void RemoveFromGlobalEliminateRenders();
+  // The main thread's by its fields, the render task's by what it last took.
   bool IsRenderInFrustum() const;
+  bool IsRenderInFrustumForTask() const;
   // Ignores heights for a circle.
   bool Intersect(const Vector3& Pos) const;
   void UpdateBlockIndex();
@@ -51,18 +53,19 @@ class AssetInstanceEliminateRender : public Component {
   float GameTime = 0;  // Of the fade, from 0 to 1.
 
  private:
-  // What the matrices were last built from.
-  struct Geometry {
-    bool operator==(const Geometry&) const = default;
-    Vector3 position, offset;
+  // What the render task works from, taken between tasks whenever any of it changes.
+  struct Inputs {
+    bool operator==(const Inputs&) const = default;
+    Vector3 position, offset, size;
     float yaw = 0;
-    Vector2 size;
+    EliminateType type = EliminateType::Eliminate_None;
+    EliminateShape shape = EliminateShape::Eliminate_Sphere;
+    float intensity = 0;
   };
 
-  Geometry CurrentGeometry() const { return {Position, Offset, Rotation.y, {Size.x, Size.z}}; }
   void RebuildMatrices();
 
-  std::optional<Geometry> ChangedFlag;  // None until they are first built.
+  std::optional<Inputs> ChangedFlag;  // None until they are first taken.
   std::vector<Vector2Int> CachedBlockIndex;
 };
 

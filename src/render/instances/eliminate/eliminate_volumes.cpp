@@ -103,7 +103,7 @@ void AssetInstanceManager::PrepareEliminates() {
 
   AssetInstanceEliminateBlocker::ClearBlocks();
   for (const auto& volume : block_set) {
-    if (volume && volume->IsRenderInFrustum()) AssetInstanceEliminateBlocker::AddBlock(*volume);
+    if (volume && volume->IsRenderInFrustumForTask()) AssetInstanceEliminateBlocker::AddBlock(*volume);
   }
   state.InstanceBuffer.clear();
   for (const auto& volume : eliminate_set) {
