@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/containers/array_helper.h"
+#include "core/debug/frame_rate_overlay.h"
 #include "core/game_layer.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -112,7 +113,6 @@ void AssetInstanceManager::OnStart() {
 void AssetInstanceManager::LateUpdate() {
   if (sManager != this) return;
   UpdateInstances();
-  CheckRenderSetting();
 }
 
 void AssetInstanceManager::UpdateInstances() {
@@ -123,6 +123,9 @@ void AssetInstanceManager::UpdateInstances() {
   GameFrameCount = Time::FrameCount();
   GameTime = static_cast<float>(Time::UnscaledNow());
   ApplicationPlaying = true;
+
+  // The last task's statistics, for the frame-rate overlay.
+  if (!StatsInfo->empty()) CustomCounterData::AddData(*StatsInfo);
 
   GameGlobalSetting::UpdateGlobalParameters();
   UpdateHexagonTerrains();
@@ -157,11 +160,6 @@ void AssetInstanceManager::UpdateHexagonTerrains() {
     terrain->UpdateHexagonTerrain();
     terrain->PostProcessSubsceneManager(bunker);
   }
-}
-
-void AssetInstanceManager::CheckRenderSetting() {
-  // Drawing the terrain instanced is left to the engine's own terrain, which always draws it one way.
-  static_cast<void>(this);
 }
 
 void AssetInstanceManager::RunThreadTask() {

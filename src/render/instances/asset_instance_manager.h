@@ -95,7 +95,6 @@ class AssetInstanceManager : public Component, public GameThreadTask, public Ins
   void UpdateHexagonTerrains();
   void VisibleCellsFillInstanceBatcher();
   void ResortCenterTerrain();
-  void CheckRenderSetting();
   void BuildStatistics();
   // The eliminate volumes' part of the late step and of the task.
   void PrepareEliminates();
