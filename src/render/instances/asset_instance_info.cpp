@@ -2,6 +2,7 @@
 
 #include "core/game_layer.h"
 #include "core/game_util.h"
+#include "core/services/worker_thread_queue.h"
 #include "engine/base/time.h"
 #include "engine/graphics/renderer.h"
 #include "engine/math/random.h"
@@ -193,7 +194,10 @@ void AssetInstanceInfo::PushChunk(SceneObject& chunk, const Vector3& impulse, co
 
 void AssetInstanceInfo::DestoryInstance(bool immediate) {
   ImmediateDestroy = immediate;
-  if (ServerInstance) ServerInstance->Flag = InstanceFlag::Flag_Destoryed;
+  if (ServerInstance) {
+    WorkerThreadQueue::WaitForFinish();  // The render task reads the flag.
+    ServerInstance->Flag = InstanceFlag::Flag_Destoryed;
+  }
   if (Recycled_) return;
 
   if (!CollectRenders().empty()) {

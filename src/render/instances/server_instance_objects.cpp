@@ -1,5 +1,6 @@
 #include "render/instances/server_instance_objects.h"
 
+#include "core/services/worker_thread_queue.h"
 #include "engine/assets/template.h"
 #include "engine/graphics/renderer.h"
 #include "engine/scene/scene_object.h"
@@ -68,6 +69,7 @@ void ServerInstanceObjects::RecycleServerInstance(const std::shared_ptr<ServerIn
   // The object's own link may be what was passed, and it goes below.
   const std::shared_ptr<ServerInstanceInfo> ServerInstance = record;
   if (!ServerInstance) return;
+  WorkerThreadQueue::WaitForFinish();  // The render task reads the link.
   if (const Handle<AssetInstanceInfo> instance = ServerInstance->InstanceInfo) {
     if (instance->Recycled()) return;  // It is in its pool, and keeps the link.
     if (const auto pool = pools.find(instance->InstanceTemplate); pool != pools.end())
