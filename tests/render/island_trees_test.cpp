@@ -65,9 +65,15 @@ TEST_F(IslandTrees, APineNearThePlayerKeepsItsColliderAndBlocksHim) {
   controller.SetRadius(0.35f);
   player.SetPosition(trunk + Vector3(-3, 1.3f, 0));
   Physics::SyncTransforms();
-  for (int i = 0; i < 24; ++i) controller.Move({0.25f, 0, 0});
-  EXPECT_LT(player.Position().x, trunk.x - 0.3f);
-  EXPECT_GT(player.Position().x, trunk.x - 2.5f) << "nothing else was in the way";
+  // He slides round the trunk, never through it.
+  float nearest = kInfinity;
+  for (int i = 0; i < 24; ++i) {
+    controller.Move({0.25f, 0, 0});
+    nearest = std::min(nearest, Length(XZ(player.Position() - trunk)));
+  }
+  EXPECT_GT(nearest, 0.6f);
+  EXPECT_GT(player.Position().x, trunk.x) << "nothing else was in the way";
+  EXPECT_GT(std::abs(player.Position().z - trunk.z), 0.6f);
 }
 
 TEST_F(IslandTrees, AUnitOfTheServerTakesOverAPineWhichFallsDissolvesAndThenGrowsBack) {
