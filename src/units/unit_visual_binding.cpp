@@ -2,6 +2,7 @@
 
 #include "render/instances/asset_instance_info.h"
 #include "render/instances/batching/asset_instance_batcher.h"
+#include "render/instances/batching/asset_instance_batcher_proxy.h"
 #include "render/instances/server_instance_objects.h"
 #include "resources/ordinal_resource_loader.h"
 #include "units/unit_base.h"
@@ -122,8 +123,7 @@ void UnitBase::OnChildGroupUnloaded(GameAssetTemplate*, Handle<SceneObject>, Han
 
 void UnitBase::BindGoundObject(uint64_t client_object_id) {
   if (client_object_id == 0) return;
-  // TODO(render): AssetInstanceBatcherProxy::DisableDelayRemoveServerInstance(client_object_id) first, once
-  // the server instances can be removed with a delay.
+  AssetInstanceBatcherProxy::DisableDelayRemoveServerInstance(client_object_id);
   const auto on_created = [unit = Handle(this), client_object_id](const AnyRef& made) {
     const AssetInstanceInfo* instance = made.As<AssetInstanceInfo>();
     SceneObject* object = instance ? &instance->Object() : made.As<SceneObject>();

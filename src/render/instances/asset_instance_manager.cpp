@@ -14,6 +14,9 @@
 #include "engine/scene/scene.h"
 #include "render/instances/asset_instance_info.h"
 #include "render/instances/batching/asset_instance_batcher.h"
+#include "render/instances/batching/asset_instance_batcher_proxy.h"
+#include "render/instances/batching/batched_group_render.h"
+#include "render/instances/batching/terrain_blend_textures.h"
 #include "render/instances/colliders/asset_typed_collider_pool.h"
 #include "render/instances/data/game_asset_instances.h"
 #include "render/instances/eliminate/eliminate_state.h"
@@ -42,6 +45,11 @@ float Milliseconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
+TerrainBlendTextures::Tile TexturedTile(const HexagonTerrain& terrain) {
+  return {terrain.GetetControlTexture(HexagonTerrain::kBasemapIndex), terrain.HeightMapData,
+          terrain.TerrainPos, terrain.TerrainX, terrain.TerrainZ};
+}
+
 float LayerDistance(const std::array<float, 32>& distances, std::initializer_list<int> layers) {
   float largest = 0;
   for (const int layer : layers) largest = std::max(largest, distances[static_cast<size_t>(layer)]);
@@ -53,6 +61,7 @@ float LayerDistance(const std::array<float, 32>& distances, std::initializer_lis
 AssetInstanceManager::AssetInstanceManager()
     : InstanceBatcher_(std::make_unique<AssetInstanceBatcher>()),
       eliminate_(std::make_unique<Eliminate>()),
+      terrain_textures_(std::make_unique<TerrainBlendTextures>()),
       BlendingTerrainBounds(Bounds::FromSize(kZero, Vector3(kBlendingTerrainSize))),
       HeightTerrainBounds(Bounds::FromSize(kZero, Vector3(2 * SubSceneManager::GlobalSubSceneTerrainSize))),
       PotentialVisibleTerrainCells(std::make_unique<CellCollection>()),
@@ -98,7 +107,8 @@ AssetInstanceBatcher& AssetInstanceManager::InstanceBatcher() {
 }
 
 void AssetInstanceManager::OnEnable() {
-  // TODO(render): record whether the device can read textures back asynchronously, once that exists.
+  // Read-backs never hold the frame up here.
+  AsyncGPUTextureRequest::EnableAsyncGPU = true;
 }
 
 void AssetInstanceManager::OnStart() {
@@ -130,7 +140,9 @@ void AssetInstanceManager::UpdateInstances() {
   GameGlobalSetting::UpdateGlobalParameters();
   UpdateHexagonTerrains();
   UpdateEliminateRender();
-  // TODO(render): the terrain height and blend textures, and the batched group renders, once they exist.
+  const bool heights_drawn = terrain_textures_->UpdateGlobalTerrainHeightTexture(HeightTerrains);
+  terrain_textures_->UpdateGlobalTerrainBlendingTexture(BlendingTerrains, heights_drawn);
+  BatchedGroupRender::UpdateBatchedRenders();
   const Handle<Camera> camera = GetRenderCamera();
   InstanceBatcher_->RreRenderInstanceBatcher(this, camera, GameDeltaTime, GameFrameCount);
   UpdateInstanceColliderManager();
@@ -149,13 +161,16 @@ void AssetInstanceManager::UpdateInstances() {
 void AssetInstanceManager::UpdateHexagonTerrains() {
   const Vector3 center(CameraHelper::CameraPosition.x, 0, CameraHelper::CameraPosition.z);
   BlendingTerrainBounds.center = HeightTerrainBounds.center = center;
-  // TODO(render): empty the blending and height tile lists of the terrain textures, once they exist.
+  HeightTerrains.clear();
+  BlendingTerrains.clear();
   float bunker = LayerDistance(EngineRenderSettings::LayerCullDistanes,
                                {GameLayer::LAYER_BUNKER, GameLayer::LAYER_BUNKER_FAR});
   if (bunker < 0.1f) bunker = kFallbackBunkerDistance;
   for (const Handle<HexagonTerrain>& terrain : Terrains_) {
     if (!terrain) continue;
+    if (terrain->IntersectsXZ(HeightTerrainBounds)) HeightTerrains.push_back(TexturedTile(*terrain));
     const bool blending = terrain->UpdateTerrainPosition(BlendingTerrainBounds);
+    if (blending) BlendingTerrains.push_back(TexturedTile(*terrain));
     terrain->UpdateTerrainLOD(blending ? TerrainLOD::LOD_High : TerrainLOD::LOD_LOW);
     terrain->UpdateHexagonTerrain();
     terrain->PostProcessSubsceneManager(bunker);
@@ -165,7 +180,7 @@ void AssetInstanceManager::UpdateHexagonTerrains() {
 void AssetInstanceManager::RunThreadTask() {
   if (sManager.Get() != this) return;
   VisibleCellsFillInstanceBatcher();
-  // TODO(render): the batched group renders' culling, once they exist.
+  BatchedGroupRender::UpdateThreadCulling();
 }
 
 void AssetInstanceManager::VisibleCellsFillInstanceBatcher() {
@@ -322,8 +337,10 @@ void AssetInstanceManager::OnDestroy() {
   InstanceBatcher_->DestoryInstanceBatcher();
   ServerInstanceObjects::ClearServerInstanceTemplates();
   AssetInstanceInfo::ClearCachedAssetInstances();
+  BatchedGroupRender::DestoryBatchedRenders();
   ReleaseStaticSceneObjects();
   ReleaseEliminateResources();
+  terrain_textures_->ReleaseTerrainBlendingResources();
   Terrains_.clear();
 }
 

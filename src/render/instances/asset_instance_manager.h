@@ -3,6 +3,7 @@
 #include "core/services/worker_thread_queue.h"
 #include "engine/math/geometry.h"
 #include "render/instances/batching/instance_batcher_host.h"
+#include "render/instances/batching/terrain_blend_textures.h"
 #include "render/instances/eliminate/asset_instance_eliminate_render.h"
 
 namespace qx {
@@ -107,6 +108,8 @@ class AssetInstanceManager : public Component, public GameThreadTask, public Ins
   // By collider mesh, in the order of their first use.
   std::vector<std::pair<Ref<Mesh>, std::unique_ptr<AssetTypedColliderPool>>> TypedColliderPools;
   std::unique_ptr<Eliminate> eliminate_;
+  std::unique_ptr<TerrainBlendTextures> terrain_textures_;
+  std::vector<TerrainBlendTextures::Tile> HeightTerrains, BlendingTerrains;  // Those near the camera.
   bool bDestoryed = true;  // Until it starts; one that never started has nothing to tear down.
   std::vector<Handle<HexagonTerrain>> Terrains_;
   Handle<HexagonTerrain> CenterTerrain_;
