@@ -148,17 +148,21 @@ local REGROWTH_DELAY = 15      -- Seconds from the blow until the tree stands ag
 -- Fells the ground object nearest to `unit` within reach. Once it has dissolved, its unit goes, and the tree that
 -- the map places there grows back.
 function Units.FellNearest(session, unit)
+  local manager = UnitManager.Instance
+  local own = unit.Position
   local nearest, best
   for _, thing in pairs(session.units) do
-    if thing.clientObjectId then
-      local away = Vector3.Distance(thing.position, unit.Position)
+    local other = thing.clientObjectId and manager:GetUnitByDig(thing.objectId)
+    if other then
+      local at = other.Position
+      local away = Vector3.Distance(Vector3.New(at.x, 0, at.z), Vector3.New(own.x, 0, own.z))
       if away < FELLING_REACH and (not best or away < best) then nearest, best = thing, away end
     end
   end
-  local felled = nearest and UnitManager.Instance:GetUnitByDig(nearest.objectId)
-  if not felled then return false end
-  SceneObjectBroken.ExplodeUnit(felled)
+  if not nearest then return false end
+  SceneObjectBroken.ExplodeUnit(manager:GetUnitByDig(nearest.objectId))
   TimerTask.NewTimer(REGROWTH_DELAY, function() Units.Remove(nearest.objectId) end)
+  LuaLog.Info("Felled the tree " .. tostring(nearest.objectId))
   return true
 end
 
