@@ -80,7 +80,7 @@ void AssetInstanceInfo::CollectChunkMaps() {
 }
 
 void AssetInstanceInfo::ApplyBlock() {
-  if (!MaterialBlock) return;
+  if (!MaterialBlock || CollectRenders().empty()) return;
   block_ = *MaterialBlock;
   block_.SetVector(GameShaderIDs::GatherShakeID, gather_shake_);
   block_.SetVector(GameShaderIDs::WavingOffsetFactor, Vector4(VisualPos, 0));
@@ -151,7 +151,9 @@ void AssetInstanceInfo::SetDestoryAmplitude(float Amplitude, Handle<Collider> hi
   DestoryAmplitude_ = Amplitude;
   if (Amplitude <= FractureAmplitude) return;
 
-  if (CollectRenders().size() >= 2 && hitCollider && !IsMainOrBase(hitCollider->Object())) {
+  // Only a piece of its own breaks off, whatever collider the caller names.
+  if (CollectRenders().size() >= 2 && hitCollider && hitCollider->Object().IsWithin(Object()) &&
+      !IsMainOrBase(hitCollider->Object())) {
     SceneObject& hit = hitCollider->Object();
     hit.SetLocalScale(Vector3(kChunkScale));
     Handle<SceneObject> chunk = &hit;
