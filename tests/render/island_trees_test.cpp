@@ -4,7 +4,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "render/instances/asset_instance_info.h"
+#include "render/instances/asset_instance_manager.h"
 #include "render/instances/batching/asset_instance_batcher.h"
+#include "render/instances/eliminate/eliminate_render_manager.h"
+#include "render/settings/game_shader_ids.h"
 #include "tests/world/world_test.h"
 #include "units/unit_base.h"
 #include "units/unit_manager.h"
@@ -121,6 +124,35 @@ TEST_F(IslandTrees, AUnitOfTheServerTakesOverAPineWhichFallsDissolvesAndThenGrow
   const Handle<AssetInstanceInfo> regrown = ColliderOf(key);
   ASSERT_TRUE(regrown);
   EXPECT_THAT(regrown->Object().Position(), IsNear(where, 0.05f));
+}
+
+TEST_F(IslandTrees, ATerritoryTakesAwayThePinesTheirCollidersAndTheGrassUntilItGoes) {
+  Enter(kSpawn);
+  ASSERT_TRUE(Settle(kSpawn));
+  const Handle<AssetInstanceInfo> placed = NearestTree();
+  ASSERT_TRUE(placed);
+  const int64_t key = placed->Id;
+  const Vector3 where = placed->Object().Position();
+  const auto grass_hidden = [] {
+    AssetInstanceBatcher& batcher = AssetInstanceManager::Manager()->InstanceBatcher();
+    for (const auto& layer : batcher.Layers()) {
+      const InstanceStyle* style = layer->Style();
+      if (style && layer->Type() == AssetType::Asset_Grass)
+        return style->Material->HasKeyword(GameShaderIDs::_VEGETATION_ELIMINATE_ON);
+    }
+    return false;
+  };
+  EXPECT_FALSE(grass_hidden());
+
+  AssetInstanceEliminateRenderManager::UpdateAssetInstanceEliminateRender("player-1", where, Vector3(12));
+  for (int frame = 0; frame < 5; ++frame) Frame(kSpawn);
+  EXPECT_FALSE(ColliderOf(key));
+  EXPECT_TRUE(grass_hidden());
+
+  AssetInstanceEliminateRenderManager::RemoveAssetInstanceEliminateRender("player-1");
+  for (int frame = 0; frame < 5; ++frame) Frame(kSpawn);
+  EXPECT_TRUE(ColliderOf(key));
+  EXPECT_FALSE(grass_hidden());
 }
 
 }  // namespace
