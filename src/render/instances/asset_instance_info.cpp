@@ -25,8 +25,7 @@ namespace {
 constexpr float kSinkSpeed = -0.175f;  // Of a dissolving object, in metres a second for each unit of speed.
 constexpr float kDissolveDelay = 5;    // Seconds from the start of the dissolve to the recycling.
 
-// The clock of the vegetation shaders.
-// TODO(render): EngineRenderSettings::Time.y, once the render settings keep the shaders' time.
+// The clock that the vegetation shaders read, as u_camera_position.w.
 float ShaderTime() { return static_cast<float>(Time::Now()); }
 
 bool IsMainOrBase(const SceneObject& piece) {
