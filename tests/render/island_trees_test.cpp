@@ -34,6 +34,18 @@ class IslandTrees : public WorldTest {
     }
     return nullptr;
   }
+  // On the island at the spawn, with the key and the place of the nearest pine.
+  void SettleByAPine() {
+    Enter(kSpawn);
+    ASSERT_TRUE(Settle(kSpawn));
+    const Handle<AssetInstanceInfo> placed = NearestTree();
+    ASSERT_TRUE(placed);
+    pine_key_ = placed->Id;
+    pine_at_ = placed->Object().Position();
+  }
+  int64_t pine_key_ = 0;
+  Vector3 pine_at_;
+
   // The live tree collider nearest to the player.
   Handle<AssetInstanceInfo> NearestTree() const {
     Handle<AssetInstanceInfo> nearest;
@@ -80,12 +92,9 @@ TEST_F(IslandTrees, APineNearThePlayerKeepsItsColliderAndBlocksHim) {
 }
 
 TEST_F(IslandTrees, AUnitOfTheServerTakesOverAPineWhichFallsDissolvesAndThenGrowsBack) {
-  Enter(kSpawn);
-  ASSERT_TRUE(Settle(kSpawn));
-  const Handle<AssetInstanceInfo> placed = NearestTree();
-  ASSERT_TRUE(placed);
-  const int64_t key = placed->Id;
-  const Vector3 where = placed->Object().Position();
+  ASSERT_NO_FATAL_FAILURE(SettleByAPine());
+  const int64_t key = pine_key_;
+  const Vector3 where = pine_at_;
 
   // The server announces a unit under the pine's key.
   UnitBase* unit = UnitManager::Instance().CreateUnitByClientObject(
@@ -127,12 +136,9 @@ TEST_F(IslandTrees, AUnitOfTheServerTakesOverAPineWhichFallsDissolvesAndThenGrow
 }
 
 TEST_F(IslandTrees, ATerritoryTakesAwayThePinesTheirCollidersAndTheGrassUntilItGoes) {
-  Enter(kSpawn);
-  ASSERT_TRUE(Settle(kSpawn));
-  const Handle<AssetInstanceInfo> placed = NearestTree();
-  ASSERT_TRUE(placed);
-  const int64_t key = placed->Id;
-  const Vector3 where = placed->Object().Position();
+  ASSERT_NO_FATAL_FAILURE(SettleByAPine());
+  const int64_t key = pine_key_;
+  const Vector3 where = pine_at_;
   const auto grass_hidden = [] {
     AssetInstanceBatcher& batcher = AssetInstanceManager::Manager()->InstanceBatcher();
     for (const auto& layer : batcher.Layers()) {
