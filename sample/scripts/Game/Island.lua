@@ -28,6 +28,10 @@ local function Populate(player, onReady, onExit)
   table.insert(visit, Units.Follow(Session))
   table.insert(visit, Fog.Watch(Session, unit))
   table.insert(visit, events.jumpKey:Connect(function() UnitCommonInterface.Jump(player.roleId) end))
+  table.insert(visit, events.useKey:Connect(function()
+    local own = UnitManager.Instance:GetUnit(player.roleId)
+    if own then Units.FellNearest(Session, own) end
+  end))
   table.insert(visit, events.escapeKey:Connect(function()
     if Dialog.IsShown() then return end
     Dialog.Show("Go back to the camp?", {"Go back", onExit}, {"Stay"})

@@ -11,6 +11,7 @@
 #include "engine/device/device.h"
 #include "movement/climb/climb_controller.h"
 #include "net/waiting_manager.h"
+#include "render/instances/asset_instance_manager.h"
 #include "render/settings/custom_quality_manager.h"
 #include "render/settings/engine_render_settings.h"
 #include "render/settings/game_global_setting.h"
@@ -70,7 +71,7 @@ void GameManager::LateUpdate() {
   for (const auto& subsystem : mSubsystems) subsystem->LateUpdate();
   UnitManager::Instance().LateUpdate(FrameMilliseconds());
   QXAnimationPool::Instance().AutoReleaseAnimClip();
-  // TODO(render): AssetInstanceManager::UpdateCameraFrustum();
+  AssetInstanceManager::UpdateCameraFrustum();
   SyncTransformsExecutor::StartSyncTransforms();
 }
 
