@@ -63,6 +63,9 @@ TEST_F(PhysicsQueries, TerrainHasItsDiagonalAndHolesAndNoBack) {
   EXPECT_TRUE(Down(2, 0));
   EXPECT_FALSE(Down(1.5f, 1.5f));
   EXPECT_FALSE(Physics::Raycast({{0.5f, -1, 0.4f}, kUp}));
+  // Along the border of a row of holes, the ground beside it is still met.
+  AddTerrain({10, 0}, 2, [](Vector2) { return 0.0f; }, {0, 0, 1, 1});
+  EXPECT_NEAR(Physics::Linecast({10.5f, 1, 1}, {11.5f, -1, 1}).value().point.x, 11, 1e-4f);
   EXPECT_THAT(ErrorOf([] { HeightField({2, 2}, {1, 1}, {0, 0, 0}); }), HasSubstr("3 heights"));
 }
 
