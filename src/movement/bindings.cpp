@@ -37,13 +37,20 @@ void BindControllers() {
       .Method("RotateBegin", &CommonMoveController::RotateBegin)
       .Method("RotateDist", &CommonMoveController::RotateDist)
       .Method("RotateEnd", &CommonMoveController::RotateEnd)
+      .Method("GetCurrentWaterFall", &CommonMoveController::GetCurrentWaterFall)
+      .Method("GetFallHeightGate", &CommonMoveController::GetFallHeightGate)
+      .StaticField("s_fSwimHeightGate", &CommonMoveController::s_fSwimHeightGate)
       .StaticField("s_bShowLog", &CommonMoveController::s_bShowLog)
       .StaticField("s_bUseDebugSlopeFallLog", &CommonMoveController::s_bUseDebugSlopeFallLog)
       .StaticField("s_bUseDebugFinalMoveDistLog", &CommonMoveController::s_bUseDebugFinalMoveDistLog);
 
   lua::Class<ClimbController, ControllerBase>("ClimbController")
+      .Method("StartToClimb", &ClimbController::StartToClimb)
+      .Method("EndClimbing", &ClimbController::EndClimbing)
       .Method("Climb", &ClimbController::Climb)
-      .Method("IsClimbOver", &ClimbController::IsClimbOver);
+      .Method("ClimbStop", &ClimbController::ClimbStop)
+      .Method("IsClimbOver", &ClimbController::IsClimbOver)
+      .StaticField("s_bUseDirectlySet", &ClimbController::s_bUseDirectlySet);
 
   lua::Class<TargetMoveController, ControllerBase>("TargetMoveController")
       .Method("Move", [](TargetMoveController& mover, Vector3 target) { return mover.Move(target); })
@@ -52,25 +59,46 @@ void BindControllers() {
       .StaticField("s_bUseTargetMoveLog", &TargetMoveController::s_bUseTargetMoveLog);
 }
 
+// Ladders and waterfalls, which level data places. Positions are in client coordinates.
+void BindPlaces() {
+  lua::Enum<LadderOperatorType>("LadderOperatorType");
+  lua::Class<Ladder>("Ladder")
+      .Method("IsValid", &Ladder::IsValid)
+      .Method("GetLadderNormalDir", &Ladder::GetLadderNormalDir)
+      .Method("GetLadderUpDir", &Ladder::GetLadderUpDir)
+      .Method("GetCenterClimbPos", &Ladder::GetCenterClimbPos)
+      .Method("GetBottomClimbPos", &Ladder::GetBottomClimbPos)
+      .Method("GetTopClimbPos", &Ladder::GetTopClimbPos);
+  lua::Class<LadderAttachement>("LadderAttachement").Property("Owner", &LadderAttachement::Owner);
+  lua::Class<LadderTakeOn, LadderAttachement>("LadderTakeOn");
+  lua::Class<LadderTakeOff, LadderAttachement>("LadderTakeOff")
+      .Method("GetTakeOffPos", &LadderTakeOff::GetTakeOffPos);
+  lua::Class<WaterFall>("WaterFall");
+  lua::Enum<WaterFall::WaterFallType>("WaterFall.WaterFallType");
+}
+
 }  // namespace
 
 void RegisterMovement() {
   SetUpLayers();
   BindControllers();
 
-  lua::Enum<LadderOperatorType>("LadderOperatorType");
-  lua::Class<Ladder>("Ladder");
-  lua::Class<LadderTakeOn>("LadderTakeOn");
-  lua::Class<LadderTakeOff>("LadderTakeOff");
-  lua::Class<Sloper>("Sloper");
-  lua::Class<LyingAccordTerrain>("LyingAccordTerrain");
+  BindPlaces();
+  lua::Class<Sloper>("Sloper").Method("ForceUpdate", &Sloper::ForceUpdate);
+  lua::Class<LyingAccordTerrain>("LyingAccordTerrain")
+      .Method("StartLyDown", &LyingAccordTerrain::StartLyDown)
+      .Method("EndLyDown", &LyingAccordTerrain::EndLyDown);
   lua::Class<LocalPlayerController>("LocalPlayerController")
       .Singleton()
       .Method("JoystickOnMove", &LocalPlayerController::JoystickOnMove)
+      .Method("GetFastMoveSpeedFactor", &LocalPlayerController::GetFastMoveSpeedFactor)
       .Method("GetMainCameraAngle", &LocalPlayerController::GetMainCameraAngle)
       .Method("GetPlayerAngle", &LocalPlayerController::GetPlayerAngle)
       .Method("AppearPlayer", &LocalPlayerController::AppearPlayer)
-      .Method("RandomAppearPlayer", &LocalPlayerController::RandomAppearPlayer);
+      .Method("RandomAppearPlayer", &LocalPlayerController::RandomAppearPlayer)
+      .Method("CreatePlayer", &LocalPlayerController::CreatePlayer)
+      .StaticField("s_iJumpSpeed", &LocalPlayerController::s_iJumpSpeed)
+      .StaticField("s_iGravity", &LocalPlayerController::s_iGravity);
 }
 
 }  // namespace qx

@@ -1,6 +1,7 @@
 #include <lua.hpp>
 
 #include "engine/base/numbers.h"
+#include "engine/base/text.h"
 #include "engine/lua/binder.h"
 #include "engine/lua/value.h"
 #include "protocol/message_class.h"
@@ -105,14 +106,38 @@ constexpr std::pair<const char*, decltype(lua::Overload::call)> kAccessors[] = {
     {"SetValue", SetValue},         {"GetValue", GetValue},       {"NewArr", NewArr},
     {"GetArrLength", GetArrLength}, {"SetArrValue", SetArrValue}, {"GetArrValue", GetArrValue}};
 
+// What scripts call a field's type: "uint32", "string", "Network.Info.PROTO_FIGHT_BUFF.TBuff".
+std::string ScriptNameOf(const ValueType& type) {
+  // clang-format off
+  switch (type.kind) {
+    case ValueKind::UInt32: return "uint32";
+    case ValueKind::Int32: return "int32";
+    case ValueKind::UInt64: return "uint64";
+    case ValueKind::Float: return "float";
+    case ValueKind::Bool: return "bool";
+    case ValueKind::Optional: return type.element->kind == ValueKind::Bytes ? "bytes" : "string";
+    default: return ReplaceAll(type.type().name, "::", ".");
+  }
+  // clang-format on
+}
+
+// An array would otherwise show scripts its C++ name, in its text form and in the errors that name it.
+void NameArray(const MessageField& field) {
+  if (field.type->kind != ValueKind::Shared) return;
+  if (const ValueType* vector = field.type->type().container)
+    vector->type().name = ScriptNameOf(*vector->element) + "[]";
+}
+
 void Publish(const MessageClass& table) {
   const auto* bound = new BoundClass{&table, &TypeInfo::Of(*table.id)};
   lua::detail::ClassBinding& binding = lua::detail::BindClass(table.full_name, bound->type);
   lua::detail::AddMember(binding, lua::MemberKind::Constructor, "New", {New, bound});
   for (const auto& [name, call] : kAccessors)
     lua::detail::AddMember(binding, lua::MemberKind::Function, name, {call, bound, {}, true});
-  for (const MessageField& field : table.fields)
+  for (const MessageField& field : table.fields) {
+    NameArray(field);
     lua::detail::AddField(binding, {field.name, field.type, field.offset}, true);
+  }
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ Bytes BytesOf(const MessageValue& value) {
 void StoreReference(const MessageValue& value, AnyValue into) {
   const TypeInfo& wanted = into.type->type();
   const auto* object = std::get_if<AnyRef>(&value);
-  if (!object || object->type != &wanted || !object->owner) Refuse("invalid cast", value, wanted.name);
+  if (!object || object->type != &wanted || !object->owner)
+    Refuse("invalid cast", value, ReplaceAll(wanted.name, "::", "."));
   into.type->set(into.address, *object);
 }
 

@@ -7,7 +7,10 @@
 
 namespace qx {
 
+void RegisterInstanceBatching();
+
 void RegisterRender() {
+  RegisterInstanceBatching();
   RegisterAssetLoader(".instances.asset.bytes", TypeOf<GameAssetInstances>(),
                       [](AssetFile& file) -> Ref<Asset> { return GameAssetInstances::Decode(file.Read()); });
   FrameLoop::On(Stage::Layout).Add([] {

@@ -46,6 +46,34 @@ TEST_F(ShowcaseTest, TheHallGlidesBetweenViewsAndADragTurnsTheRole) {
   Drag({900, 500}, {100, 0});
 }
 
+TEST_F(ShowcaseTest, ScriptsTakeTheHallsLimitsFromARowAndAimItThemselves) {
+  Load("scenes/dating");
+  LuaKernel::InitKernel();
+  const auto lua = [](std::string_view code) { return LuaKernel::GetMainState()->Run(code).ToText(); };
+  lua(R"(
+    local row = {_Id = 1, _CameraId = "Half", _MinDistance = 1.5, _MaxDistance = 6, _PitcAngleUp = -10,
+                 _PitcAngleDown = 20, _CameraRotaSpeed = 4}
+    for _, key in ipairs({"_CameraMoveSpeed", "_CameraScaleSpeed", "_HeightOffset", "_LowerLimitHeightOffset",
+                          "_UpperLimitHeightOffset", "_MinShadowDistance", "_MaxShadowDistance",
+                          "_DefaultShadowDistance", "_ShadowCascades", "_CharacterLookatYOffset"}) do
+      row[key] = 0
+    end
+    hall = DepotCameraController.Instance
+    hall:SetCameraInfo(row)
+    hall:SetCameraInfo(nil)
+    hall:CameraLookAt("Half"))");
+  EXPECT_EQ(lua("return hall.MinDistance .. ' ' .. hall.PitchAngleDown .. ' ' .. hall.CameraSpeed"),
+            "1.5 20 4");
+  Step(300);
+  EXPECT_THAT(Camera::Main()->Object().Position(), IsNear(Scenes::Find("CameraPoints/Half")->Position()));
+  EXPECT_EQ(lua("return string.format('%.3f', hall:GetDistanceProportion())"), "1.000");
+
+  EXPECT_THAT(ErrorOf([&] { lua("hall:SetCameraInfo({_Id = 2})"); }), HasSubstr("SetCameraInfo"));
+  Scenes::Open("Empty", LoadSceneMode::Single);
+  Step();
+  EXPECT_EQ(lua("return DepotCameraController.Instance == nil"), "true");
+}
+
 TEST_F(ShowcaseTest, RoleCreationTurnsZoomsAndReportsTaps) {
   Load("scenecore/createrolescene");
   RoleCreateCameraController& view = *Scenes::FindComponent<RoleCreateCameraController>();

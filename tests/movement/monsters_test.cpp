@@ -23,7 +23,8 @@ class Monsters : public CourseTest {
     return boar;
   }
 
-  static void Order(uint64_t id, const Vector3& from, const Vector3& to, int final_heading = -1) {
+  static void Order(uint64_t id, const Vector3& from, const Vector3& to, int final_heading = -1,
+                    int first_heading = -1, int heading = -1) {
     ProtoMapLogic::TsmTargetmove message;
     message.set_object_id(id);
     ProtoMapLogic::TargetMoveData& move = *message.mutable_object_movedata();
@@ -33,8 +34,8 @@ class Monsters : public CourseTest {
       field->set_y(place.y);
       field->set_z(place.z);
     }
-    move.set_m_istartangle(-1);
-    move.set_m_istartfitangle(-1);
+    move.set_m_istartangle(heading);
+    move.set_m_istartfitangle(first_heading);
     move.set_m_itargetfitangle(final_heading);
     move.set_m_irotspeed(180000);
     move.set_m_imultygear(100);
@@ -55,6 +56,18 @@ TEST_F(Monsters, FollowTheGroundToTheirTargetOnTimeAndTurnThere) {
   Run(30);
   EXPECT_THAT(boar.Direction(), IsNear(kRight, 0.01f));
   EXPECT_EQ(PropertyI(boar, ActPropDef::CurMoveSpeed), 0);
+}
+
+TEST_F(Monsters, TurnBeforeTheyWalkAndRestOnceThere) {
+  UnitBase& boar = AddBoar({0, 0, -8});
+  Order(kBoar, {0, 0, -8}, {4, 0, -8}, -1, 90000, 0);
+  Run(12);
+  EXPECT_THAT(FeetOf(boar), IsNear(Vector3(0, 0, -8)));
+  EXPECT_EQ(PropertyI(boar, ActPropDef::CurMoveSpeed), 2000);
+  // Half a second to turn at 180 degrees a second, and two to walk.
+  RunUntil([&] { return PropertyI(boar, ActPropDef::CurMoveSpeed) == 0; }, 90);
+  EXPECT_THAT(FeetOf(boar), IsNear(Vector3(4, 0, -8), 0.1f));
+  EXPECT_THAT(boar.Direction(), IsNear(kRight, 0.01f));
 }
 
 TEST_F(Monsters, WalkToTheStartOfAnOrderThatBeginsElsewhere) {

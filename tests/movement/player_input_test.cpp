@@ -68,6 +68,34 @@ TEST_F(GroundSampler, TellsAStepFromTheGroundBeforeItWithoutAllocating) {
   EXPECT_THAT(ground.GetStepPlane(Center)->Normal, IsNear(kUp));
 }
 
+// Level scripts ask where a ladder can be climbed, and hand the climb to its controller.
+TEST_F(PlayerInput, ScriptsSeeTheLaddersAndWaterfallsOfTheLevel) {
+  const Vector3 top = RunScript(R"(
+    local ladder = SceneObject.FindInScenes("Ladder"):GetComponent(Ladder)
+    assert(ladder:IsValid() and ladder:GetLadderUpDir().y > 0.99 and ladder:GetLadderNormalDir().z < -0.99)
+    return ladder:GetTopClimbPos())")
+                          .As<Vector3>();
+  EXPECT_NEAR(
+      top.y - RunScript("return SceneObject.FindInScenes('Ladder').position.y").As<float>(),
+      RunScript("return SceneObject.FindInScenes('Ladder'):GetComponent(BoxCollider).size.y / 2").As<float>(),
+      1e-4f);
+  EXPECT_TRUE(RunScript(R"(
+    local off = SceneObject.FindInScenes("Ladder/TopOff"):GetComponent(LadderTakeOff)
+    local fall = SceneObject.FindInScenes("Waterfall"):GetComponent(WaterFall)
+    return off.Owner:IsValid() and off:GetTakeOffPos().y > 4 and fall.FallType == WaterFall.WaterFallType.Middle
+  )"));
+
+  Put({1.1f, 0, 10.6f});
+  RunScript(R"(
+    local player = UnitManager.Instance:GetLocalPlayer()
+    local climber = player:GetController(ControllerType.CT_SyncClimb, true)
+    climber:StartToClimb(SceneObject.FindInScenes("Ladder/BottomOn"):GetComponent(LadderTakeOn))
+    climber:Climb(ControlDefine.ControlEvent.ClimbUp)
+  )");
+  RunUntil([&] { return Feet().y > 2; }, 90);
+  EXPECT_TRUE(Is(MoveStateType::Climb));
+}
+
 TEST_F(OfflineGame, StartsByItselfAndPutsThePlayerWhereHeIsAskedFor) {
   AddFloor().Object().SetLayer(GameLayer::LAYER_TREEAIN);
   auto& input = AddAt<LocalPlayerController>({3, 0, 4});

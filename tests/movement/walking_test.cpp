@@ -1,7 +1,7 @@
 #include "engine/lua/state.h"
 #include "engine/math/random.h"
 #include "movement/ground/sloper.h"
-#include "script/lua_kernel.h"
+#include "script/lua_loader.h"
 #include "tests/movement/course_test.h"
 #include "tests/support/allocations.h"
 
@@ -22,15 +22,22 @@ class Walking : public CourseTest {
   }
   int Speed() const { return PropertyI(*player_, ActPropDef::CurMoveSpeed); }
 
-  // With the sample's rule that whoever walks up to a ladder takes it.
+  // With the sample's rule that whoever walks up to a ladder takes it. The script runs alone, and not in a
+  // kernel, whose start would take the sample's road to whatever server answers.
   void WalkOntoLadder() {
-    LuaKernel::InitKernel();
-    LuaKernel::GetMainState()->Require("Unit.Ladders").Get("Watch").Call(player_);
+    if (!ladders_watched_) {
+      const std::optional<std::string> rule = LuaFileLoader::Current().ReadFile("Unit/Ladders");
+      ASSERT_TRUE(rule);
+      Scripts().Run(*rule).Get("Watch").Call(player_);
+      ladders_watched_ = true;
+    }
     Hold(kAhead);
     RunUntil([&] { return Is(Climb); });
   }
 
   void WanderForTenMinutes(int frame_rate);
+
+  bool ladders_watched_ = false;
 };
 
 TEST_F(Walking, CoversTheSpeedOfALogicFrameAndStopsWhenLetGo) {
@@ -182,6 +189,39 @@ TEST_F(Walking, ClimbsALadderBothWaysAndDropsOffItByJumping) {
   RunUntil([&] { return !Is(MoveStateType::Jump); });
   EXPECT_THAT(Feet(), IsNear(Vector3(1, 0.02f, 11.2f), 0.1f));
   EXPECT_FALSE(Is(ClimbTakingOff));
+}
+
+TEST_F(Walking, IsTakenOffTheLadderWhenTheServerPutsHimElsewhere) {
+  Put({1.1f, 0, 10.6f});
+  WalkOntoLadder();
+  RunUntil([&] { return Feet().y > 2.5f; });
+  Hold({});
+  player_->UpdatePosition(ToServer({0, 0, -9}));
+  Run(30);
+  EXPECT_FALSE(Is(Climb));
+  EXPECT_THAT(Feet(), IsNear(Vector3(0, 0.02f, -9), 0.01f));
+  EXPECT_TRUE(Mover().GetCurrentDataRecord()->IsOrderMotionless());
+  Hold(kAhead);
+  Run(10);
+  EXPECT_NEAR(Pace(30), 0.198f, 0.002f);
+}
+
+TEST_F(Walking, TakesASecondToGetOnALadderFromEitherEndWhenNotSetDirectly) {
+  Scenes::Find("_GameManager_")->GetComponent<GameManager>()->ClimbDirectly = false;
+  // At 33 milliseconds a logic frame, 30 frames reach 990 and the 31st ends it. Passing the end where he got
+  // on does not take him off again.
+  Put({1.1f, 0, 10.6f});
+  WalkOntoLadder();
+  EXPECT_NEAR(RunUntil([&] { return !Is(ClimbTakingOn); }, 60), 31, 1);
+  RunUntil([&] { return !Is(Climb); });
+  EXPECT_NEAR(Feet().y, 4.62f, 0.01f);
+
+  Put({1, 4.6f, 13.2f}, 180);
+  WalkOntoLadder();
+  EXPECT_NEAR(RunUntil([&] { return !Is(ClimbTakingOn); }, 60), 31, 1);
+  Hold(-kAhead);
+  RunUntil([&] { return Feet().y < 2.5f; });
+  EXPECT_TRUE(Is(Climb));
 }
 
 TEST_F(Walking, AnotherClientReplaysTheRouteFromHisSamples) {

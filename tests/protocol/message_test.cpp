@@ -126,10 +126,12 @@ TEST_F(Messages, RecordsAndArraysAreSharedByReference) {
     list:SetValue(K._item, item:GetValue(K._part))
     for _, index in ipairs({-1, 1, 2}) do item:SetArrValue(K._part, index, part) end
     assert(list._item.Length == 2 and list:GetArrValue(K._item, 1) == part)
+    assert(tostring(list._item) == "Network.Info.PROTO_ASSET_CONTAINER.TSM_ITEM[]")
     assert(list:GetArrValue(K._item, 0) == nil and list:GetArrValue(K._item, 2) == nil)
 
     assert(not pcall(item.SetArrValue, item, K._part, 1, I.PROTO_ASSET_ITEM_STORE.TSM_ITEM.New()))
-    assert(not pcall(item.SetValue, item, K._item_param, list._item))
+    local ok, problem = pcall(item.SetValue, item, K._item_param, list._item)
+    assert(problem:find("does not convert to Network.Info.PROTO_ASSET_CONTAINER.TSM_ITEM_PARAM[]", 1, true))
     assert(not pcall(item.SetValue, list, K._pos, 1))
     assert(item._part[1] == part))");
 }

@@ -7,6 +7,7 @@
 #include "resources/sync_catalog.h"
 #include "script/lua_loader.h"
 #include "script/proxies/ui_proxies.h"
+#include "tests/net/test_gateway.h"
 #include "tests/support/game_test.h"
 
 namespace qx {
@@ -104,6 +105,26 @@ TEST_F(KernelTest, WhatOldStatesLeftUnderWayDoesNoHarm) {
   Step(30);
   EXPECT_THAT(notes_, testing::UnorderedElementsAre("timer", "coroutine"));
   EXPECT_EQ(keepsake.use_count(), 2);  // This one, and the last state's.
+}
+
+TEST_F(KernelTest, AfterRestartsEachMessageReachesTheScriptsOnce) {
+  WriteScript("Network/NetworkProxy.lua",
+              "function OnReceivedByteMessage(type, id, body) note(type .. ' ' .. id .. ' ' .. #body) end");
+  StartGame();
+  for (int i = 0; i < 2; ++i) {
+    Lua("LuaKernelProxy.ResetLuaKernel(1, 1)");
+    Step();
+  }
+  TestGateway gateway;
+  Lua(
+      fmt::format("local endpoints = ConnectInfoCollection.New() endpoints:Add('127.0.0.1', {}, 8) "
+                  "LuaNetworkInterface.Connect(endpoints)",
+                  gateway.port));
+  gateway.Accept();
+  gateway.Write(gateway.Frame(9, 1, AsBytes("pong")));
+  ASSERT_TRUE(StepUntil([&] { return notes_.size() >= 2; }, 0));
+  Step(3);
+  EXPECT_THAT(notes_, ElementsAre(testing::StartsWith("-1 1 "), "9 1 4"));
 }
 
 TEST_F(KernelTest, WebRequestsReportUnderTheirOwnIdAndGoEvenIfTheScriptFails) {

@@ -205,7 +205,15 @@ void CommonMoveController::StopImmidate() {
 
 void CommonMoveController::Teleport(Vector3 position, float heading, float pitch, float height_offset) {
   if (!Owner() || !IsFinite(position) || !std::isfinite(heading + pitch + height_offset)) return;
-  if (Owner()->IsLocalPlayer()) position.y += height_offset;
+  // A unit put elsewhere is off any ladder. The climb would otherwise draw it back through the air.
+  SetActive(true);
+  if (Owner()->IsLocalPlayer()) {
+    // His records from before, which may have waited out a climb, would walk him back. His arrival takes
+    // their place below.
+    m_rDataContainer.Reset();
+    ClearInputInfo();
+    position.y += height_offset;
+  }
   const auto arrival = GetCurOwnerData();
   arrival->Pos = position;
   arrival->MoveDir = TruncateToInt(heading * 1000);

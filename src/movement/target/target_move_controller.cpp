@@ -247,8 +247,11 @@ bool TargetMoveController::IsSimulateFinished() {
   const TargetMoveData& order = CurData();
   const bool is_turning =
       order.TargetFitAngle >= 0 && std::abs(m_rParam.CurProtoDestRot - order.TargetFitAngle) > 99;
+  // The running copy forgets its first turn once that is made, so it is the order as filed that must still be
+  // the last one. Otherwise a unit that turned first would walk on the spot after it had arrived.
+  const bool has_turned_first = order.StartAngle < 0 && order.StartFitAngle < 0;
   return GameUtil::DistanceWithoutY(order.TargetPos, VisualPosOf(*Owner())) < kArrival && !is_turning &&
-         GetLastDataRecord() && order.IsSame(*GetLastDataRecord());
+         has_turned_first && GetLastDataRecord() && m_rCurProtoData.IsSame(*GetLastDataRecord());
 }
 
 void TargetMoveController::OnRealFinish() {
