@@ -10,6 +10,7 @@ HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3&
     : field_(field.Untyped(), field.Get()),
       scale_(ToBullet(scale)),
       unit_(scale_ * btVector3(field->CellSize().x, 1, field->CellSize().y)),
+      per_unit_(btVector3(1, 1, 1) / unit_),
       bounds_(
           Box{ToBullet(field->LocalBounds().Min()) * scale_, ToBullet(field->LocalBounds().Max()) * scale_}
               .Grown(10 * kRounding)) {
@@ -24,7 +25,7 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
 
   // The cells that the ray crosses, in order, each until the ray leaves it along x or along z. A hit in one
   // lies inside it, so none further on can be nearer.
-  const btVector3 start = (ray.m_from + path * enter) / unit_, across = path / unit_;
+  const btVector3 start = (ray.m_from + path * enter) * per_unit_, across = path * per_unit_;
   int x = FloorToInt(start.x()), z = FloorToInt(start.z());
   const auto crossings = [&](int axis, int cell, double& next, double& each) {
     next = each = kInfinity;
@@ -47,8 +48,8 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   for (double from = enter; from <= leave && from <= ray.m_hitFraction;) {
     const double to = std::min({next_x, next_z, leave});
     const double y_from = ray.m_from.y() + path.y() * from, y_to = ray.m_from.y() + path.y() * to;
-    const double low = (std::min(y_from, y_to) - kRounding) / unit_.y();
-    const double high = (std::max(y_from, y_to) + kRounding) / unit_.y();
+    const double low = (std::min(y_from, y_to) - kRounding) * per_unit_.y();
+    const double high = (std::max(y_from, y_to) + kRounding) * per_unit_.y();
     for (int side_z = below_z; side_z <= above_z; ++side_z) {
       for (int side_x = below_x; side_x <= above_x; ++side_x)
         ProcessCell(&ray, x + side_x, z + side_z, low, high);

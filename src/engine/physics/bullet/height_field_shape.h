@@ -33,6 +33,7 @@ class HeightFieldShape final : public btConcaveShape {
   std::shared_ptr<const HeightField> field_;
   btVector3 scale_;
   btVector3 unit_;  // Metres for one cell along x and z, and for one unit of height.
+  btVector3 per_unit_;
   Box bounds_;
 };
 
