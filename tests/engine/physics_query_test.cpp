@@ -169,6 +169,8 @@ TEST_F(PhysicsQueries, SurviveNonsenseAndAllocateNothing) {
   EXPECT_FALSE(Down(NAN, 0) || Physics::Raycast({kUp, kZero}) || Physics::SphereCast({kUp, kDown}, NAN));
   EXPECT_EQ(Physics::OverlapSphere(kZero, kInfinity, found), 0);
   EXPECT_EQ(Physics::RaycastAll({kUp, kDown}, hits), 2);
+  // From so far off that a cell is lost in the rounding of the ray's length, skimming the ground.
+  EXPECT_FALSE(Physics::Raycast({{-1e16f, 0.0005f, 3}, kRight}));
   EXPECT_EQ(0, AllocationsIn([&] {
               Physics::SphereCastAll({kUp, kDown}, 0.2f, hits);
               Physics::OverlapCapsule({kZero, kUp, 0.5f}, found);

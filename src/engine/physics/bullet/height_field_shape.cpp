@@ -45,7 +45,10 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   };
   const auto [below_x, above_x] = sides(0, x);
   const auto [below_z, above_z] = sides(2, z);
-  for (double from = enter; from <= leave && from <= ray.m_hitFraction;) {
+  // A straight line crosses no more cells than this. From very far away a cell can be less than the rounding
+  // of the ray's fraction, which would otherwise stop the walk from getting anywhere.
+  int cells_left = field_->Cells().x + field_->Cells().y + 4;
+  for (double from = enter; from <= leave && from <= ray.m_hitFraction && cells_left-- > 0;) {
     const double to = std::min({next_x, next_z, leave});
     const double y_from = ray.m_from.y() + path.y() * from, y_to = ray.m_from.y() + path.y() * to;
     const double low = (std::min(y_from, y_to) - kRounding) * per_unit_.y();
