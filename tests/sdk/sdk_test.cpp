@@ -147,6 +147,17 @@ TEST_F(SdkTest, ScriptsBuildEventsAsTheirConstructorsTakeThem) {
       "GamePointManager.EventPoint({})");
 }
 
+TEST_F(SdkTest, AKeptReconnectEventTellsOfTheNetworkAsItIsWhenSent) {
+  Device::Set("reachability", "none");
+  Lua("kept = ReconnectFrameOperationEvent.New(false, false)");
+  Device::Set("reachability", "carrier");
+  Lua("GamePointManager.EventPoint(kept)");
+  Device::Set("reachability", "lan");
+  Lua("GamePointManager.EventPoint(kept)");
+  EXPECT_THAT(Events(30070), ElementsAre(HasSubstr(R"("fight_state":"False","network_state":"1"})"),
+                                         HasSubstr(R"("fight_state":"False","network_state":"2"})")));
+}
+
 TEST_F(SdkTest, MarketingHearsOnlyOfSuccessfulMilestones) {
   Lua("local R = NormalDataReport R.SDKLogin('0', 'no') R.SDKLogin('1', nil) R.UpdateGame('211', '', '', '', "
       "'') R.ArenaPlayerLoaded()");

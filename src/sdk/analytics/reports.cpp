@@ -1,6 +1,5 @@
 #include "sdk/analytics/reports.h"
 
-#include "engine/device/device.h"
 #include "engine/graphics/graphics.h"
 
 namespace qx {
@@ -52,11 +51,11 @@ EventPointData Made::RefusedLogin(Text unlockTime, Text reasonMsg, Text reason) 
 }
 
 EventPointData Made::ReconnectFrameOperation(bool isOpenFrame, bool isClickReconnect) {
-  // Its parameters are appended, because the first two are left out unless they are true.
+  // Its flags are appended, because they are left out unless they are true. The network's state is read when
+  // the event is filled.
   EventPointData event(ReconnectFrameOperationEvent);
   if (isOpenFrame) event.AppendParameter("is_open_frame", "true");
   if (isClickReconnect) event.AppendParameter("is_click_reconnect", "true");
-  event.AppendParameter("network_state", EventValue(static_cast<int>(Device::GetReachability())));
   return event;
 }
 
