@@ -62,7 +62,8 @@ class Faults : public ::testing::Test {
     return server;
   }
 
-  // The sample's own scripts, unless `scripts` lays some over them.
+  // The sample's own scripts, unless `--scripts` among the arguments lays some over them. A client that is
+  // stuck ends after a while, and its log then shows how far it came.
   Process& Client(std::string_view input, std::vector<std::string> arguments = {}) {
     const Path home = folder_ / std::to_string(clients_.size());
     WriteFile(home / "input", input);
