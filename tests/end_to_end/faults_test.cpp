@@ -180,10 +180,11 @@ TEST_F(Faults, ClosingTheClientInTheMiddleOfADownloadEndsIt) {
   // Packages come a few bytes at a time, so that the download lasts.
   LocalCdn cdn(cdn_folder, [&](const httplib::Request& request, httplib::Response& response) {
     if (request.path == "/launcher") {
+      const std::string here = "http://" + request.get_header_value("Host");
       // The debug switch is on for the update's log.
       const Json::Object parameters{{"open_debug", "1"},
-                                    {"cdn_pr_url", "http://" + launcher_ + "/prepare/profile.txt"},
-                                    {"cdn_gr_url", "http://" + launcher_ + "/game/profile.txt"},
+                                    {"cdn_pr_url", here + "/prepare/profile.txt"},
+                                    {"cdn_gr_url", here + "/game/profile.txt"},
                                     {"svr_use_version", "1.0.0"}};
       return response.set_content(Json(Json::Object{{"Param", parameters}}).Dump(), "application/json"), true;
     }
