@@ -165,6 +165,20 @@ TEST_F(Faults, AScriptThatFailsInEveryFrameIsReportedAndTheRestOfTheGameGoesOn) 
   EXPECT_LE(reports, 4);
 }
 
+TEST_F(Faults, AScriptThatFailsOnArrivalOffersToStartOver) {
+  WriteFile(folder_ / "scripts/Edition.lua", R"(
+    require("Game.Hall").Arrive = function() error("a broken hall") end
+    return {name = "Broken edition"})");
+  Server();
+  const std::string damaged = "Dialog: A part of the game is missing or damaged.";
+  Process& client =
+      Client("until Ready to sign in\nwait 300\ntap 0.5 0.12\nuntil " + damaged + "\nwait 300\n" +
+                 std::string(kTapLeftAnswer) + "until Ready to sign in\nquit\n",
+             {"--step", "33", "--scripts", folder_ / "scripts"});
+  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_TRUE(SaysInTurn(client, {"Ready to sign in", "a broken hall", damaged, "Ready to sign in"}));
+}
+
 TEST_F(Faults, QuittingInTheMiddleOfALoadEndsTheClient) {
   Server();
   Process& client = Client(std::string(kToTheHall) + std::string(kSail) + "until Single loaded\nquit\n");
