@@ -3,6 +3,8 @@
 #include "engine/base/numbers.h"
 #include "protocol/world/fog.host.h"
 #include "protocol/world/map_logic.host.h"
+#include "render/instances/data/game_asset_instances.h"
+#include "sample/generator/island.h"
 
 namespace qx::server {
 namespace {
@@ -21,6 +23,35 @@ constexpr float kWanderRadius = 6;                                        // Met
 constexpr int kWalkSpeed = 2000;                                          // Millimetres a second.
 constexpr int kTurnSpeed = 360'000;                                       // Thousandths of a degree a second.
 constexpr int kMinRest = 2000, kMaxRest = 5000;                           // Milliseconds.
+
+constexpr uint32_t kPineKind = 3001;
+
+void Put(const Vector3& from, Position& to);
+
+// The key under which clients know a tree or rock of the map: its place as the tiles store it, to a tenth of
+// a metre, z in the low bits and x from bit 20.
+uint64_t KeyOfPlaced(const Vector2& at) {
+  const auto stored = [](float coordinate) {
+    const float corner = std::floor(coordinate / kTileSize) * kTileSize;
+    const auto steps =
+        static_cast<uint16_t>(std::min((coordinate - corner) * AssetLayerInfo::P_FACTOR, 32766.0f));
+    return corner + static_cast<float>(steps) * AssetLayerInfo::ONE_DIV_P_FACTOR;
+  };
+  return static_cast<uint64_t>(TruncateToInt<int64_t>(stored(at.y) * 10) |
+                               TruncateToInt<int64_t>(stored(at.x) * 10) << 20);
+}
+
+TsmAppearWorldunit GroundObjectAt(uint64_t object_id, uint32_t kind, const Vector2& at) {
+  TsmAppearWorldunit message;
+  TWorldUnit& unit = *message.mutable_world_unit();
+  unit.set_unit_id(object_id);
+  unit.set_std_unit_id(kind);
+  Put(Vector3(at.x, 0, at.y), *unit.mutable_pos());
+  unit.set_hide(false);
+  unit.set_life_state(true);
+  unit.set_client_unit_id(KeyOfPlaced(at));
+  return message;
+}
 
 void Put(const Vector3& from, Position& to) {
   to.set_x(from.x);
@@ -81,9 +112,18 @@ void AnswerFogRequest(Peer& peer, const Role& role, const ProtoFog::TcmFogReques
   peer.Send(CmdType::CmdTypeFog, ProtoFog::SM_FOG_RESPONSE, response);
 }
 
-void RevealFog(Role& role, const ProtoFog::TcmFogUpdate& block) {
-  if (block.x() < kTilesPerSide && block.z() < kTilesPerSide && block.index() < kFogBlocksPerTile)
-    role.revealed_fog[{block.x(), block.z()}] |= uint64_t{1} << block.index();
+// Answers with the tile's new mask, which is what reveals the block on the client.
+void RevealFog(Peer& peer, Role& role, const ProtoFog::TcmFogUpdate& block) {
+  if (block.x() >= kTilesPerSide || block.z() >= kTilesPerSide || block.index() >= kFogBlocksPerTile) return;
+  uint64_t& mask = role.revealed_fog[{block.x(), block.z()}];
+  mask |= uint64_t{1} << block.index();
+  ProtoFog::TsmFogUpdate update;
+  ProtoFog::TfogResponseInfo& tile = *update.mutable_fog_update();
+  tile.set_x(block.x());
+  tile.set_z(block.z());
+  tile.set_value(mask);
+  update.set_update_type(ProtoFog::kTypeMove);
+  peer.Send(CmdType::CmdTypeFog, ProtoFog::SM_FOG_UPDATE, update);
 }
 
 // One line on standard error, for whoever watches the server: where a player came and went.
@@ -96,6 +136,7 @@ void Report(const Role& role, std::string_view what) {
 
 World::World() {
   for (const Vector3& home : kMonsterHomes) Spawn(kMonsterKind, kSpawnPoint + home);
+  logging_pine_id_ = ++last_object_id_;
 }
 
 void World::Broadcast(int command, const auto& message, const Player* except) {
@@ -123,7 +164,7 @@ void World::Receive(Peer& peer, CmdType type, int command, ByteView body) {
   } else if (type == CmdType::CmdTypeFog) {
     if (command == ProtoFog::CM_FOG_REQUEST)
       AnswerFogRequest(peer, player.role, Parse<ProtoFog::TcmFogRequest>(body));
-    if (command == ProtoFog::CM_FOG_UPDATE) RevealFog(player.role, Parse<ProtoFog::TcmFogUpdate>(body));
+    if (command == ProtoFog::CM_FOG_UPDATE) RevealFog(peer, player.role, Parse<ProtoFog::TcmFogUpdate>(body));
   } else if (type == CmdType::CmdTypeAssetGm) {
     ReceiveGmCommand(player, body);
   }
@@ -136,6 +177,8 @@ void World::Join(Player& player) {
   }
   for (const Monster& monster : monsters_)
     player.peer.Send(kMapLogic, SM_APPEAR_WORLDUNIT, AppearanceOf(monster));
+  player.peer.Send(kMapLogic, SM_APPEAR_WORLDUNIT,
+                   GroundObjectAt(logging_pine_id_, kPineKind, island::kLoggingPine));
   Broadcast(SM_APPEAR_PLAYER, AppearanceOf(player.role, player.object_id));
   player.ready = true;
   Report(player.role, "came to the island");

@@ -2,6 +2,7 @@
 
 #include "core/game_util.h"
 #include "engine/base/log.h"
+#include "engine/graphics/texture.h"
 
 namespace qx {
 
@@ -38,6 +39,18 @@ class EngineHelper {
   }
   static bool IntersectsXZ(const Bounds& a, const Bounds& b) { return IntersectsXZ(a, b.Min(), b.Max()); }
   static bool ContainsXZ(const Bounds& box, const Vector3& point) { return IntersectsXZ(box, point, point); }
+
+  // `format` if the device can draw into it, else `fallback`.
+  static TargetFormat GetRenderTextureFormat(TargetFormat format, TargetFormat fallback) {
+    return RenderTexture::CanDrawInto(format) ? format : fallback;
+  }
+
+  // Profiling is switched off, so the watches measure nothing and every tick and span is 0.
+  static int64_t StartWatchA() { return 0; }
+  static int64_t StartWatchB() { return 0; }
+  static int64_t StopWatchA(int64_t /*pre_tick*/) { return 0; }
+  static int64_t StopWatchB(int64_t /*pre_tick*/) { return 0; }
+  static float GetObjectScreenPercent(std::string_view /*name*/) { return 0; }
 
   template <class... Args>
   static void LogFormatNoStack(fmt::format_string<Args...> format, Args&&... args) {

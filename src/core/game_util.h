@@ -254,9 +254,24 @@ class GameUtil {
   static void DestroyImmediate(Handle<SceneObject> object);
 
   static Vector2 GetScreenSize();
+  // The phone shows no cursor and has no mouse to lock; debug spheres are drawn by nobody, and dialogs belong
+  // to the scripts' interface.
   static bool IsVisibleCursor() { return false; }
+  static void LockMouseLockState(bool /*lock*/) {}
+  static void DrawDebugSphere(const Vector3& /*position*/) {}
+  static void ShowDialog(std::string_view /*title*/, std::string_view /*message*/, std::string_view /*ok*/) {}
   static bool IsNight();
   static bool RandomBool(int left, int right, int value);
+
+  struct SortingLayer {
+    int id;
+    std::string name;
+  };
+  // The engine orders what it draws by each renderer's and canvas's sorting order within one layer,
+  // "Default".
+  static std::span<const SortingLayer> SortLayers();
+  // The id of the layer at `index`, or of the first for an index out of range.
+  static int GetSortingLayer(int index);
 
   static const TypeInfo* GetType(std::string_view name);
   static bool IsSubClassOf(const TypeInfo& sub, const TypeInfo& parent);

@@ -1,5 +1,6 @@
 #include "resources/resources_path_helper.h"
 
+#include "core/game_util.h"
 #include "engine/base/text.h"
 #include "engine/device/device.h"
 #include "engine/reflection/type_info.h"
@@ -24,7 +25,24 @@ std::string_view ResourcesPathHelper::GetObjectPostfix(const TypeInfo& type) {
 }
 
 std::string ResourcesPathHelper::GetBundleName(std::string_view assetPath, const TypeInfo& type) {
-  return fmt::format("{}.{}", ReplaceAll(assetPath, "\\", "/"), GetObjectPostfix(type));
+  return fmt::format("{}.{}{}", ReplaceAll(assetPath, "\\", "/"), GetObjectPostfix(type), GetBundleSuffix());
+}
+
+std::string ResourcesPathHelper::GetStreamingPath(std::string_view assetPath, const TypeInfo& type) {
+  return fmt::format("{}.{}", assetPath, GetObjectPostfix(type));
+}
+
+std::optional<std::string_view> ResourcesPathHelper::GetPlatformForAssetBundles(int platform) {
+  constexpr std::pair<int, std::string_view> kFolders[] = {
+      {1, "osx"}, {2, "windows"}, {8, "ios"}, {kAndroid, "android"}, {17, "webgl"}};
+  for (const auto& [number, folder] : kFolders) {
+    if (number == platform) return folder;
+  }
+  return std::nullopt;
+}
+
+bool ResourcesPathHelper::StringEndsWith(std::string_view a, std::string_view b) {
+  return GameUtil::StringEndsWith(a, b);
 }
 
 std::string ResourcesPathHelper::PersistentDataPath() { return FolderText(Device::DataFolder()); }

@@ -1,7 +1,7 @@
 #include "script/lua_loader.h"
 
-#include "core/log_subsystem.h"
 #include "engine/assets/catalogue.h"
+#include "engine/base/log.h"
 #include "engine/device/device.h"
 #include "resources/resource_manager.h"
 #include "resources/sync_catalog.h"
@@ -35,9 +35,10 @@ void LuaFileLoader::Install(std::unique_ptr<LuaFileLoader> loader) { current = s
 void LuaLoader::LoadAllScripts() {
   if (!Current().IsBundleMode()) return;
   Install(std::make_unique<LuaLoader>());
-  LogSubsystem::Log("开始加载lua");
+  // The engine's log, since the game's log starts only after the first kernel.
+  Log::Info("开始加载lua");
   const auto scripts = SyncCatalog::LoadAllLuaAssets();
-  LogSubsystem::Log("lua加载完成：{}", scripts.size());
+  Log::Info("lua加载完成：{}", scripts.size());
   for (const auto& [key, asset] : scripts) static_cast<LuaLoader&>(Current()).AddBundle(key, asset);
 }
 

@@ -40,9 +40,59 @@ void BindAccount() {
       .Static("GetCountry", &SDKInfoManager::GetCountry);
 }
 
-// `Class.New(...)` takes the event's parameters in the catalogue's order.
+// The `i`th argument, or none if it was left out.
+OptionalText TextAt(const lua::Stack& stack, int i) {
+  return i <= stack.Count() ? stack.Get<OptionalText>(i) : std::nullopt;
+}
+
+// The events that scripts build otherwise than by their parameters in the catalogue's order.
+std::optional<EventPointData> Constructed(EventClass event_class, const lua::Stack& stack) {
+  using Made = ConstructedEvents;
+  using enum EventClass;
+  const auto text = [&](int i) { return TextAt(stack, i); };
+  const int count = stack.Count();
+  switch (event_class) {
+    case ChargeInfoEvent:  // The full form takes the catalogue's order.
+      if (count > 9) return std::nullopt;
+      return Made::ChargeInfo(text(1), text(2), text(3), text(4), text(5), text(6), text(7), text(8),
+                              text(9));
+    case EnterGameEvent:
+    case CreateNewRoleEvent:
+    case RoleLevelUpEvent:
+      if (count > 6)
+        return Made::RoleReport(event_class, text(1), text(2), text(3), text(4), text(5), text(6), text(7),
+                                text(8), text(9), text(10), text(11));
+      return Made::RoleReport(event_class, text(1), text(2), text(3), text(4), text(5), text(6));
+    case RoleLoginEvent:
+      return Made::RoleLogin(text(1), text(2), text(3), text(4));
+    case LOGIN_SM_REFUSED_LOGIN:
+      return Made::RefusedLogin(text(1), text(2), text(3));
+    case ReconnectFrameOperationEvent:
+      return Made::ReconnectFrameOperation(stack.Get<bool>(1), stack.Get<bool>(2));
+    case FastMoveStateChangeEvent:
+      return Made::FastMoveStateChange(stack.Get<bool>(1), stack.Get<float>(2), stack.Get<int>(3));
+    case DefaultQualityEvent:
+      return Made::DefaultQuality(stack.Get<int>(1));
+    case UploadFPSEvent:
+      return Made::UploadFPS(text(1), text(2));
+    case GameButtonClickPointData:
+      if (count == 0) return Made::ButtonClick();
+      return Made::ButtonClick(stack.Get<int>(1), text(2), stack.Get<int>(3), stack.Get<int>(4),
+                               stack.Get<int>(5), count > 5 ? stack.Get<float>(6) : 0);
+    case SceneObjDisplayPointData:
+      if (count == 0) return Made::SceneObjDisplay();
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+// `Class.New(...)` takes what the class's constructor takes; most take their parameters in the catalogue's
+// order.
 void BindEventClass(std::string_view name, EventClass event_class) {
   lua::Module(name).New([event_class](lua::Stack& stack) {
+    if (std::optional<EventPointData> made = Constructed(event_class, stack))
+      return stack.Push(std::make_shared<EventPointData>(std::move(*made)));
     std::vector<EventValue> values;
     for (int i = 1; i <= stack.Count(); ++i) values.emplace_back(stack.Get<OptionalText>(i));
     return stack.Push(std::make_shared<EventPointData>(event_class, std::move(values)));

@@ -1,5 +1,6 @@
 #include "animation/state_machine/animator_simulater.h"
 #include "animation/state_machine/blend_tree_method.h"
+#include "animation/state_machine/state_machine_method.h"
 #include "animation/state_machine/transition_method.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/catalogue.h"
@@ -14,6 +15,7 @@ namespace {
 
 using enum ConditionMode;
 using enum TransitionInterruptionSource;
+using ::testing::Field;
 using ::testing::FloatNear;
 using ::testing::Pointwise;
 
@@ -100,6 +102,68 @@ TEST_F(StateMachine, CrossFadesOverAShareOfTheSourceAndUsesUpTheTrigger) {
   EXPECT_FLOAT_EQ(Tick(2), 10);
   EXPECT_FLOAT_EQ(Params().GetFloatValue(AnimUtil::Duration0), 0.25f);
   EXPECT_EQ(AllocationsIn([&] { Tick(0.1f); }), 0u);
+}
+
+TEST_F(StateMachine, EachSideSaysWhetherItsStateStartsRunsOrEnds) {
+  constexpr int32_t kStarts = 25, kRuns = 28, kEnds = 26, kNothing = 128;
+  From(0) = {To(1, kGo, 0.25f)};
+  Start();
+  const StateMachineOutput& output = simulater_->QXAnimatorCtrl().Runtime().machines[0].output;
+  const auto messages = [&] { return std::pair(output.m_eCurrentStateMessage, output.m_eNextStateMessage); };
+  Tick(0.125f);
+  EXPECT_EQ(messages(), std::pair(kRuns, kNothing));
+  Tick(0.125f, kGo);
+  EXPECT_EQ(messages(), std::pair(kRuns, kStarts));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ((Tick(0.125f), messages()), std::pair(kRuns, kRuns));
+  Tick(0.125f);
+  EXPECT_EQ(messages(), std::pair(kEnds, kRuns));
+  EXPECT_EQ(output.m_eInterruptedStateMessage, kNothing);
+  Tick(0.125f);
+  EXPECT_EQ(messages(), std::pair(kRuns, kNothing));
+}
+
+// A node that remembers the last message it was sent.
+struct Listener : AnimationClipPlayable {
+  void SetStateMachineMessage(int32_t message) override { heard = message; }
+  int32_t heard = 0;
+};
+
+TEST(StateMachineMessages, ReachOnlyTheWeightedNodesOfASideThatIsNotInterrupted) {
+  AnimationStateMachineMixerPlayable mixer(2);
+  std::array<Listener, 4> nodes;  // Current side 0 and 1, next side 0 and 1.
+  for (int i = 0; i < 4; ++i) {
+    AnimationBlendTreePlayable& side = mixer.GetStateMixerPlayable(i < 2);
+    side.SetInputConnect(&nodes[i], i % 2, 0);
+    side.SetInputWeight(i % 2, i % 2 == 0 ? 0.5f : 0);
+  }
+  StateMachineOutput output;
+  output.m_rPlayables.m_arStateMachineMixers = {&mixer};
+  const StateMachineMemory memory;
+  EXPECT_FALSE(mixer.IsInInterruptedTransition());
+  StateMachineMethod::PropagateStateMachineMessageOnPlayable(28, memory, output, true);
+  StateMachineMethod::PropagateStateMachineMessageOnPlayable(25, memory, output, false);
+  EXPECT_THAT(nodes, ElementsAre(Field(&Listener::heard, 28), Field(&Listener::heard, 0),
+                                 Field(&Listener::heard, 25), Field(&Listener::heard, 0)));
+
+  mixer.SetInterruptedPoseIndex(0);
+  EXPECT_TRUE(mixer.IsInInterruptedTransition());
+  StateMachineMethod::PropagateStateMachineMessageOnPlayable(26, memory, output, true);
+  StateMachineMethod::PropagateStateMachineMessageOnPlayable(26, memory, output, false);
+  EXPECT_EQ(nodes[0].heard, 28);
+  EXPECT_EQ(nodes[2].heard, 26);
+  EXPECT_EQ(StateMachineMethod::GetActiveChildCount(output, memory, 0, true), 1);
+  EXPECT_EQ(StateMachineMethod::GetActiveChildCount(output, memory, 1, true), 0);
+}
+
+TEST_F(StateMachine, AnInterruptedPoseIndexAbove2IsRefused) {
+  AnimationStateMachineMixerPlayable mixer(1);
+  EXPECT_EQ(mixer.InterruptedPoseIndex(), 2);
+  mixer.SetInterruptedPoseIndex(3);
+  EXPECT_EQ(mixer.InterruptedPoseIndex(), 2);
+  EXPECT_THAT(
+      TakeErrors(),
+      ElementsAre(HasSubstr("Error AnimationStatemachineMixerPlayable SetInterruptedPoseIndex index >= 3")));
+  EXPECT_FALSE(mixer.InterruptedEmptyState());
 }
 
 TEST_F(StateMachine, TheOvershootOfAnExitTimeCarriesIntoTheFadeAndTheDestination) {

@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "audio_fx/audio_player.h"
+#include "audio_fx/ground_particle_emitter.h"
 #include "audio_fx/particle_player.h"
 #include "audio_fx/sound_component.h"
 #include "audio_fx/table_sounds.h"
@@ -163,6 +164,41 @@ TEST_F(AudioFxTest, AStopDuringTheLoadStillEndsTheEffect) {
   EXPECT_TRUE(completed);
 }
 
+TEST_F(AudioFxTest, AGroundEmitterMarksWhereItWentAndKeepsOnlyItsNewestEffects) {
+  const auto emitting = [] {
+    std::vector<Vector3> at;
+    for (const Handle<ParticleEmitter>& effect : Scenes::FindComponents<ParticleEmitter>())
+      if (effect->IsEmitting()) at.push_back(effect->Object().Position());
+    return at;
+  };
+  const size_t before = emitting().size();
+  SceneObject& walker = SceneObject::Create("Walker");
+  GroundParticleEmitter& ground = walker.AddComponent<GroundParticleEmitter>();
+  ground.ParticleName = "Sparks";
+  ground.EmitIntervalRange = {0.2f, 0.2f};
+  ground.MaxActiveParticle = 2;
+  ground.StopParticleByDisable = true;
+  FinishLoads();
+  Step(50);  // Standing still, it leaves one mark only.
+  EXPECT_THAT(emitting(), SizeIs(before + 1));
+
+  for (const float x : {2, 4, 6}) {
+    walker.SetPosition({x, 0, 0});
+    Step(15);
+    FinishLoads();
+  }
+  const std::vector<Vector3> marks = emitting();
+  EXPECT_THAT(marks, SizeIs(before + 2));
+  EXPECT_EQ(std::ranges::count(marks, Vector3(2, 0, 0)) + std::ranges::count(marks, kZero), 0);
+
+  walker.SetActive(false);
+  Step();
+  EXPECT_THAT(emitting(), SizeIs(before));
+  walker.SetActive(true);
+  FinishLoads();
+  EXPECT_THAT(emitting(), SizeIs(before + 1));
+}
+
 TEST_F(AudioFxTest, ATrailStaysThroughItsFadeAndALateLoadLeavesTheNextPlayAlone) {
   SceneObject &first = SceneObject::Create("First"), &second = SceneObject::Create("Second");
   TrailRendererPlayer::Stop(TrailRendererPlayer::Play("Swish", first, 0));
@@ -176,6 +212,19 @@ TEST_F(AudioFxTest, ATrailStaysThroughItsFadeAndALateLoadLeavesTheNextPlayAlone)
   Step(3);
   EXPECT_EQ(second.ChildCount(), 0);
   EXPECT_THAT(Scenes::FindComponents<Trail>(Inactive::Include), SizeIs(1));
+}
+
+TEST_F(AudioFxTest, ATimedTrailStopsByItselfAndFadesBeforeItLeaves) {
+  SceneObject& blade = SceneObject::Create("Blade");
+  const int id = TrailRendererPlayer::Play("Swish", blade, 1.5f);
+  ASSERT_TRUE(StepUntil([&] { return blade.ChildCount() > 0; }, 0));
+  Step(73);  // 1.46 s in.
+  EXPECT_TRUE(blade.GetComponentInChildren<Trail>()->IsEnabled());
+  Step(15);  // Stopped at 1.5 s, and fading for 0.3 s.
+  EXPECT_EQ(blade.ChildCount(), 1);
+  TrailRendererPlayer::Stop(id + 1);  // Nobody's.
+  Step(5);
+  EXPECT_EQ(blade.ChildCount(), 0);
 }
 
 TEST(WavFiles, ThatAreDamagedAreRefused) {

@@ -9,6 +9,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
 #include "engine/physics/collider.h"
+#include "render/view/camera_helper.h"
 #include "script/lua_kernel.h"
 #include "tests/camera_input/touch_test.h"
 
@@ -44,6 +45,34 @@ TEST_F(ShowcaseTest, TheHallGlidesBetweenViewsAndADragTurnsTheRole) {
   Scenes::Open("Empty", LoadSceneMode::Single);
   DepotCameraSwitcher::CameraLookAtAll();
   Drag({900, 500}, {100, 0});
+}
+
+TEST_F(ShowcaseTest, ScriptsTakeTheHallsLimitsFromARowAndAimItThemselves) {
+  Load("scenes/dating");
+  LuaKernel::InitKernel();
+  const auto lua = [](std::string_view code) { return LuaKernel::GetMainState()->Run(code).ToText(); };
+  lua(R"(
+    local row = {_Id = 1, _CameraId = "Half", _MinDistance = 1.5, _MaxDistance = 6, _PitcAngleUp = -10,
+                 _PitcAngleDown = 20, _CameraRotaSpeed = 4}
+    for _, key in ipairs({"_CameraMoveSpeed", "_CameraScaleSpeed", "_HeightOffset", "_LowerLimitHeightOffset",
+                          "_UpperLimitHeightOffset", "_MinShadowDistance", "_MaxShadowDistance",
+                          "_DefaultShadowDistance", "_ShadowCascades", "_CharacterLookatYOffset"}) do
+      row[key] = 0
+    end
+    hall = DepotCameraController.Instance
+    hall:SetCameraInfo(row)
+    hall:SetCameraInfo(nil)
+    hall:CameraLookAt("Half"))");
+  EXPECT_EQ(lua("return hall.MinDistance .. ' ' .. hall.PitchAngleDown .. ' ' .. hall.CameraSpeed"),
+            "1.5 20 4");
+  Step(300);
+  EXPECT_THAT(Camera::Main()->Object().Position(), IsNear(Scenes::Find("CameraPoints/Half")->Position()));
+  EXPECT_EQ(lua("return string.format('%.3f', hall:GetDistanceProportion())"), "1.000");
+
+  EXPECT_THAT(ErrorOf([&] { lua("hall:SetCameraInfo({_Id = 2})"); }), HasSubstr("SetCameraInfo"));
+  Scenes::Open("Empty", LoadSceneMode::Single);
+  Step();
+  EXPECT_EQ(lua("return DepotCameraController.Instance == nil"), "true");
 }
 
 TEST_F(ShowcaseTest, RoleCreationTurnsZoomsAndReportsTaps) {
@@ -88,14 +117,19 @@ TEST_F(ShowcaseTest, APinchedItemStopsAtItsLimitAndSpringsBack) {
   EXPECT_LT(Angle(show.DepotViewItem->LocalRotation(), Euler(89, 0, 0)), 0.2f);
 }
 
-TEST_F(ShowcaseTest, TheInterfaceCameraRunsOnlyForWhatIsInView) {
-  Camera& own = SceneObject::Create("UI3D", MakeMainCamera().Object()).AddComponent<Camera>();
+TEST_F(ShowcaseTest, TheInterfaceCameraRunsOnlyForWhatTheGameCameraSees) {
+  Camera& main = MakeMainCamera();
+  Camera& own = SceneObject::Create("UI3D", main.Object()).AddComponent<Camera>();
   SceneObject& sign = SceneObject::Create("Sign");
   own.Object().AddComponent<UI3DCameraManager>().AddUI3DTransform(sign);
-  for (const auto& [position, seen] : {std::pair(Vector3(50, 0, 5), false), {{0, 0, 9000}, true}}) {
+  // Beside it, behind it, ahead and beyond its far plane.
+  const std::pair<Vector3, bool> cases[] = {
+      {{50, 0, 5}, false}, {{0, 0, -5}, false}, {{0, 0, 500}, true}, {{0, 0, 9000}, false}};
+  for (const auto& [position, seen] : cases) {
     sign.SetPosition(position);
+    CameraHelper::CollectCameraFrustum(&main);
     Step(3);
-    EXPECT_EQ(own.IsEnabled(), seen);
+    EXPECT_EQ(own.IsEnabled(), seen) << fmt::format("{}", position);
   }
   EXPECT_EQ(own.field_of_view, CameraMisc::CAM_FOV);
 }

@@ -1,6 +1,7 @@
 #include "core/containers/array_helper.h"
 #include "core/containers/array_list.h"
 #include "core/containers/float_map.h"
+#include "core/containers/linked_list.h"
 #include "core/containers/object_pool.h"
 #include "core/game_util.h"
 #include "core/util/no_gc_string.h"
@@ -51,8 +52,12 @@ TEST(Pools, AreKeyedByTheMostDerivedTypeAndHoldFiftyDistinctObjects) {
 
 TEST(Pools, ListsAndNumberTextsAllocateNothingOnceWarm) {
   ObjectPool<Record> pool;
+  FLinkedList<int> list;
   NoGCString numbers;
   const auto cycle = [&] {
+    list.AddFirst(2);
+    list.Remove(list.AddLast(1));
+    list.RemoveFirst();
     pool.Recycle(pool.New());
     GameUtil::RecyclePoolObject(GameUtil::GetValidPoolObject<MoveRecord>());
     numbers.ToString(12.5f, 2, false, 0);

@@ -175,6 +175,18 @@ TEST_F(CoreHelpers, AComputedCubeIsReadBackSliceBySlice) {
             (Color32{51, 102, 153}));
 }
 
+TEST_F(CoreHelpers, DeviceAndLayerQueriesFallBackWhereThereIsNoSuchThing) {
+  using enum TargetFormat;
+  EXPECT_EQ(EngineHelper::GetRenderTextureFormat(R8, Rgba8), R8);
+  EXPECT_EQ(EngineHelper::GetRenderTextureFormat(static_cast<TargetFormat>(7), Rgba8), Rgba8);
+  // Mesa's drivers draw into half floats.
+  EXPECT_EQ(EngineHelper::GetRenderTextureFormat(RgbaHalf, Rgba8), RgbaHalf);
+
+  const int first = GameUtil::SortLayers().front().id;
+  for (const int index : {-1, 0, static_cast<int>(GameUtil::SortLayers().size())})
+    EXPECT_EQ(GameUtil::GetSortingLayer(index), first) << index;
+}
+
 TEST_F(CoreHelpers, LookupsAreCachedAndRecyclablesOutliveTheirCarrier) {
   SceneObject &root = SceneObject::Create("root"), &pool = SceneObject::Create("pool");
   const Handle effect(SceneObject::Create("effect", SceneObject::Create("arm", root)));

@@ -119,15 +119,27 @@ TEST_F(Online, OnePlayerSeesAnotherWalkCrouchAndAim) {
     end))");
   ASSERT_TRUE(Says(ada, "Standing"));
 
-  Play("bob", on_a_floor + R"(
+  Process& bob = Play("bob", on_a_floor + R"(
     Once(function() return Self() and Self():GetUnitVisual().IsValid end, function()
       local mover = Self():GetController(ControllerType.CT_SyncCommonMove)
       UnitCommonInterface.Crouch(UserInfo.RoleId)
       mover:RotateBegin() mover:RotateDist(0, 40000) mover:RotateEnd()
       mover:Move(ControlDefine.ControlEvent.ForwardBegin)
+    end)
+    Session.On("Disconnected", function()
+      local frames = 0
+      Once(function() frames = frames + 1 return frames > 60 end, function() print("Still walking alone") end)
     end))");
   EXPECT_TRUE(Says(ada, "Bob creeps by, looking up"));
   EXPECT_THAT(ada.LogText(), ::testing::Not(HasSubstr("[error]")));
+
+  // Every send fails once the server is gone; one error says so, which the game log echoes.
+  EXPECT_EQ(server_.Stop(SIGTERM), 0);
+  ASSERT_TRUE(Says(bob, "Still walking alone"));
+  const std::string log = bob.LogText();
+  size_t failures = 0;
+  for (size_t at = 0; (at = log.find("Send Unit Sync msg Failed", at)) != std::string::npos; ++at) ++failures;
+  EXPECT_EQ(failures, 2u) << log;
 }
 
 // The server passes on what it hears from a player. A message with the walking, pose and aim parts is a full

@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "engine/assets/catalogue.h"
 #include "engine/assets/template.h"
+#include "engine/device/device.h"
 #include "movement/common/common_move_controller.h"
 #include "movement/player/local_player_controller.h"
 #include "movement/unit_access.h"
@@ -31,6 +32,10 @@ class CourseTest : public EngineTest {
   static inline const Vector2 kAhead{0, 1};
 
   void SetUp() override {
+    // The player's controller starts the game, whose sample scripts would sign in and out over this session.
+    WriteFile(folder_ / "scripts/main.lua",
+              "function Main() end function SetIsOpenPoint() end function SwitchSceneGameEntrance() end");
+    Device::Set("scripts", folder_ / "scripts");
     GameManager::s_bIsOnlineGame = true;
     SubSceneManager::DynamicWorldCenter = {700, 0, 500};
     input_ = &SceneObject::Create("Input").AddComponent<LocalPlayerController>();
@@ -122,11 +127,7 @@ class CourseTest : public EngineTest {
   static NetSubsystem& Net() { return *GameManager::GetSubsystem<NetSubsystem>(); }
 
   void Connect() {
-    ConnectInfoCollection endpoints;
-    endpoints.Add("127.0.0.1", gateway_.port, kNativeReliableUdp);
-    Net().Connect(endpoints);
-    gateway_.Accept();
-    gateway_.Write(gateway_.SetUpPacket());
+    gateway_.ServeGame(Net());
     ASSERT_TRUE(StepUntil([] { return Net().IsConnect(); }, 0));
   }
 

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include "engine/base/error.h"
+#include "net/connect_info.h"
+#include "net/net_subsystem.h"
 #include "net/transport/gateway.h"
+#include "net/transport/socket_base.h"
 
 namespace qx {
 
@@ -33,6 +36,15 @@ class TestGateway {
   ~TestGateway() {
     Close();
     close(listener_);
+  }
+
+  // Has the game's network connect here, and sends it the keys. The connection is up a few frames later.
+  void ServeGame(NetSubsystem& net) {
+    ConnectInfoCollection endpoints;
+    endpoints.Add("127.0.0.1", port, kNativeReliableUdp);
+    net.Connect(endpoints);
+    Accept();
+    Write(SetUpPacket());
   }
 
   void Accept() {

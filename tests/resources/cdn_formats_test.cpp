@@ -1,8 +1,15 @@
 #include <unistd.h>
 
+#include "engine/assets/asset.h"
+#include "engine/base/files.h"
+#include "engine/device/device.h"
+#include "resources/cdn/cdn_frame_util.h"
 #include "resources/cdn/cdn_manager.h"
 #include "resources/cdn/formats/cdn_helper.h"
+#include "resources/cdn/stages/cdn_res_unzip.h"
+#include "resources/cdn/transfer/cdn_download_task_manager.h"
 #include "resources/cdn/transfer/cdn_profile_manager.h"
+#include "resources/resources_path_helper.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -95,6 +102,59 @@ TEST_F(CdnFormats, SizesAreReadable) {
   for (const auto& [bytes, text] :
        {std::pair(1000.0, "1000B"), {1536, "2KB"}, {1.5 * (1 << 20), "1.5MB"}, {1 << 30, "1GB"}})
     EXPECT_EQ(CDNHelper::HumanReadableFilesizeStr(bytes), text);
+}
+
+TEST_F(CdnFormats, BundlesAreNamedForThePhoneWhateverRunsTheClient) {
+  using Paths = ResourcesPathHelper;
+  EXPECT_EQ(Paths::GetStreamingPath("ui/icons/sword", TypeOf<TextAsset>()), "ui/icons/sword.txt");
+  EXPECT_EQ(Paths::GetBundleSuffix(), "");
+  EXPECT_EQ(Paths::GetRuntimePlatform(), 11);
+  const std::pair<int, std::optional<std::string_view>> platforms[] = {
+      {1, "osx"}, {2, "windows"}, {8, "ios"}, {11, "android"}, {17, "webgl"}, {7, std::nullopt}};
+  for (const auto& [platform, folder] : platforms)
+    EXPECT_EQ(Paths::GetPlatformForAssetBundles(platform), folder);
+  EXPECT_TRUE(Paths::GetStreamingAssetsPath().ends_with("/android/"));
+
+  const struct {
+    std::string_view a, b;
+    bool ends;
+  } endings[] = {
+      {"abc", "bc", true}, {"bc", "abc", true}, {"abc", "ab", false}, {"", "", false}, {"a", "", true}};
+  for (const auto& [a, b, ends] : endings) EXPECT_EQ(Paths::StringEndsWith(a, b), ends) << a << " " << b;
+}
+
+TEST_F(CdnFormats, AHostWithoutSchemeIsTakenForPlainHttp) {
+  const std::pair<std::string_view, std::string_view> urls[] = {
+      {"cdn.example.net/res", "Http://cdn.example.net/res"},
+      {"HTTP://cdn.example.net", "HTTP://cdn.example.net"},
+      {"https://cdn.example.net", "https://cdn.example.net"},
+      {"", ""}};
+  for (const auto& [given, standard] : urls)
+    EXPECT_EQ(CDNDownloadTaskManager::StandardizationHttpUrl(given), standard);
+}
+
+TEST_F(CdnFormats, TheUnzipReportListsTheSlowestPackageFirstAndTheTotalLast) {
+  CDNResUnzip::WriteUnzipTime({{"a.zip", 1.5}, {"b.zip", 20}, {"c.zip", 3}});
+  EXPECT_EQ(ReadTextFile(Device::DataFolder() / "UnzipTime.txt"), "b.zip|20\nc.zip|3\na.zip|1.5\n24.5");
+}
+
+TEST_F(CdnFormats, TheFrameHostCallsItsLatestCallbackEveryFrameUntilItIsDestroyed) {
+  int first = 0, second = 0;
+  CDNFrameUtil& host = CDNFrameUtil::CreateCDNFrameUtil([&] { ++first; });
+  Step(2);
+  EXPECT_EQ(&CDNFrameUtil::CreateCDNFrameUtil([&] { ++second; }), &host);
+  Step(3);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 3);
+  EXPECT_EQ(host.Object().Name(), "_CDNManager_");
+
+  CDNFrameUtil::Destroy();
+  Step(2);
+  EXPECT_EQ(second, 3);
+  EXPECT_FALSE(Scenes::Find("_CDNManager_"));
+  CDNFrameUtil::CreateCDNFrameUtil([&] { ++first; });
+  Step();
+  EXPECT_EQ(first, 3);
 }
 
 }  // namespace

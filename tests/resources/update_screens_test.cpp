@@ -163,7 +163,10 @@ TEST_F(UpdateScreens, TheCatalogueUpdaterIgnoresACheckThatAnswersAfterItsTimeOut
   Step(1, 6);  // Longer than the check may take.
   Step(4);
   EXPECT_EQ(Shown("Status") + Shown("Size"), "解压资源中....(hidden)");
-  // The start scene is entered once, and the test's content has no loading scene for it.
+  // The start scene is entered once, and the test's content has no loading scene for it. That load fails on
+  // another thread, in its own time.
+  ASSERT_TRUE(StepUntil([&] { return WasLogged("scenecore/loadingscene"); }));
+  Step(4);
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("scenecore/loadingscene")));
 }
 

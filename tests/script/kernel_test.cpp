@@ -42,6 +42,12 @@ TEST_F(KernelTest, StartUpRunsTheEntryThenTheModulesAndThenEntersTheGame) {
   EXPECT_EQ(Lua("return frames"), "3");
 }
 
+TEST_F(KernelTest, TheScriptLoadIsLoggedFromTheFirstStartOn) {
+  StartGame();
+  EXPECT_TRUE(WasLogged("开始加载lua"));
+  EXPECT_TRUE(WasLogged(fmt::format("lua加载完成：{}", SyncCatalog::LoadAllLuaAssets().size())));
+}
+
 TEST_F(KernelTest, AnErrorInMainIsLoggedAndTheGameStillStarts) {
   StartGame("function Main() error('no luck') end");
   EXPECT_THAT(TakeErrors(), testing::Contains("LuaException: main.lua:2: no luck"));

@@ -1,4 +1,7 @@
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_image.h"
 #include "engine/device/bridge.h"
+#include "engine/input/input.h"
 #include "sdk/analytics/ui_points.h"
 #include "sdk/native_manager.h"
 #include "tests/support/game_test.h"
@@ -30,6 +33,19 @@ class SdkTest : public GameTest {
         calls.push_back(arguments.empty() ? "" : arguments.back().AsString());
     }
     return calls;
+  }
+
+  // Runs each piece of script in the format, and expects it to send one event that ends so.
+  struct Sent {
+    const char* code;
+    int id;
+    const char* ending;
+  };
+  static void ExpectEachSends(std::initializer_list<Sent> cases, std::string_view format) {
+    for (const auto& [code, id, ending] : cases) {
+      Lua(fmt::format(fmt::runtime(format), code));
+      EXPECT_THAT(Events(id), ElementsAre(HasSubstr(ending))) << code;
+    }
   }
 
   static std::vector<std::string> Events(int id) {
@@ -74,33 +90,72 @@ TEST_F(SdkTest, ADataSdkAnnouncedFirstStartsOnceWhenTheAccountSdkArrives) {
 }
 
 TEST_F(SdkTest, ReportsWriteTheirParametersInOrderAfterTheHeader) {
-  const struct {
-    const char* call;
-    int id;
-    const char* ending;
-  } cases[] = {
-      {"MAIN_SM_WAIT('', nil)", 30350, R"("fight_state":"False","wait_rank":""," wait_time":null})"},
-      {"ExitTerritory('t', 2, 12.5)", 30060,
-       R"("territory_level":"2","territory_state":"0","territory_duration_time":"12.5"})"},
-      {"LOGIN_SM_REFUSED_LOGIN('t', 'r', 'm')", 30340, R"("unlockTime":"t","reason":"r","reason_msg":"m"})"},
-      {"ReconnectFrameOperation(false, true)", 30070,
-       R"("False","is_click_reconnect":"true","network_state":"0"})"},
-      {"RoleLevelUp('i', 'n', 's', 'sn', 't', '9')", 30130,
-       R"("RoleLevel":"9","VipLevel":null,"PartyName":null,"RoleCreateTime":"t",)"},
-      {"ChargeInfo('o', 'o', 'g', 'p', 't', '5', 'EUR', 'now', 'n')", 20015, R"("unit":"EUR","amount":"5",)"},
-      {"GameFirstPage() NormalDataReport.GameFirstPage()", 20013, R"("fight_state":"False"})"},
-      {"LowMemory('low') NormalDataReport.LowMemory(' 2')", 30170, R"("level":" 2"})"},
-  };
-  for (const auto& [call, id, ending] : cases) {
-    Lua(fmt::format("NormalDataReport.{}", call));
-    EXPECT_THAT(Events(id), ElementsAre(HasSubstr(ending)));
-  }
+  ExpectEachSends(
+      {
+          {"MAIN_SM_WAIT('', nil)", 30350, R"("fight_state":"False","wait_rank":""," wait_time":null})"},
+          {"ExitTerritory('t', 2, 12.5)", 30060,
+           R"("territory_level":"2","territory_state":"0","territory_duration_time":"12.5"})"},
+          {"LOGIN_SM_REFUSED_LOGIN('t', 'r', 'm')", 30340,
+           R"("unlockTime":"t","reason":"r","reason_msg":"m"})"},
+          {"ReconnectFrameOperation(false, true)", 30070,
+           R"("False","is_click_reconnect":"true","network_state":"0"})"},
+          {"RoleLevelUp('i', 'n', 's', 'sn', 't', '9')", 30130,
+           R"("RoleLevel":"9","VipLevel":null,"PartyName":null,"RoleCreateTime":"t",)"},
+          {"ChargeInfo('o', 'o', 'g', 'p', 't', '5', 'EUR', 'now', 'n')", 20015,
+           R"("unit":"EUR","amount":"5",)"},
+          {"GameFirstPage() NormalDataReport.GameFirstPage()", 20013, R"("fight_state":"False"})"},
+          {"LowMemory('low') NormalDataReport.LowMemory(' 2')", 30170, R"("level":" 2"})"},
+      },
+      "NormalDataReport.{}");
   Lua("CharacterCreateDataReport.BackSelectRoleNumber(4)");
   EXPECT_THAT(
       Events(0),
       ElementsAre(HasSubstr(
           R"("event_name":null,"role_id":"","server_id":"0","user_id":"","role_Key":"","time_stamp")")));
   EXPECT_THAT(Calls("RoleLevelUp"), SizeIs(1));
+}
+
+TEST_F(SdkTest, ScriptsBuildEventsAsTheirConstructorsTakeThem) {
+  ExpectEachSends(
+      {
+          {"ChargeInfoEvent.New('o', 'r', 'g', 'p', 't', '5', 'EUR', 'now', 'n')", 20015,
+           R"("product_type":"t","unit":"EUR","amount":"5","pay_time":"now","role_name":"n","role_level":null,)"},
+          {"RoleLevelUpEvent.New('i', 'n', 's', 'sn', 't', '9')", 30130,
+           R"("RoleID":"i","RoleName":"n","ServerID":"s","ServerName":"sn","RoleLevel":"9","VipLevel":null,)"
+           R"("PartyName":null,"RoleCreateTime":"t","BalanceLevelOne":null,)"},
+          {"EnterGameEvent.New('i', 'n', 3, 'v', 'p', 't', 's', 'sn', 'b1', 'b2', 'sum')", 30110,
+           R"("RoleID":"i","RoleName":"n","ServerID":"s","ServerName":"sn","RoleLevel":"3","VipLevel":"v",)"
+           R"("PartyName":"p","RoleCreateTime":"t","BalanceLevelOne":"b1","BalanceLevelTwo":"b2","SumPay":"sum"})"},
+          {"RoleLoginEvent.New('1', 'ok', 'Island', '{}')", 20007,
+           R"("role_login_state":"1","role_login_reason":"ok","ads_json":"{}"})"},
+          {"LOGIN_SM_REFUSED_LOGIN.New('t', 'm', 'r')", 30340,
+           R"("unlockTime":"t","reason":"r","reason_msg":"m"})"},
+          {"GameButtonClickPointData.New()", 30040,
+           R"("system_id":"-1","system_name":"","sub_system_id":"-1","button_id":"0","button_operation_type":"0",)"
+           R"("button_duration_time":"0"})"},
+          {"SceneObjDisplayPointData.New(4, 'map', 1, 1, 2.5)", 30001,
+           R"("system_id":"4","system_name":"map","sub_system_id":"1","sceneobject_state":"1","stay_time":"2.5"})"},
+          {"FastMoveStateChangeEvent.New(true, 2.5, 1)", 30080,
+           R"("fast_move_state":"1","duration":"2.5","reason":"1"})"},
+          {"ReconnectFrameOperationEvent.New(true, false)", 30070,
+           R"("False","is_open_frame":"true","network_state":"0"})"},
+          {"DefaultQualityEvent.New(2)", 30200, R"("Quality":"Quality_Level_2","gpu":")"},
+          {"UploadFPSEvent.New('1', '29.5')", 30510, R"("quality":"1","gpu":")"},
+          {"TerritoryEvent.New('t', 2, 1, 0)", 30060,
+           R"("territory_id":"t","territory_level":"2","territory_state":"1",)"},
+      },
+      "GamePointManager.EventPoint({})");
+}
+
+TEST_F(SdkTest, AKeptReconnectEventTellsOfTheNetworkAsItIsWhenSent) {
+  Device::Set("reachability", "none");
+  Lua("kept = ReconnectFrameOperationEvent.New(false, false)");
+  Device::Set("reachability", "carrier");
+  Lua("GamePointManager.EventPoint(kept)");
+  Device::Set("reachability", "lan");
+  Lua("GamePointManager.EventPoint(kept)");
+  EXPECT_THAT(Events(30070), ElementsAre(HasSubstr(R"("fight_state":"False","network_state":"1"})"),
+                                         HasSubstr(R"("fight_state":"False","network_state":"2"})")));
 }
 
 TEST_F(SdkTest, MarketingHearsOnlyOfSuccessfulMilestones) {
@@ -133,6 +188,55 @@ TEST_F(SdkTest, APanelIsReportedUnlessItOnlyFlashesUp) {
   panel.SetActive(false);
   EXPECT_THAT(Events(30001), ElementsAre(HasSubstr(R"("sceneobject_state":"1","stay_time":"0")"),
                                          HasSubstr(R"("sceneobject_state":"0","stay_time":"3")")));
+}
+
+TEST_F(SdkTest, TheCarrierCodeHidesTheCountryAndNetworkBehindItsLastByte) {
+  EXPECT_EQ(Lua("return AppInfo.GetMCCCode()"), "");
+  Device::Set("mcc", "460");
+  for (int i = 0; i < 3; ++i) {
+    const std::string code = Lua("return AppInfo.GetMCCCode()");
+    const std::vector<std::string_view> groups = Split(code, '-');
+    ASSERT_THAT(groups, SizeIs(5));
+    EXPECT_THAT(groups[4], SizeIs(12));
+    const int last_byte = std::stoi(std::string(groups[4].substr(10)), nullptr, 16);
+    EXPECT_EQ(groups[1], std::to_string(460 + last_byte));
+    EXPECT_EQ(groups[2], std::to_string(last_byte));
+  }
+  EXPECT_EQ(Lua("return AppInfo.PackageName()"), "com.QXGame.sample");
+}
+
+TEST_F(SdkTest, AButtonReportsItsPressItsHoldAndItsClickUnderItsPanelsName) {
+  SceneObject& panel = SceneObject::Create("Panel");
+  panel.AddComponent<Canvas>().sort_order = 2000;  // Over the sample's dialogs.
+  SceneObjDisplayPoint& display = panel.AddComponent<SceneObjDisplayPoint>();
+  display.PointSystemID = 12;
+  display.PointSystemName = "bag";
+  SceneObject& button = SceneObject::Create("Button", panel);
+  button.AddComponent<UiImage>();
+  GameButtonPoint& point = button.AddComponent<GameButtonPoint>();
+  point.PointButtonID = 3;
+  point.RecordDownUp = true;
+  button.SetActive(false);
+  button.SetActive(true);
+
+  Input::InjectTouch(0, {640, 360}, true);
+  Step(3, 0.25);
+  Input::InjectTouch(0, {640, 360}, false);
+  Step(1, 0.25);
+  EXPECT_THAT(
+      Events(30040),
+      ElementsAre(HasSubstr(R"("system_id":"12","system_name":"bag","sub_system_id":"0","button_id":"3",)"
+                            R"("button_operation_type":"1","button_duration_time":"0"})"),
+                  HasSubstr(R"("button_operation_type":"2","button_duration_time":"0.75"})"),
+                  HasSubstr(R"("button_operation_type":"0","button_duration_time":"0"})")));
+
+  // Once disabled, it no longer listens.
+  point.SetEnabled(false);
+  Input::InjectTouch(0, {640, 360}, true);
+  Step();
+  Input::InjectTouch(0, {640, 360}, false);
+  Step();
+  EXPECT_THAT(Events(30040), SizeIs(3));
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include "animation/anim_manager_new.h"
+#include "core/game_manager.h"
 #include "engine/base/time.h"
 #include "engine/physics/character_controller.h"
+#include "movement/common/common_move_controller.h"
+#include "net/connect_info.h"
+#include "net/net_subsystem.h"
+#include "net/transport/socket_base.h"
 #include "protocol/world/map_logic.host.h"
+#include "tests/net/test_gateway.h"
 #include "tests/units/units_test.h"
 #include "units/sync/aim_sync.h"
 #include "units/sync/data_based_sync_controller.h"
@@ -154,6 +160,70 @@ TEST_F(Sync, ThePlayerSendsChangesAtOnceAndEverythingPeriodically) {
   }
   EXPECT_NEAR(sent.DiffPkg, 103, 1);
   EXPECT_NEAR(sent.FullPkg, 10, 1);
+}
+
+// Online, with the server's end on loopback.
+class SyncOnline : public UnitsTest {
+ protected:
+  static constexpr int kMapLogic = 101, kUnitSync = 5, kMark = 250;
+
+  void SetUp() override {
+    // The game's own frame runs the units now.
+    Scenes::Find("UnitFrame")->DestroyNow();
+    GameManager::s_bIsOnlineGame = true;
+    GameManager::StartGameManager();
+    ASSERT_TRUE(StepUntil([] { return GameManager::GetSubsystem<NetSubsystem>() != nullptr; }));
+    gateway_.ServeGame(Net());
+    ASSERT_TRUE(StepUntil([] { return Net().IsConnect(); }, 0));
+  }
+
+  static NetSubsystem& Net() { return *GameManager::GetSubsystem<NetSubsystem>(); }
+
+  // The unit syncs that one frame sends, as the server reads them.
+  std::vector<UnitSyncData> Frame() {
+    Step();
+    EXPECT_TRUE(Net().SendMessage(kMark, 0));
+    std::vector<UnitSyncData> sent;
+    for (auto packet = gateway_.Read(); packet && packet->type != kMark; packet = gateway_.Read()) {
+      ProtoMapLogic::TsmUnitSync message;
+      if (packet->type == kMapLogic && packet->command == kUnitSync &&
+          message.ParseFromArray(packet->body.data(), static_cast<int>(packet->body.size())))
+        sent.push_back(message.data());
+    }
+    return sent;
+  }
+
+  TestGateway gateway_;
+};
+
+// One message serves every send, and a message by difference must not carry what the last one had.
+TEST_F(SyncOnline, AMessageByDifferenceCarriesNothingOfTheMessageBefore) {
+  LocalCharactor& player = Character<LocalCharactor>(1);
+  player.MainObj()->GetComponent<AnimManagerNew>()->SetEnabled(false);  // It would set the aim.
+  player.AddController(ControllerType::CT_SyncCommonMove);
+  CommonMoveController& mover = *player.GetController<CommonMoveController>();
+  AimPosData& aim = *player.GetController<SyncAimController>(true)->GetCurrentDataRecord();
+  aim.SetAimDir(3000);
+
+  // Everything goes out at least once a second.
+  const auto has_all = [](const UnitSyncData& data) {
+    return data.movedata().has_m_imovedir_gear() && data.movedata().has_m_ifacepitchyaw() &&
+           data.has_aimdata();
+  };
+  bool full = false;
+  for (int frame = 0; frame < 60 && !full; ++frame) full = std::ranges::any_of(Frame(), has_all);
+  ASSERT_TRUE(full);
+
+  // A move that turns nothing sends only the place.
+  mover.Teleport(player.Position() + Vector3(3, 0, 0), static_cast<float>(player.FaceYaw()) / 1000, 0, 0);
+  std::vector<UnitSyncData> moved;
+  for (int frame = 0; frame < 3 && moved.empty(); ++frame) moved = Frame();
+  ASSERT_THAT(moved, ::testing::SizeIs(1));
+  const UnitSyncData& data = moved[0];
+  EXPECT_TRUE(data.movedata().has_m_icellxz());
+  EXPECT_FALSE(data.movedata().has_m_imovedir_gear()) << "heading and gear";
+  EXPECT_FALSE(data.movedata().has_m_ifacepitchyaw()) << "face pitch";
+  EXPECT_FALSE(data.has_aimdata()) << "aim pitch";
 }
 
 TEST_F(Sync, AReceivedPoseAndAimAreApplied) {

@@ -1,5 +1,6 @@
 -- The open world: streams it in around the player, and keeps a unit for him and for everyone he meets.
 local Dialog = require("UI.Dialog")
+local Fog = require("Map.Fog")
 local Hud = require("UI.Hud")
 local LoadingScreen = require("UI.LoadingScreen")
 local Session = require("Network.Session")
@@ -14,8 +15,21 @@ local LOOK_DOWN = -3  -- Metres. With 0 the view cuts off the player's legs.
 
 local visit  -- What must be undone on leaving; nil while he is elsewhere.
 
+-- The server has put the player elsewhere. Where the tiles around that place are not there yet, the world centre
+-- moves and they load first.
+local function Transfer(player, position)
+  local unit = UnitManager.Instance:GetUnit(player.roleId)
+  if not unit then return end
+  if not LuaGameSceneSwitcher.IsSubScenesResetNeedLoading(position) then return unit:UpdatePosition(position) end
+  local thisVisit = visit
+  LuaGameSceneSwitcher.PrepearInitSubScenes(MAP, FACING, position, function(onTheGround)
+    if visit == thisVisit then unit:UpdatePosition(onTheGround) end
+  end)
+end
+
 local function Populate(player, onReady, onExit)
-  Units.CreateLocalPlayer(player):AsyncGetUnitVisual(function()
+  local unit = Units.CreateLocalPlayer(player)
+  unit:AsyncGetUnitVisual(function()
     NormalDataReport.ArenaPlayerLoaded()
     LoadingScreen.SetProgress(1)
     CameraController.SetArenaCameraParameter(TPPCameraParameterType.LookatOffsetY, LOOK_DOWN)
@@ -24,7 +38,15 @@ local function Populate(player, onReady, onExit)
     LuaLog.Info("On the island as " .. player.name)
   end)
   table.insert(visit, Units.Follow(Session))
+  table.insert(visit, Fog.Watch(Session, unit))
   table.insert(visit, events.jumpKey:Connect(function() UnitCommonInterface.Jump(player.roleId) end))
+  table.insert(visit, events.useKey:Connect(function()
+    local own = UnitManager.Instance:GetUnit(player.roleId)
+    if own then Units.FellNearest(Session, own) end
+  end))
+  table.insert(visit, Session.On("UnitTransferred", function(moved)
+    if moved == Session.player then Transfer(player, moved.position) end
+  end))
   table.insert(visit, events.escapeKey:Connect(function()
     Dialog.Show("Go back to the camp?", {"Go back", onExit}, {"Stay"})
   end))

@@ -12,6 +12,7 @@
 -- UnitDisappeared     player or monster
 -- UnitTransferred     player             with its new position; it may be Session.player
 -- Fog                 tiles              a sequence of {x, z, mask}
+-- FogChanged          tile               {x, z, mask}, once the server has revealed a block of it
 -- Refused             text, code         the last request failed
 -- Disconnected        text               also when the server cannot be reached
 --
@@ -165,8 +166,12 @@ end)
 
 Connection.On("MAP_LOGIC.SM_APPEAR_WORLDUNIT", function(message)
   local unit = message._world_unit
-  if not message._fight_unit then return end
-  Appear("MonsterAppeared", {objectId = unit._unit_id, kind = unit._std_unit_id, position = PositionOf(unit._pos)})
+  local thing = {objectId = unit._unit_id, kind = unit._std_unit_id, position = PositionOf(unit._pos)}
+  if message._fight_unit then return Appear("MonsterAppeared", thing) end
+  -- A tree or rock of the map's own, which the server names by the key of its place.
+  if not unit._client_unit_id then return end
+  thing.clientObjectId = unit._client_unit_id
+  Appear("GroundObjectAppeared", thing)
 end)
 
 Connection.On("MAP_LOGIC.SM_DISAPPEAR", function(message) Disappear(Session.units[message._object_id]) end)
@@ -184,8 +189,11 @@ Connection.On("MAP_LOGIC.SM_TRANSFER_PLAYER", function(message)
   Fire("UnitTransferred", player)
 end)
 
-Connection.On("FOG.SM_FOG_RESPONSE", function(message)
-  Fire("Fog", Each(message._response, function(tile) return {x = tile._x, z = tile._z, mask = tile._value} end))
+local function FogTile(tile) return {x = tile._x, z = tile._z, mask = tile._value} end
+
+Connection.On("FOG.SM_FOG_RESPONSE", function(message) Fire("Fog", Each(message._response, FogTile)) end)
+Connection.On("FOG.SM_FOG_UPDATE", function(message)
+  if message._fog_update then Fire("FogChanged", FogTile(message._fog_update)) end
 end)
 
 return Session

@@ -15,8 +15,17 @@ struct EnumHelper {
 
 // A controller's records in words, for logs and the debugger.
 struct EditorITOS {
-  // The name behind an id. Assets hold only the hashes, so there is none.
+  // The name behind an id. Assets hold only the hashes and no tool fills the lookup, so there is none, and
+  // the operations that would keep it do nothing.
   static std::string_view GetValue(int32_t) { return ""; }
+  static void Init() {}
+  static bool IsInited() { return true; }
+  static void PreSerialize() {}
+  static void AfterDeserialize() {}
+  static void Add(int32_t /*id*/, std::string_view /*name*/) {}
+  static void Remove(int32_t /*id*/) {}
+  template <typename Record>
+  static void GenerateConstDataDesc(const Record&) {}
 
   static std::string GetDataDesc(const TransitionConst& transition);
   static std::string GetDataDesc(const ConditioncConst& condition);

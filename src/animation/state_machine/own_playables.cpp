@@ -71,6 +71,12 @@ int AnimationBlendTreePlayable::ActiveChildCount() const {
       std::ranges::count_if(Inputs(), [](const auto& input) { return input.m_fWeight > 0; }));
 }
 
+void AnimationStateMachineMixerPlayable::SetInterruptedPoseIndex(int index) {
+  if (index > 2)
+    return Log::Error("Error AnimationStatemachineMixerPlayable SetInterruptedPoseIndex index >= 3");
+  m_iInterruptedPoseIndex = index;
+}
+
 AnimationStateMachineMixerPlayable::AnimationStateMachineMixerPlayable(int clip_count) {
   SetInputCount(3);
   for (const int side : {0, 1}) {

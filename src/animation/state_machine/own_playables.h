@@ -16,6 +16,7 @@ class Playable {
   };
 
   Playable() = default;
+  virtual ~Playable() = default;
   Playable(const Playable&) = delete;
   Playable& operator=(const Playable&) = delete;
 
@@ -45,7 +46,21 @@ class Playable {
   std::vector<Playable*> m_arOutputs{nullptr};
 };
 
-class AnimationPlayable : public Playable {};
+// The bits of a state-machine message: what happens to the state that a node belongs to.
+struct StateMachineMessage {
+  static constexpr int32_t kOnStateEnter = 1, kOnStateExit = 2, kOnStateUpdate = 4, kOnStateMove = 8,
+                           kOnStateIK = 16, kOnStateMachineEnter = 32, kOnStateMachineExit = 64,
+                           kInvalid = 128;
+  static constexpr int32_t kStarts = kOnStateEnter | kOnStateMove | kOnStateIK;  // 25
+  static constexpr int32_t kRuns = kOnStateUpdate | kOnStateMove | kOnStateIK;   // 28
+  static constexpr int32_t kEnds = kOnStateExit | kOnStateMove | kOnStateIK;     // 26
+};
+
+class AnimationPlayable : public Playable {
+ public:
+  // The nodes play nothing, so none of them acts on a message.
+  virtual void SetStateMachineMessage(int32_t /*message*/) {}
+};
 class AnimationClipPlayable : public AnimationPlayable {};
 class AnimationPosePlayable : public AnimationPlayable {};
 class AnimationMixerPlayable : public AnimationPlayable {};
@@ -63,14 +78,26 @@ class AnimationBlendTreePlayable : public AnimationMixerPlayable {
   AnimationPosePlayable pose_;
 };
 
-// Input 0 is the current state, 1 the next, and 2 an interrupted pose, which is never shown.
+// Input 0 is the current state, 1 the next, and 2 an interrupted pose, which is never shown: its index stays
+// at 2, so the mixer is never in an interrupted transition.
 class AnimationStateMachineMixerPlayable : public AnimationMixerPlayable {
  public:
   explicit AnimationStateMachineMixerPlayable(int clip_count);
   AnimationBlendTreePlayable& GetStateMixerPlayable(bool current) { return sides_[current ? 0 : 1]; }
   void SetBlend(float next_weight) { SetInputWeight(0, 1 - next_weight), SetInputWeight(1, next_weight); }
 
+  // Only 0 to 2; a larger index is refused with an error.
+  void SetInterruptedPoseIndex(int index);
+  int InterruptedPoseIndex() const { return m_iInterruptedPoseIndex; }
+  bool IsInInterruptedTransition() const { return m_iInterruptedPoseIndex == 0; }
+  bool InterruptedEmptyState() const { return m_bInterruptedEmptyState; }
+  // No interrupted pose is ever held, so there is nothing to start or to end.
+  void StartInterruptedTransition(bool /*applyFootIK*/, bool /*interruptedEmptyState*/) {}
+  void EndTransition() {}
+
  private:
+  int m_iInterruptedPoseIndex = 2;
+  bool m_bInterruptedEmptyState = false;
   std::array<AnimationBlendTreePlayable, 2> sides_;
   AnimationPosePlayable interrupted_pose_;
 };

@@ -14,6 +14,9 @@ class QXParamMgr;
 
 enum class TransitionSource { kAnyState, kSourceState, kDestinationState, kDynamic };
 
+// Whether a controller's first evaluation is under way. Nothing asks for one, so ticks wait.
+enum class StateMachineEvaluation { kWaitForTick, kFirstEval, kFirstEvalCompleted };
+
 struct TransitionTypeMask {
   static constexpr uint32_t kNormal = 1, kEntry = 2, kExit = 4;
 };
@@ -52,8 +55,10 @@ struct StateMachineMemory {
   float m_fTransitionTime = 0;  // Its progress; it ends at 1.
   float m_fTransitionDuration = 0, m_fTransitionOffset = 0;
   bool m_bInTransition = false, m_bFixedTransition = false;
-  bool m_bInDynamicTransition = false;  // It began with a jump.
-  bool m_bActiveGotoState = false;      // The goto record waits to be taken.
+  bool m_bInDynamicTransition = false;      // It began with a jump.
+  bool m_bActiveGotoState = false;          // The goto record waits to be taken.
+  bool m_bCleanAfterTransition = false;     // A transition ended in the tick before.
+  bool m_bInInterruptedTransition = false;  // An interrupted pose shows; nothing holds one yet.
 };
 
 struct StateMachineInput {
@@ -63,6 +68,7 @@ struct StateMachineInput {
   GotoStateInfo* m_rGotoStateInfo = nullptr;
   int m_iLayerIndex = 0;  // The owner layer, on which every motion set plays.
   QXParamMgr* m_rParamMgr = nullptr;
+  StateMachineEvaluation m_eFirstEval = StateMachineEvaluation::kWaitForTick;
 };
 
 struct PlayableInstanceData {
@@ -70,9 +76,17 @@ struct PlayableInstanceData {
 };
 
 struct StateMachineOutput {
+  // What happened to each side's state in the last tick (StateMachineMessage bits): it started, ran or
+  // ended, or kInvalid for nothing.
+  int32_t m_eCurrentStateMessage = StateMachineMessage::kInvalid;
+  int32_t m_eNextStateMessage = StateMachineMessage::kInvalid;
+  int32_t m_eInterruptedStateMessage = StateMachineMessage::kInvalid;
+  int32_t& Message(bool current) { return current ? m_eCurrentStateMessage : m_eNextStateMessage; }
+
   PlayableInstanceData m_rPlayables;
   bool m_bHasPosePlayable = false;  // The state evaluated last has no motion and holds the pose.
   bool m_bEndTransition = false;    // In this tick.
+  bool m_bInterruptedTransition = false;
 };
 
 struct BlendTreeNodeOutput {

@@ -5,6 +5,7 @@
 #include "animation/state_machine/state_method.h"
 #include "animation/state_machine/transition_method.h"
 #include "engine/base/log.h"
+#include "engine/base/numbers.h"
 #include "engine/base/time.h"
 
 namespace qx {
@@ -16,7 +17,7 @@ using Context = StateMachineContext;
 using Notice = void (StateBehaviour::*)(Animator&, const StateInfo&, int);
 
 bool HasActiveChildren(const Context& context, int motion_set, bool current) {
-  return context.Mixer(motion_set).GetStateMixerPlayable(current).ActiveChildCount() > 0;
+  return StateMachineMethod::HasActiveChildren(context.output, context.memory, motion_set, current);
 }
 
 void TellBehaviours(const Context& context, bool current, Notice notice) {
@@ -81,6 +82,7 @@ bool TakeJump(const Context& context) {
   memory.m_bFixedTransition = jump.m_bFixedTransition;
   memory.next.m_uiStateIndex = state;
   memory.next.m_fPreviousTime = jump.m_fTransitionTime + jump.m_fNormalizedTimeOffset;
+  context.output.m_eNextStateMessage = StateMachineMessage::kStarts;
   context.input.m_rAnimationSet->PrepareStateAnimationClips(context.State(kNext));
   return true;
 }
@@ -103,7 +105,9 @@ float AdvanceTransition(const Context& context, const TransitionConst* earlier,
 // Where only one side has motion, that side shows in full and the whole layer fades instead.
 void CrossFade(const Context& context, float weight) {
   for (int set = 0; set < context.MotionSetCount(); ++set) {
-    const bool from = HasActiveChildren(context, set, kCurrent), to = HasActiveChildren(context, set, kNext);
+    const bool from =
+        HasActiveChildren(context, set, kCurrent) && !context.Mixer(set).InterruptedEmptyState();
+    const bool to = HasActiveChildren(context, set, kNext);
     context.memory.m_afSynchronizedLayerAutoWeights[set] = from && to ? 1
                                                            : to       ? weight
                                                            : from     ? 1 - weight
@@ -115,12 +119,13 @@ void CrossFade(const Context& context, float weight) {
   }
 }
 
-void EndTransition(const Context& context) {
+void FinishTransition(const Context& context) {
   const bool logs = StateMachineMethod::s_bUseStateMachineLog;
   if (logs && context.input.m_iLayerIndex == 0)
     Log::Warning("GF {} m_fTransitionTime > 1 TransOver ", Time::FrameCount());
   StateMachineMemory& memory = context.memory;
   context.output.m_bEndTransition = true;
+  context.output.m_eCurrentStateMessage = StateMachineMessage::kEnds;
   TransitionMethod::DropTransition(memory);
   TellBehaviours(context, kCurrent, &StateBehaviour::OnStateExit);
   if (logs) {
@@ -128,6 +133,7 @@ void EndTransition(const Context& context) {
                  context.State(kNext).ToString());
   }
   memory.m_iLastStateIndex = std::exchange(memory.current, memory.next).m_uiStateIndex;
+  memory.m_bCleanAfterTransition = true;
   context.player.SwitchCurrent(context.input.m_iLayerIndex);
 }
 
@@ -138,7 +144,7 @@ void RunTransition(const Context& context, bool started, float weight) {
   TellBehaviours(context, kNext, started ? &StateBehaviour::OnStateEnter : &StateBehaviour::OnStateUpdate);
   CrossFade(context, weight);
   SyncAnimWeightToPlayer(context, kNext);
-  if (context.memory.m_fTransitionTime >= 1) EndTransition(context);
+  if (context.memory.m_fTransitionTime >= 1) FinishTransition(context);
 }
 
 void ReferenceShownClips(const Context& context) {
@@ -160,8 +166,16 @@ void StateMachineMethod::SetStateMachineInInitialState(const Context& context) {
 }
 
 void StateMachineMethod::EvaluateStateMachine(const Context& context) {
-  if (context.machine.m_arStates.empty()) return;
-  context.output.m_bEndTransition = false;
+  StateMachineOutput& output = context.output;
+  output.m_bInterruptedTransition = false;
+  if (context.machine.m_arStates.empty()) {
+    std::ranges::fill(context.memory.m_afSynchronizedLayerAutoWeights, 0.0f);
+    return;
+  }
+  output.m_bEndTransition = false;
+  output.m_eCurrentStateMessage = output.m_eNextStateMessage = output.m_eInterruptedStateMessage =
+      StateMachineMessage::kInvalid;
+  if (context.memory.m_bCleanAfterTransition) EndTransition(output, context.memory);
 
   const float previous_time = context.memory.current.m_fPreviousTime;
   ShowState(context, kCurrent);
@@ -180,6 +194,35 @@ void StateMachineMethod::EvaluateStateMachine(const Context& context) {
     context.player.GetState(context.input.m_iLayerIndex, kNext).ClearFrom(0);
   }
   ReferenceShownClips(context);
+}
+
+void StateMachineMethod::EndTransition(StateMachineOutput& output, StateMachineMemory& memory) {
+  for (AnimationStateMachineMixerPlayable* mixer : output.m_rPlayables.m_arStateMachineMixers) {
+    if (mixer) mixer->EndTransition();
+  }
+  memory.m_bCleanAfterTransition = memory.m_bInInterruptedTransition = false;
+}
+
+int StateMachineMethod::GetActiveChildCount(const StateMachineOutput& output,
+                                            const StateMachineMemory& memory, int motion_set, bool current) {
+  if (current && memory.m_bInInterruptedTransition) return 1;
+  const auto& mixers = output.m_rPlayables.m_arStateMachineMixers;
+  if (!HasIndex(mixers, motion_set) || !mixers[motion_set]) return 0;
+  return mixers[motion_set]->GetStateMixerPlayable(current).ActiveChildCount();
+}
+
+void StateMachineMethod::PropagateStateMachineMessageOnPlayable(int32_t message,
+                                                                const StateMachineMemory& /*memory*/,
+                                                                const StateMachineOutput& output,
+                                                                bool current) {
+  for (AnimationStateMachineMixerPlayable* mixer : output.m_rPlayables.m_arStateMachineMixers) {
+    if (!mixer || (current && mixer->IsInInterruptedTransition())) continue;
+    for (const Playable::InputConnection& input : mixer->GetStateMixerPlayable(current).Inputs()) {
+      if (input.m_fWeight <= 0) continue;
+      if (auto* source = dynamic_cast<AnimationPlayable*>(input.m_rPlayable))
+        source->SetStateMachineMessage(message);
+    }
+  }
 }
 
 void StateMachineMethod::ReferenceClips(const StateMachineConst& machine, QXAnimationSet& set,

@@ -34,6 +34,12 @@ void StateMethod::EvaluateState(const StateMachineContext& context, bool current
     node.SetInputWeight(node.InputCount() - 1, holds_pose ? 1 : 0);
     context.output.m_bHasPosePlayable = holds_pose;
   }
+  // A side that no transition has just started is running.
+  int32_t& message = context.output.Message(current);
+  if (message & StateMachineMessage::kInvalid) {
+    message = context.input.m_eFirstEval == StateMachineEvaluation::kFirstEval ? StateMachineMessage::kStarts
+                                                                               : StateMachineMessage::kRuns;
+  }
 
   if (current) {
     context.input.m_rParamMgr->SetValue(AnimUtil::LayerCurrentDuration[context.input.m_iLayerIndex],

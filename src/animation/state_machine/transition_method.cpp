@@ -145,6 +145,7 @@ void TransitionMethod::Start(const StateMachineContext& context, const Transitio
   start.m_fNormalizedTimeOffset = transition.m_fTransitionOffset;
   start.m_fDenormalizedTimeOffset =
       memory.current.m_fDuration == kInfinity ? 0 : memory.current.m_fDuration * overshoot;
+  context.output.m_eNextStateMessage = StateMachineMessage::kStarts;
 }
 
 TransitionOutput TransitionMethod::EvaluateTransition(const TransitionConst& transition,

@@ -7,6 +7,7 @@
 #include "engine/graphics/texture.h"
 #include "engine/lua/binder.h"
 #include "engine/scene/scene_object.h"
+#include "script/tables/role_records.h"
 
 namespace qx {
 
@@ -14,6 +15,22 @@ void BindShowcaseCameras() {
   lua::Module("DepotCameraSwitcher")
       .Static("CameraLookAtAll", &DepotCameraSwitcher::CameraLookAtAll)
       .Static("CameraLookAtHalf", &DepotCameraSwitcher::CameraLookAtHalf);
+  using Hall = DepotCameraController;
+  lua::Class<OrbitCamera>("OrbitCamera").Method("GetDistanceProportion", &OrbitCamera::GetDistanceProportion);
+  lua::Class<Hall>("DepotCameraController")
+      .Singleton()
+      .Method("CameraLookAt", [](Hall& self, const std::string& name) { self.CameraLookAt(name); })
+      .Method("CameraLookAt", [](Hall& self, Vector3 camera_pos,
+                                 Vector3 lookat_pos) { self.CameraLookAt(camera_pos, lookat_pos); })
+      .Method("UpdateCamera", &Hall::UpdateCamera)
+      .Method("RefreshDefaultLookatParameter", &Hall::RefreshDefaultLookatParameter)
+      .Method("SetToDefaultLookat", &Hall::SetToDefaultLookat)
+      // Takes a row of TableData.RoleCamera; nil changes nothing.
+      .Method("SetCameraInfo", [](Hall& self, const lua::Value& row) {
+        if (!row) return self.SetCameraInfo(nullptr);
+        const auto info = Data::Read<Data::RoleCamera>(row);
+        self.SetCameraInfo(&info);
+      });
   lua::Enum<DepotCameraOriginType>("DepotCameraOriginType");
   lua::Class<DepotCamera>("DepotCamera").Property("IsValid", &DepotCamera::IsValid);
   lua::Class<BackPackArenaCamera>("BackPackArenaCamera");

@@ -61,6 +61,16 @@ bool GameUtil::RandomBool(int left, int right, int value) {
   return Random::Shared().Range(left, right) == value;
 }
 
+std::span<const GameUtil::SortingLayer> GameUtil::SortLayers() {
+  static const auto& _SortLayers = *new std::vector<SortingLayer>{{0, "Default"}};
+  return _SortLayers;
+}
+
+int GameUtil::GetSortingLayer(int index) {
+  const std::span<const SortingLayer> layers = SortLayers();
+  return HasIndex(layers, index) ? layers[index].id : layers.front().id;
+}
+
 const TypeInfo* GameUtil::GetType(std::string_view name) {
   // Declared types are known without their namespace.
   const TypeInfo* type = TypeInfo::Named(name);

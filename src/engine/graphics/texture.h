@@ -71,6 +71,8 @@ class RenderTexture : public Texture {
 
   // From a pool, with any content. It returns there when the last Ref to it goes.
   static Ref<RenderTexture> Temporary(const TargetSpec& spec);
+  // Whether the driver can draw into the format. Half floats need an extension of OpenGL ES 3.1.
+  static bool CanDrawInto(TargetFormat format);
 
   const TargetSpec& Spec() const { return spec_; }
   // Waits for the driver. Only for two-dimensional targets with eight bits a channel.

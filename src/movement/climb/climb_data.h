@@ -10,6 +10,13 @@ namespace ProtoMapLogic {
 class UnitClimbData;
 }
 
+// The climb logic's parameter, which the climb controller does not need: it follows its records' orders.
+struct ClimbLogicParam {
+  void Reset() { NextClimbOrder = ControlEvent::None; }
+
+  ControlEvent NextClimbOrder = ControlEvent::None;
+};
+
 // What a climbing unit does from some game frame on. Its position is in server coordinates.
 class ClimbData : public SyncDataBase {
  public:

@@ -4,6 +4,7 @@
 #include "core/global_config.h"
 #include "engine/base/text.h"
 #include "engine/base/time.h"
+#include "engine/device/device.h"
 #include "interaction/local_character_fight_state_manager.h"
 #include "sdk/analytics/role_info.h"
 #include "sdk/sdk_connector_manager.h"
@@ -45,6 +46,12 @@ void AddCommonValue(const EventPointData& event, EventPointData::ParameterMap& m
   map["fight_state"] = BoolText(LocalCharacterFightStateManager::GetFightState());
 }
 
+// What some events tell of the moment at which they are sent rather than made.
+void AddFillTimeValues(EventClass event_class, EventPointData::ParameterMap& map) {
+  if (event_class == EventClass::ReconnectFrameOperationEvent)
+    map.try_emplace("network_state", EventValue(static_cast<int>(Device::GetReachability())));
+}
+
 }  // namespace
 
 EventValue::EventValue(float number)
@@ -66,6 +73,7 @@ EventPointData::ParameterMap& EventPointData::ToMap() const {
   for (size_t i = 0; i < names.size(); ++i)
     map.try_emplace(names[i], i < values_.size() ? OptionalText(values_[i]) : std::nullopt);
   for (const auto& [name, value] : AppendParameterMap) map.try_emplace(name, value);
+  AddFillTimeValues(class_, map);
   return map;
 }
 

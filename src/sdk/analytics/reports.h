@@ -68,6 +68,34 @@ void SendReport(Args... args) {
   GamePointManager::EventPoint(EventPointData(Class, {EventValue(args)...}));
 }
 
+// The events whose constructors take their values otherwise than the catalogue writes them, or make texts of
+// their own out of them. The reports and the scripts' constructors build them here alike.
+struct ConstructedEvents {
+  using Text = const OptionalText&;
+
+  static EventPointData ChargeInfo(Text openID, Text orderID, Text gameOrderID, Text productID,
+                                   Text productType, Text amount, Text unit, Text payTime, Text roleName);
+  // One of the account SDK's three role reports. The level is left out of all but the level-up.
+  static EventPointData RoleReport(EventClass role_report, Text roleID, Text roleName, Text serverID,
+                                   Text serverName, Text roleCreateTime, Text roleLevel = std::nullopt);
+  static EventPointData RoleReport(EventClass role_report, Text roleID, Text roleName, Text roleLevel,
+                                   Text vipLevel, Text partyName, Text roleCreateTime, Text serverID,
+                                   Text serverName, Text balanceLevelOne, Text balanceLevelTwo, Text sumPay);
+  // The service has no column for the scene.
+  static EventPointData RoleLogin(Text roleLoginState, Text roleLoginReason, Text sceneName, Text adsJson);
+  static EventPointData RefusedLogin(Text unlockTime, Text reasonMsg, Text reason);
+  static EventPointData ReconnectFrameOperation(bool isOpenFrame, bool isClickReconnect);
+  static EventPointData FastMoveStateChange(bool fastMoveState, float duration, int reason);
+  // A quality is the number of a GameQuality.
+  static EventPointData DefaultQuality(int gameQuality);
+  static EventPointData UploadFPS(EventValue quality, EventValue fps);
+  // Without arguments, as the button points start out.
+  static EventPointData ButtonClick(int systemID = -1, Text systemName = "", int systemSubID = -1,
+                                    int buttonID = 0, int buttonOperationType = 0, float durationTime = 0);
+  static EventPointData SceneObjDisplay(int systemID = 0, Text systemName = "", int subSystemID = 0,
+                                        int state = 0, float stayTime = 0);
+};
+
 #define QX_REPORT(Name, Class, ...) \
   static constexpr auto Name = &SendReport<EventClass::Class __VA_OPT__(, ) __VA_ARGS__>;
 

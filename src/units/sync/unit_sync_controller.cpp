@@ -30,6 +30,10 @@ Message& Emptied() {
   return message;
 }
 
+// Whether the last send failed. Once the connection is gone every send fails until the scripts connect again,
+// so only the first failure of such a run is logged.
+bool s_bSendFailing = false;
+
 // A packet that fails is counted like the others, and not retried: the next full message has the state again.
 bool Send(int command, const HostMessage& message, bool by_difference) {
   int size = 0;
@@ -40,9 +44,16 @@ bool Send(int command, const HostMessage& message, bool by_difference) {
   return sent;
 }
 
+void ReportSend(bool sent, std::string_view failure) {
+  if (sent) {
+    s_bSendFailing = false;
+  } else if (!std::exchange(s_bSendFailing, true)) {
+    Log::Error("{}", failure);
+  }
+}
+
 void SendUnitSync(ProtoMapLogic::TsmUnitSync& message, bool by_difference) {
-  if (!Send(ProtoMapLogic::CM_UNIT_SYNC, message, by_difference))
-    Log::Error("Error Send Unit Sync msg Failed ");
+  ReportSend(Send(ProtoMapLogic::CM_UNIT_SYNC, message, by_difference), "Error Send Unit Sync msg Failed ");
 }
 
 void Stamp(UnitSyncData& data, const UnitBase& unit) {
@@ -62,8 +73,7 @@ void FillPosition(ProtoMapLogic::Position& message, const UnitBase& unit) {
 void SendJumpBegin(const UnitBase& unit) {
   auto& message = Emptied<ProtoMapLogic::TcmJumpBegin>();
   FillPosition(*message.mutable_pos(), unit);
-  if (!Send(ProtoMapLogic::CM_JUMP_BEGIN, message, false))
-    Log::Error("Error Send Unit JumpBegin msg Failed ");
+  ReportSend(Send(ProtoMapLogic::CM_JUMP_BEGIN, message, false), "Error Send Unit JumpBegin msg Failed ");
 }
 
 void SendJumpEnd(const UnitBase& unit) {

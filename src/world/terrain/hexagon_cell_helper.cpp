@@ -1,5 +1,6 @@
 #include "world/terrain/hexagon_cell_helper.h"
 
+#include "render/instances/batching/asset_instance_batcher.h"
 #include "render/instances/data/game_asset_instances.h"
 #include "render/view/camera_helper.h"
 
@@ -111,12 +112,20 @@ void HexagonTerrainCellHelper::UpdateFillInstanceBatcher(GameAssetInstances& Lay
                                                          AssetInstanceBatcher& instanceBatcher) {
   if (!LayerCell.CellVisible || LayerCell.BatchedVegetationIndex.empty() || LayerCell.ChunkAssetItems.empty())
     return;
-  // TODO(render): for each item of the cell, with the cell's levels by kind: the batcher's layer of the item
-  // (GetLayerBatch, skipped until it has a type), its override (ProcessCellOverrideLOD), and unless that is
-  // InVisible, FillLayerInstanceBatcher for every arc in which the item has instances. Those members of the
-  // batcher are not defined yet.
-  static_cast<void>(LayerAssets), static_cast<void>(CellInfo), static_cast<void>(Heightmap),
-      static_cast<void>(instanceBatcher);
+  for (GameAssetLayerItems& item : LayerCell.ChunkAssetItems) {
+    // Afresh for each item, since the last may have put its own distances in place of its kind's.
+    std::array<EViewLOD, 3> levels{LayerCell.GrassAssetLOD, LayerCell.TreeAssetLOD, LayerCell.ObjectAssetLOD};
+    LayerInstanceBatcher* layer =
+        instanceBatcher.ProcessInstanceOverrideLOD(levels, Heightmap, LayerCell, item, CellInfo);
+    if (!layer) continue;
+    const EViewLOD level = layer->ViewLODOf(levels);
+    if (level == EViewLOD::InVisible) continue;
+    for (int arc = 0; arc < HexagonCellInfo::CHUNK_NUM; ++arc) {
+      if (item.Count(arc, LayerCell) > 0)
+        layer->FillLayerInstanceBatcher(arc, CellInfo.GetSubChunkVisible(arc), level, Heightmap, LayerAssets,
+                                        LayerCell, item, CellInfo);
+    }
+  }
 }
 
 void HexagonTerrainCellHelper::UpdateSearchRadiusInstances(GameAssetInstances& LayerAssets,
@@ -124,9 +133,13 @@ void HexagonTerrainCellHelper::UpdateSearchRadiusInstances(GameAssetInstances& L
                                                            const TerrainHeightMap& Heightmap,
                                                            AssetInstanceBatcher& instanceBatcher) {
   if (LayerCell.BatchedVegetationIndex.empty() || LayerCell.ChunkAssetItems.empty()) return;
-  // TODO(render): for each item whose asset is searched for (GetAssetGUIDInSearchItemID not -1),
-  // FillSearchRadiusInstances for each of its six arcs. Those members of the batcher are not defined yet.
-  static_cast<void>(LayerAssets), static_cast<void>(Heightmap), static_cast<void>(instanceBatcher);
+  static_cast<void>(instanceBatcher);  // The searches are the batcher's statics.
+  for (const GameAssetLayerItems& item : LayerCell.ChunkAssetItems) {
+    const int item_id = AssetInstanceBatcher::GetAssetGUIDInSearchItemID(item.AssetGUID);
+    if (item_id == -1) continue;
+    for (int arc = 0; arc < HexagonCellInfo::CHUNK_NUM; ++arc)
+      AssetInstanceBatcher::FillSearchRadiusInstances(arc, item_id, Heightmap, LayerAssets, LayerCell, item);
+  }
 }
 
 }  // namespace qx

@@ -194,6 +194,25 @@ void EndShadowMap() {
 
 }  // namespace gl
 
+bool RenderTexture::CanDrawInto(TargetFormat format) {
+  switch (format) {
+    case TargetFormat::Rgba8:
+    case TargetFormat::R8:
+      return true;
+    case TargetFormat::RgbaHalf: {
+      gl::Start();
+      GLint count = 0;
+      glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+      for (GLint i = 0; i < count; ++i) {
+        const std::string_view name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+        if (name == "GL_EXT_color_buffer_half_float" || name == "GL_EXT_color_buffer_float") return true;
+      }
+      return false;
+    }
+  }
+  return false;
+}
+
 Image RenderTexture::Read() const {
   gl::Start();
   Image image(Width(), Height());

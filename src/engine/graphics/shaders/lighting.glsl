@@ -20,8 +20,13 @@ vec3 ExtraLights(vec3 world, vec3 normal) {
 }
 
 void LightVertex(vec3 world, vec3 normal) {
-  vec3 ambient = mix(u_ambient_ground.rgb, u_ambient_sky.rgb, normal.y * 0.5 + 0.5);
+  vec3 ambient = normal.y >= 0.0 ? mix(u_ambient_equator.rgb, u_ambient_sky.rgb, normal.y)
+                                 : mix(u_ambient_equator.rgb, u_ambient_ground.rgb, -normal.y);
+#ifdef NO_EXTRA_LIGHTS
+  v_light = vec4(ambient, max(dot(normal, u_to_sun.xyz), 0.0));
+#else
   v_light = vec4(ambient + ExtraLights(world, normal), max(dot(normal, u_to_sun.xyz), 0.0));
+#endif
   float away = distance(world, u_camera_position.xyz);
   vec3 lifted = world + normal * (u_shadow_bias.x + u_shadow_bias.y * min(away, u_cascade_ends.w));
   v_shadow = vec4((u_world_to_light * vec4(lifted, 1.0)).xyz, 0.0);

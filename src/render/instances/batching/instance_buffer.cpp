@@ -12,6 +12,7 @@ struct SizeClass {
   int made = 0;
 };
 std::map<int, SizeClass>& by_capacity = *new std::map<int, SizeClass>;
+std::vector<std::shared_ptr<PropertyBlock>>& blocks = *new std::vector<std::shared_ptr<PropertyBlock>>;
 
 }  // namespace
 
@@ -41,6 +42,17 @@ void AssetInstanceBufferPool::GetInstanceBufStats(std::string& text) {
   for (const auto& [capacity, pool] : by_capacity)
     fmt::format_to(std::back_inserter(text), " {}/[{}]", pool.made, capacity);
   text += '\n';
+}
+
+std::shared_ptr<PropertyBlock> AssetInstanceBufferPool::GetNewMaterialPropertyBlock() {
+  if (blocks.empty()) return std::make_shared<PropertyBlock>();
+  std::shared_ptr<PropertyBlock> block = std::move(blocks.back());
+  blocks.pop_back();
+  return block;
+}
+
+void AssetInstanceBufferPool::RecycleMaterialPropertyBlock(std::shared_ptr<PropertyBlock> block) {
+  if (block) blocks.push_back(std::move(block));
 }
 
 }  // namespace qx

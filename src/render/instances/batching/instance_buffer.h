@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/property_block.h"
 #include "engine/math/matrix.h"
 #include "render/view/view_lod.h"
 
@@ -54,6 +55,9 @@ class AssetInstanceBufferPool {
   static void RecycleMatrixList(std::unique_ptr<AssetInstanceBuffer> buffer);
   // Appends a line with how many buffers there are of each capacity.
   static void GetInstanceBufStats(std::string& text);
+
+  static std::shared_ptr<PropertyBlock> GetNewMaterialPropertyBlock();
+  static void RecycleMaterialPropertyBlock(std::shared_ptr<PropertyBlock> block);
 };
 
 }  // namespace qx

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/math/matrix.h"
+#include "engine/math/quaternion.h"
 
 namespace qx {
 
@@ -50,8 +51,51 @@ class MatrixHelper {
                   const Vector3Int& degrees, float scale, float fade) {
     TRS(matrix, EulerToMatrix(degrees) * scale, position, Vector4(visual_position, fade));
   }
+  // Angles that are not whole count as the whole degrees below them.
+  static void TRS(Matrix4& matrix, const Vector3& position, const Vector3& visual_position,
+                  const Vector3& degrees, float scale, float fade) {
+    TRS(matrix, position, visual_position, Vector3Int(degrees), scale, fade);
+  }
+  // The forms below scale the rows of the turn: by the width across and the height up.
+
+  // A yaw alone.
+  static void TRS(Matrix4& matrix, const Vector3& position, const Vector3& visual_position, int yaw,
+                  float height, float width, float fade) {
+    TRS(matrix, ScaleRows(EulerToMatrix(yaw), {width, height, width}), position,
+        Vector4(visual_position, fade));
+  }
+  // The turn of the quaternion transposed, so the other way round.
+  static void TRS(Matrix4& matrix, const Vector3& position, const Vector3& visual_position,
+                  const Quaternion& turn, float height, float width, float fade) {
+    TRS(matrix, ScaleRows(glm::transpose(glm::mat3_cast(turn)), {width, height, width}), position,
+        Vector4(visual_position, fade));
+  }
+  // Each row of the turn scaled by its own axis, and four numbers of the caller's in row 3.
+  static void TRS(Matrix4& matrix, const Vector3& position, const Vector3Int& degrees, const Vector3& scale,
+                  const Vector4& payload) {
+    TRS(matrix, ScaleRows(EulerToMatrix(degrees), scale), position, payload);
+  }
+
+  static Basis EulerToMatrix(int yaw) {
+    const Vector2 y = Turn(yaw);
+    return {{y.x, 0, -y.y}, {0, 1, 0}, {y.y, 0, y.x}};
+  }
+  // Half angles come from the table too, so they are whole degrees: 91 turns as far as 90.
+  static Quaternion EulerToQuaternion(int yaw) {
+    const Vector2 half = Turn(yaw / 2);
+    return {half.x, 0, half.y, 0};
+  }
+  static Quaternion EulerXZToQuaernion(const Vector3Int& degrees) {
+    const Vector2 x = Turn(degrees.x / 2), z = Turn(degrees.z / 2);
+    return Quaternion(x.x, x.y, 0, 0) * Quaternion(z.x, 0, 0, z.y);
+  }
 
  private:
+  static Basis ScaleRows(Basis basis, const Vector3& scale) {
+    for (int column = 0; column < 3; ++column) basis[column] *= scale;
+    return basis;
+  }
+
   static const std::array<Vector2, 360> kTurns;
 };
 

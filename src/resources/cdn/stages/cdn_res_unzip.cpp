@@ -1,6 +1,10 @@
 #include "resources/cdn/stages/cdn_res_unzip.h"
 
+#include <chrono>
+
+#include "engine/base/files.h"
 #include "engine/base/text.h"
+#include "engine/device/device.h"
 #include "resources/cdn/cdn_log_manager.h"
 #include "resources/cdn/cdn_progress_manager.h"
 #include "resources/cdn/formats/cdn_helper.h"
@@ -74,7 +78,11 @@ CDNError CDNResUnzip::Process(CDNDownloadManifestModel& package) {
 CDNError CDNResUnzip::UnzipToFile(CDNDownloadManifestModel& package, const Path& zip) {
   const Path folder =
       CDNResourcePath::ResRootDirectory(run_->url.m_ResType) / package.PatchVersionAttribute.ToString();
+  const auto start = std::chrono::steady_clock::now();
   const CDNError error = CDNZipHelper::Decompress(zip, folder, run_->is_abandoned);
+  mUnzipTime.push_back(
+      {package.ZipName,
+       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()});
   if (run_->ShouldStop()) return error;  // The next update can use the package.
   CDNHelper::DeleteFile(zip);
   package.Op = error.Failed() ? UnzipFail : UnzipSuccess;
@@ -101,6 +109,18 @@ void CDNResUnzip::ReplaceFailRes(const CDNDownloadManifestModel& package) {
     row->IsRestart = false;
     row->Op = ManifestInfoOp::Ignore;
   }
+}
+
+void CDNResUnzip::WriteUnzipTime(std::vector<UnzipTime> times) {
+  std::ranges::stable_sort(times, std::ranges::greater(), &UnzipTime::time);
+  std::string text;
+  double total = 0;
+  for (const auto& [name, time] : times) {
+    text += fmt::format("{}|{}\n", name, time);
+    total += time;
+  }
+  text += fmt::format("{}", total);
+  WriteFile(Device::DataFolder() / "UnzipTime.txt", text);
 }
 
 }  // namespace qx

@@ -17,6 +17,16 @@ class CDNResUnzip : public std::enable_shared_from_this<CDNResUnzip> {
   // The bytes that are still to be extracted.
   double RemainingSize() const { return static_cast<double>(remaining_size_); }
 
+  // How long a package took to extract, in milliseconds.
+  struct UnzipTime {
+    std::string name;
+    double time = 0;
+  };
+  // Writes "UnzipTime.txt" in the data folder: the packages extracted so far, slowest first, as "name|time",
+  // and a last line with the total. Only between batches.
+  void WriteUnzipTime() const { WriteUnzipTime(mUnzipTime); }
+  static void WriteUnzipTime(std::vector<UnzipTime> times);
+
  private:
   void StartBatch();
   void EndBatch(const CDNError& error);
@@ -32,6 +42,7 @@ class CDNResUnzip : public std::enable_shared_from_this<CDNResUnzip> {
 
   PackageList UnzipData, AgainDownloadData;
   size_t finished_count_ = 0;
+  std::vector<UnzipTime> mUnzipTime;
 };
 
 }  // namespace qx

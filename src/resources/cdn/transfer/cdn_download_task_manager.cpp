@@ -110,4 +110,13 @@ void CDNDownloadTaskManager::OnDestroy() {
   for (const Slot& slot : std::exchange(mWebRequest, {})) slot.task->Request->Abort();
 }
 
+std::string CDNDownloadTaskManager::StandardizationHttpUrl(std::string_view strHttpUrl) {
+  if (strHttpUrl.empty()) return {};
+  // Secure hosts keep their scheme too.
+  const std::string lower = ToLower(strHttpUrl);
+  if (lower.find("http://") != std::string::npos || lower.starts_with("https://"))
+    return std::string(strHttpUrl);
+  return fmt::format("Http://{}", strHttpUrl);
+}
+
 }  // namespace qx

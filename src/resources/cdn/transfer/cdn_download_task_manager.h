@@ -42,6 +42,9 @@ class CDNDownloadTaskManager : public Component {
   void Update() override;
   void OnDestroy() override;
 
+  // A host given without a scheme is taken to be plain HTTP: "Http://" goes in front.
+  static std::string StandardizationHttpUrl(std::string_view strHttpUrl);
+
  private:
   struct Slot {
     void Send();

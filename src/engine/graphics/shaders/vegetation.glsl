@@ -1,0 +1,147 @@
+// Massed grass, trees and objects, drawn instanced. Row 3 of an instance's matrix carries what the batcher
+// worked out for it:
+//   trees and objects: the position in server coordinates (x, y, z), which seeds the wind, and the fade (w);
+//   grass (_GRASS):    the wind's phase, the alpha cut-off, the fade, and the slice of "_DiffuseArryTex".
+// A fading tree or object dissolves in a fixed pattern of pixels, so that two levels of detail can cross-fade
+// without blending; a fading tuft shrinks into the ground instead, which costs nothing.
+#pragma pass Forward
+#pragma pass Shadow
+#pragma keywords _GRASS _VEGETATION_WAVING _VEGETATION_WAVING_FAST _GRASS_INTERACT_OFF _VEGETATION_ELIMINATE_ON
+#pragma keywords _VEGETATION_ADDITIONAL_VERTEX_LIGHTS _SHADOWS_SOFT_ON _MAIN_LIGHT_SHADOWS_CASCADE_OFF
+#pragma default _LODFactor 1 1 0 0
+#pragma default _WavingTint 1 1 1 0
+#pragma default _MotionParameters 1 1 0 0.125
+#pragma default _WaveAndDistance 10000 0.0002 5 -0.0002
+#pragma default _PlayerGrassParameters 0.75 0.75 0 0
+#pragma default _TerrainBlendMax 0.5
+#pragma default _TerrainNormalTexture black
+#pragma default _EliminateTexture black
+// Far levels leave out the lights besides the sun, and soft or cascaded shadows.
+#ifndef _VEGETATION_ADDITIONAL_VERTEX_LIGHTS
+#define NO_EXTRA_LIGHTS
+#endif
+#if defined(_SHADOWS_SOFT_ON) && !defined(_SOFT_SHADOWS)
+#define _SOFT_SHADOWS
+#endif
+#if defined(_MAIN_LIGHT_SHADOWS_CASCADE_OFF) && !defined(_MAIN_LIGHT_SHADOWS_OFF)
+#define _MAIN_LIGHT_SHADOWS_OFF
+#endif
+#include "common.glsl"
+#include "surface.glsl"
+#include "lighting.glsl"
+
+VARYING vec4 v_fade;  // x: how much of the instance shows; yz: the slice and the cut-off of grass.
+
+#ifdef VERTEX
+uniform vec4 _WindDirection;   // xyz: whither; w: 0 hides vegetation in a debug view.
+uniform vec4 _MotionParameters;  // Frequency, strength, the wind's time, amplitude.
+uniform vec4 _GlobalGrassWindParameters;
+uniform vec4 _LODFactor;
+uniform vec4 _WavingTint;
+uniform vec4 _WaveAndDistance;  // For grass: where its size begins to shrink with distance.
+uniform vec4 _PlayerPosition;
+uniform vec4 _PlayerGrassParameters;  // Radius, strength, and how much the player has moved.
+uniform vec4 _TerrainBlendCoord;
+uniform float _TerrainBlendMax;
+uniform sampler2D _TerrainNormalTexture;
+uniform vec4 _EliminateVolumeCoord;
+uniform sampler2D _EliminateTexture;
+// Only for the objects that stand in for one instance: where it was placed, and its shake while gathered.
+uniform vec4 _WavingOffsetFactor;
+uniform vec4 _GatherShake;  // When the shake began, and how strong it is.
+
+vec4 Payload() { return vec4(a_model[0].w, a_model[1].w, a_model[2].w, a_model[3].w); }
+
+// How far the wind bends a point that lies `height` metres above the instance's foot.
+vec3 Wind(float phase, float height) {
+#ifdef _VEGETATION_WAVING
+  float time = _MotionParameters.z * _MotionParameters.x + phase;
+  float sway = sin(time);
+#ifndef _VEGETATION_WAVING_FAST
+  sway += 0.35 * sin(time * 2.7 + 1.3);  // A flutter on top of the sway, for the nearest level.
+#endif
+  float bend = height * height * _MotionParameters.w * _MotionParameters.y * _LODFactor.x;
+  return normalize(_WindDirection.xyz + vec3(1e-4)) * (sway * bend);
+#else
+  return vec3(0.0);
+#endif
+}
+
+void main() {
+  vec4 payload = Payload();
+  vec3 root = a_model[3].xyz;
+  vec3 world = WorldPoint(a_position);
+  float height = max(world.y - root.y, 0.0);
+#ifdef _GRASS
+  float fade = payload.z;
+  // Far tufts shrink before they are left out, and fading ones sink.
+  float away2 = dot(root - u_camera_position.xyz, root - u_camera_position.xyz);
+  float size = fade * clamp(_WaveAndDistance.z + away2 * _WaveAndDistance.w, 0.0, 1.0) * _WindDirection.w;
+  world = root + (world - root) * size;
+  world += Wind(payload.x, height * size) * _GlobalGrassWindParameters.w;
+#ifndef _GRASS_INTERACT_OFF
+  // Tufts lean away from the player, more while the player moves.
+  vec3 from_player = world - _PlayerPosition.xyz;
+  float near = 1.0 - clamp(length(from_player.xz) / _PlayerGrassParameters.x, 0.0, 1.0);
+  world.xz += normalize(from_player.xz + vec2(1e-4)) * (near * _PlayerGrassParameters.y * height *
+                                                         (0.5 + 0.5 * _PlayerGrassParameters.z));
+#endif
+  v_fade = vec4(1.0, payload.w, payload.y, 0.0);
+#else
+  vec3 seed = payload.xyz + _WavingOffsetFactor.xyz;
+  world += Wind(dot(seed.xz, vec2(0.013, 0.021)), height * 0.1);
+  float shaking = u_camera_position.w - _GatherShake.x;
+  world.xz += vec2(sin(shaking * 40.0), cos(shaking * 33.0)) *
+              (_GatherShake.y * 0.05 * height * clamp(1.0 - shaking, 0.0, 1.0));
+  v_fade = vec4(payload.w * _WindDirection.w, 0.0, 0.0, 0.0);
+#endif
+  gl_Position = ClipPosition(world);
+  ColorVertex();
+#ifdef _GRASS
+  v_color.rgb *= _WavingTint.rgb;
+#ifdef HAS_TerrainNormalTexture
+  // The foot of a tuft takes the colour of the ground it grows from.
+  vec3 ground = textureLod(_TerrainNormalTexture, root.xz * _TerrainBlendCoord.zw + _TerrainBlendCoord.xy, 0.0).rgb;
+  float blend = _TerrainBlendMax * (1.0 - clamp(height * 4.0, 0.0, 1.0));
+  v_color.rgb = mix(v_color.rgb, ground, blend);
+#endif
+#endif
+#ifdef _VEGETATION_ELIMINATE_ON
+  // Inside an eliminate volume the instance is not drawn at all: grass by the red channel, the rest by the green.
+  vec4 eliminated = textureLod(_EliminateTexture, root.xz * _EliminateVolumeCoord.xy + _EliminateVolumeCoord.zw, 0.0);
+#ifdef _GRASS
+  float hidden = eliminated.r;
+#else
+  float hidden = eliminated.g;
+#endif
+  if (hidden > 0.5) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+#endif
+  LightVertex(world, WorldNormal(a_normal));
+}
+#else
+uniform highp sampler2DArray _DiffuseArryTex;
+uniform vec4 _Dissolve;  // When an object began to dissolve, and how fast.
+
+// Ordered dithering: a fade of f shows about f of the pixels, and the pattern of LOD0 complements LOD1's.
+float Dither() {
+  ivec2 at = ivec2(gl_FragCoord.xy) & 3;
+  int index = at.x * 4 + at.y;
+  const float kOrder[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
+                                     13.0, 5.0);
+  return (kOrder[index] + 0.5) / 16.0;
+}
+
+void main() {
+  if (v_fade.x < 1.0 && v_fade.x < Dither()) discard;
+  if (_Dissolve.y > 0.0 && (u_camera_position.w - _Dissolve.x) * _Dissolve.y * 0.25 > Dither()) discard;
+  vec4 color = SurfaceColor();
+#ifdef HAS_DiffuseArryTex
+  color *= texture(_DiffuseArryTex, vec3(v_uv, v_fade.y));
+  if (color.a < v_fade.z) discard;
+#endif
+  o_color = color;
+#ifdef PASS_Forward
+  o_color.rgb = ShadePixel(color.rgb);
+#endif
+}
+#endif

@@ -1,0 +1,204 @@
+#include "render/instances/batching/terrain_blend_textures.h"
+
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "render/settings/engine_render_settings.h"
+#include "world/streaming/sub_scene_manager.h"
+#include "world/terrain/terrain_height_map.h"
+
+namespace qx {
+namespace {
+
+constexpr PropertyId kHeightTexture = "_TerrainHeightTexture", kBlendTexture = "_TerrainNormalTexture";
+constexpr PropertyId kBlendCoord = "_TerrainBlendCoord", kMinMaxHeight = "_TerrainMinMaxHeight";
+constexpr PropertyId kHeightCoord = "_TerrainHeightCoord", kHeightMinMax = "_TerrainHeightMinMaxHeight";
+constexpr PropertyId kBaseMap = "_BaseMap";
+constexpr int kBlendPass = 1, kHeightPass = 2;
+constexpr int kHeightWindow = 4, kBlendWindow = 2;                   // Tiles along a side.
+constexpr std::array TerrainHeightOffset{-1.5f, -0.5f, 0.5f, 1.5f};  // Quad centres, in quarter widths.
+constexpr std::array TerrainBlendingOffset{-1.0f, 1.0f};
+constexpr float kNoHeight = 10000;
+
+bool HasMaps(const TerrainBlendTextures::Tile& tile) { return tile.TerrainBasemap && tile.HeightMapData; }
+
+// The lowest and the highest ground of the tiles.
+Vector2 RangeOf(std::span<const TerrainBlendTextures::Tile> tiles) {
+  Vector2 range(kNoHeight, -kNoHeight);
+  for (const auto& tile : tiles) {
+    if (!HasMaps(tile)) continue;
+    range.x = std::min(range.x, tile.HeightMapData->TerrainMinMaxY.x);
+    range.y = std::max(range.y, tile.HeightMapData->TerrainMinMaxY.y);
+  }
+  return range;
+}
+
+void SortForDrawing(std::vector<TerrainBlendTextures::Tile>& tiles) {
+  std::erase_if(tiles, [](const auto& tile) { return !HasMaps(tile); });
+  std::ranges::stable_sort(tiles, {}, [](const auto& tile) { return tile.TerrainX + tile.TerrainZ; });
+}
+
+Ref<Mesh> MakePlane() {
+  MeshData plane;
+  plane.positions = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+  plane.normals.assign(4, kUp);
+  plane.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  plane.colors.assign(4, Color32{255, 255, 255, 255});
+  plane.AddQuad(0, 1, 2, 3);
+  return MakeAsset<Mesh>(std::move(plane));
+}
+
+}  // namespace
+
+TerrainBlendTextures::Fingerprint& TerrainBlendTextures::CachedRebuildHeightID() {
+  static auto& fingerprint = *new Fingerprint;
+  return fingerprint;
+}
+
+TerrainBlendTextures::Fingerprint& TerrainBlendTextures::CachedRebuildBlendID() {
+  static auto& fingerprint = *new Fingerprint;
+  return fingerprint;
+}
+
+void TerrainBlendTextures::ResetCachedRebuildIDs() { CachedRebuildHeightID() = CachedRebuildBlendID() = {}; }
+
+bool TerrainBlendTextures::EnableTerrainBlending() { return EngineRenderSettings::EnableVegetationWaving; }
+
+TerrainBlendTextures::ResChangedType TerrainBlendTextures::InitTerrainBlendingResources(bool Basemap) {
+  if (!TerrainBlendMaterial) TerrainBlendMaterial = MakeAsset<Material>(Shader::BuiltIn("terrain_blend"));
+  if (!PlaneMesh) PlaneMesh = MakePlane();
+  ResChangedType changed = ResChangedType::Res_None;
+  const auto make = [](int side) {
+    const auto texture = MakeAsset<RenderTexture>(TargetSpec{side, side, TargetFormat::Rgba8, false});
+    texture->filter = TextureFilter::Linear;
+    texture->wrap = TextureWrap::Clamp;
+    return texture;
+  };
+  if (EnableTerrainBlending() && Basemap &&
+      (!TerrainBlendingTex || TerrainBlendingTex->Spec().width != BlendingResolution)) {
+    TerrainBlendingTex = make(BlendingResolution);
+    TerrainBlendingTex->mipmaps = true;
+    changed = ResChangedType::Res_Basemap;
+  }
+  if (!TerrainHeightTex || TerrainHeightTex->Spec().width != HeightmapResolution) {
+    TerrainHeightTex = make(HeightmapResolution);
+    return ResChangedType::Res_Heightmap;
+  }
+  return changed;
+}
+
+const TerrainBlendTextures::Tile* TerrainBlendTextures::Draw(const Ref<RenderTexture>& target,
+                                                             const Color& clear, std::span<const Tile> tiles,
+                                                             const Tile& origin, int window, float quad_share,
+                                                             std::span<const float> offsets, int pass) {
+  CommandList& commands = pass == kHeightPass ? TerrainHeightBuffer : TerrainBlendingBuffer;
+  const auto res = static_cast<float>(target->Spec().width);
+  commands.Clear();
+  commands.SetTarget(target);
+  commands.ClearTarget(clear);
+  // The view spans `res` units of the plane, looking down on it.
+  Matrix4 view_projection(0);
+  view_projection[0][0] = 2 / res;
+  view_projection[2][1] = 2 / res;
+  view_projection[3][3] = 1;
+  commands.SetViewProjection(view_projection);
+
+  const Vector2 global = RangeOf(tiles);
+  // A flat set of tiles has no range to divide by.
+  const float inverse_range = global.y > global.x ? 1 / (global.y - global.x) : 0;
+  const float quarter = res * 0.25f;
+  PropertyBlock block;
+  const Tile* last = nullptr;
+  for (const Tile& tile : tiles) {
+    const int dx = tile.TerrainX - origin.TerrainX, dz = tile.TerrainZ - origin.TerrainZ;
+    if (dx < 0 || dz < 0 || dx >= window || dz >= window) continue;
+    const float y = tile.TerrainPos.y;
+    const Vector2 own = tile.HeightMapData->TerrainMinMaxY;
+    last = &tile;
+    block.Clear();
+    block.SetVector(kMinMaxHeight, {y + own.x, y + own.y, y + global.x, inverse_range});
+    block.SetTexture(kBaseMap, tile.TerrainBasemap);
+    const Matrix4 place = Compose(Vector3(offsets[dx] * quarter, 0, offsets[dz] * quarter), kIdentity,
+                                  Vector3(res * quad_share, 1, res * quad_share));
+    commands.DrawMesh(PlaneMesh, place, TerrainBlendMaterial, pass, &block);
+  }
+  commands.Run();
+  return last;
+}
+
+bool TerrainBlendTextures::UpdateGlobalTerrainHeightTexture(std::vector<Tile> HeightTerrains) {
+  if (InitTerrainBlendingResources(false) == ResChangedType::Res_Heightmap || AutoRebuildex)
+    CachedRebuildHeightID() = {};
+  SortForDrawing(HeightTerrains);
+  // The origin is the tile with the lowest indexes.
+  const Tile* origin = nullptr;
+  Vector2Int reference(1024, 1024);
+  Fingerprint fingerprint{true, {}, kZero};
+  for (const Tile& tile : HeightTerrains) {
+    fingerprint.maps.emplace_back(tile.TerrainBasemap.Get(), tile.HeightMapData.Get());
+    if (tile.TerrainX < reference.x || tile.TerrainZ < reference.y) {
+      origin = &tile;
+      reference = {tile.TerrainX, tile.TerrainZ};
+    }
+  }
+  if (!origin) return false;
+  // The coordinates are in client space, so a new world centre needs a new texture even over the same tiles.
+  fingerprint.origin = origin->TerrainPos;
+  if (fingerprint == CachedRebuildHeightID()) return false;
+  CachedRebuildHeightID() = fingerprint;
+
+  const Tile* last = Draw(TerrainHeightTex, kWhite, HeightTerrains, *origin, kHeightWindow, 0.25f,
+                          TerrainHeightOffset, kHeightPass);
+  const float share = 0.25f / SubSceneManager::GlobalSubSceneTerrainSize;
+  ShaderInputs& globals = ShaderGlobals();
+  globals.SetVector(kHeightCoord,
+                    {-origin->TerrainPos.x * share, -origin->TerrainPos.z * share, share, share});
+  const Vector2 global = RangeOf(HeightTerrains);
+  const float y = last ? last->TerrainPos.y : 0;
+  globals.SetVector(kHeightMinMax,
+                    last ? Vector4(y + last->HeightMapData->TerrainMinMaxY.x,
+                                   (2 * y + global.x + global.y) / 2, y + global.x, y + global.y)
+                         : Vector4(0));
+  globals.SetTexture(kHeightTexture, TerrainHeightTex);
+  return true;
+}
+
+bool TerrainBlendTextures::UpdateGlobalTerrainBlendingTexture(std::vector<Tile> BlendingTerrains,
+                                                              bool RedbuldHeightmap) {
+  if (!EnableTerrainBlending()) return false;
+  const ResChangedType changed = InitTerrainBlendingResources(true);
+  SortForDrawing(BlendingTerrains);
+  if (BlendingTerrains.empty()) return false;
+  if (changed == ResChangedType::Res_Basemap || AutoRebuildex || RedbuldHeightmap)
+    CachedRebuildBlendID() = {};
+  const Tile& origin = BlendingTerrains.front();
+  Fingerprint fingerprint{true, {}, origin.TerrainPos};
+  for (const Tile& tile : BlendingTerrains)
+    fingerprint.maps.emplace_back(tile.TerrainBasemap.Get(), tile.HeightMapData.Get());
+  if (fingerprint == CachedRebuildBlendID()) return false;
+  CachedRebuildBlendID() = fingerprint;
+
+  const Tile* last = Draw(TerrainBlendingTex, Color(0, 1, 0, 0), BlendingTerrains, origin, kBlendWindow, 0.5f,
+                          TerrainBlendingOffset, kBlendPass);
+  const float share = 0.5f / SubSceneManager::GlobalSubSceneTerrainSize;
+  ShaderInputs& globals = ShaderGlobals();
+  globals.SetVector(kBlendCoord, {-origin.TerrainPos.x * share, -origin.TerrainPos.z * share, share, share});
+  const Vector2 global = RangeOf(BlendingTerrains);
+  const float y = last ? last->TerrainPos.y : 0;
+  globals.SetVector(kMinMaxHeight,
+                    last ? Vector4(y + last->HeightMapData->TerrainMinMaxY.x,
+                                   y + last->HeightMapData->TerrainMinMaxY.y, y + global.x, y + global.y)
+                         : Vector4(0));
+  globals.SetTexture(kBlendTexture, TerrainBlendingTex);
+  return true;
+}
+
+void TerrainBlendTextures::ReleaseTerrainBlendingResources() {
+  ResetCachedRebuildIDs();
+  TerrainBlendingBuffer.Clear();
+  TerrainHeightBuffer.Clear();
+  TerrainBlendingTex = TerrainHeightTex = nullptr;
+  TerrainBlendMaterial = nullptr;
+  PlaneMesh = nullptr;
+}
+
+}  // namespace qx

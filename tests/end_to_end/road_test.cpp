@@ -1,0 +1,114 @@
+// The whole road, with the real programs and the sample's own scripts: two players sign in, pick their roles,
+// meet on the island and walk, driven by replayed input as a player would drive them.
+#include <regex>
+
+#include "engine/base/text.h"
+#include "engine/graphics/image.h"
+#include "tests/support/engine_test.h"
+#include "tests/support/process.h"
+
+namespace qx {
+namespace {
+
+// From the first screen into the world. The taps are those of sample/demo.input.
+constexpr std::string_view kToTheIsland = R"(
+until Ready to sign in
+wait 300
+tap 0.5 0.12
+until In the hall
+wait 300
+tap 0.83 0.17
+until On the island
+)";
+
+// Alice waits for Bob and walks north; Bob walks east.
+constexpr std::string_view kAlice = "until Met bob\nhold W\nwait 2500\nrelease W\nwait 1500\nquit\n";
+constexpr std::string_view kBob = "hold D\nwait 2000\nrelease D\nwait 500\nquit\n";
+
+struct Place {
+  float x, y, z;
+};
+
+// The server reports on standard error where each player came and went.
+std::optional<Place> WhereLeft(const std::string& server_log, const std::string& name) {
+  const std::regex line(name + R"( left the island at \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\))");
+  std::smatch match;
+  if (!std::regex_search(server_log, match, line)) return std::nullopt;
+  return Place{std::stof(match[1]), std::stof(match[2]), std::stof(match[3])};
+}
+
+std::vector<std::string> ErrorLines(const std::string& log) {
+  std::vector<std::string> errors;
+  for (std::string_view line : Split(log, '\n'))
+    if (line.starts_with("[error]") || line.find("ERROR") != std::string_view::npos)
+      errors.emplace_back(line);
+  return errors;
+}
+
+class Road : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.WaitFor("\n")) << server_.LogText();
+    launcher_ = Split(server_.Output(), ' ').at(3);
+  }
+
+  Process& Play(const std::string& account, std::string_view walk) {
+    const Path home = folder_ / account;
+    WriteFile(home / "input", std::string(kToTheIsland) + std::string(walk));
+    return clients_.emplace_back(
+        "qxclient", std::vector<std::string>{"--headless", "--step", "33", "--launcher", launcher_, "--data",
+                                             home / "data", "--set", "account=" + account, "--input",
+                                             home / "input", "--screenshot", home / "last.png"});
+  }
+
+  TemporaryFolder folder_;
+  Process server_{"qxserver", {"--port", "0", "--game-port", "0"}};
+  std::string launcher_;
+  std::deque<Process> clients_;
+};
+
+TEST_F(Road, TwoPlayersSignInMeetAndWalkOnTheIsland) {
+  Process& alice = Play("alice", kAlice);
+  ASSERT_TRUE(alice.WaitFor("On the island as alice")) << alice.LogText();
+  Process& bob = Play("bob", kBob);
+
+  ASSERT_EQ(bob.Wait(), 0) << bob.LogText();
+  ASSERT_EQ(alice.Wait(), 0) << alice.LogText();
+  EXPECT_THAT(alice.LogText(), HasSubstr("Met bob"));
+  EXPECT_THAT(bob.LogText(), HasSubstr("Met alice"));
+  for (Process* client : {&alice, &bob}) EXPECT_THAT(ErrorLines(client->LogText()), testing::IsEmpty());
+
+  // Both reached the server's spawn point, and their walks reached the server: north for her, east for him.
+  ASSERT_TRUE(server_.WaitFor("alice left")) << server_.LogText();
+  ASSERT_TRUE(server_.WaitFor("bob left")) << server_.LogText();
+  const std::optional<Place> her = WhereLeft(server_.LogText(), "alice"),
+                             him = WhereLeft(server_.LogText(), "bob");
+  ASSERT_TRUE(her && him) << server_.LogText();
+  EXPECT_GT(her->z - 4400.25f, 3) << server_.LogText();
+  EXPECT_NEAR(her->x, 3100.5f, 1) << server_.LogText();
+  EXPECT_GT(him->x - 3100.5f, 3) << server_.LogText();
+  EXPECT_NEAR(him->z, 4400.25f, 1) << server_.LogText();
+
+  // Her last frame: sky above, the island's green below, and the player in the middle, who is neither.
+  const Image last = Image::DecodePng(ReadFile(folder_ / "alice/last.png"));
+  ASSERT_EQ(last.width, 1280);
+  const auto is_sky = [](Color32 c) { return c.b > c.r + 30 && c.b > 150; };
+  const auto is_grass = [](Color32 c) { return c.g > c.r + 20 && c.g > c.b + 20; };
+  int sky = 0, grass = 0, player = 0;
+  for (int x = 0; x < last.width; x += 16) {
+    sky += is_sky(last.At(x, last.height - 20));
+    grass += is_grass(last.At(x, last.height / 4));
+  }
+  for (int y = last.height / 4; y < last.height * 3 / 4; y += 8) {
+    for (int x = last.width * 2 / 5; x < last.width * 3 / 5; x += 8) {
+      const Color32 c = last.At(x, y);
+      player += !is_sky(c) && !is_grass(c);
+    }
+  }
+  EXPECT_GT(sky, 60);
+  EXPECT_GT(grass, 40);
+  EXPECT_GT(player, 60) << "of " << (last.height / 16) * (last.width / 40) << " pixels around the middle";
+}
+
+}  // namespace
+}  // namespace qx

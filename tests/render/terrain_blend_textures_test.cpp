@@ -1,0 +1,67 @@
+#include "render/instances/batching/terrain_blend_textures.h"
+#include "engine/graphics/texture.h"
+#include "render/settings/engine_render_settings.h"
+#include "tests/support/engine_test.h"
+#include "world/terrain/terrain_height_map.h"
+
+namespace qx {
+namespace {
+
+class TerrainBlendTexturesTest : public EngineTest {
+ protected:
+  TerrainBlendTexturesTest() {
+    textures_.BlendingResolution = textures_.HeightmapResolution = 64;
+    EngineRenderSettings::EnableVegetationWaving = true;
+  }
+
+  static TerrainBlendTextures::Tile TileAt(int x, int z, Color32 color, float low = 5, float high = 5) {
+    const auto heights = MakeAsset<TerrainHeightMap>();
+    heights->TerrainMinMaxY = {low, high};
+    return {MakeAsset<Texture>(4, 4, color), heights, Vector3(1250.0f * static_cast<float>(x - 2), 0, 0), x,
+            z};
+  }
+
+  TerrainBlendTextures textures_;
+};
+
+TEST_F(TerrainBlendTexturesTest, DrawEachNearTileIntoItsShareAndRedrawOnlyWhenTheTilesChange) {
+  const std::vector tiles{TileAt(3, 3, {0, 255, 0, 255}), TileAt(2, 3, {255, 0, 0, 255})};
+  ASSERT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(tiles));
+  ASSERT_TRUE(textures_.UpdateGlobalTerrainBlendingTexture(tiles, true));
+  const Image blend = textures_.BlendingTexture()->Read();
+  EXPECT_EQ(blend.At(16, 16).r, 255) << "the origin is the tile of the lowest indexes";
+  EXPECT_EQ(blend.At(48, 16).g, 255);
+  EXPECT_EQ(blend.At(48, 48).g, 255) << "no tile there, so the clear colour";
+  EXPECT_EQ(blend.At(48, 48).r, 0);
+  // Level ground everywhere has no range of heights; it reads as the lowest.
+  EXPECT_EQ(textures_.HeightTexture()->Read().At(8, 8).r, 0);
+
+  EXPECT_FALSE(textures_.UpdateGlobalTerrainHeightTexture(tiles));
+  EXPECT_FALSE(textures_.UpdateGlobalTerrainBlendingTexture(tiles, false));
+
+  // The same tiles after the world centre has moved lie elsewhere in client coordinates.
+  std::vector moved = tiles;
+  for (TerrainBlendTextures::Tile& tile : moved) tile.TerrainPos += Vector3(40, 0, 0);
+  EXPECT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(moved));
+  EXPECT_TRUE(textures_.UpdateGlobalTerrainBlendingTexture(moved, false));
+
+  // Other maps of the same number of tiles.
+  std::vector swapped = moved;
+  std::swap(swapped[0].TerrainBasemap, swapped[1].TerrainBasemap);
+  EXPECT_TRUE(textures_.UpdateGlobalTerrainBlendingTexture(swapped, false));
+
+  TerrainBlendTextures::ResetCachedRebuildIDs();
+  EXPECT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(moved));
+}
+
+TEST_F(TerrainBlendTexturesTest, LeaveTheBlendTextureAloneWithoutWaving) {
+  const std::vector tiles{TileAt(2, 3, {255, 0, 0, 255}, 0, 100)};
+  EngineRenderSettings::EnableVegetationWaving = false;
+  EXPECT_FALSE(textures_.UpdateGlobalTerrainBlendingTexture(tiles, true));
+  EXPECT_FALSE(textures_.BlendingTexture());
+  EXPECT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(tiles));
+  EXPECT_EQ(textures_.HeightTexture()->Read().At(8, 8).r, 255) << "an opaque base map is the tile's top";
+}
+
+}  // namespace
+}  // namespace qx
