@@ -10,19 +10,38 @@ fi
 
 (cd "$root" && source cmake/prepare.sh && install_missing_packages && build default qxclient qxserver sample_content)
 
+# Whether something listens on this port of loopback, and whether it is a launcher.
+in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+launcher_on() {
+  local reply
+  reply=$( (exec 3<>"/dev/tcp/127.0.0.1/$1" &&
+    printf 'GET /launcher HTTP/1.0\r\nConnection: close\r\n\r\n' >&3 && timeout 3 cat <&3) 2>/dev/null) || true
+  [[ $reply == *cdn_pr_url* ]]
+}
+
 defaults=()
-if (exec 3<>/dev/tcp/127.0.0.1/8000) 2>/dev/null; then
+if launcher_on 8000; then
   # That is how a second player comes in. He needs an account and a data folder of his own.
   echo "==> Joining the server that is already on port 8000"
   guest_data=$(mktemp -d)
   trap 'rm -rf "$guest_data"' EXIT
   defaults=(--set "account=guest$$" --data "$guest_data")
 else
-  exec 4< <(exec "$root/build/bin/qxserver")
+  ports=()
+  for port in 8000 8001; do
+    if in_use "$port"; then
+      echo "==> Another program holds port $port, so the server takes free ports"
+      ports=(--port 0 --game-port 0)
+      break
+    fi
+  done
+  exec 4< <(exec "$root/build/bin/qxserver" "${ports[@]}")
   server=$!
   trap 'kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; true' EXIT
   read -r ready <&4 || exit 2 # It has said why.
   echo "==> $ready"
+  # qxserver ready: launcher HOST:PORT game HOST:PORT
+  [ ${#ports[@]} -eq 0 ] || defaults=(--launcher "$(cut -d ' ' -f 4 <<<"$ready")")
 fi
 
 "$root/build/bin/qxclient" "${defaults[@]}" "$@"

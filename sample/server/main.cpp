@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
 
+#include <system_error>
+
 #include "sample/server/gateway.h"
 #include "sample/server/web_service.h"
 
@@ -15,13 +17,29 @@ int main(int argc, char** argv) try {
   app.add_option("--cdn", cdn, "The published tree to serve")->type_name("DIR");
   CLI11_PARSE(app, argc, argv);
 
+  // While a port is being taken: its number and the option that chooses another.
+  std::optional<std::pair<uint16_t, const char*>> taking = std::pair(game_port, "--game-port");
   std::optional<qx::server::WebService> web;
-  qx::server::RunGateway(game_port, [&](int bound_game_port) {
-    web.emplace(web_port, cdn, bound_game_port);
-    fmt::print("qxserver ready: launcher {0}:{1} game {0}:{2}\n", qx::server::kAddress, web->Port(),
-               bound_game_port);
-    std::fflush(stdout);
-  });
+  try {
+    qx::server::RunGateway(game_port, [&](int bound_game_port) {
+      taking = std::pair(web_port, "--port");
+      web.emplace(web_port, cdn, bound_game_port);
+      taking.reset();
+      fmt::print("qxserver ready: launcher {0}:{1} game {0}:{2}\n", qx::server::kAddress, web->Port(),
+                 bound_game_port);
+      std::fflush(stdout);
+    });
+  } catch (const std::exception& error) {
+    if (!taking) throw;
+    // Most often a server that is already running, or another program on the port.
+    const auto* system_error = dynamic_cast<const std::system_error*>(&error);
+    fmt::print(
+        stderr,
+        "qxserver: cannot listen on port {}{}. Stop the program that holds it, or choose another port with "
+        "{} (0 takes any free one)\n",
+        taking->first, system_error ? " (" + system_error->code().message() + ")" : "", taking->second);
+    return 1;
+  }
 } catch (const std::exception& error) {
   fmt::print(stderr, "qxserver: {}\n", error.what());
   return 1;

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "engine/assets/catalogue_index.h"
 #include "engine/base/error.h"
 #include "engine/device/device.h"
@@ -16,6 +18,24 @@ Path DefaultContentFolder() {
 Path DefaultDataFolder() {
   const char *data_home = std::getenv("XDG_DATA_HOME"), *home = std::getenv("HOME");
   return (data_home && *data_home ? Path(data_home) : Path(home ? home : ".") / ".local/share") / "qxgame";
+}
+
+// Everything that the game keeps goes there, so a folder that cannot be written is told at once, rather than
+// as an update that keeps failing.
+void CheckDataFolder(const Path& data) {
+  std::error_code error;
+  std::filesystem::create_directories(data, error);
+  if (!error) {
+    const Path probe = data / ".written";
+    if (std::FILE* file = std::fopen(probe.c_str(), "we")) {
+      std::fclose(file);
+      std::filesystem::remove(probe, error);
+      return;
+    }
+    error.assign(errno, std::generic_category());
+  }
+  throw Error("the data folder {} cannot be written: {}. Choose another with --data", data.string(),
+              error.message());
 }
 
 void ApplySetting(std::string_view setting) {
@@ -60,6 +80,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv) {
   if (!FileExists(Path(content) / CatalogueIndex::kFileName))
     throw Error("there is no packed content in {}", content);
   Device::Set("content", std::filesystem::absolute(content));
+  CheckDataFolder(std::filesystem::absolute(data));
   Device::Set("data", std::filesystem::absolute(data));
   Device::Set("scripts", scripts);
   Device::Set("launcher", Contains(launcher, ":") ? launcher : launcher + ":8000");

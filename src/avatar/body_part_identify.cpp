@@ -4,11 +4,15 @@
 #include "engine/graphics/skinned_mesh_renderer.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
+#include "render/view/camera_helper.h"
 #include "units/recycling.h"
 #include "units/unit_base.h"
 
 namespace qx {
 namespace {
+
+// Metres around the wearer. Much less, and a limb that reaches into view would show before it has moved.
+constexpr float kOffscreenSkinningRadius = 2.0f;
 
 std::string NameOf(const Handle<SceneObject>& bone) { return bone ? bone->Name() : ""; }
 
@@ -64,6 +68,23 @@ void BodyPartIdentify::SwitchLOD(EViewLOD lod) {
   const int bones_per_vertex = lod == EViewLOD::LOD0 ? 0 : lod == EViewLOD::LOD1 ? 2 : 1;
   for (const Skin& skin : skins_) {
     if (skin.renderer) skin.renderer->bones_per_vertex = bones_per_vertex;
+  }
+}
+
+void BodyPartIdentify::Update() {
+  if (!Owner || LodSwitcher.GetCurrentLOD() != 0) return;
+  CheckSkinnedMeshRenerderInCameraViewport(0);
+  CheckSkinnedMeshRenerderInCameraViewport(1);
+}
+
+void BodyPartIdentify::CheckSkinnedMeshRenerderInCameraViewport(int lodIndex) {
+  const VisualLodSwitcher::Renderers* renderers = LodSwitcher.GetSkinnedMeshByLodIndex(lodIndex);
+  if (!renderers) return;
+  // Only the four sides count: distance is for the levels of detail to judge.
+  const bool near_view =
+      CameraHelper::IsSphereInteractLeftRightUpDown(Owner->ClientPosition(), kOffscreenSkinningRadius);
+  for (const Handle<SkinnedMeshRenderer>& renderer : *renderers) {
+    if (renderer) renderer->update_when_offscreen = near_view;
   }
 }
 

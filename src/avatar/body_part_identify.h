@@ -31,6 +31,11 @@ class BodyPartIdentify : public Component {
   void Reset();
   void SwitchLOD(EViewLOD lod);
 
+  // While it is worn at its finest level, its two finest levels keep posing off screen as long as the wearer
+  // is near enough to the view to step into it.
+  void Update() override;
+  void CheckSkinnedMeshRenerderInCameraViewport(int lodIndex);
+
   int BodyPartType = 0;  // Its slot.
   // The bone that the whole part hangs from. If empty, its meshes are skinned to the skeleton instead.
   std::string BindAssignBoneName;

@@ -1,5 +1,6 @@
 #include "resources/resource_manager.h"
 
+#include "engine/assets/background_loading.h"
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
@@ -197,7 +198,11 @@ void ResourceManager::ForgetTemplates() {
   if (sResourceMgr) sResourceMgr->state_->loads.sCachedResourceTemplate.clear();
 }
 
-void ResourceManager::SetBackgroundLoadingPriority(bool isUILoading) { sIsUILoading = isUILoading; }
+void ResourceManager::SetBackgroundLoadingPriority(bool isUILoading) {
+  sIsUILoading = isUILoading;
+  BackgroundLoading::SetPriority(isUILoading ? ThreadPriority::High : ThreadPriority::Normal);
+  BackgroundLoading::SetUploadTimeSlice(isUILoading ? 8.0f : 2.0f);
+}
 
 ResourceLoadPriority ResourceManager::AutoResourceLoadHighPriority() {
   return sIsUILoading ? Priority::Priority_High : Priority::Priority_Normal;

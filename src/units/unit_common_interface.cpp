@@ -5,6 +5,7 @@
 #include "core/game_util.h"
 #include "core/log_subsystem.h"
 #include "engine/base/text.h"
+#include "interaction/local_character_fight_state_manager.h"
 #include "movement/climb/climb_controller.h"
 #include "movement/common/common_move_controller.h"
 #include "units/kinds/local_charactor.h"
@@ -113,6 +114,17 @@ void UnitCommonInterface::Jump(std::string_view guid) {
     return climber->Climb(ControlEvent::ClimbBreakBegin);
   if (unit->GetUnitVisual()->GetPose() != PoseStateType::Stand) return ChangePose(unit, PoseStateType::Stand);
   if (auto* mover = unit->GetController<CommonMoveController>()) mover->Jump();
+}
+
+void UnitCommonInterface::ResetFightState() { LocalCharacterFightStateManager::Clear(); }
+void UnitCommonInterface::AutoExitFightState(float exitDuration) {
+  LocalCharacterFightStateManager::AutoExitFightState(exitDuration);
+}
+void UnitCommonInterface::EnterBuffFightState(int buffID) {
+  LocalCharacterFightStateManager::EnterBuffFightState(buffID);
+}
+void UnitCommonInterface::ExitBuffFightState(int buffID, float exitDuration) {
+  LocalCharacterFightStateManager::ExitBuffFightState(buffID, exitDuration);
 }
 
 void UnitCommonInterface::DisableLocalCharacterMove(bool disable, int key, bool counting) {

@@ -36,6 +36,12 @@ class UnitCommonInterface {
   // On a ladder he lets go instead, and from a low pose he stands up.
   static void Jump(std::string_view guid);
 
+  // The local player's fight state: see LocalCharacterFightStateManager.
+  static void ResetFightState();
+  static void AutoExitFightState(float exitDuration);
+  static void EnterBuffFightState(int buffID);
+  static void ExitBuffFightState(int buffID, float exitDuration);
+
   static void DisableLocalCharacterMove(bool disable, int key, bool counting);
   static void DisableLocalCharacterFastMove(bool disable, int key, bool counting);
 

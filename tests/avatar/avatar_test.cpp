@@ -2,6 +2,7 @@
 #include "avatar/body_part_identify.h"
 #include "avatar/bone_binder.h"
 #include "engine/animation/spring_bone.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/skinned_mesh_renderer.h"
 #include "tests/units/units_test.h"
@@ -127,6 +128,44 @@ TEST_F(Avatars, TheBuildShowsAtEveryLevelOfDetail) {
   for (const BodyPartIdentify::Skin& skin : BinderOf(unit).GetCurBodyPart(2)->Skins())
     EXPECT_FLOAT_EQ(std::ranges::max(skin.renderer->blend_shape_weights), 80)
         << skin.renderer->Object().Name();
+}
+
+TEST_F(Avatars, TheFinestMeshesKeepPosingOffScreenWhileTheWearerIsBesideTheView) {
+  SceneObject& eye = SceneObject::Create("Camera");
+  eye.SetLayer(GameLayer::LAYER_POSTPROCESSING);
+  eye.SetTag(GameTag::MAIN_CAMERA);
+  eye.AddComponent<Camera>();
+  Charactor& unit = Character(1);
+  BodyPartIdentify& head = *BinderOf(unit).GetCurBodyPart(kHeadSlot);
+  const BodyPartIdentify& feet = *BinderOf(unit).GetCurBodyPart(5);
+  const auto posing = [](const BodyPartIdentify& part, int group) {
+    std::vector<bool> flags;
+    for (const auto& renderer : *part.LodSwitcher.GetSkinnedMeshByLodIndex(group))
+      flags.push_back(renderer->update_when_offscreen);
+    return flags;
+  };
+  const auto look = [&](const Vector3& direction) {
+    eye.SetPosition({0, 1, -10});
+    eye.SetRotation(LookRotation(direction));
+    Step(3);  // The view that the parts test is the one cached in the frame before.
+  };
+
+  ASSERT_FALSE(posing(head, 1).empty());
+  for (const auto& [direction, on] : {std::pair(kForward, true), std::pair(kBack, false)}) {
+    look(direction);
+    for (const BodyPartIdentify* part : {&std::as_const(head), &feet}) {
+      EXPECT_THAT(posing(*part, 0), testing::Each(on)) << "looking " << (on ? "at" : "away");
+      EXPECT_THAT(posing(*part, 1), testing::Each(on)) << "looking " << (on ? "at" : "away");
+      EXPECT_THAT(posing(*part, 2), testing::Each(false));
+    }
+  }
+
+  // A coarser level ends the test and leaves the last setting.
+  look(kForward);
+  head.SwitchLOD(EViewLOD::LOD1);
+  look(kBack);
+  EXPECT_THAT(posing(head, 0), testing::Each(true));
+  EXPECT_THAT(posing(feet, 0), testing::Each(false));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/assets/background_loading.h"
 #include "engine/assets/scene_loading.h"
 #include "engine/assets/template.h"
 #include "engine/device/device.h"
@@ -84,6 +85,39 @@ TEST_F(AssetsTest, ScenesEnterWholeAndInOrderOfRequest) {
   EXPECT_EQ(cook.stove, Scenes::Find("Stove"));
   EXPECT_EQ(cook.recipe->eggs, 2);
   EXPECT_EQ(Scenes::Find("Cook/Hat")->Layer(), 3);
+}
+
+TEST_F(AssetsTest, LoadsTakeTurnsAtLowPriorityAndArriveOnePerFrameInAnEmptySlice) {
+  UseContent(Kitchen(2));
+  BackgroundLoading::SetPriority(ThreadPriority::Low);
+  BackgroundLoading::SetUploadTimeSlice(0);
+  const std::pair<const char*, const TypeInfo&> loads[] = {{"food/bigcake_asset", TypeOf<DataAsset>()},
+                                                           {"role/cook_template", TypeOf<Template>()},
+                                                           {"scenes/yard", TypeOf<SceneAsset>()},
+                                                           {"scenes/kitchen", TypeOf<SceneAsset>()}};
+  std::vector<std::shared_ptr<AssetOperation>> operations;
+  for (const auto& [address, type] : loads) operations.push_back(Catalogue::LoadAsync(address, type));
+  // One decodes, and the rest wait for it, or for their frame.
+  EXPECT_GE(BackgroundLoading::Waiting(), 3u);
+
+  size_t arrived = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    const auto done =
+        static_cast<size_t>(std::ranges::count_if(operations, [](auto& o) { return o->IsDone(); }));
+    EXPECT_LE(done, arrived + 1);
+    for (size_t i = 0; i < done; ++i) EXPECT_TRUE(operations[i]->Succeeded()) << loads[i].first;
+    arrived = done;
+    return done == operations.size();
+  }));
+
+  // A loading screen lets the rest through together.
+  BackgroundLoading::SetPriority(ThreadPriority::High);
+  BackgroundLoading::SetUploadTimeSlice(8);
+  operations.clear();
+  for (const auto& [address, type] : loads) operations.push_back(Catalogue::LoadAsync(address, type));
+  ASSERT_TRUE(
+      StepUntil([&] { return std::ranges::all_of(operations, [](auto& o) { return o->IsDone(); }); }));
+  EXPECT_EQ(BackgroundLoading::Waiting(), 0u);
 }
 
 TEST_F(AssetsTest, MalformedTemplatesAreRefusedWithTheReason) {

@@ -70,6 +70,29 @@ TEST_F(GraphicsTest, TheSunCastsShadowsInEveryCascadeAndAlsoFromShadowOnlyInstan
   }
 }
 
+TEST_F(GraphicsTest, TheAmbientLightFollowsItsModeAndIntensity) {
+  // With no sun, a white face that looks sideways shows what the ambient light has at the horizon.
+  Put(Primitive::Cube, kZero, 4, Painted(kWhite, "lit"));
+  Environment& environment = Environment::Current();
+  environment.ambient_sky = {0.6f, 0, 0};
+  environment.ambient_ground = {0, 0.6f, 0};
+  environment.ambient_equator = {0, 0, 0.5f};
+  environment.ambient_light = {0.4f, 0.4f, 0.4f};
+  const struct {
+    AmbientMode mode;
+    float intensity;
+    Color seen;
+  } cases[] = {{AmbientMode::Skybox, 1, {0.3f, 0.3f, 0}},
+               {AmbientMode::Trilight, 1, {0, 0, 0.5f}},
+               {AmbientMode::Flat, 0.5f, {0.2f, 0.2f, 0.2f}}};
+  for (const auto& [mode, intensity, seen] : cases) {
+    environment.ambient_mode = mode;
+    environment.ambient_intensity = intensity;
+    Shoot();
+    EXPECT_THAT(PixelAt({0, 0, -2}), LooksLike(seen)) << static_cast<int>(mode);
+  }
+}
+
 TEST_F(GraphicsTest, InstancesAreCopiedCarryAPayloadAndLastOneFrame) {
   const auto material = MakeAsset<Material>(MakeAsset<Shader>(R"(
     #include "common.glsl"

@@ -53,6 +53,35 @@ TEST_F(GraphicsTest, AModelLoadsAsATemplateThatBonesAndBlendShapesBend) {
   EXPECT_THAT(PixelAt({1, 2, 0}), LooksLike(kPureRed));
 }
 
+// Behind the camera, so that no frame draws it.
+TEST_F(GraphicsTest, AFigureOutOfViewKeepsUpWithItsBonesOnlyIfAskedTo) {
+  UseContent({{"Models/Figure.glb", std::string(AsText(MakeFigure()))}});
+  SceneObject& figure = Catalogue::Require<Template>("Models/Figure.glb")->Instantiate();
+  figure.SetPosition({0, 0, -20});
+  SkinnedMeshRenderer& body = *figure.GetComponentInChildren<SkinnedMeshRenderer>();
+  body.bones_per_vertex = 1;  // All its vertices follow the arm.
+  SceneObject& arm = *figure.Find("Hip/Arm");
+  const float rest_x = body.mesh->positions[0].x;
+  Step();
+  EXPECT_FALSE(body.IsVisible());
+  EXPECT_EQ(body.Posed(), nullptr);
+
+  body.update_when_offscreen = true;
+  arm.SetLocalPosition({5, 0, 0});
+  Step();
+  EXPECT_FALSE(body.IsVisible());
+  ASSERT_NE(body.Posed(), nullptr);
+  EXPECT_FLOAT_EQ(body.Posed()->positions[0].x, rest_x + 4);
+  arm.SetLocalPosition({3, 0, 0});
+  Shoot();
+  EXPECT_FLOAT_EQ(body.Posed()->positions[0].x, rest_x + 2);
+
+  body.update_when_offscreen = false;
+  arm.SetLocalPosition({1, 0, 0});
+  Shoot();
+  EXPECT_FLOAT_EQ(body.Posed()->positions[0].x, rest_x + 2);
+}
+
 TEST(Models, ThatAreDamagedAreRefusedOrHarmless) {
   const Bytes whole = MakeFigure();
   EXPECT_THROW(Model::Decode(ByteView(whole).first(whole.size() / 2)), Error);

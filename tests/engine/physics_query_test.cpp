@@ -63,6 +63,9 @@ TEST_F(PhysicsQueries, TerrainHasItsDiagonalAndHolesAndNoBack) {
   EXPECT_TRUE(Down(2, 0));
   EXPECT_FALSE(Down(1.5f, 1.5f));
   EXPECT_FALSE(Physics::Raycast({{0.5f, -1, 0.4f}, kUp}));
+  // Along the border of a row of holes, the ground beside it is still met.
+  AddTerrain({10, 0}, 2, [](Vector2) { return 0.0f; }, {0, 0, 1, 1});
+  EXPECT_NEAR(Physics::Linecast({10.5f, 1, 1}, {11.5f, -1, 1}).value().point.x, 11, 1e-4f);
   EXPECT_THAT(ErrorOf([] { HeightField({2, 2}, {1, 1}, {0, 0, 0}); }), HasSubstr("3 heights"));
 }
 
@@ -166,6 +169,8 @@ TEST_F(PhysicsQueries, SurviveNonsenseAndAllocateNothing) {
   EXPECT_FALSE(Down(NAN, 0) || Physics::Raycast({kUp, kZero}) || Physics::SphereCast({kUp, kDown}, NAN));
   EXPECT_EQ(Physics::OverlapSphere(kZero, kInfinity, found), 0);
   EXPECT_EQ(Physics::RaycastAll({kUp, kDown}, hits), 2);
+  // From so far off that a cell is lost in the rounding of the ray's length, skimming the ground.
+  EXPECT_FALSE(Physics::Raycast({{-1e16f, 0.0005f, 3}, kRight}));
   EXPECT_EQ(0, AllocationsIn([&] {
               Physics::SphereCastAll({kUp, kDown}, 0.2f, hits);
               Physics::OverlapCapsule({kZero, kUp, 0.5f}, found);

@@ -97,6 +97,26 @@ TEST_F(QualitySettings, ACameraThatForcesALevelIsDrawnAtItWhileTheOthersKeepTheP
   EXPECT_EQ(Draw().at("Preview").first, 0);
 }
 
+// The interface is drawn last, over the world and without shadows. What the world's camera published stays
+// for the instance renderer, which reads it in the next frame to decide whether trees cast shadows.
+TEST_F(QualitySettings, TheInterfaceDrawnOverTheWorldLeavesTheWorldsShadowsAsTheyWere) {
+  RenderPipeline::Register();
+  SceneObject::Create("Main").AddComponent<Camera>();
+  Camera& interface = SceneObject::Create("Interface").AddComponent<Camera>();
+  interface.depth = 50;
+  interface.clear = ClearMode::Depth;
+  interface.draw_shadows = false;
+  for (const auto& [level, shadows] : {std::pair(3, 150.0f), std::pair(0, 0.0f), std::pair(2, 125.0f)}) {
+    Quality::GameQuality(level);
+    const auto drawn = Draw();
+    EXPECT_EQ(drawn.at("Main").first, shadows) << level;
+    EXPECT_EQ(drawn.at("Interface").first, 0) << level;
+    EXPECT_EQ(EngineRenderSettings::MainlightShadowEnable, shadows > 0) << level;
+    EXPECT_EQ(EngineRenderSettings::MainlightShadowDistance, shadows) << level;
+    EXPECT_EQ(EngineRenderSettings::MainlightShadowDistance2, shadows * shadows) << level;
+  }
+}
+
 TEST_F(QualitySettings, LevelsOutsideTheTablesAreIgnoredAndABadStoredOneIsReplaced) {
   Quality::LoadQualityManager();
   Quality::GameQuality(3);

@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "engine/assets/background_loading.h"
 #include "engine/assets/catalogue.h"
 #include "engine/assets/signing.h"
 #include "engine/device/device.h"
@@ -44,6 +45,8 @@ TEST_F(Resources, KeepThreeLoadsInFlightOrTwelveUnderTheLoadingScreen) {
   for (const auto& [loading_screen, limit] : {std::pair(false, 3), {true, 12}}) {
     ResourceManager::ForgetTemplates();
     ResourceManager::SetBackgroundLoadingPriority(loading_screen);
+    EXPECT_EQ(BackgroundLoading::Priority(), loading_screen ? ThreadPriority::High : ThreadPriority::Normal);
+    EXPECT_EQ(BackgroundLoading::UploadTimeSlice(), loading_screen ? 8 : 2);
     int answered = 0, most = 0;
     for (int i = 0; i < 20; ++i)
       ResourceManager::LoadResource<Template>(fmt::format("Things/T{}", i),

@@ -30,9 +30,19 @@ function Signal:Once(listener)
   return disconnect
 end
 
+-- A listener's error ends its own call only, so that one broken module cannot silence the others. A listener that
+-- keeps failing in the same way, as in every frame, is reported once.
 function Signal:Fire(...)
   for _, entry in ipairs(self.listeners) do
-    if entry[1] then entry[1](...) end
+    if entry[1] then
+      local succeeded, problem = xpcall(entry[1], debug.traceback, ...)
+      if succeeded then
+        entry.problem = nil
+      elseif problem ~= entry.problem then
+        entry.problem = problem
+        LuaLog.Error(problem)
+      end
+    end
   end
 end
 

@@ -21,12 +21,17 @@ local function Leave()
   place = nil
 end
 
--- `arrive` runs once the scene is in, and hides the loading screen when it is ready.
+-- `arrive` runs once the scene is in, and hides the loading screen when it is ready. Should it fail, the loading
+-- screen gives way to the same choice as a scene that would not load.
 local function GoTo(destination, caption, enter, arrive)
   Leave()
   place = destination
   LoadingScreen.Switch(caption, enter, function(succeeded)
-    if succeeded then return arrive() end
+    if succeeded then
+      local arrived, problem = xpcall(arrive, debug.traceback)
+      if arrived then return end
+      LuaLog.Error(problem)
+    end
     LoadingScreen.Hide()
     Dialog.Show("A part of the game is missing or damaged.", {"Start over", Flow.ShowLogin}, {"Quit", Quit})
   end)

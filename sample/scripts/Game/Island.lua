@@ -15,6 +15,18 @@ local LOOK_DOWN = -3  -- Metres. With 0 the view cuts off the player's legs.
 
 local visit  -- What must be undone on leaving; nil while he is elsewhere.
 
+-- The server has put the player elsewhere. Where the tiles around that place are not there yet, the world centre
+-- moves and they load first.
+local function Transfer(player, position)
+  local unit = UnitManager.Instance:GetUnit(player.roleId)
+  if not unit then return end
+  if not LuaGameSceneSwitcher.IsSubScenesResetNeedLoading(position) then return unit:UpdatePosition(position) end
+  local thisVisit = visit
+  LuaGameSceneSwitcher.PrepearInitSubScenes(MAP, FACING, position, function(onTheGround)
+    if visit == thisVisit then unit:UpdatePosition(onTheGround) end
+  end)
+end
+
 local function Populate(player, onReady, onExit)
   local unit = Units.CreateLocalPlayer(player)
   unit:AsyncGetUnitVisual(function()
@@ -31,6 +43,9 @@ local function Populate(player, onReady, onExit)
   table.insert(visit, events.useKey:Connect(function()
     local own = UnitManager.Instance:GetUnit(player.roleId)
     if own then Units.FellNearest(Session, own) end
+  end))
+  table.insert(visit, Session.On("UnitTransferred", function(moved)
+    if moved == Session.player then Transfer(player, moved.position) end
   end))
   table.insert(visit, events.escapeKey:Connect(function()
     if Dialog.IsShown() then return end

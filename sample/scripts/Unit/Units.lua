@@ -189,6 +189,8 @@ function Units.Follow(session)
     session.On("GroundObjectAppeared", Units.CreateGroundObject),
     session.On("UnitDisappeared", function(other) Units.Remove(other.objectId) end),
     session.On("UnitTransferred", function(player)
+      -- The world moves the player himself, since the ground there may have to load first.
+      if player == session.player then return end
       local unit = UnitManager.Instance:GetUnitByDig(player.objectId)
       if unit then unit:UpdatePosition(player.position) end
     end),

@@ -1,4 +1,5 @@
 #include "engine/assets/asset_loader.h"
+#include "engine/assets/background_loading.h"
 #include "engine/assets/scene_loading.h"
 #include "engine/assets/template_loader.h"
 #include "engine/lua/binder.h"
@@ -18,9 +19,12 @@ void RegisterAssets() {
   RegisterAssetLoader(".template.json", TypeOf<Template>(), LoadTree<Template>);
   RegisterAssetLoader(".scene.json", TypeOf<SceneAsset>(), LoadTree<SceneAsset>);
   RegisterAssetLoader(".asset.json", TypeOf<DataAsset>(), LoadStoredAsset);
+  // Scene loads look for their assets in the same frame as they arrive.
+  FrameLoop::On(Stage::BackgroundWork).Add(&BackgroundLoading::HandOver);
   FrameLoop::On(Stage::BackgroundWork).Add(&SceneLoading::Update);
   FrameLoop::On(Stage::Shutdown).Add(&SceneLoading::Shutdown);
   FrameLoop::On(Stage::Shutdown).Add(&Catalogue::Shutdown);
+  FrameLoop::On(Stage::Shutdown).Add(&BackgroundLoading::Shutdown);
 
   lua::Class<Asset>("Asset")
       .Property("name", &Asset::Name, &Asset::SetName)

@@ -1,6 +1,7 @@
 #include "engine/assets/catalogue.h"
 
 #include "engine/assets/asset_store.h"
+#include "engine/assets/background_loading.h"
 #include "engine/assets/catalogue_updates.h"
 #include "engine/assets/load_steps.h"
 #include "engine/assets/signing.h"
@@ -193,7 +194,7 @@ std::shared_ptr<AssetOperation> Catalogue::Run(FunctionRef<Job()> plan, bool in_
     operation->Finish(outcome->error);
   };
   if (in_background) {
-    ThreadPool::Run(work, finish);
+    BackgroundLoading::Run(work, finish);
   } else {
     work();
     finish();

@@ -19,7 +19,7 @@ struct CommandList::Context {
   void SetViewProjection(const Matrix4& world_to_clip) {
     gl::CameraUniforms uniforms{.world_to_clip = world_to_clip, .clip_to_world = glm::inverse(world_to_clip)};
     uniforms.camera_position.w = static_cast<float>(Time::Now());
-    uniforms.ambient_sky = uniforms.ambient_ground = kWhite.ToVector();
+    uniforms.ambient_sky = uniforms.ambient_ground = uniforms.ambient_equator = kWhite.ToVector();
     gl::SetCamera(uniforms);
   }
 

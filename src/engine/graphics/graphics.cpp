@@ -3,6 +3,7 @@
 #include "engine/device/device.h"
 #include "engine/device/window.h"
 #include "engine/graphics/pipeline/painter.h"
+#include "engine/graphics/skinned_mesh_renderer.h"
 #include "engine/graphics/sphere_watch.h"
 
 namespace qx {
@@ -80,6 +81,7 @@ void DrawPicture(bool rasterise) {
   for (const Handle<Camera>& camera : pipeline.cameras) {
     if (camera && camera->IsRunning()) DrawCamera(camera);
   }
+  SkinnedMeshRenderer::PoseUndrawn();
   if (rasterise) pipeline.painter.PaintOverlays(*pipeline.screen);
   Submissions::Instance().EndPicture();
   pipeline.rasterising = false;

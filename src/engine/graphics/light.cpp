@@ -9,6 +9,9 @@ QX_ENUM(LightType, {"Spot", LightType::Spot}, {"Directional", LightType::Directi
 QX_ENUM(LightShadows, {"None", LightShadows::None}, {"Hard", LightShadows::Hard},
         {"Soft", LightShadows::Soft});
 
+QX_ENUM(AmbientMode, {"Skybox", AmbientMode::Skybox}, {"Trilight", AmbientMode::Trilight},
+        {"Flat", AmbientMode::Flat});
+
 QX_TYPE(Light, Component) {
   type.Field("kind", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity);
   type.Field("range", &Light::range).Field("spotAngle", &Light::spot_angle);
@@ -23,6 +26,14 @@ Handle<Light> Light::Sun(int32_t layers) {
     if (!sun || light->intensity > sun->intensity) sun = light;
   }
   return sun;
+}
+
+std::array<Color, 3> Environment::AmbientColors() const {
+  std::array<Color, 3> colors{ambient_sky, Lerp(ambient_ground, ambient_sky, 0.5f), ambient_ground};
+  if (ambient_mode == AmbientMode::Trilight) colors[1] = ambient_equator;
+  if (ambient_mode == AmbientMode::Flat) colors.fill(ambient_light);
+  for (Color& color : colors) color = (color * ambient_intensity).WithAlpha(1);
+  return colors;
 }
 
 Environment& Environment::Current() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/graphics/running.h"
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
@@ -29,7 +31,12 @@ class Light : public Component, public Running<Light> {
   int32_t culling_mask = -1;  // It shines for the cameras that draw any of these layers.
 };
 
-// The light that comes from all around, and the haze. A running Sky writes the colours.
+// Where the light from all around takes its colours: from the sky above and below, with the middle way
+// between them at the horizon; from three colours of the environment's own; or from one colour.
+enum class AmbientMode { Skybox, Trilight, Flat };
+
+// The light that comes from all around, and the haze. A running Sky writes the colours, and sets the mode
+// back to Skybox.
 struct Environment {
   static Environment& Current();
 
@@ -39,6 +46,13 @@ struct Environment {
   float cloud_cover = 0.45f, stars = 0;  // Both from 0 to 1.
   bool fog = false;
   float fog_start = 60, fog_end = 600;
+  AmbientMode ambient_mode = AmbientMode::Skybox;
+  Color ambient_equator{0.35f, 0.365f, 0.395f};  // At the horizon, for Trilight.
+  Color ambient_light{0.35f, 0.365f, 0.395f};    // Everywhere alike, for Flat.
+  float ambient_intensity = 1;                   // Of the ambient light in every mode.
+
+  // What shines from above, from the horizon and from below, by the mode and with the intensity.
+  std::array<Color, 3> AmbientColors() const;
 };
 
 }  // namespace qx

@@ -20,6 +20,7 @@ QX_TYPE(SkinnedMeshRenderer, Renderer) {
   type.Field("rootBone", &SkinnedMeshRenderer::root_bone);
   type.Field("bonesPerVertex", &SkinnedMeshRenderer::bones_per_vertex);
   type.Field("blendShapeWeights", &SkinnedMeshRenderer::blend_shape_weights);
+  type.Field("updateWhenOffscreen", &SkinnedMeshRenderer::update_when_offscreen);
 }
 
 float SkinnedMeshRenderer::BlendShapeWeight(int index) const {
@@ -94,8 +95,7 @@ void SkinnedMeshRenderer::Bake(MeshData& posed) const {
   PoseVertices(posed);
 }
 
-void SkinnedMeshRenderer::EmitDraws(const View&, FunctionRef<void(const Draw&)> emit) {
-  if (!mesh) return;
+void SkinnedMeshRenderer::Pose() {
   if (posed_from_ != mesh || posed_version_ != mesh->Version()) {
     MeshData data;
     Bake(data);
@@ -107,7 +107,30 @@ void SkinnedMeshRenderer::EmitDraws(const View&, FunctionRef<void(const Draw&)> 
     posed_->ApplyMovedVertices();
   }
   posed_picture_ = Graphics::PictureCount();
+}
+
+void SkinnedMeshRenderer::EmitDraws(const View&, FunctionRef<void(const Draw&)> emit) {
+  if (!mesh) return;
+  Pose();
   EmitMesh(*posed_, Object().LocalToWorld(), emit);
+}
+
+void SkinnedMeshRenderer::PoseUndrawn() {
+  for (SkinnedMeshRenderer* renderer : Running<SkinnedMeshRenderer>::All()) {
+    if (renderer->update_when_offscreen && renderer->mesh &&
+        renderer->posed_picture_ != Graphics::PictureCount())
+      Guarded([&] { renderer->Pose(); });
+  }
+}
+
+void SkinnedMeshRenderer::OnEnable() {
+  Renderer::OnEnable();
+  Running<SkinnedMeshRenderer>::Enlist();
+}
+
+void SkinnedMeshRenderer::OnDisable() {
+  Renderer::OnDisable();
+  Running<SkinnedMeshRenderer>::Delist();
 }
 
 }  // namespace qx

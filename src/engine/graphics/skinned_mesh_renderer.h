@@ -6,8 +6,10 @@ namespace qx {
 
 // A mesh that is bent by bones and blend shapes. It is posed on the processor, once in each frame that draws
 // it, so it works with any shader and its shadows cost no second posing.
-class SkinnedMeshRenderer : public Renderer {
+class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer> {
  public:
+  using Running<Renderer>::All;
+
   // Weights run from 0 to 100. Both throw if the mesh has no such shape.
   float BlendShapeWeight(int index) const;
   void SetBlendShapeWeight(int index, float weight);
@@ -15,8 +17,15 @@ class SkinnedMeshRenderer : public Renderer {
   // The mesh in its present pose, in this object's space.
   void Bake(MeshData& posed) const;
 
+  // The mesh as it was last posed, in this object's space; null until it first is.
+  const Mesh* Posed() const { return posed_.get(); }
+  // For the pipeline, once the cameras are done: poses those that keep posing off screen and were not drawn.
+  static void PoseUndrawn();
+
   Bounds WorldBounds() const override;
   void EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   Ref<Mesh> mesh;
   // One for each of the mesh's bind poses. The vertices of a missing bone stay where the mesh has them.
@@ -24,8 +33,15 @@ class SkinnedMeshRenderer : public Renderer {
   Handle<SceneObject> root_bone;  // The bounds follow it.
   int bones_per_vertex = 0;       // 1, 2 or 4; 0 leaves it to the draw quality.
   std::vector<float> blend_shape_weights;
+  // Posed in every picture, also in those where culling keeps it from being drawn, so that its vertices never
+  // lag behind its bones. Off, an unseen mesh costs nothing; on, it costs a posing in each frame.
+  bool update_when_offscreen = false;
 
  private:
+  friend Running<SkinnedMeshRenderer>;
+
+  // Once for each picture.
+  void Pose();
   void PoseVertices(MeshData& posed) const;
   void ApplyBlendShapes(MeshData& posed) const;
   void ApplyBones(MeshData& posed) const;

@@ -82,6 +82,9 @@ void ApplyQuality(const Camera& camera, const CameraRenderData* data) {
   quality.layer_shadow_distances = RenderPipeline::Asset().LayerShadowDistances;
 
   Settings::RenderScale = quality.render_scale;
+  // A camera that draws over another's picture, as the interface's does, says nothing of the world's
+  // shadows: the instance renderer reads them in the next frame, after every camera has been drawn.
+  if (camera.clear == ClearMode::Depth || camera.clear == ClearMode::Nothing) return;
   Settings::MainlightShadowEnable = quality.shadow_distance > 0;
   Settings::MainlightShadowDistance = quality.shadow_distance;
   Settings::MainlightShadowDistance2 = quality.shadow_distance * quality.shadow_distance;

@@ -111,8 +111,6 @@ void BindMonitors() {
 
 void BindFacade() {
   using F = UnitCommonInterface;
-  // TODO(interaction): ResetFightState, AutoExitFightState, EnterBuffFightState and ExitBuffFightState, which
-  // go to LocalCharacterFightStateManager
   lua::Module("UnitCommonInterface")
       .Static("StringToHash", &F::StringToHash)
       .Static("SetAnimParamB", &F::SetAnimParamB)
@@ -128,6 +126,10 @@ void BindFacade() {
       .Static("Crouch", &F::Crouch)
       .Static("Crawl", &F::Crawl)
       .Static("Jump", &F::Jump)
+      .Static("ResetFightState", &F::ResetFightState)
+      .Static("AutoExitFightState", &F::AutoExitFightState)
+      .Static("EnterBuffFightState", &F::EnterBuffFightState)
+      .Static("ExitBuffFightState", &F::ExitBuffFightState)
       .Static("DisableLocalCharacterMove", &F::DisableLocalCharacterMove)
       .Static("DisableLocalCharacterFastMove", &F::DisableLocalCharacterFastMove)
       .Static("GetPositionToMainActorDis",

@@ -50,6 +50,7 @@ struct CameraUniforms {
   std::array<Vector4, 4> cascades;
   Vector4 shadow_bias;
   std::array<Vector4, 4> light_positions, light_colors, light_cones;
+  Vector4 ambient_equator;
 };
 void SetCamera(const CameraUniforms& uniforms);
 

@@ -90,8 +90,10 @@ gl::CameraUniforms UniformsFor(const Camera& camera, const Culler& culled) {
   uniforms.camera_position = {culled.view.position, static_cast<float>(Time::Now())};
   uniforms.to_sun = {-culled.setup.sun_direction, 0};
   uniforms.sun_color = (culled.setup.sun_color * culled.setup.sun_intensity).ToVector();
-  uniforms.ambient_sky = environment.ambient_sky.ToVector();
-  uniforms.ambient_ground = environment.ambient_ground.ToVector();
+  const std::array<Color, 3> ambient = environment.AmbientColors();
+  uniforms.ambient_sky = ambient[0].ToVector();
+  uniforms.ambient_equator = ambient[1].ToVector();
+  uniforms.ambient_ground = ambient[2].ToVector();
   uniforms.horizon_color = environment.horizon.ToVector();
   if (environment.fog) {
     uniforms.fog.x = 1 / std::max(environment.fog_end - environment.fog_start, kTinyLength);

@@ -16,6 +16,7 @@ layout(std140) uniform Camera {
   vec4 u_light_positions[4];  // w: 1 / range squared.
   vec4 u_light_colors[4];
   vec4 u_light_cones[4];      // The cone's share is dot(xyz, ray) + w.
+  vec4 u_ambient_equator;     // Between u_ambient_sky above and u_ambient_ground below.
 };
 
 #ifdef VERTEX

@@ -20,7 +20,8 @@ vec3 ExtraLights(vec3 world, vec3 normal) {
 }
 
 void LightVertex(vec3 world, vec3 normal) {
-  vec3 ambient = mix(u_ambient_ground.rgb, u_ambient_sky.rgb, normal.y * 0.5 + 0.5);
+  vec3 ambient = normal.y >= 0.0 ? mix(u_ambient_equator.rgb, u_ambient_sky.rgb, normal.y)
+                                 : mix(u_ambient_equator.rgb, u_ambient_ground.rgb, -normal.y);
 #ifdef NO_EXTRA_LIGHTS
   v_light = vec4(ambient, max(dot(normal, u_to_sun.xyz), 0.0));
 #else

@@ -12,10 +12,12 @@ constexpr float kScaleTolerance = 1e-4f;
 
 Proxy& ProxyAt(const btDbvtNode& leaf) { return *static_cast<Proxy*>(leaf.data); }
 
+// A leaf is left to `visit`, which tests the collider's own bounds, since those are tighter than the leaf's.
 template <class Enters, class Visit>
 void Descend(const btDbvtNode* node, const Enters& enters, const Visit& visit) {
-  for (; node && enters(Box{node->volume.Mins(), node->volume.Maxs()}); node = node->childs[1]) {
+  for (; node; node = node->childs[1]) {
     if (node->isleaf()) return visit(ProxyAt(*node));
+    if (!enters(Box{node->volume.Mins(), node->volume.Maxs()})) return;
     Descend(node->childs[0], enters, visit);
   }
 }

@@ -10,6 +10,7 @@ HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3&
     : field_(field.Untyped(), field.Get()),
       scale_(ToBullet(scale)),
       unit_(scale_ * btVector3(field->CellSize().x, 1, field->CellSize().y)),
+      per_unit_(btVector3(1, 1, 1) / unit_),
       bounds_(
           Box{ToBullet(field->LocalBounds().Min()) * scale_, ToBullet(field->LocalBounds().Max()) * scale_}
               .Grown(10 * kRounding)) {
@@ -20,36 +21,75 @@ HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3&
 void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   const btVector3 path = ray.m_to - ray.m_from;
   const auto [enter, leave] = bounds_.Clip(ray.m_from, path, ray.m_hitFraction);
-  const double cells = std::max(std::abs(path.x()) / unit_.x(), std::abs(path.z()) / unit_.z());
-  const double stride = 1 / std::max(cells, 1.0);
-  for (double from = enter; from <= leave && from <= ray.m_hitFraction; from += stride) {
-    const btVector3 start = ray.m_from + path * from;
-    const Box stretch = Box{start, start}.Swept(path * std::min(stride, leave - from)).Grown(kRounding);
-    processAllTriangles(&ray, stretch.min, stretch.max);
+  if (enter > leave) return;
+
+  // The cells that the ray crosses, in order, each until the ray leaves it along x or along z. A hit in one
+  // lies inside it, so none further on can be nearer.
+  const btVector3 start = (ray.m_from + path * enter) * per_unit_, across = path * per_unit_;
+  int x = FloorToInt(start.x()), z = FloorToInt(start.z());
+  const auto crossings = [&](int axis, int cell, double& next, double& each) {
+    next = each = kInfinity;
+    if (across[axis] == 0) return 1;
+    each = std::abs(1 / across[axis]);
+    next = enter + (across[axis] > 0 ? cell + 1 - start[axis] : start[axis] - cell) * each;
+    return across[axis] > 0 ? 1 : -1;
+  };
+  double next_x, each_x, next_z, each_z;
+  const int step_x = crossings(0, x, next_x, each_x), step_z = crossings(2, z, next_z, each_z);
+  // A ray that runs along the border between cells, as one straight down onto a vertex does, may hit the
+  // triangles on either side.
+  const auto sides = [&](int axis, int cell) -> std::pair<int, int> {
+    if (across[axis] != 0) return {0, 0};
+    const double near_border = kRounding / unit_[axis];
+    return {FloorToInt(start[axis] - near_border) - cell, FloorToInt(start[axis] + near_border) - cell};
+  };
+  const auto [below_x, above_x] = sides(0, x);
+  const auto [below_z, above_z] = sides(2, z);
+  // A straight line crosses no more cells than this. From very far away a cell can be less than the rounding
+  // of the ray's fraction, which would otherwise stop the walk from getting anywhere.
+  int cells_left = field_->Cells().x + field_->Cells().y + 4;
+  for (double from = enter; from <= leave && from <= ray.m_hitFraction && cells_left-- > 0;) {
+    const double to = std::min({next_x, next_z, leave});
+    const double y_from = ray.m_from.y() + path.y() * from, y_to = ray.m_from.y() + path.y() * to;
+    const double low = (std::min(y_from, y_to) - kRounding) * per_unit_.y();
+    const double high = (std::max(y_from, y_to) + kRounding) * per_unit_.y();
+    for (int side_z = below_z; side_z <= above_z; ++side_z) {
+      for (int side_x = below_x; side_x <= above_x; ++side_x)
+        ProcessCell(&ray, x + side_x, z + side_z, low, high);
+    }
+    if (next_x < next_z) {
+      x += step_x, from = next_x, next_x += each_x;
+    } else {
+      z += step_z, from = next_z, next_z += each_z;
+    }
   }
 }
 
 void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const btVector3& min,
                                            const btVector3& max) const {
-  const HeightField& field = *field_;
   const btVector3 low = min / unit_, high = max / unit_;
   const int first_x = std::max(FloorToInt(low.x()), 0), first_z = std::max(FloorToInt(low.z()), 0);
-  const int last_x = std::min(FloorToInt(high.x()), field.Cells().x - 1);
-  const int last_z = std::min(FloorToInt(high.z()), field.Cells().y - 1);
+  const int last_x = std::min(FloorToInt(high.x()), field_->Cells().x - 1);
+  const int last_z = std::min(FloorToInt(high.z()), field_->Cells().y - 1);
   for (int z = first_z; z <= last_z; ++z) {
-    for (int x = first_x; x <= last_x; ++x) {
-      const double h00 = field.Height(x, z), h10 = field.Height(x + 1, z);
-      const double h01 = field.Height(x, z + 1), h11 = field.Height(x + 1, z + 1);
-      if (std::max({h00, h10, h01, h11}) < low.y() || std::min({h00, h10, h01, h11}) > high.y()) continue;
-      if (field.IsHole(x, z)) continue;
-
-      const btVector3 near = btVector3(x, h00, z) * unit_, far = btVector3(x + 1, h11, z + 1) * unit_;
-      btVector3 left[] = {near, btVector3(x, h01, z + 1) * unit_, far};
-      btVector3 right[] = {near, far, btVector3(x + 1, h10, z) * unit_};
-      callback->processTriangle(left, 0, -1);
-      callback->processTriangle(right, 0, -1);
-    }
+    for (int x = first_x; x <= last_x; ++x) ProcessCell(callback, x, z, low.y(), high.y());
   }
+}
+
+void HeightFieldShape::ProcessCell(btTriangleCallback* callback, int x, int z, double low,
+                                   double high) const {
+  const HeightField& field = *field_;
+  if (x < 0 || z < 0 || x >= field.Cells().x || z >= field.Cells().y) return;
+  const double h00 = field.Height(x, z), h10 = field.Height(x + 1, z);
+  const double h01 = field.Height(x, z + 1), h11 = field.Height(x + 1, z + 1);
+  if (std::max({h00, h10, h01, h11}) < low || std::min({h00, h10, h01, h11}) > high) return;
+  if (field.IsHole(x, z)) return;
+
+  const btVector3 near = btVector3(x, h00, z) * unit_, far = btVector3(x + 1, h11, z + 1) * unit_;
+  btVector3 left[] = {near, btVector3(x, h01, z + 1) * unit_, far};
+  btVector3 right[] = {near, far, btVector3(x + 1, h10, z) * unit_};
+  callback->processTriangle(left, 0, -1);
+  callback->processTriangle(right, 0, -1);
 }
 
 void HeightFieldShape::getAabb(const btTransform& pose, btVector3& min, btVector3& max) const {

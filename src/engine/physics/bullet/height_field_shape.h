@@ -14,7 +14,7 @@ class HeightFieldShape final : public btConcaveShape {
  public:
   HeightFieldShape(const Ref<HeightField>& field, const Vector3& scale);
 
-  // Offers the triangles along the callback's ray, from its start, until one has been hit.
+  // Offers the triangles along the callback's ray, cell by cell from its start, until one has been hit.
   void CastRay(btTriangleRaycastCallback& ray) const;
 
   void processAllTriangles(btTriangleCallback* callback, const btVector3& min,
@@ -26,9 +26,14 @@ class HeightFieldShape final : public btConcaveShape {
   const char* getName() const override { return "HeightField"; }
 
  private:
+  // Offers a cell's two triangles unless it is a hole, out of the grid, or wholly above `high` or below `low`
+  // (in units of height).
+  void ProcessCell(btTriangleCallback* callback, int x, int z, double low, double high) const;
+
   std::shared_ptr<const HeightField> field_;
   btVector3 scale_;
   btVector3 unit_;  // Metres for one cell along x and z, and for one unit of height.
+  btVector3 per_unit_;
   Box bounds_;
 };
 

@@ -206,9 +206,9 @@ std::optional<Contact> CastRay(const btVector3& origin, const btVector3& directi
 
   // A mesh's tree is shared by all its scales, so the ray is scaled instead.
   const bool is_mesh = target.shape->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
+  const btVector3 from = target.pose.invXform(origin), to = target.pose.invXform(origin + direction * length);
   const btVector3 scale = is_mesh ? target.shape->getLocalScaling() : btVector3(1, 1, 1);
-  NearestTriangle ray(target.pose.invXform(origin) / scale,
-                      target.pose.invXform(origin + direction * length) / scale);
+  NearestTriangle ray(is_mesh ? from / scale : from, is_mesh ? to / scale : to);
   if (is_mesh) {
     const auto* tree = static_cast<const btScaledBvhTriangleMeshShape*>(target.shape)->getChildShape();
     const_cast<btBvhTriangleMeshShape*>(tree)->performRaycast(&ray, ray.m_from, ray.m_to);
@@ -218,7 +218,8 @@ std::optional<Contact> CastRay(const btVector3& origin, const btVector3& directi
   if (ray.hit) {
     ray.hit->travel *= length;
     ray.hit->point = origin + direction * ray.hit->travel;
-    ray.hit->normal = (target.pose.getBasis() * (ray.hit->normal / scale)).normalized();
+    ray.hit->normal =
+        (target.pose.getBasis() * (is_mesh ? ray.hit->normal / scale : ray.hit->normal)).normalized();
   }
   return ray.hit;
 }

@@ -32,8 +32,8 @@ std::pair<double, double> Box::Clip(const btVector3& origin, const btVector3& di
       if (origin[axis] < min[axis] || origin[axis] > max[axis]) return {1, 0};
       continue;
     }
-    const double a = (min[axis] - origin[axis]) / direction[axis];
-    const double b = (max[axis] - origin[axis]) / direction[axis];
+    const double across = 1 / direction[axis];
+    const double a = (min[axis] - origin[axis]) * across, b = (max[axis] - origin[axis]) * across;
     enter = std::max(enter, std::min(a, b));
     leave = std::min(leave, std::max(a, b));
   }

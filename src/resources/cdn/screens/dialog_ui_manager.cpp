@@ -1,5 +1,6 @@
 #include "resources/cdn/screens/dialog_ui_manager.h"
 
+#include "engine/base/log.h"
 #include "engine/canvas/ui_controls.h"
 #include "resources/cdn/screens/built_in_screen.h"
 
@@ -37,6 +38,7 @@ void DialogUIManager::ShowDialog(std::string_view title, std::string_view conten
                                  Callback<void()> okCallback, std::string_view cancel,
                                  Callback<void()> cancelCallback) {
   if (!InitDialog()) return;
+  Log::Info("Dialog: {}", content);
   UI.root->SetActive(true);
   UI.SetText("TitleText", title);
   UI.SetText("ContentLab", content);

@@ -26,7 +26,8 @@ constexpr float kTapReach = 100;  // Metres.
 constexpr int kDefaultLayerOnly = 1;
 constexpr float kHornSeconds = 1;
 
-std::optional<std::pair<Color, Color>> saved_ambient;
+// Only the ambient light is put back.
+std::optional<Environment> saved_ambient;
 
 }  // namespace
 
@@ -172,14 +173,22 @@ void UpdateSceneUITips::Place(Handle<SceneObject> label, const Vector3& target) 
 }
 
 void UpdateSwitchSceneProxy::SaveRenderSettings() {
-  const Environment& environment = Environment::Current();
-  if (!saved_ambient) saved_ambient = {environment.ambient_sky, environment.ambient_ground};
+  if (!saved_ambient) saved_ambient = Environment::Current();
 }
 
 void UpdateSwitchSceneProxy::SetRenderSettings() {
   Environment& environment = Environment::Current();
-  std::tie(environment.ambient_sky, environment.ambient_ground) =
-      saved_ambient.value_or(std::pair(kClear, kClear));
+  const Environment saved = saved_ambient.value_or(Environment{.ambient_sky = kClear,
+                                                               .ambient_ground = kClear,
+                                                               .ambient_equator = kClear,
+                                                               .ambient_light = kClear,
+                                                               .ambient_intensity = 0});
+  environment.ambient_mode = saved.ambient_mode;
+  environment.ambient_light = saved.ambient_light;
+  environment.ambient_sky = saved.ambient_sky;
+  environment.ambient_equator = saved.ambient_equator;
+  environment.ambient_ground = saved.ambient_ground;
+  environment.ambient_intensity = saved.ambient_intensity;
 }
 
 }  // namespace qx

@@ -1,0 +1,228 @@
+// The real client and server, with faults on the way from the first screen to the island. Each ends in a
+// message and a way on, and the client ends by itself.
+#include <gmock/gmock.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+
+#include "engine/base/json.h"
+#include "engine/base/text.h"
+#include "tests/support/local_cdn.h"
+#include "tests/support/process.h"
+
+namespace qx {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// From the first screen into the hall, and from there towards the island.
+constexpr std::string_view kToTheHall = "until Ready to sign in\nwait 300\ntap 0.5 0.12\nuntil In the hall\n";
+constexpr std::string_view kSail = "wait 300\ntap 0.83 0.17\n";
+// The two answers of the game's dialog, and the one of the update's.
+constexpr std::string_view kTapLeftAnswer = "tap 0.396 0.39\n", kTapConfirm = "tap 0.5 0.36\n";
+
+// A port of loopback that is listened on for as long as this lives.
+class HeldPort {
+ public:
+  HeldPort() {
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(socket_, 1) != 0 || getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      throw std::runtime_error("cannot hold a port");
+    port_ = ntohs(address.sin_port);
+  }
+  ~HeldPort() { close(socket_); }
+
+  int Port() const { return port_; }
+
+ private:
+  int socket_ = socket(AF_INET, SOCK_STREAM, 0);
+  int port_ = 0;
+};
+
+class Faults : public ::testing::Test {
+ protected:
+  Process& Server(int port = 0, int game_port = 0) {
+    Process& server = servers_.emplace_back(
+        "qxserver",
+        std::vector<std::string>{"--port", std::to_string(port), "--game-port", std::to_string(game_port)});
+    EXPECT_TRUE(server.WaitFor("\n")) << server.LogText();
+    const std::string ready = server.Output();  // qxserver ready: launcher HOST:PORT game HOST:PORT
+    const std::vector<std::string_view> words = Split(ready, ' ');
+    if (words.size() > 5) {
+      launcher_ = words[3];
+      game_port_ = std::stoi(std::string(Split(words[5], ':').at(1)));
+    }
+    return server;
+  }
+
+  // The sample's own scripts, unless `--scripts` among the arguments lays some over them. A client that is
+  // stuck ends after a while, and its log then shows how far it came.
+  Process& Client(std::string_view input, std::vector<std::string> arguments = {}) {
+    const Path home = folder_ / std::to_string(clients_.size());
+    WriteFile(home / "input", input);
+    arguments.insert(arguments.end(), {"--headless", "--launcher", launcher_, "--data", home / "data",
+                                       "--input", home / "input", "--frames", "5000"});
+    return clients_.emplace_back("qxclient", arguments);
+  }
+
+  static ::testing::AssertionResult Says(Process& program, std::string_view text) {
+    if (program.WaitFor(text)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << text << "\" in\n"
+                                         << program.Output() << program.LogText();
+  }
+  // Whether the log has these lines in this order.
+  static ::testing::AssertionResult SaysInTurn(Process& program,
+                                               std::initializer_list<std::string_view> texts) {
+    const std::string log = program.LogText();
+    size_t at = 0;
+    for (const std::string_view text : texts) {
+      at = log.find(text, at);
+      if (at == log.npos) return ::testing::AssertionFailure() << "no \"" << text << "\" in turn in\n" << log;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  TemporaryFolder folder_;
+  std::deque<Process> servers_, clients_;
+  std::string launcher_;
+  int game_port_ = 0;
+};
+
+TEST_F(Faults, WithoutALauncherTheUpdateSaysSoAndConfirmTriesAgain) {
+  // In real time: the update tries for half a minute before it gives up.
+  const int port = HeldPort().Port();
+  launcher_ = "127.0.0.1:" + std::to_string(port);
+  Process& client = Client(std::string("until Dialog: www error\nwait 2000\n") + std::string(kTapConfirm) +
+                           "until Ready to sign in\nquit\n");
+  ASSERT_TRUE(Says(client, "Couldn't connect to server"));
+  Server(port);
+  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_TRUE(SaysInTurn(client, {"Dialog: www error", "Ready to sign in"}));
+}
+
+TEST_F(Faults, AServerKilledInTheWorldIsFoundAgainOnceItIsBack) {
+  Process& first = Server();
+  const int port = std::stoi(std::string(Split(launcher_, ':').at(1))), game_port = game_port_;
+  const std::string lost = "Dialog: The connection to the server was lost.";
+  Process& client =
+      Client(std::string(kToTheHall) + std::string(kSail) + "until On the island\nuntil " + lost +
+             "\nwait 2000\n" + std::string(kTapLeftAnswer) + "until In the hall\nquit\n");
+  ASSERT_TRUE(Says(client, "On the island"));
+  first.Stop(SIGKILL);
+  ASSERT_TRUE(Says(client, lost));
+  Server(port, game_port);
+  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_TRUE(SaysInTurn(client, {"On the island", lost, "In the hall"}));
+}
+
+TEST_F(Faults, APortInUseIsNamedWithTheOptionThatChoosesAnother) {
+  for (const std::string option : {"--port", "--game-port"}) {
+    SCOPED_TRACE(option);
+    const HeldPort held;
+    const std::string other = option == "--port" ? "--game-port" : "--port";
+    Process server("qxserver", {other, "0", option, std::to_string(held.Port())});
+    EXPECT_EQ(server.Wait(), 1);
+    EXPECT_THAT(server.LogText(), HasSubstr(fmt::format("cannot listen on port {}", held.Port())));
+    EXPECT_THAT(server.LogText(), HasSubstr("choose another port with " + option + " "));
+  }
+}
+
+TEST_F(Faults, ADataFolderThatCannotBeWrittenIsToldAtOnce) {
+  WriteFile(folder_ / "file", "");
+  Process client("qxclient", {"--headless", "--data", folder_ / "file/data"});
+  EXPECT_EQ(client.Wait(), 2);
+  EXPECT_THAT(
+      Split(client.LogText(), '\n'),
+      ::testing::ElementsAre(HasSubstr("the data folder " + (folder_ / "file/data").string() +
+                                       " cannot be written: Not a directory. Choose another with --data"),
+                             ""));
+}
+
+TEST_F(Faults, AScriptThatFailsInEveryFrameIsReportedAndTheRestOfTheGameGoesOn) {
+  // It listens first, before the update screen.
+  WriteFile(folder_ / "scripts/Edition.lua", R"(
+    require("Common.LuaFrameUpdater").tick:Connect(function() error("a broken listener") end)
+    return {name = "Broken edition"})");
+  Server();
+  Process& client =
+      Client(std::string(kToTheHall) + std::string(kSail) + "until On the island\nwait 1000\nquit\n",
+             {"--step", "33", "--scripts", folder_ / "scripts"});
+  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_TRUE(SaysInTurn(client, {"[error] Edition.lua:2: a broken listener", "On the island"}));
+  // Once for each start of the scripts, the built-in ones and those of the update, and the game's log repeats
+  // each error that it hears.
+  const std::string log = client.LogText();
+  int reports = 0;
+  const std::string report = "[error] Edition.lua:2: a broken listener";
+  for (size_t at = log.find(report); at != log.npos; at = log.find(report, at + 1)) ++reports;
+  EXPECT_LE(reports, 4);
+}
+
+TEST_F(Faults, AScriptThatFailsOnArrivalOffersToStartOver) {
+  WriteFile(folder_ / "scripts/Edition.lua", R"(
+    require("Game.Hall").Arrive = function() error("a broken hall") end
+    return {name = "Broken edition"})");
+  Server();
+  const std::string damaged = "Dialog: A part of the game is missing or damaged.";
+  Process& client =
+      Client("until Ready to sign in\nwait 300\ntap 0.5 0.12\nuntil " + damaged + "\nwait 300\n" +
+                 std::string(kTapLeftAnswer) + "until Ready to sign in\nquit\n",
+             {"--step", "33", "--scripts", folder_ / "scripts"});
+  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_TRUE(SaysInTurn(client, {"Ready to sign in", "a broken hall", damaged, "Ready to sign in"}));
+}
+
+TEST_F(Faults, QuittingInTheMiddleOfALoadEndsTheClient) {
+  Server();
+  Process& client = Client(std::string(kToTheHall) + std::string(kSail) + "until Single loaded\nquit\n");
+  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_THAT(client.LogText(), Not(HasSubstr("On the island")));
+  EXPECT_THAT(client.LogText(), Not(HasSubstr("[exception]")));
+}
+
+TEST_F(Faults, ClosingTheClientInTheMiddleOfADownloadEndsIt) {
+  const Path cdn_folder = folder_ / "cdn";
+  std::filesystem::copy(BuildFolder() / "sample/cdn", cdn_folder, std::filesystem::copy_options::recursive);
+  std::atomic<bool> downloading = false;
+  // Packages come a few bytes at a time, so that the download lasts.
+  LocalCdn cdn(cdn_folder, [&](const httplib::Request& request, httplib::Response& response) {
+    if (request.path == "/launcher") {
+      const std::string here = "http://" + request.get_header_value("Host");
+      // The debug switch is on for the update's log.
+      const Json::Object parameters{{"open_debug", "1"},
+                                    {"cdn_pr_url", here + "/prepare/profile.txt"},
+                                    {"cdn_gr_url", here + "/game/profile.txt"},
+                                    {"svr_use_version", "1.0.0"}};
+      return response.set_content(Json(Json::Object{{"Param", parameters}}).Dump(), "application/json"), true;
+    }
+    const Path file = cdn_folder / request.path.substr(1);
+    if (file.filename().string().size() != 32 || !FileExists(file)) return false;
+    const auto bytes = std::make_shared<Bytes>(ReadFile(file));
+    response.set_content_provider(bytes->size(), "application/octet-stream",
+                                  [&downloading, bytes](size_t offset, size_t, httplib::DataSink& sink) {
+                                    downloading = true;
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                    return sink.write(reinterpret_cast<const char*>(bytes->data()) + offset,
+                                                      std::min<size_t>(16, bytes->size() - offset));
+                                  });
+    return true;
+  });
+  launcher_ = cdn.Address();
+  Process& client = Client("");
+  ASSERT_TRUE(Says(client, "开始下载"));
+  for (int waited = 0; !downloading && waited < 30000; waited += 5)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(downloading);
+  EXPECT_EQ(client.Stop(SIGTERM), 0);
+  EXPECT_THAT(client.LogText(), Not(HasSubstr("[exception]")));
+}
+
+}  // namespace
+}  // namespace qx
