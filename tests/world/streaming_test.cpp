@@ -136,7 +136,14 @@ TEST_F(Streaming, ATeleportIntoUnloadedTilesFindsTheGroundWhereTheWorldWasStarte
   // Up a hill, with the column beyond it not loaded yet.
   const Vector3 there{3900, 30, 4400};
   ASSERT_TRUE(SubSceneManager::IsSubScenesResetNeedLoading(there));
-  Enter(there);
+  std::optional<RaycastHit> under_him;
+  SubSceneManager::PrepearInitSubScenes(there, kForward, [&](Vector3 ground, float height) {
+    ++finished;
+    landed = ground;
+    landed_height = height;
+    under_him = Physics::Raycast({SubSceneManager::ServerToClientPosition(ground), kDown}, 1,
+                                 GameLayer::Mask(GameLayer::LAYER_TREEAIN));
+  });
   // Until the callback puts him there, the player still stands where he was.
   ASSERT_TRUE(StepUntilLoaded([&] { Frame(kSpawn); }));
   ASSERT_EQ(finished, 2);
@@ -144,10 +151,8 @@ TEST_F(Streaming, ATeleportIntoUnloadedTilesFindsTheGroundWhereTheWorldWasStarte
   EXPECT_GT(ground, there.y + 100);
   EXPECT_NEAR(landed_height, ground + 0.1f, 1e-3f);
   EXPECT_THAT(landed, IsNear(Vector3(there.x, landed_height, there.z)));
-  const auto collided = Physics::Raycast({SubSceneManager::ServerToClientPosition(landed), kDown}, 1,
-                                         GameLayer::Mask(GameLayer::LAYER_TREEAIN));
-  ASSERT_TRUE(collided) << "the collider under him is there when he is put there";
-  EXPECT_NEAR(collided->point.y, ground, 0.02f);
+  ASSERT_TRUE(under_him) << "the ground's collider is there when he is put on it";
+  EXPECT_NEAR(under_him->point.y, ground, 0.02f);
 }
 
 TEST_F(Streaming, ATileThatLeavesWhileLoadingLetsGoOfEverything) {
