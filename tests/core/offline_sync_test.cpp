@@ -1,10 +1,12 @@
 #include "core/devtools/gizmos_helper.h"
 #include "core/devtools/login_notice_logic.h"
 #include "core/devtools/test_sync_unit.h"
+#include "core/devtools/unit_inspection.h"
 #include "core/game_manager.h"
 #include "engine/graphics/debug_draw.h"
 #include "protocol/world/map_logic.host.h"
 #include "tests/units/units_test.h"
+#include "units/state/actor_property.h"
 #include "units/sync/aim_sync.h"
 #include "units/unit_base.h"
 
@@ -66,6 +68,23 @@ TEST_F(OfflineSync, TheLocalPlayersOutgoingRecordsReachTheTestUnitWhileOffline) 
   Character<LocalCharactor>(1);
   test_.DelayAvgTime = 1000;
   ASSERT_TRUE(StepUntil([&] { return test_.Queued() > 0; }));
+}
+
+TEST_F(OfflineSync, AHandMadeTargetMoveTakesTheUnitFromItsStartToItsTarget) {
+  Charactor& unit = Character(7, {0, 0, 0});
+  for (const auto& [id, value] : {std::pair(ActPropDef::MaxMoveSpeed, 4500.0f),
+                                  {ActPropDef::MoveAccelerate, 100000},
+                                  {ActPropDef::MoveDesc, 100000}})
+    unit.GetActorProperty()->SetActorProperty(id, value, false);
+  UnitControllerDebuger& debuger = SceneObject::Create("Debuger").AddComponent<UnitControllerDebuger>();
+  debuger.SetOwner(&unit);
+  debuger.StartPos = {2, 0, 0};
+  debuger.TargetPos = {2, 0, 6};
+  debuger.SetToStart();
+  EXPECT_THAT(unit.Position(), IsNear(Vector3(2, 0, 0)));
+  debuger.TestMove();
+  Step(150);  // Three seconds, at 4.5 m/s.
+  EXPECT_THAT(unit.Position(), IsNear(Vector3(2, 0, 6), 0.1f));
 }
 
 TEST_F(EngineTest, TerrainShapesFollowTheGroundAndStandOnNothingAtTheirOffset) {

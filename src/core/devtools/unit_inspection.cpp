@@ -54,6 +54,8 @@ void ShowAABB::OnDebugDraw() {
   DebugDraw::WireBox(center, extents * 2.0f);
 }
 
+void UnitControllerDebuger::SetOwner(UnitBase* owner) { m_rOwner = owner; }
+
 void UnitControllerDebuger::Update() {
   ServerPos = SubSceneManager::ClientToServerPosition(Object().Position());
 }

@@ -20,7 +20,7 @@ class ShowAABB : public Component {
 // Moves a unit with a hand-made target-move order, from the debug panel.
 class UnitControllerDebuger : public Component {
  public:
-  void SetOwner(UnitBase* owner) { m_rOwner = owner; }
+  void SetOwner(UnitBase* owner);
   void Update() override;
   void OnDebugPanel() override;
 
