@@ -1,4 +1,5 @@
 #include "core/devtools/scene_tools.h"
+#include "core/devtools/test_components.h"
 #include "core/devtools/unit_inspection.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/debug_draw.h"
@@ -47,6 +48,24 @@ TEST_F(SceneTools, TrianglesLieOnTheGroundAndAreDroppedAfterOneDrawingWhenAsked)
   Step();
   EXPECT_TRUE(DebugDraw::Segments().empty());
   EXPECT_TRUE(scene.GetVerts().empty());
+}
+
+TEST_F(SceneTools, SpheresMarkTheCornersOfATurnedBox) {
+  SceneObject& box = SceneObject::Create("Box");
+  box.AddComponent<BoxCollider>().SetSize({2, 4, 6});
+  box.SetPosition({10, 0, 0});
+  box.SetEulerAngles({0, 90, 0});
+  TestObb& obb = box.AddComponent<TestObb>();
+  Step();
+  std::vector<Vector3> corners;
+  for (const Handle<SceneObject>& marker : obb.Corners()) corners.push_back(marker->Position());
+  EXPECT_EQ(obb.Corners()[7]->Name(), "OBB_7");
+  // Turned a quarter, the box is 6 wide in x and 2 deep in z.
+  for (const Vector3& corner : corners) {
+    EXPECT_NEAR(std::abs(corner.x - 10), 3, 1e-3f);
+    EXPECT_NEAR(std::abs(corner.y), 2, 1e-3f);
+    EXPECT_NEAR(std::abs(corner.z), 1, 1e-3f);
+  }
 }
 
 }  // namespace

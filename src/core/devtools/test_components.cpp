@@ -2,6 +2,7 @@
 
 #include "core/devtools/actor.h"
 #include "core/game_util.h"
+#include "engine/graphics/renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/reflection/declare.h"
 
@@ -48,7 +49,8 @@ void CenterOfMassPositionSync::LateUpdate() {
 
 void TestObb::OnStart() {
   for (size_t i = 0; i < corners_.size(); ++i) {
-    SceneObject& marker = SceneObject::Create(fmt::format("OBB_{}", i));
+    SceneObject& marker = MeshRenderer::Create(Mesh::Of(Primitive::Sphere), Material::Default()).Object();
+    marker.SetName(fmt::format("OBB_{}", i));
     marker.SetLocalScale(Vector3(0.1f));
     corners_[i] = marker;
   }
