@@ -21,6 +21,8 @@ inline const Vector3 kSpawn{3100.5f, 12, 4400.25f};
 inline const Vector2 kMeadow{3118, 4385};
 constexpr float kMeadowRadius = 62;
 inline const Vector3 kCourse{3143, 12, 4378}, kHut{3122, 12, 4428}, kCamp{3078, 12, 4372};
+// A lone pine by the spawn point, which the server makes into a world object so that it can be felled.
+inline const Vector2 kLoggingPine{3106.5f, 4409.25f};
 
 // In the order of the splat layers.
 enum class Ground { Grass, Sand, Rock, Forest };

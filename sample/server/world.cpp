@@ -3,6 +3,8 @@
 #include "engine/base/numbers.h"
 #include "protocol/world/fog.host.h"
 #include "protocol/world/map_logic.host.h"
+#include "render/instances/data/game_asset_instances.h"
+#include "sample/generator/island.h"
 
 namespace qx::server {
 namespace {
@@ -21,6 +23,35 @@ constexpr float kWanderRadius = 6;                                        // Met
 constexpr int kWalkSpeed = 2000;                                          // Millimetres a second.
 constexpr int kTurnSpeed = 360'000;                                       // Thousandths of a degree a second.
 constexpr int kMinRest = 2000, kMaxRest = 5000;                           // Milliseconds.
+
+constexpr uint32_t kPineKind = 3001;
+
+void Put(const Vector3& from, Position& to);
+
+// The key under which clients know a tree or rock of the map: its place as the tiles store it, to a tenth of
+// a metre, z in the low bits and x from bit 20.
+uint64_t KeyOfPlaced(const Vector2& at) {
+  const auto stored = [](float coordinate) {
+    const float corner = std::floor(coordinate / kTileSize) * kTileSize;
+    const auto steps =
+        static_cast<uint16_t>(std::min((coordinate - corner) * AssetLayerInfo::P_FACTOR, 32766.0f));
+    return corner + static_cast<float>(steps) * AssetLayerInfo::ONE_DIV_P_FACTOR;
+  };
+  return static_cast<uint64_t>(TruncateToInt<int64_t>(stored(at.y) * 10) |
+                               TruncateToInt<int64_t>(stored(at.x) * 10) << 20);
+}
+
+TsmAppearWorldunit GroundObjectAt(uint64_t object_id, uint32_t kind, const Vector2& at) {
+  TsmAppearWorldunit message;
+  TWorldUnit& unit = *message.mutable_world_unit();
+  unit.set_unit_id(object_id);
+  unit.set_std_unit_id(kind);
+  Put(Vector3(at.x, 0, at.y), *unit.mutable_pos());
+  unit.set_hide(false);
+  unit.set_life_state(true);
+  unit.set_client_unit_id(KeyOfPlaced(at));
+  return message;
+}
 
 void Put(const Vector3& from, Position& to) {
   to.set_x(from.x);
@@ -96,6 +127,7 @@ void Report(const Role& role, std::string_view what) {
 
 World::World() {
   for (const Vector3& home : kMonsterHomes) Spawn(kMonsterKind, kSpawnPoint + home);
+  logging_pine_id_ = ++last_object_id_;
 }
 
 void World::Broadcast(int command, const auto& message, const Player* except) {
@@ -136,6 +168,8 @@ void World::Join(Player& player) {
   }
   for (const Monster& monster : monsters_)
     player.peer.Send(kMapLogic, SM_APPEAR_WORLDUNIT, AppearanceOf(monster));
+  player.peer.Send(kMapLogic, SM_APPEAR_WORLDUNIT,
+                   GroundObjectAt(logging_pine_id_, kPineKind, island::kLoggingPine));
   Broadcast(SM_APPEAR_PLAYER, AppearanceOf(player.role, player.object_id));
   player.ready = true;
   Report(player.role, "came to the island");

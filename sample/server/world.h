@@ -47,6 +47,7 @@ class World {
 
   std::map<Peer*, Player> players_;
   std::vector<Monster> monsters_;
+  uint64_t logging_pine_id_ = 0;  // The world object of the pine by the spawn point.
   // Beyond what a script's plain numbers hold exactly, like the ids of a real server.
   uint64_t last_object_id_ = uint64_t{1} << 56;
   Random random_{1};

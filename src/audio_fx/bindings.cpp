@@ -1,8 +1,10 @@
 #include "audio_fx/audio_player.h"
 #include "audio_fx/particle_player.h"
+#include "audio_fx/scene_object_broken.h"
 #include "audio_fx/trail_components.h"
 #include "audio_fx/trail_renderer_player.h"
 #include "engine/lua/binder.h"
+#include "engine/physics/collider.h"
 #include "units/unit_base.h"
 
 namespace qx {
@@ -120,12 +122,21 @@ void BindTrails() {
       .Method("StopTrail", &CurveController::StopTrail);
 }
 
+void BindBreaking() {
+  lua::Module("SceneObjectBroken")
+      .Static("BrokenObj", &SceneObjectBroken::BrokenObj)
+      .Static("ExplodeObj", &SceneObjectBroken::ExplodeObj)
+      .Static("BrokenUnit", &SceneObjectBroken::BrokenUnit)
+      .Static("ExplodeUnit", &SceneObjectBroken::ExplodeUnit);
+}
+
 }  // namespace
 
 void RegisterAudioFx() {
   BindSound();
   BindParticles();
   BindTrails();
+  BindBreaking();
 }
 
 }  // namespace qx

@@ -1,5 +1,9 @@
 // A unit's serial loader, the calls that wait on it, and the places that a visual can come from.
 
+#include "render/instances/asset_instance_info.h"
+#include "render/instances/batching/asset_instance_batcher.h"
+#include "render/instances/batching/asset_instance_batcher_proxy.h"
+#include "render/instances/server_instance_objects.h"
 #include "resources/ordinal_resource_loader.h"
 #include "units/unit_base.h"
 #include "units/visual/unit_visual_base.h"
@@ -119,14 +123,21 @@ void UnitBase::OnChildGroupUnloaded(GameAssetTemplate*, Handle<SceneObject>, Han
 
 void UnitBase::BindGoundObject(uint64_t client_object_id) {
   if (client_object_id == 0) return;
-  // TODO(render): AssetInstanceBatcherProxy::DisableDelayRemoveServerInstance(client_object_id), then queue a
-  // CreateServerInstanceOrdinalExecutorAction (time-out -1) on GetResourceLoader(). Its object, if this unit
-  // still has that ClientObjectId(), goes to OnInitVisualWithTemplate(object, false).
+  AssetInstanceBatcherProxy::DisableDelayRemoveServerInstance(client_object_id);
+  const auto on_created = [unit = Handle(this), client_object_id](const AnyRef& made) {
+    const AssetInstanceInfo* instance = made.As<AssetInstanceInfo>();
+    SceneObject* object = instance ? &instance->Object() : made.As<SceneObject>();
+    // The unit may have taken up another ground object in the meantime.
+    if (unit && object && unit->ClientObjectId() == client_object_id)
+      unit->OnInitVisualWithTemplate(*object, false);
+  };
+  GetResourceLoader().NewAction(std::make_shared<CreateServerInstanceOrdinalExecutorAction>(
+      static_cast<int64_t>(client_object_id), -1, on_created));
 }
 
 void UnitBase::UnbindGoundObject() {
   if (m_ClientObjectId == 0) return;
-  // TODO(render): AssetInstanceBatcher::RemoveServerInstance(m_ClientObjectId, false)
+  AssetInstanceBatcher::RemoveServerInstance(static_cast<int64_t>(m_ClientObjectId), false);
   OnResetVisual();
 }
 

@@ -1,8 +1,12 @@
 #include <httplib.h>
 
 #include "engine/base/json.h"
+#include "render/instances/batching/asset_instance_batcher.h"
+#include "render/instances/data/game_asset_instances.h"
+#include "sample/generator/island.h"
 #include "tests/end_to_end/bot.h"
 #include "tests/support/process.h"
+#include "world/streaming/world_assets.h"
 
 namespace qx {
 namespace {
@@ -55,6 +59,32 @@ TEST_F(Server, RelaysOnlyAPlayersOwnSyncAndAdjustsHisClock) {
 
   const Position goal = Await<TsmTargetmove>(bob, SM_TARGETMOVE).object_movedata().target_pos();
   EXPECT_THAT(Vector2(goal.x(), goal.z()), IsNear(Vector2(3100, 4400), 35));
+}
+
+TEST_F(Server, AnnouncesThePineBesideTheSpawnUnderTheKeyThatItsTileGivesIt) {
+  Bot ada(port_);
+  Enter(ada, "ada", "role-1");
+  uint64_t key = 0;
+  for (const std::string& body : ada.inbox[{101, SM_APPEAR_WORLDUNIT}]) {
+    TsmAppearWorldunit message;
+    ASSERT_TRUE(message.ParseFromString(body));
+    if (message.world_unit().has_client_unit_id()) key = message.world_unit().client_unit_id();
+  }
+  ASSERT_NE(key, 0u);
+
+  Ref<GameAssetInstances> tile;
+  LoadWorldAsset<GameAssetInstances>(TileFile::BasePath("Island", 2, 3) + TileFile::kGrass,
+                                     [&](Ref<GameAssetInstances> loaded) { tile = loaded; });
+  ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(tile); }));
+  const Vector3 corner(2 * island::kTileSize, 0, 3 * island::kTileSize);
+  int matches = 0;
+  for (uint16_t index = 1; index < tile->Xs.size(); ++index) {
+    const Vector3 at = corner + tile->InstanceAt(index)->position;
+    if (Distance(XZ(at), island::kLoggingPine) > 0.2f) continue;
+    ++matches;
+    EXPECT_EQ(AssetInstanceBatcher::EncodePosition(at.x, at.z), static_cast<int64_t>(key));
+  }
+  EXPECT_EQ(matches, 1);
 }
 
 }  // namespace

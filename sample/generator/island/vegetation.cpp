@@ -138,6 +138,7 @@ void WriteCollections(const Output& out) {
                    {"CastShaow", true},
                    {"Action", "Action_Broken"},
                    {"Collider", "Vegetation/PineTrunk.glb#Collider"},
+                   {"BrokenTemplate", "Vegetation/PineBroken.template.json"},
                    {"ScaleRangle", Vector({0.8f, 0.92f, 1, 1})},
                    {"WindParameters", Vector({1, 0.8f, 0.6f, 1})}});
   WriteCollection(out, "Rocks", kBoulder, {{"shader", "vegetation"}}, {},
@@ -274,6 +275,10 @@ class TilePlanting {
         }
       }
     }
+    // And the one that the server makes into a world object.
+    const Vector2 logging = kLoggingPine - corner_;
+    if (logging.x > 0 && logging.y > 0 && logging.x < kTileSize && logging.y < kTileSize)
+      AddInstance(kPine, logging, 200);
   }
 
   void AddInstance(const Kind& kind, Vector2 local, uint8_t scale) {

@@ -165,8 +165,12 @@ end)
 
 Connection.On("MAP_LOGIC.SM_APPEAR_WORLDUNIT", function(message)
   local unit = message._world_unit
-  if not message._fight_unit then return end
-  Appear("MonsterAppeared", {objectId = unit._unit_id, kind = unit._std_unit_id, position = PositionOf(unit._pos)})
+  local thing = {objectId = unit._unit_id, kind = unit._std_unit_id, position = PositionOf(unit._pos)}
+  if message._fight_unit then return Appear("MonsterAppeared", thing) end
+  -- A tree or rock of the map's own, which the server names by the key of its place.
+  if not unit._client_unit_id then return end
+  thing.clientObjectId = unit._client_unit_id
+  Appear("GroundObjectAppeared", thing)
 end)
 
 Connection.On("MAP_LOGIC.SM_DISAPPEAR", function(message) Disappear(Session.units[message._object_id]) end)

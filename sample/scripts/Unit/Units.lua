@@ -129,6 +129,43 @@ function Units.DropItem(item)
   return Show(unit)
 end
 
+-- A ground object is {objectId, kind, position, clientObjectId}: a placed tree or rock, which becomes an object of
+-- its own once it is in view.
+function Units.CreateGroundObject(thing)
+  local manager = UnitManager.Instance
+  local guid = tostring(thing.objectId)
+  if manager:GetUnit(guid) or manager:GetUnitByDig(thing.objectId) then return nil end
+  local unit = manager:CreateUnitByClientObject(guid, thing.objectId, UnitTypeDefine.WorldUnit, thing.position,
+                                                Vector3.New(0, 0, 0), thing.kind, thing.clientObjectId)
+  if not unit then return nil end
+  unit:InitStateMap()
+  return Show(unit)
+end
+
+local FELLING_REACH = 4        -- Metres from the player.
+local REGROWTH_DELAY = 15      -- Seconds from the blow until the tree stands again.
+
+-- Fells the ground object nearest to `unit` within reach. Once it has dissolved, its unit goes, and the tree that
+-- the map places there grows back.
+function Units.FellNearest(session, unit)
+  local manager = UnitManager.Instance
+  local own = unit.Position
+  local nearest, best
+  for _, thing in pairs(session.units) do
+    local other = thing.clientObjectId and manager:GetUnitByDig(thing.objectId)
+    if other then
+      local at = other.Position
+      local away = Vector3.Distance(Vector3.New(at.x, 0, at.z), Vector3.New(own.x, 0, own.z))
+      if away < FELLING_REACH and (not best or away < best) then nearest, best = thing, away end
+    end
+  end
+  if not nearest then return false end
+  SceneObjectBroken.ExplodeUnit(manager:GetUnitByDig(nearest.objectId))
+  TimerTask.NewTimer(REGROWTH_DELAY, function() Units.Remove(nearest.objectId) end)
+  LuaLog.Info("Felled the tree " .. tostring(nearest.objectId))
+  return true
+end
+
 function Units.Remove(objectId)
   local manager = UnitManager.Instance
   manager:RecycleUnit(manager:GetUnitByDig(objectId))
@@ -138,11 +175,18 @@ end
 -- is not among them: create him once his map is loaded.
 function Units.Follow(session)
   for _, other in pairs(session.units) do
-    if other.roleId then Units.CreatePlayer(other) else Units.CreateMonster(other) end
+    if other.roleId then
+      Units.CreatePlayer(other)
+    elseif other.clientObjectId then
+      Units.CreateGroundObject(other)
+    else
+      Units.CreateMonster(other)
+    end
   end
   local subscriptions = {
     session.On("PlayerAppeared", Units.CreatePlayer),
     session.On("MonsterAppeared", Units.CreateMonster),
+    session.On("GroundObjectAppeared", Units.CreateGroundObject),
     session.On("UnitDisappeared", function(other) Units.Remove(other.objectId) end),
     session.On("UnitTransferred", function(player)
       local unit = UnitManager.Instance:GetUnitByDig(player.objectId)

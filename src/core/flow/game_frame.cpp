@@ -11,6 +11,7 @@
 #include "engine/device/device.h"
 #include "movement/climb/climb_controller.h"
 #include "net/waiting_manager.h"
+#include "render/instances/asset_instance_manager.h"
 #include "render/settings/game_global_setting.h"
 #include "sdk/analytics/reports.h"
 #include "sdk/native_manager.h"
@@ -68,7 +69,7 @@ void GameManager::LateUpdate() {
   for (const auto& subsystem : mSubsystems) subsystem->LateUpdate();
   UnitManager::Instance().LateUpdate(FrameMilliseconds());
   QXAnimationPool::Instance().AutoReleaseAnimClip();
-  // TODO(render): AssetInstanceManager::UpdateCameraFrustum();
+  AssetInstanceManager::UpdateCameraFrustum();
   SyncTransformsExecutor::StartSyncTransforms();
 }
 

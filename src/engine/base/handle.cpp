@@ -13,8 +13,8 @@ namespace {
 // keeps an old lifeline safe to read. Templates are built on loading threads, hence the lock.
 struct Cells {
   std::mutex mutex;
-  std::deque<uint64_t> all;
-  std::vector<uint64_t*> free;
+  std::deque<std::atomic<uint64_t>> all;
+  std::vector<std::atomic<uint64_t>*> free;
   uint64_t last_serial = 0;
 };
 
@@ -34,14 +34,15 @@ Tracked::Tracked() {
     life_.cell_ = cells.free.back();
     cells.free.pop_back();
   }
-  *life_.cell_ = life_.serial_ = ++cells.last_serial;
+  life_.serial_ = ++cells.last_serial;
+  life_.cell_->store(life_.serial_, std::memory_order_relaxed);
 }
 
 void Tracked::ExpireHandles() {
   Cells& cells = TheCells();
   const std::lock_guard lock(cells.mutex);
   if (!life_.IsAlive()) return;
-  *life_.cell_ = 0;
+  life_.cell_->store(0, std::memory_order_relaxed);
   cells.free.push_back(life_.cell_);
 }
 

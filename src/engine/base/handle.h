@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@ class Lifeline {
  public:
   Lifeline() = default;
 
-  bool IsAlive() const { return cell_ && *cell_ == serial_; }
+  bool IsAlive() const { return cell_ && cell_->load(std::memory_order_relaxed) == serial_; }
   // False for a lifeline that never belonged to an object.
   bool IsBound() const { return cell_ != nullptr; }
   // Unique for the life of the process, and rising in order of creation.
@@ -22,7 +23,8 @@ class Lifeline {
 
  private:
   friend class Tracked;
-  uint64_t* cell_ = nullptr;
+  // Loading threads may hand the cell of an object that has gone to a new one while this is read.
+  std::atomic<uint64_t>* cell_ = nullptr;
   uint64_t serial_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "core/services/timer_task.h"
 #include "movement/climb/climb_controller.h"
 #include "movement/common/common_move_controller.h"
+#include "render/instances/eliminate/eliminate_render_manager.h"
 #include "script/lua_kernel.h"
 #include "script/proxies/unit_proxies.h"
 #include "units/state/actor_property.h"
@@ -41,7 +42,7 @@ void LocalCharactor::OnReset() {
   Charactor::OnReset();
   CameraController::Clear();
   BuildManager::Instance().Reset();
-  // TODO(render): AssetInstanceEliminateRenderManager::Clear()
+  AssetInstanceEliminateRenderManager::Clear();
   CurrentLadderTakeOn = nullptr;
   CurrentLadderTakeOff = nullptr;
 }

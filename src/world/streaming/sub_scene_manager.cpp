@@ -7,6 +7,7 @@
 #include "engine/base/time.h"
 #include "engine/physics/physics.h"
 #include "render/instances/asset_instance_info.h"
+#include "render/instances/asset_instance_manager.h"
 #include "render/settings/game_global_setting.h"
 #include "render/view/camera_helper.h"
 #include "resources/resource_manager.h"
@@ -170,7 +171,7 @@ void SubSceneManager::PrepearInitSubScenes(const Vector3& position, const Vector
   }
   CameraHelper::ResetCameraPosition(direction);
   const Vector3 player = GameGlobalSetting::PlayerPosition = ServerToClientPosition(position);
-  // TODO(render): AssetInstanceManager::Manager();
+  AssetInstanceManager::Manager();
   streamer.SceneManagerReady = false;
   streamer.ActiveScenesFinishCallback = std::move(finished);
   streamer.sLoadingProgress = 0;
@@ -178,7 +179,7 @@ void SubSceneManager::PrepearInitSubScenes(const Vector3& position, const Vector
   const auto wanted = std::ranges::count(streamer.visible, true, &SubSceneIndex::LoadSubScene);
   streamer.sLoadingSetp = 1 / std::max(1.0f, static_cast<float>(wanted));
 
-  // TODO(render): AssetInstanceInfo::ResetAssetInstances();
+  AssetInstanceInfo::ResetAssetInstances();
   for (const auto& chunk : streamer.ActivedSubScenes) {
     if (SubSceneSerializer* tile = chunk->Tile()) tile->ResetSubSceneSerialzer();
   }

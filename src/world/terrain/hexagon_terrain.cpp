@@ -7,6 +7,7 @@
 #include "engine/graphics/terrain.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
+#include "render/instances/asset_instance_manager.h"
 #include "render/instances/data/game_asset_instances.h"
 #include "render/settings/engine_render_settings.h"
 #include "render/view/camera_helper.h"
@@ -33,12 +34,13 @@ QX_TYPE(HexagonTerrain, Component) {}
 void HexagonTerrain::OnEnable() {
   WorkerThreadQueue::WaitForFinish();
   InitHexagonTerrain();
-  // TODO(render): AssetInstanceManager::RegistHexagonTerrain(this);
+  AssetInstanceManager::Manager();
+  AssetInstanceManager::RegistHexagonTerrain(this);
 }
 
 void HexagonTerrain::OnDisable() {
   WorkerThreadQueue::WaitForFinish();
-  // TODO(render): AssetInstanceManager::UnregistHexagonTerrain(this);
+  AssetInstanceManager::UnregistHexagonTerrain(this);
   DestoryHexagonChunks();
 }
 

@@ -46,6 +46,9 @@ uniform float _TerrainBlendMax;
 uniform sampler2D _TerrainNormalTexture;
 uniform vec4 _EliminateVolumeCoord;
 uniform sampler2D _EliminateTexture;
+// Only for the objects that stand in for one instance: where it was placed, and its shake while gathered.
+uniform vec4 _WavingOffsetFactor;
+uniform vec4 _GatherShake;  // When the shake began, and how strong it is.
 
 vec4 Payload() { return vec4(a_model[0].w, a_model[1].w, a_model[2].w, a_model[3].w); }
 
@@ -85,7 +88,11 @@ void main() {
 #endif
   v_fade = vec4(1.0, payload.w, payload.y, 0.0);
 #else
-  world += Wind(dot(payload.xz, vec2(0.013, 0.021)), height * 0.1);
+  vec3 seed = payload.xyz + _WavingOffsetFactor.xyz;
+  world += Wind(dot(seed.xz, vec2(0.013, 0.021)), height * 0.1);
+  float shaking = u_camera_position.w - _GatherShake.x;
+  world.xz += vec2(sin(shaking * 40.0), cos(shaking * 33.0)) *
+              (_GatherShake.y * 0.05 * height * clamp(1.0 - shaking, 0.0, 1.0));
   v_fade = vec4(payload.w * _WindDirection.w, 0.0, 0.0, 0.0);
 #endif
   gl_Position = ClipPosition(world);
@@ -108,6 +115,7 @@ void main() {
 }
 #else
 uniform highp sampler2DArray _DiffuseArryTex;
+uniform vec4 _Dissolve;  // When an object began to dissolve, and how fast.
 
 // Ordered dithering: a fade of f shows about f of the pixels, and the pattern of LOD0 complements LOD1's.
 float Dither() {
@@ -120,6 +128,7 @@ float Dither() {
 
 void main() {
   if (v_fade.x < 1.0 && v_fade.x < Dither()) discard;
+  if (_Dissolve.y > 0.0 && (u_camera_position.w - _Dissolve.x) * _Dissolve.y * 0.25 > Dither()) discard;
   vec4 color = SurfaceColor();
 #ifdef HAS_DiffuseArryTex
   color *= texture(_DiffuseArryTex, vec3(v_uv, v_fade.y));
