@@ -97,6 +97,21 @@ TEST_F(AudioFxTest, PositionalSoundsAreHeardFromTheListenersObjectOnReusedEmitte
   EXPECT_EQ(Scenes::Find("_PositionAudioRootObj_")->ChildCount(), 1);
 }
 
+TEST_F(AudioFxTest, ASoundPostedOverAndOverIsHeardEachTimeAndAllocatesNothingOnceWarm) {
+  AudioPlayer::SetRTPCValue("MusicVolume", 0);
+  SceneObject& player = SceneObject::Create("Player");
+  AudioPlayerListener::Instance().BindSceneObj(player);
+  AudioPlayer::Play("Grunt", "World", player);  // Loads its bank.
+  Listen();
+  uint64_t allocations = 0;
+  for (int round = 0; round < 4; ++round) {
+    const uint64_t made = AllocationsIn([&] { Sound::Post("Grunt", player); });
+    if (round >= 2) allocations += made;
+    EXPECT_GT(Loudness(Listen()), 0.001) << "round " << round;
+  }
+  EXPECT_EQ(allocations, 0u);
+}
+
 TEST_F(AudioFxTest, ABankThatFailsIsNotLoadedAndNotAskedForAgain) {
   int complaints = 0;
   Log::Written().Add([&](const LogEntry& entry) { complaints += Contains(entry.text, "sound bank Opera"); });
