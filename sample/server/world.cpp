@@ -112,9 +112,18 @@ void AnswerFogRequest(Peer& peer, const Role& role, const ProtoFog::TcmFogReques
   peer.Send(CmdType::CmdTypeFog, ProtoFog::SM_FOG_RESPONSE, response);
 }
 
-void RevealFog(Role& role, const ProtoFog::TcmFogUpdate& block) {
-  if (block.x() < kTilesPerSide && block.z() < kTilesPerSide && block.index() < kFogBlocksPerTile)
-    role.revealed_fog[{block.x(), block.z()}] |= uint64_t{1} << block.index();
+// Answers with the tile's new mask, which is what reveals the block on the client.
+void RevealFog(Peer& peer, Role& role, const ProtoFog::TcmFogUpdate& block) {
+  if (block.x() >= kTilesPerSide || block.z() >= kTilesPerSide || block.index() >= kFogBlocksPerTile) return;
+  uint64_t& mask = role.revealed_fog[{block.x(), block.z()}];
+  mask |= uint64_t{1} << block.index();
+  ProtoFog::TsmFogUpdate update;
+  ProtoFog::TfogResponseInfo& tile = *update.mutable_fog_update();
+  tile.set_x(block.x());
+  tile.set_z(block.z());
+  tile.set_value(mask);
+  update.set_update_type(ProtoFog::kTypeMove);
+  peer.Send(CmdType::CmdTypeFog, ProtoFog::SM_FOG_UPDATE, update);
 }
 
 // One line on standard error, for whoever watches the server: where a player came and went.
@@ -155,7 +164,7 @@ void World::Receive(Peer& peer, CmdType type, int command, ByteView body) {
   } else if (type == CmdType::CmdTypeFog) {
     if (command == ProtoFog::CM_FOG_REQUEST)
       AnswerFogRequest(peer, player.role, Parse<ProtoFog::TcmFogRequest>(body));
-    if (command == ProtoFog::CM_FOG_UPDATE) RevealFog(player.role, Parse<ProtoFog::TcmFogUpdate>(body));
+    if (command == ProtoFog::CM_FOG_UPDATE) RevealFog(peer, player.role, Parse<ProtoFog::TcmFogUpdate>(body));
   } else if (type == CmdType::CmdTypeAssetGm) {
     ReceiveGmCommand(player, body);
   }

@@ -1,5 +1,6 @@
 #include "core/services/worker_thread_queue.h"
 #include "engine/assets/asset_loader.h"
+#include "engine/base/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
@@ -9,15 +10,21 @@
 namespace qx {
 
 void RegisterInstanceBatching();
+void RegisterRenderSettings();
+void RegisterRenderView();
 
 void RegisterRender() {
   RegisterInstanceBatching();
+  RegisterRenderSettings();
+  RegisterRenderView();
   RegisterAssetLoader(".instances.asset.bytes", TypeOf<GameAssetInstances>(),
                       [](AssetFile& file) -> Ref<Asset> { return GameAssetInstances::Decode(file.Read()); });
-  // Without a renderer at work the view centre follows the main camera. A running render task reads it; the
-  // renderer refreshes it itself before each task.
+  // The instance renderer refreshes the camera cache late in each frame. Where nothing did, the cache still
+  // follows the game camera, or at least the main camera's position; but not while a render task reads it.
   FrameLoop::On(Stage::Layout).Add([] {
-    if (WorkerThreadQueue::TaskRunning()) return;
+    if (WorkerThreadQueue::TaskRunning() || CameraHelper::RefreshedFrame() == Time::FrameCount()) return;
+    if (const Handle<Camera> game = CameraHelper::GameCamera())
+      return CameraHelper::CollectCameraFrustum(game);
     if (const Handle<Camera> camera = Camera::Main())
       CameraHelper::CameraPosition = camera->Object().Position();
   });

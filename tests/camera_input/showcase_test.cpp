@@ -9,6 +9,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
 #include "engine/physics/collider.h"
+#include "render/view/camera_helper.h"
 #include "script/lua_kernel.h"
 #include "tests/camera_input/touch_test.h"
 
@@ -116,14 +117,19 @@ TEST_F(ShowcaseTest, APinchedItemStopsAtItsLimitAndSpringsBack) {
   EXPECT_LT(Angle(show.DepotViewItem->LocalRotation(), Euler(89, 0, 0)), 0.2f);
 }
 
-TEST_F(ShowcaseTest, TheInterfaceCameraRunsOnlyForWhatIsInView) {
-  Camera& own = SceneObject::Create("UI3D", MakeMainCamera().Object()).AddComponent<Camera>();
+TEST_F(ShowcaseTest, TheInterfaceCameraRunsOnlyForWhatTheGameCameraSees) {
+  Camera& main = MakeMainCamera();
+  Camera& own = SceneObject::Create("UI3D", main.Object()).AddComponent<Camera>();
   SceneObject& sign = SceneObject::Create("Sign");
   own.Object().AddComponent<UI3DCameraManager>().AddUI3DTransform(sign);
-  for (const auto& [position, seen] : {std::pair(Vector3(50, 0, 5), false), {{0, 0, 9000}, true}}) {
+  // Beside it, behind it, ahead and beyond its far plane.
+  const std::pair<Vector3, bool> cases[] = {
+      {{50, 0, 5}, false}, {{0, 0, -5}, false}, {{0, 0, 500}, true}, {{0, 0, 9000}, false}};
+  for (const auto& [position, seen] : cases) {
     sign.SetPosition(position);
+    CameraHelper::CollectCameraFrustum(&main);
     Step(3);
-    EXPECT_EQ(own.IsEnabled(), seen);
+    EXPECT_EQ(own.IsEnabled(), seen) << fmt::format("{}", position);
   }
   EXPECT_EQ(own.field_of_view, CameraMisc::CAM_FOV);
 }

@@ -4,7 +4,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "render/instances/asset_instance_info.h"
+#include "render/instances/asset_instance_manager.h"
 #include "render/instances/batching/asset_instance_batcher.h"
+#include "render/instances/eliminate/eliminate_render_manager.h"
+#include "render/settings/game_shader_ids.h"
 #include "tests/world/world_test.h"
 #include "units/unit_base.h"
 #include "units/unit_manager.h"
@@ -31,6 +34,18 @@ class IslandTrees : public WorldTest {
     }
     return nullptr;
   }
+  // On the island at the spawn, with the key and the place of the nearest pine.
+  void SettleByAPine() {
+    Enter(kSpawn);
+    ASSERT_TRUE(Settle(kSpawn));
+    const Handle<AssetInstanceInfo> placed = NearestTree();
+    ASSERT_TRUE(placed);
+    pine_key_ = placed->Id;
+    pine_at_ = placed->Object().Position();
+  }
+  int64_t pine_key_ = 0;
+  Vector3 pine_at_;
+
   // The live tree collider nearest to the player.
   Handle<AssetInstanceInfo> NearestTree() const {
     Handle<AssetInstanceInfo> nearest;
@@ -77,12 +92,9 @@ TEST_F(IslandTrees, APineNearThePlayerKeepsItsColliderAndBlocksHim) {
 }
 
 TEST_F(IslandTrees, AUnitOfTheServerTakesOverAPineWhichFallsDissolvesAndThenGrowsBack) {
-  Enter(kSpawn);
-  ASSERT_TRUE(Settle(kSpawn));
-  const Handle<AssetInstanceInfo> placed = NearestTree();
-  ASSERT_TRUE(placed);
-  const int64_t key = placed->Id;
-  const Vector3 where = placed->Object().Position();
+  ASSERT_NO_FATAL_FAILURE(SettleByAPine());
+  const int64_t key = pine_key_;
+  const Vector3 where = pine_at_;
 
   // The server announces a unit under the pine's key.
   UnitBase* unit = UnitManager::Instance().CreateUnitByClientObject(
@@ -121,6 +133,32 @@ TEST_F(IslandTrees, AUnitOfTheServerTakesOverAPineWhichFallsDissolvesAndThenGrow
   const Handle<AssetInstanceInfo> regrown = ColliderOf(key);
   ASSERT_TRUE(regrown);
   EXPECT_THAT(regrown->Object().Position(), IsNear(where, 0.05f));
+}
+
+TEST_F(IslandTrees, ATerritoryTakesAwayThePinesTheirCollidersAndTheGrassUntilItGoes) {
+  ASSERT_NO_FATAL_FAILURE(SettleByAPine());
+  const int64_t key = pine_key_;
+  const Vector3 where = pine_at_;
+  const auto grass_hidden = [] {
+    AssetInstanceBatcher& batcher = AssetInstanceManager::Manager()->InstanceBatcher();
+    for (const auto& layer : batcher.Layers()) {
+      const InstanceStyle* style = layer->Style();
+      if (style && layer->Type() == AssetType::Asset_Grass)
+        return style->Material->HasKeyword(GameShaderIDs::_VEGETATION_ELIMINATE_ON);
+    }
+    return false;
+  };
+  EXPECT_FALSE(grass_hidden());
+
+  AssetInstanceEliminateRenderManager::UpdateAssetInstanceEliminateRender("player-1", where, Vector3(12));
+  for (int frame = 0; frame < 5; ++frame) Frame(kSpawn);
+  EXPECT_FALSE(ColliderOf(key));
+  EXPECT_TRUE(grass_hidden());
+
+  AssetInstanceEliminateRenderManager::RemoveAssetInstanceEliminateRender("player-1");
+  for (int frame = 0; frame < 5; ++frame) Frame(kSpawn);
+  EXPECT_TRUE(ColliderOf(key));
+  EXPECT_FALSE(grass_hidden());
 }
 
 }  // namespace

@@ -191,6 +191,13 @@ TEST_F(ServerInstanceObjectTest, CollidersAndLoneMeshesIgnoreWhatWouldBreakThem)
   const Handle<SceneObject> chunk = lone->Object().Find("CHUNK");
   lone->SetDestoryAmplitude(0.9f, chunk->GetOrAddComponent<MeshCollider>(), kZero, kUp, 0.5f);
   EXPECT_THAT(chunk->LocalScale(), IsNear(kOne));
+
+  // A collider elsewhere is no piece of this tree.
+  const Handle<AssetInstanceInfo> tree = Materialise(9, {0, 0, 0}, pine_);
+  tree->SetDestoryAmplitude(0.9f, collider.GetComponent<Collider>(), kZero, kUp, 0.5f);
+  EXPECT_THAT(collider.LocalScale(), IsNear(kOne));
+  EXPECT_TRUE(collider.IsActiveSelf());
+  EXPECT_FLOAT_EQ(tree->DestoryAmplitude(), 0.9f);
 }
 
 TEST_F(ServerInstanceObjectTest, ScriptsFellATreeThroughAnyOfItsPieces) {

@@ -96,6 +96,8 @@ function Flow.Start(resume)
   Session.On("EnteredMap", ShowIsland)
   Session.On("Refused", function(problem) Dialog.Show(problem) end)
   Session.On("Disconnected", OfferToRetry)
+  -- Until the player picks a graphics level himself, the device's chip and memory choose it.
+  QualityAdapter.New():InitGameQuality("Settings/DeviceGPU")
   UpdateScreen.Show(resume)
 end
 

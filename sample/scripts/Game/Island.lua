@@ -1,5 +1,6 @@
 -- The open world: streams it in around the player, and keeps a unit for him and for everyone he meets.
 local Dialog = require("UI.Dialog")
+local Fog = require("Map.Fog")
 local Hud = require("UI.Hud")
 local LoadingScreen = require("UI.LoadingScreen")
 local Session = require("Network.Session")
@@ -15,7 +16,8 @@ local LOOK_DOWN = -3  -- Metres. With 0 the view cuts off the player's legs.
 local visit  -- What must be undone on leaving; nil while he is elsewhere.
 
 local function Populate(player, onReady, onExit)
-  Units.CreateLocalPlayer(player):AsyncGetUnitVisual(function()
+  local unit = Units.CreateLocalPlayer(player)
+  unit:AsyncGetUnitVisual(function()
     NormalDataReport.ArenaPlayerLoaded()
     LoadingScreen.SetProgress(1)
     CameraController.SetArenaCameraParameter(TPPCameraParameterType.LookatOffsetY, LOOK_DOWN)
@@ -24,6 +26,7 @@ local function Populate(player, onReady, onExit)
     LuaLog.Info("On the island as " .. player.name)
   end)
   table.insert(visit, Units.Follow(Session))
+  table.insert(visit, Fog.Watch(Session, unit))
   table.insert(visit, events.jumpKey:Connect(function() UnitCommonInterface.Jump(player.roleId) end))
   table.insert(visit, events.useKey:Connect(function()
     local own = UnitManager.Instance:GetUnit(player.roleId)

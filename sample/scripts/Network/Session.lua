@@ -12,6 +12,7 @@
 -- UnitDisappeared     player or monster
 -- UnitTransferred     player             with its new position; it may be Session.player
 -- Fog                 tiles              a sequence of {x, z, mask}
+-- FogChanged          tile               {x, z, mask}, once the server has revealed a block of it
 -- Refused             text, code         the last request failed
 -- Disconnected        text               also when the server cannot be reached
 --
@@ -188,8 +189,11 @@ Connection.On("MAP_LOGIC.SM_TRANSFER_PLAYER", function(message)
   Fire("UnitTransferred", player)
 end)
 
-Connection.On("FOG.SM_FOG_RESPONSE", function(message)
-  Fire("Fog", Each(message._response, function(tile) return {x = tile._x, z = tile._z, mask = tile._value} end))
+local function FogTile(tile) return {x = tile._x, z = tile._z, mask = tile._value} end
+
+Connection.On("FOG.SM_FOG_RESPONSE", function(message) Fire("Fog", Each(message._response, FogTile)) end)
+Connection.On("FOG.SM_FOG_UPDATE", function(message)
+  if message._fog_update then Fire("FogChanged", FogTile(message._fog_update)) end
 end)
 
 return Session

@@ -9,6 +9,7 @@
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/camera_shaker.h"
+#include "render/view/camera_helper.h"
 
 namespace qx {
 
@@ -119,10 +120,12 @@ void CameraController::ResetProcssors() {
   for (const auto& [kind, processor] : CameraProcessors) processor->Reset();
 }
 
-// TODO(render): set CameraHelper::ResetCameraEventHandler to {this, &CameraController::ResetProcssors}, and
-// clear it
-void CameraController::BindCameraHelperResetEvent() {}
-void CameraController::UnbindCameraHelperResetEvent() {}
+void CameraController::BindCameraHelperResetEvent() {
+  CameraHelper::SetResetCameraEventHandler(
+      {Handle<CameraController>(this), &CameraController::ResetProcssors});
+}
+
+void CameraController::UnbindCameraHelperResetEvent() { CameraHelper::SetResetCameraEventHandler(nullptr); }
 
 void CameraController::InitTppCamera() {
   if (const Handle<SceneObject> follow = CameraMisc::GetCameraFollowTransform()) {

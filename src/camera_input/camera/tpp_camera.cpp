@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
 #include "movement/player/local_player_controller.h"
+#include "render/settings/engine_render_settings.h"
 #include "units/unit_base.h"
 #include "units/visual/charactor_visual.h"
 
@@ -217,7 +218,7 @@ void TPPCamera::OnUpdate(float delta, float) {
 }
 
 void TPPCamera::OnLateUpdate(float, float smooth_delta) {
-  // TODO(render): EngineRenderSettings::IsInArena = true
+  EngineRenderSettings::IsInArena = true;
   const float factor = NextFollowFactor(smooth_delta);
   if (const float speed = GetParameter(ViewportAngleLerpSpeed); FloatCompareExtend::GT(speed, 0)) {
     const Vector2 wanted(GetParameter(HorizontalOffsetAngle), GetParameter(VerticalOffsetAngle));

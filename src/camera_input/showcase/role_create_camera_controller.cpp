@@ -8,6 +8,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/physics/physics.h"
 #include "engine/reflection/declare.h"
+#include "render/settings/camera_render_data.h"
 #include "script/tables/game_table_manager.h"
 #include "script/tables/role_records.h"
 
@@ -67,8 +68,9 @@ void RoleCreateCameraController::Update() {
 }
 
 void RoleCreateCameraController::SetDefaultShadowDistanceAndCascade2Split(float shadow_distance) {
-  // TODO(render): write `shadowDistance` of the camera's render data, if it has any
-  (void)shadow_distance;
+  if (!CurCamera) return;
+  if (const Handle<CameraRenderData> data = CurCamera->Object().GetComponent<CameraRenderData>())
+    data->shadowDistance = shadow_distance;
 }
 
 // Aiming

@@ -5,6 +5,8 @@
 #include "engine/graphics/camera.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
+#include "render/settings/camera_render_data.h"
+#include "render/settings/engine_render_settings.h"
 
 namespace qx {
 
@@ -18,7 +20,7 @@ void RolePreViewCamera::OnEnable() {
     CurrentCamera->near_clip = 0.3f;
     CurrentCamera->far_clip = 5;
   }
-  // TODO(render): CameraDataHelper::SetFastCameraData(*CurrentCamera)
+  CameraDataHelper::SetFastCameraData(*CurrentCamera);
   CurrentCamera->SetEnabled(true);
 }
 
@@ -35,8 +37,7 @@ void RolePreViewCamera::HideFrameLines() {
 }
 
 Ref<RenderTexture> RolePreViewCamera::GetMainTexture(int width, int height) {
-  // TODO(render): use EngineRenderSettings::RenderScale
-  const float scale = 1;
+  const float scale = EngineRenderSettings::RenderScale;
   const auto scaled = [&](int side) { return FloorToInt(scale * static_cast<float>(side)); };
   const TargetSpec spec{.width = scaled(width), .height = scaled(height), .depth_buffer = true};
   if (CurrentRenderTexture && CurrentRenderTexture->Spec() == spec) return CurrentRenderTexture;

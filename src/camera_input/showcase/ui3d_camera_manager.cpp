@@ -4,6 +4,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
+#include "render/view/camera_helper.h"
 
 namespace qx {
 
@@ -45,12 +46,9 @@ void UI3DCameraManager::LateUpdate() {
 
 bool UI3DCameraManager::IsAnyInView() {
   std::erase_if(mTrans, [](const UI3DCameraData& entry) { return !entry.mTransform; });
-  // TODO(render): use CameraHelper::IsSphereInteractLeftRightUpDown and its cached planes
-  const Frustum view = mCacheCamera->GetFrustum();
+  // Left, right, near and far, as the game camera was last seen.
   return std::ranges::any_of(mTrans, [&](const UI3DCameraData& entry) {
-    return std::all_of(view.planes.begin(), view.planes.begin() + 4, [&](const Plane& side) {
-      return side.DistanceTo(entry.mTransform->Position()) >= -entry.mRadius;
-    });
+    return CameraHelper::IsSphereInteract(entry.mTransform->Position(), entry.mRadius, 4);
   });
 }
 

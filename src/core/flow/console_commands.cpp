@@ -9,6 +9,7 @@
 #include "net/net_subsystem.h"
 #include "protocol/account/asset_gm.host.h"
 #include "protocol/cmd_type.fwd.h"
+#include "render/settings/engine_render_settings.h"
 #include "units/kinds/local_charactor.h"
 #include "units/unit_manager.h"
 
@@ -64,9 +65,7 @@ void SpawnUnit(int id) {
     SpawnUnitAt(id, player->Position().x, player->Position().y, player->Position().z);
 }
 
-void DrawBatch([[maybe_unused]] int on) {
-  // TODO(render): EngineRenderSettings::DrawBatcherEnable = on;
-}
+void DrawBatch(int on) { EngineRenderSettings::DrawBatcherEnable = on; }
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include "movement/climb/climb_controller.h"
 #include "net/waiting_manager.h"
 #include "render/instances/asset_instance_manager.h"
+#include "render/settings/custom_quality_manager.h"
+#include "render/settings/engine_render_settings.h"
 #include "render/settings/game_global_setting.h"
 #include "sdk/analytics/reports.h"
 #include "sdk/native_manager.h"
@@ -31,7 +33,7 @@ constexpr float kFpsReportSeconds = 30;
 int FrameMilliseconds() { return TruncateToInt(GameManager::RealDeltaTime() * 1000); }
 
 void ReportFrameRate(int /*timer*/) {
-  const int quality = 0;  // TODO(render): CustomQualityManager::GameQuality
+  const int quality = CustomQualityManager::GameQuality();
   NormalDataReport::UploadFPS(quality, static_cast<float>(GameManager::Manager()->GetCurrentGameFPS()));
 }
 
@@ -81,7 +83,7 @@ void GameManager::ApplyTunables() const {
 
 void GameManager::UpdateGameTargetFps() {
   static int applied = -1;
-  const int wanted = applied;  // TODO(render): EngineRenderSettings::TargetFPS
+  const int wanted = EngineRenderSettings::TargetFPS;
   if (sManager && wanted != applied) Time::SetTargetFrameRate(applied = wanted);
 }
 

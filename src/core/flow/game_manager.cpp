@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "movement/player/local_player_controller.h"
 #include "net/net_subsystem.h"
+#include "render/settings/render_pipeline.h"
 #include "resources/resource_manager.h"
 #include "sdk/native_manager.h"
 #include "sdk/sdk_info.h"
@@ -39,6 +40,7 @@ void GameManager::StartGameManager() {
   DebugLogConsoleRegister::InitCommand();
   sManager->StartUpdate();
 
+  RenderPipeline::Register();
   AudioPlayer::Init();
   // TODO(avatar): AvatarGenerator::Init();
   ExternObjectSerializerRegister::InitExternObjectSerializer();

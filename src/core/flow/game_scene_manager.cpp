@@ -4,6 +4,7 @@
 #include "core/scenes/async_scene_switcher.h"
 #include "core/scenes/scene_entrance.h"
 #include "engine/assets/scene_loading.h"
+#include "render/settings/engine_render_settings.h"
 #include "resources/resource_manager.h"
 #include "script/lua_kernel.h"
 #include "script/proxies/entry_proxies.h"
@@ -49,7 +50,7 @@ AsyncSceneSwitcher& Switcher() {
 }
 
 void SetUiLoading(bool loading) {
-  // TODO(render): EngineRenderSettings::IsUILoading = loading;
+  EngineRenderSettings::IsUILoading = loading;
   GameManager::SetBackgroundLoadingPriority(loading);
 }
 

@@ -1,6 +1,7 @@
 #include "audio_fx/audio_player.h"
 #include "core/log_subsystem.h"
 #include "core/scenes/scene_entrance.h"
+#include "render/settings/engine_render_settings.h"
 
 namespace qx {
 namespace {
@@ -9,9 +10,7 @@ class LoginSceneEntrance : public SceneEntrance {};
 class UpdateSceneEntrance : public SceneEntrance {};
 
 class CreateRoleSceneEntrance : public SceneEntrance {
-  void OnMain() override {
-    // TODO(render): EngineRenderSettings::IsInArena = false;
-  }
+  void OnMain() override { EngineRenderSettings::IsInArena = false; }
 };
 
 class DepotSceneEntrance : public CreateRoleSceneEntrance {

@@ -25,8 +25,7 @@ namespace {
 constexpr float kSinkSpeed = -0.175f;  // Of a dissolving object, in metres a second for each unit of speed.
 constexpr float kDissolveDelay = 5;    // Seconds from the start of the dissolve to the recycling.
 
-// The clock of the vegetation shaders.
-// TODO(render): EngineRenderSettings::Time.y, once the render settings keep the shaders' time.
+// The clock that the vegetation shaders read, as u_camera_position.w.
 float ShaderTime() { return static_cast<float>(Time::Now()); }
 
 bool IsMainOrBase(const SceneObject& piece) {
@@ -80,7 +79,7 @@ void AssetInstanceInfo::CollectChunkMaps() {
 }
 
 void AssetInstanceInfo::ApplyBlock() {
-  if (!MaterialBlock) return;
+  if (!MaterialBlock || CollectRenders().empty()) return;
   block_ = *MaterialBlock;
   block_.SetVector(GameShaderIDs::GatherShakeID, gather_shake_);
   block_.SetVector(GameShaderIDs::WavingOffsetFactor, Vector4(VisualPos, 0));
@@ -151,7 +150,9 @@ void AssetInstanceInfo::SetDestoryAmplitude(float Amplitude, Handle<Collider> hi
   DestoryAmplitude_ = Amplitude;
   if (Amplitude <= FractureAmplitude) return;
 
-  if (CollectRenders().size() >= 2 && hitCollider && !IsMainOrBase(hitCollider->Object())) {
+  // Only a piece of its own breaks off, whatever collider the caller names.
+  if (CollectRenders().size() >= 2 && hitCollider && hitCollider->Object().IsWithin(Object()) &&
+      !IsMainOrBase(hitCollider->Object())) {
     SceneObject& hit = hitCollider->Object();
     hit.SetLocalScale(Vector3(kChunkScale));
     Handle<SceneObject> chunk = &hit;

@@ -24,6 +24,7 @@
 #include "render/settings/engine_render_settings.h"
 #include "render/settings/game_global_setting.h"
 #include "render/view/camera_helper.h"
+#include "render/view/fow_manager.h"
 #include "world/streaming/sub_scene_manager.h"
 #include "world/terrain/hexagon_cell_helper.h"
 #include "world/terrain/hexagon_terrain.h"
@@ -76,7 +77,8 @@ Handle<AssetInstanceManager> AssetInstanceManager::Manager() {
   if (sManager) return sManager;
   sManager = Scenes::FindComponent<AssetInstanceManager>();
   if (!sManager) sManager = &SceneObject::Create("InstanceManager").AddComponent<AssetInstanceManager>();
-  // TODO(map): add a FOWManager to its object unless it has one, once the fog of war exists.
+  // The fog of war lives on the same object.
+  if (!sManager->Object().GetComponent<FOWManager>()) sManager->Object().AddComponent<FOWManager>();
   return sManager;
 }
 

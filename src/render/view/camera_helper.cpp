@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/game_layer.h"
+#include "engine/base/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/scene_object.h"
 #include "render/settings/engine_render_settings.h"
@@ -15,7 +16,7 @@ namespace {
 // What is culled with this frame's camera is drawn with the next one's.
 constexpr float kSpareDegrees = 1;
 constexpr size_t CAMERA_STACK_SIZE = 8;
-constexpr float kParallel = 0.0001f;
+constexpr float kParallel = 0.0001f, kShortestNormal = 0.0001f;
 
 Handle<Camera> sGameCamera;
 Callback<void()>& ResetCameraEventHandler = *new Callback<void()>;
@@ -25,15 +26,6 @@ std::array<Plane, 6> OpenPlanes() {
   std::array<Plane, 6> planes;
   planes.fill({Vector3(0), 0});
   return planes;
-}
-
-Matrix4 ProjectionOf(const Camera& camera, float far) {
-  if (!camera.orthographic) {
-    return glm::perspectiveRH_NO((camera.field_of_view + kSpareDegrees) * kDegreesToRadians, camera.Aspect(),
-                                 camera.near_clip, far);
-  }
-  const float height = camera.orthographic_size, width = height * camera.Aspect();
-  return glm::orthoRH_NO(-width, width, -height, height, camera.near_clip, far);
 }
 
 }  // namespace
@@ -50,6 +42,11 @@ Handle<Camera> CameraHelper::GameCamera() {
   return nullptr;
 }
 
+Handle<SceneObject> CameraHelper::GameCameraTransform() {
+  const Handle<Camera> camera = GameCamera();
+  return camera ? Handle<SceneObject>(&camera->Object()) : nullptr;
+}
+
 void CameraHelper::ResetCameraPosition(const Vector3& direction) {
   if (const Handle<Camera> camera = GameCamera()) {
     camera->Object().SetPosition(kZero);
@@ -64,16 +61,46 @@ void CameraHelper::SetResetCameraEventHandler(Callback<void()> handler) {
 
 void CameraHelper::CollectCameraFrustum(Handle<Camera> camera) {
   if (!camera) return;
+  refreshed_frame_ = Time::FrameCount();
   CollectPlanes(*camera);
   CollectPositions(*camera);
 }
 
+Matrix4 CameraHelper::GetProjectionMatrix(const Camera* camera, float far_clip) {
+  if (!camera) return Matrix4(1);
+  const float far = far_clip > 0 ? far_clip : camera->far_clip;
+  if (!camera->orthographic) {
+    return glm::perspectiveRH_NO((camera->field_of_view + kSpareDegrees) * kDegreesToRadians,
+                                 camera->Aspect(), camera->near_clip, far);
+  }
+  const float height = camera->orthographic_size, width = height * camera->Aspect();
+  return glm::orthoRH_NO(-width, width, -height, height, camera->near_clip, far);
+}
+
+Matrix4 CameraHelper::GetWorldToClipMatrix(const Camera* camera, float far_clip) {
+  return camera ? GetProjectionMatrix(camera, far_clip) * camera->WorldToCamera() : Matrix4(1);
+}
+
+void CameraHelper::ExtractPlanes(const Matrix4& world_to_clip, std::array<Plane, 6>& planes) {
+  const Matrix4 rows = glm::transpose(world_to_clip);
+  for (int i = 0; i < 6; ++i) {
+    const Vector4 plane = i % 2 == 0 ? rows[3] + rows[i / 2] : rows[3] - rows[i / 2];
+    const float length = std::max(kShortestNormal, Length(Vector3(plane)));
+    planes[i] = {Vector3(plane) / length, plane.w / length};
+  }
+}
+
+void CameraHelper::CalculateFrustumPlanes(const Camera& camera, std::array<Plane, 6>& planes,
+                                          float far_clip) {
+  CameraFarDistance = far_clip > 0 ? far_clip : camera.far_clip;
+  ExtractPlanes(GetWorldToClipMatrix(&camera, CameraFarDistance), planes);
+}
+
 void CameraHelper::CollectPlanes(const Camera& camera) {
-  const float view_distance = GameGlobalSetting::GlobalViewDistance;
-  CameraFarDistance = view_distance > 0 ? view_distance : camera.far_clip;
+  std::array<Plane, 6> extracted;
+  CalculateFrustumPlanes(camera, extracted, GameGlobalSetting::GlobalViewDistance);
   world_to_camera_ = camera.WorldToCamera();
-  const auto [left, right, bottom, top, near, far] =
-      Frustum::Of(ProjectionOf(camera, CameraFarDistance) * world_to_camera_).planes;
+  const auto [left, right, bottom, top, near, far] = extracted;
   last_planes_ = std::exchange(planes_, {left, right, near, far, bottom, top});
 }
 
@@ -86,9 +113,10 @@ void CameraHelper::CollectPositions(const Camera& camera) {
   std::shift_left(CameraPositionStacks.begin(), CameraPositionStacks.end(), 1);
   CameraPositionStacks.back() = CameraPosition;
   CameraPositionPre = CameraPositionStacks.front();
-  CameraPosition = std::exchange(GameGlobalSetting::PlayerPositionUpdated, false)
-                       ? GameGlobalSetting::PlayerPosition
-                       : RealCameraPosition;
+  // The cache may be refreshed more than once a frame; the player's position holds for all of them.
+  if (std::exchange(GameGlobalSetting::PlayerPositionUpdated, false)) player_frame_ = Time::FrameCount();
+  CameraPosition =
+      player_frame_ == Time::FrameCount() ? GameGlobalSetting::PlayerPosition : RealCameraPosition;
   EngineRenderSettings::GameCameraPosition = CameraPosition;
 
   CameraForward = Normalized(Flattened(object.Forward()) + kUp * 0.01f);

@@ -4,10 +4,12 @@
 
 #include "engine/base/callback.h"
 #include "engine/math/geometry.h"
+#include "render/view/view_lod.h"
 
 namespace qx {
 
 class Camera;
+class SceneObject;
 
 // What the game camera sees, worked out once a frame. The main thread refreshes it only between render tasks,
 // so the tests are for any thread. Before the first refresh everything is in view.
@@ -15,12 +17,21 @@ class CameraHelper {
  public:
   // The first camera on layer 8 that is tagged "MainCamera".
   static Handle<Camera> GameCamera();
+  static Handle<SceneObject> GameCameraTransform();
   // Puts it at the origin, facing that way, and then calls the handler.
   static void ResetCameraPosition(const Vector3& direction);
   static void SetResetCameraEventHandler(Callback<void()> handler);
 
   // The refresh. Without a camera it does nothing.
   static void CollectCameraFrustum(Handle<Camera> camera);
+  // The frame of the last refresh; -1 before the first.
+  static int RefreshedFrame() { return refreshed_frame_; }
+  // A degree wider than the camera, so that what turns into view is there in time. `far_clip` at or below 0
+  // is the camera's own. Identity without a camera.
+  static Matrix4 GetProjectionMatrix(const Camera* camera, float far_clip);
+  static Matrix4 GetWorldToClipMatrix(const Camera* camera, float far_clip);
+  // Left, right, bottom, top, near and far, facing inwards.
+  static void CalculateFrustumPlanes(const Camera& camera, std::array<Plane, 6>& planes, float far_clip);
 
   // Left, right, near, far, bottom, top, so that each prefix is a useful set. They face inwards.
   static const std::array<Plane, 6>& GetFrustumPlanes() { return planes_; }
@@ -64,6 +75,9 @@ class CameraHelper {
   static bool IsSphereInteractLeftRightLastFrame(const Vector3& center, float radius) {
     return SpherePasses(last_planes_, kLeftRight, center, radius);
   }
+  static bool IsSphereInteractLeftRightLastFrame(float x, float y, float z, float radius) {
+    return IsSphereInteractLeftRightLastFrame({x, y, z}, radius);
+  }
   static bool IsSphereInteractLeftRightUpDown(const Vector3& center, float radius) {
     return SpherePasses(planes_, kSides, center, radius);
   }
@@ -86,7 +100,38 @@ class CameraHelper {
            IntersectLineWithFrustum(c, a) || IntersectLineWithFrustum(c, b);
   }
 
-  // From the view centre. ViewLodAt turns the squared ones into levels of detail.
+  // Levels of detail from squared distances: LOD0, LOD1 or LOD2 up to each limit, and InVisible beyond.
+  static EViewLOD GetAssetViewLOD(float distance2, float lod0, float lod1, float lod2) {
+    return ViewLodAt(distance2, {lod0, lod1, lod2});
+  }
+  // Across the ground from the view centre.
+  static EViewLOD GetAssetViewLOD(const Vector2& xz, float lod0, float lod1, float lod2) {
+    return GetAssetViewLOD(SqrLength(xz - XZ(CameraPosition)), lod0, lod1, lod2);
+  }
+  static EViewLOD GetAssetViewLOD(const Vector3& position, float lod0, float lod1, float lod2,
+                                  float* distance2 = nullptr) {
+    const float away2 = DistanceFromCamera2(position);
+    if (distance2) *distance2 = away2;
+    return GetAssetViewLOD(away2, lod0, lod1, lod2);
+  }
+  // Also from where the view centre was eight refreshes ago.
+  static EViewLOD GetAssetViewLOD(const Vector3& position, float lod0, float lod1, float lod2,
+                                  float& distance2, float& distance_pre2) {
+    distance_pre2 = GetDistance2Pre(position);
+    return GetAssetViewLOD(position, lod0, lod1, lod2, &distance2);
+  }
+  // The limits of grass, trees and objects, three each.
+  static void GetAssetViewLOD(float distance2, const std::array<float, 9>& lods, EViewLOD& grass,
+                              EViewLOD& tree, EViewLOD& object) {
+    grass = GetAssetViewLOD(distance2, lods[0], lods[1], lods[2]);
+    tree = GetAssetViewLOD(distance2, lods[3], lods[4], lods[5]);
+    object = GetAssetViewLOD(distance2, lods[6], lods[7], lods[8]);
+  }
+  static float GetDistance2Pre(const Vector3& position) { return SqrLength(position - CameraPositionPre); }
+  static float GetDistance2WithoutY(const Vector3& a, const Vector3& b) { return SqrLength(XZ(a - b)); }
+  static float GetDistance(const Vector3& a, const Vector3& b) { return Distance(a, b); }
+
+  // From the view centre.
   static float DistanceFromCamera(const Vector3& point) { return std::sqrt(DistanceFromCamera2(point)); }
   static float DistanceFromCamera2(const Vector3& point) { return SqrLength(point - CameraPosition); }
   static float DistanceFromCameraWithoutY(const Vector3& point) { return Length(XZ(point - CameraPosition)); }
@@ -132,10 +177,12 @@ class CameraHelper {
   }
 
   static void CollectPlanes(const Camera& camera);
+  static void ExtractPlanes(const Matrix4& world_to_clip, std::array<Plane, 6>& planes);
   static void CollectPositions(const Camera& camera);
 
   static Planes planes_, last_planes_;
   static inline Matrix4 world_to_camera_{1};
+  static inline int refreshed_frame_ = -1, player_frame_ = -1;
 };
 
 }  // namespace qx

@@ -14,4 +14,9 @@ inline EViewLOD ViewLodAt(float distance2, const Vector3& limits2) {
   return distance2 > limits2.x ? EViewLOD::LOD1 : EViewLOD::LOD0;
 }
 
+struct ViewLODHelper {
+  // For logs.
+  static const char* ToString(int lod) { return lod == 0 ? "Lod0" : lod == 1 ? "Lod1" : "Lod2"; }
+};
+
 }  // namespace qx

@@ -86,6 +86,7 @@ void VisualLodSwitcher::CopyMaterials() {
       if (!copy) {
         copy = shared->Clone();
         copy->queue = -1;
+        CachedMaterials.push_back(copy);
       }
       shared_materials_.emplace_back(renderer, shared);
       renderer->SetSharedMaterial(copy);
@@ -94,6 +95,10 @@ void VisualLodSwitcher::CopyMaterials() {
 }
 
 void VisualLodSwitcher::RevertMaterials() {
+  // The copies go at once, before the shared materials come back.
+  for (const Ref<Material>& copy : std::exchange(CachedMaterials, {})) {
+    if (copy) copy->Destroy();
+  }
   for (const auto& [renderer, material] : shared_materials_) {
     if (renderer) renderer->SetSharedMaterial(material);
   }

@@ -45,6 +45,7 @@ class VisualLodSwitcher {
   std::vector<Group> m_lrLods;  // By digit.
   Renderers t_lrSkList;         // Grouped or not.
   int m_iCurLodIndex = -1;
+  std::vector<Ref<Material>> CachedMaterials;  // The copies that it made.
   std::vector<std::pair<Handle<SkinnedMeshRenderer>, Ref<Material>>> shared_materials_;
 };
 

@@ -107,8 +107,13 @@ void main() {
 #endif
 #endif
 #ifdef _VEGETATION_ELIMINATE_ON
-  // Inside an eliminate volume the instance is not drawn at all.
-  float hidden = textureLod(_EliminateTexture, root.xz * _EliminateVolumeCoord.xy + _EliminateVolumeCoord.zw, 0.0).r;
+  // Inside an eliminate volume the instance is not drawn at all: grass by the red channel, the rest by the green.
+  vec4 eliminated = textureLod(_EliminateTexture, root.xz * _EliminateVolumeCoord.xy + _EliminateVolumeCoord.zw, 0.0);
+#ifdef _GRASS
+  float hidden = eliminated.r;
+#else
+  float hidden = eliminated.g;
+#endif
   if (hidden > 0.5) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 #endif
   LightVertex(world, WorldNormal(a_normal));

@@ -15,7 +15,8 @@ class LayerInstanceBatcher;
 enum class InstanceFlag { Flag_None, Flag_Destorying, Flag_Destoryed };
 
 // Ties the key of a placed tree or object to the object that the server has made of it.
-// TODO(render): the pooled objects themselves, which the instance renderer makes and recycles.
+// The instance renderer makes and recycles the objects themselves
+// (render/instances/server_instance_objects.h).
 class ServerInstanceInfo {
  public:
   using ObjectFunctionCallback = qx::Callback<void(const AnyRef&)>;

@@ -1,0 +1,56 @@
+// The pictures of the fog of war, the render pipeline's settings and the table of graphics chips.
+
+#include "engine/graphics/image.h"
+#include "engine/math/random.h"
+#include "sample/generator/generator.h"
+
+namespace qx::sample {
+namespace {
+
+constexpr int kSide = 64;
+
+template <class Shade>
+Bytes Picture(Shade shade) {
+  Image image(kSide, kSide);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const Vector2 p =
+          (Vector2(static_cast<float>(x), static_cast<float>(y)) + 0.5f) / float{kSide} * 2.0f - 1.0f;
+      image.At(x, y) = Color32::From(shade(p));
+    }
+  }
+  return image.EncodePng();
+}
+
+// A smooth bump that tiles, from a few waves.
+float Waves(Vector2 p, float a, float b) {
+  return 0.5f + 0.25f * std::sin(kPi * (p.x * a + p.y * b)) + 0.25f * std::sin(kPi * (p.y * a - p.x * b));
+}
+
+// One revealed block: bright in the middle and fading out well before the edge of its quad.
+Color Block(Vector2 p) {
+  const float level = Clamp(1.6f - 1.6f * Length(p), 0.0f, 1.0f);
+  return {level, level, level, 1};
+}
+
+Color Clouds(Vector2 p) {
+  const float shade = 0.55f + 0.15f * Waves(p, 2, 3) + 0.1f * Waves(p, 5, 1);
+  return {shade * 0.8f, shade * 0.85f, shade, 1};
+}
+
+Color Edge(Vector2 p) {
+  const float level = Waves(p, 3, 4);
+  return {level, level, level, 1};
+}
+
+Color Distortion(Vector2 p) { return {Waves(p, 1, 2), Waves(p, 2, -1), 0.5f, 1}; }
+
+const Generator kFogTextures([](const Output& out) {
+  out.Write("Resources/Common/Renders/FOWTexture.png", Picture(Block));
+  out.Write("Resources/Common/Renders/FOWBase.png", Picture(Clouds));
+  out.Write("Resources/Common/Renders/FOWMsk.png", Picture(Edge));
+  out.Write("Resources/Common/Renders/FOWDistort.png", Picture(Distortion));
+});
+
+}  // namespace
+}  // namespace qx::sample

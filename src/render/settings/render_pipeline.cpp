@@ -1,0 +1,152 @@
+#include "render/settings/render_pipeline.h"
+
+#include "engine/assets/catalogue.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene_object.h"
+#include "render/settings/camera_render_data.h"
+#include "render/settings/custom_quality_manager.h"
+
+namespace qx {
+
+QX_ENUM(ReflectionQuality, {"Diabled", ReflectionQuality::Diabled},
+        {"Skybox_Camera", ReflectionQuality::Skybox_Camera}, {"All_Camera", ReflectionQuality::All_Camera},
+        {"Skybox_SkyPass", ReflectionQuality::Skybox_SkyPass});
+QX_ENUM(OverrideQuality, {"Quality_None", OverrideQuality::Quality_None},
+        {"Quality_Level_0", OverrideQuality::Quality_Level_0},
+        {"Quality_Level_1", OverrideQuality::Quality_Level_1},
+        {"Quality_Level_2", OverrideQuality::Quality_Level_2},
+        {"Quality_Level_3", OverrideQuality::Quality_Level_3});
+QX_TYPE(RenderPipelineAsset, DataAsset) {
+  type.Field("LayerCullDistances", &RenderPipelineAsset::LayerCullDistances);
+  type.Field("LayerShadowDistances", &RenderPipelineAsset::LayerShadowDistances);
+  type.Field("DepthPrepassTerrain", &RenderPipelineAsset::DepthPrepassTerrain);
+  type.Field("DepthPrepassGrass", &RenderPipelineAsset::DepthPrepassGrass);
+  type.Field("DepthPrepassTree", &RenderPipelineAsset::DepthPrepassTree);
+  type.Field("VegetationFullShadow", &RenderPipelineAsset::VegetationFullShadow);
+  type.Field("Reflection", &RenderPipelineAsset::Reflection);
+  type.Field("ReflectionCullDistance", &RenderPipelineAsset::ReflectionCullDistance);
+  type.Field("AddtionLightFadeDistance", &RenderPipelineAsset::AddtionLightFadeDistance);
+  type.Field("TerrainInstanced", &RenderPipelineAsset::TerrainInstanced);
+  type.Field("TerrainBasemapDistance", &RenderPipelineAsset::TerrainBasemapDistance);
+}
+QX_TYPE(CameraRenderData, Component) {
+  type.Field("renderShadows", &CameraRenderData::renderShadows);
+  type.Field("m_fastRender", &CameraRenderData::m_fastRender);
+  type.Field("m_useSkyReflection", &CameraRenderData::m_useSkyReflection);
+  type.Field("volumeLightOverride", &CameraRenderData::volumeLightOverride);
+  type.Field("m_OverrideQuality", &CameraRenderData::m_OverrideQuality);
+  type.Field("shadowOverride", &CameraRenderData::shadowOverride);
+  type.Field("shadowDistance", &CameraRenderData::shadowDistance);
+}
+
+Handle<CameraRenderData> CameraDataHelper::SetFastCameraData(Camera& camera) {
+  const Handle<CameraRenderData> data = camera.Object().GetOrAddComponent<CameraRenderData>();
+  data->renderShadows = false;
+  data->volumeLightOverride = false;
+  data->m_fastRender = true;
+  data->m_useSkyReflection = false;
+  return data;
+}
+
+namespace {
+
+using Quality = CustomQualityManager;
+using Settings = EngineRenderSettings;
+
+int CascadesOf(ShadowCascadesOption option) {
+  switch (option) {
+    case ShadowCascadesOption::TwoCascades:
+      return 2;
+    case ShadowCascadesOption::FourCascades:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+// What the scene's camera draws with depends on the level, which a camera may force.
+void ApplyQuality(const Camera& camera, const CameraRenderData* data) {
+  DrawQuality& quality = Graphics::Quality();
+  const bool shadows = Quality::supportsMainLightShadows() && (!data || data->renderShadows) &&
+                       camera.draw_shadows && !(data && data->m_fastRender);
+  const float distance = data && data->shadowOverride ? data->shadowDistance : Quality::shadowDistance();
+  quality.render_scale = Quality::renderScale();
+  quality.shadow_distance = shadows ? distance : 0;
+  quality.shadow_cascades = CascadesOf(Quality::shadowCascadeOption());
+  quality.shadow_resolution = Quality::mainLightShadowmapResolution();
+  quality.soft_shadows = Quality::supportsSoftShadows();
+  quality.layer_shadow_distances = RenderPipeline::Asset().LayerShadowDistances;
+
+  Settings::RenderScale = quality.render_scale;
+  Settings::MainlightShadowEnable = quality.shadow_distance > 0;
+  Settings::MainlightShadowDistance = quality.shadow_distance;
+  Settings::MainlightShadowDistance2 = quality.shadow_distance * quality.shadow_distance;
+  Settings::SoftShadowOn = Settings::MainlightShadowEnable && quality.soft_shadows;
+  Settings::ShadowMode = Quality::shadowCascadeOption();
+}
+
+}  // namespace
+
+void RenderPipeline::Register() {
+  static bool registered = false;
+  if (std::exchange(registered, true)) return;
+  Graphics::FrameBeginning().Add(&BeginFrame);
+  Graphics::CameraBeginning().Add(&BeginCamera);
+  Graphics::CameraFinished().Add(&EndCamera);
+}
+
+const RenderPipelineAsset& RenderPipeline::Asset() {
+  static const auto& asset = *[] {
+    const auto loading =
+        Catalogue::LoadBuiltInSync(RenderPipelineAsset::ResourcePath, TypeOf<RenderPipelineAsset>());
+    Ref<RenderPipelineAsset> loaded = loading->Result<RenderPipelineAsset>();
+    if (!loaded) {
+      Log::Warning("there is no render pipeline asset at \"{}\"; the defaults apply",
+                   RenderPipelineAsset::ResourcePath);
+      loaded = MakeAsset<RenderPipelineAsset>();
+    }
+    return new Ref<RenderPipelineAsset>(std::move(loaded));
+  }();
+  return *asset;
+}
+
+void RenderPipeline::BeginFrame() {
+  Quality::LoadQualityManager();
+  const RenderPipelineAsset& asset = Asset();
+  Settings::TargetFPS = Quality::FPS_60() ? 60 : 30;
+  Settings::Time = {static_cast<float>(Time::Now()), 0, 0, 0};
+  Settings::EnableVegetationInteract = Quality::enableVegetationInteract();
+  Settings::EnableLightFlare = Quality::enableLightFlare();
+  Settings::EnableVegetationWaving = Quality::VegetationWaving();
+  Settings::EnableVegetationLODFade = Quality::enableVegetationLodFade();
+  Settings::EnableVegetationDistFade = Quality::enableVegetationDistFade();
+  Settings::EnableVegetationLODFast = Quality::enableVegetationLODSimple();
+  Settings::EnableVegetationEliminateRender = Quality::VegetationEliminateRender();
+  Settings::TerrainBlending = Quality::enableTerrainMeshBlending();
+  Settings::EnableVegetationFullShadow = asset.VegetationFullShadow;
+  Settings::LayerCullDistanes = asset.LayerCullDistances;
+  Settings::LayerShadowDistanes = asset.LayerShadowDistances;
+  Settings::DepthPrepassTerrain = asset.DepthPrepassTerrain;
+  Settings::DepthPrepassGrass = asset.DepthPrepassGrass;
+  Settings::DepthPrepassTree = asset.DepthPrepassTree;
+  Settings::Reflection = asset.Reflection;
+  Settings::RelfectionCullDistance = asset.ReflectionCullDistance;
+  Settings::AddtionLightFadeDistance = asset.AddtionLightFadeDistance;
+  Settings::TerrainInstanced = asset.TerrainInstanced;
+  Settings::TerrainBasemapDistance = asset.TerrainBasemapDistance;
+}
+
+void RenderPipeline::BeginCamera(Camera& camera) {
+  Quality::LoadQualityManager();
+  const Handle<CameraRenderData> data = camera.Object().GetComponent<CameraRenderData>();
+  Quality::OverrideQuality = data ? data->m_OverrideQuality : OverrideQuality::Quality_None;
+  ApplyQuality(camera, data ? &*data : nullptr);
+}
+
+void RenderPipeline::EndCamera(Camera&) { Quality::OverrideQuality = OverrideQuality::Quality_None; }
+
+}  // namespace qx
