@@ -32,7 +32,6 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kMapLogic = 101;
 constexpr uint64_t kPlayerId = 1, kFirstCharacterId = 100, kFirstWorldUnitId = 10'000;
 constexpr float kSpacing = 5;  // Metres between the units' homes.
-constexpr int kPerRow = 24;
 
 // Each measures its frames once it has walked this long, so that every pool and cache is warm.
 constexpr int kWarmFrames = 600;
@@ -54,13 +53,18 @@ struct Size {
 
 Vector3 Ground(const Vector2& at) { return {at.x, island::HeightAt(at.x, at.y), at.y}; }
 
-// The n-th home on a square grid around the spawn point, in server coordinates.
+// The n-th home on a square grid of `count` around the spawn point, in server coordinates.
 Vector3 HomeOf(int n, int count) {
-  const int rows = (count + kPerRow - 1) / kPerRow;
-  const Vector2 offset(static_cast<float>(n % kPerRow) - (kPerRow - 1) / 2.0f,
-                       static_cast<float>(n / kPerRow) - static_cast<float>(rows - 1) / 2.0f);
-  return Ground(Vector2(island::kSpawn.x, island::kSpawn.z) + offset * kSpacing + Vector2(2.5f, 1.5f));
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+  const Vector2 offset(static_cast<float>(n % side), static_cast<float>(n / side));
+  const Vector2 centre(static_cast<float>(side - 1) / 2.0f);
+  return Ground(Vector2(island::kSpawn.x, island::kSpawn.z) + (offset - centre) * kSpacing +
+                Vector2(2.5f, 1.5f));
 }
+
+// Whether the n-th of `count` is among `chosen` of them spread evenly, so that each kind of unit is found all
+// over the crowd, whatever its size.
+bool IsChosen(int n, int count, int chosen) { return n * chosen % count < chosen; }
 
 void Frame() { FrameLoop::Step(kFrameSeconds); }
 
@@ -177,23 +181,27 @@ class Crowd {
     EnsureGame();
     std::string code = "local Units = require('Unit.Units')\n";
     const int count = size.characters + size.world_units;
-    for (int n = 0; n < size.characters; ++n) {
+    for (int n = 0, world_unit = 0; n < count; ++n) {
       const Vector3 home = HomeOf(n, count);
-      code += fmt::format(
-          "Units.CreatePlayer({{roleId = 'r{0}', objectId = {1}, name = 'r{0}', position = Vector3.New({2}, "
-          "{3}, {4}), heading = {5}}})\n",
-          n, kFirstCharacterId + n, home.x, home.y, home.z, n * 37 % 360);
-      walkers_.push_back(std::make_unique<Walker>(Walker{kFirstCharacterId + static_cast<uint64_t>(n), home,
-                                                         n * 37 % 360 * 1000, n * 29 % kLegFrames}));
-    }
-    for (int n = 0; n < size.world_units; ++n) {
-      const Vector3 home = HomeOf(size.characters + n, count);
-      const uint64_t id = kFirstWorldUnitId + n;
-      const bool moving = n < size.moving_world_units;
+      if (IsChosen(n, count, size.characters)) {
+        const auto index = static_cast<int>(walkers_.size());
+        const uint64_t id = kFirstCharacterId + walkers_.size();
+        code += fmt::format(
+            "Units.CreatePlayer({{roleId = 'r{0}', objectId = {1}, name = 'r{0}', position = "
+            "Vector3.New({2}, "
+            "{3}, {4}), heading = {5}}})\n",
+            index, id, home.x, home.y, home.z, index * 37 % 360);
+        walkers_.push_back(
+            std::make_unique<Walker>(Walker{id, home, index * 37 % 360 * 1000, index * 29 % kLegFrames}));
+        continue;
+      }
+      const uint64_t id = kFirstWorldUnitId + world_unit;
+      const bool moving = IsChosen(world_unit++, size.world_units, size.moving_world_units);
       code += fmt::format("Units.{}({{objectId = {}, kind = {}, position = Vector3.New({}, {}, {})}})\n",
                           moving ? "CreateMonster" : "DropItem", id, moving ? kMonsterKind : kLogsKind,
                           home.x, home.y, home.z);
-      if (moving) wanderers_.push_back(std::make_unique<Wanderer>(Wanderer{id, home, home, 0, n % 60}));
+      if (moving)
+        wanderers_.push_back(std::make_unique<Wanderer>(Wanderer{id, home, home, 0, world_unit % 60}));
       ids_.push_back(id);
     }
     for (const auto& walker : walkers_) ids_.push_back(walker->id);
