@@ -32,6 +32,8 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kMapLogic = 101;
 constexpr uint64_t kPlayerId = 1, kFirstCharacterId = 100, kFirstWorldUnitId = 10'000;
 constexpr float kSpacing = 5;  // Metres between the units' homes.
+// Gentle open ground south-east of the meadow, where even the larger crowd stands on land and not in the sea.
+const Vector2 kCentre{3250, 4250};
 
 // Each measures its frames once it has walked this long, so that every pool and cache is warm.
 constexpr int kWarmFrames = 600;
@@ -53,13 +55,12 @@ struct Size {
 
 Vector3 Ground(const Vector2& at) { return {at.x, island::HeightAt(at.x, at.y), at.y}; }
 
-// The n-th home on a square grid of `count` around the spawn point, in server coordinates.
+// The n-th home on a square grid of `count` around the player, in server coordinates.
 Vector3 HomeOf(int n, int count) {
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
   const Vector2 offset(static_cast<float>(n % side), static_cast<float>(n / side));
   const Vector2 centre(static_cast<float>(side - 1) / 2.0f);
-  return Ground(Vector2(island::kSpawn.x, island::kSpawn.z) + (offset - centre) * kSpacing +
-                Vector2(2.5f, 1.5f));
+  return Ground(kCentre + (offset - centre) * kSpacing + Vector2(2.5f, 1.5f));
 }
 
 // Whether the n-th of `count` is among `chosen` of them spread evenly, so that each kind of unit is found all
@@ -83,6 +84,7 @@ void StartGame() {
   SceneObject::Create("Entrance").AddComponent<GameEntrance>();
   while (!GameManager::s_bIsOnlineGame) Frame();
 
+  const Vector3 start = Ground(kCentre);
   Lua(fmt::format(R"(
     local Island = require("Game.Island")
     local LoadingScreen = require("UI.LoadingScreen")
@@ -91,7 +93,7 @@ void StartGame() {
       local player = {{roleId = "me", objectId = {}, name = "me", position = Vector3.New({}, {}, {})}}
       Island.Arrive(player, function() LoadingScreen.Hide() CrowdArrived = true end, function() end)
     end))",
-                  kPlayerId, island::kSpawn.x, island::kSpawn.y, island::kSpawn.z));
+                  kPlayerId, start.x, start.y, start.z));
   const auto busy = [] {
     return Lua("return CrowdArrived and 1 or 0") != "1" || SubSceneManager::IsAnySubSceneIsLoading() ||
            SubSceneManager::IsSubSceneInitLoading();
