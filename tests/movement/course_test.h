@@ -4,7 +4,6 @@
 #include "core/game_manager.h"
 #include "engine/assets/catalogue.h"
 #include "engine/assets/template.h"
-#include "engine/device/device.h"
 #include "movement/common/common_move_controller.h"
 #include "movement/player/local_player_controller.h"
 #include "movement/unit_access.h"
@@ -32,10 +31,7 @@ class CourseTest : public EngineTest {
   static inline const Vector2 kAhead{0, 1};
 
   void SetUp() override {
-    // The player's controller starts the game, whose sample scripts would sign in and out over this session.
-    WriteFile(folder_ / "scripts/main.lua",
-              "function Main() end function SetIsOpenPoint() end function SwitchSceneGameEntrance() end");
-    Device::Set("scripts", folder_ / "scripts");
+    QuietScripts();  // The player's controller starts the game.
     GameManager::s_bIsOnlineGame = true;
     SubSceneManager::DynamicWorldCenter = {700, 0, 500};
     input_ = &SceneObject::Create("Input").AddComponent<LocalPlayerController>();

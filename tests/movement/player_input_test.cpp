@@ -8,7 +8,11 @@ namespace qx {
 namespace {
 
 using PlayerInput = CourseTest;
-using OfflineGame = EngineTest;
+// The player's controller starts the game by itself here.
+class OfflineGame : public EngineTest {
+ protected:
+  OfflineGame() { QuietScripts(); }
+};
 using GroundSampler = CourseTest;
 
 TEST_F(PlayerInput, TheStickGivesGearsUntilMovementIsForbidden) {

@@ -52,6 +52,12 @@ Path EngineTest::PackContent(const Files& files, const std::string& name) {
 
 void EngineTest::UseContent(const Files& files) { Device::Set("content", PackContent(files, "content")); }
 
+void EngineTest::QuietScripts() {
+  WriteFile(folder_ / "scripts/main.lua",
+            "function Main() end function SetIsOpenPoint() end function SwitchSceneGameEntrance() end");
+  Device::Set("scripts", folder_ / "scripts");
+}
+
 std::vector<std::string> EngineTest::TakeErrors() {
   std::vector<std::string> errors;
   for (; errors_taken_ < log_->size(); ++errors_taken_) {

@@ -33,6 +33,9 @@ class EngineTest : public ::testing::Test {
   // of the sample's. Call it before the first load.
   using Files = std::map<std::string, std::string>;
   void UseContent(const Files& files);
+  // Lays a main.lua that does nothing over the sample's scripts, for tests in which the game starts by
+  // itself: the sample's would sign in, sign out and switch scenes under them.
+  void QuietScripts();
   // Packs them into a folder of that name, signed by the same publisher.
   Path PackContent(const Files& files, const std::string& name);
 
