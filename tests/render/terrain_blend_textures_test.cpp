@@ -54,6 +54,23 @@ TEST_F(TerrainBlendTexturesTest, DrawEachNearTileIntoItsShareAndRedrawOnlyWhenTh
   EXPECT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(moved));
 }
 
+TEST_F(TerrainBlendTexturesTest, KeepEveryTileOfAnUnevenSetInTheWindow) {
+  // Two tiles at opposite corners of a square whose other two are still loading. Neither has both the lowest
+  // column and the lowest row, so the window starts at the empty corner between them.
+  std::vector tiles{TileAt(2, 4, {255, 0, 0, 255}), TileAt(3, 3, {0, 0, 255, 255})};
+  tiles[0].TerrainPos.z = 1250;
+  ASSERT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(tiles));
+  ASSERT_TRUE(textures_.UpdateGlobalTerrainBlendingTexture(tiles, true));
+  const Image blend = textures_.BlendingTexture()->Read();
+  EXPECT_EQ(blend.At(16, 48).r, 255) << "the tile of the lowest column, one row up";
+  EXPECT_EQ(blend.At(48, 16).b, 255) << "the tile of the lowest row, one column along";
+  EXPECT_EQ(blend.At(16, 16).g, 255) << "the empty corner keeps the clear colour";
+  EXPECT_EQ(blend.At(16, 16).r, 0);
+  // The texture's corner is that of the empty tile, in client coordinates: x as tile 2's, z as tile 3's.
+  const float share = 0.5f / 1250;
+  EXPECT_THAT(ShaderGlobals().GetVector("_TerrainBlendCoord"), IsNear(Vector4(0, 0, share, share)));
+}
+
 TEST_F(TerrainBlendTexturesTest, LeaveTheBlendTextureAloneWithoutWaving) {
   const std::vector tiles{TileAt(2, 3, {255, 0, 0, 255}, 0, 100)};
   EngineRenderSettings::EnableVegetationWaving = false;

@@ -37,6 +37,26 @@ void SortForDrawing(std::vector<TerrainBlendTextures::Tile>& tiles) {
   std::ranges::stable_sort(tiles, {}, [](const auto& tile) { return tile.TerrainX + tile.TerrainZ; });
 }
 
+// The corner of the lowest column and the lowest row among the tiles, whether or not a tile stands there:
+// with a neighbour still loading, the tiles need not fill a rectangle, and every one of them must still lie
+// in the window that starts at the origin.
+std::optional<TerrainBlendTextures::Tile> OriginOf(std::span<const TerrainBlendTextures::Tile> tiles) {
+  if (tiles.empty()) return {};
+  TerrainBlendTextures::Tile origin;
+  origin.TerrainX = std::ranges::min(tiles, {}, &TerrainBlendTextures::Tile::TerrainX).TerrainX;
+  origin.TerrainZ = std::ranges::min(tiles, {}, &TerrainBlendTextures::Tile::TerrainZ).TerrainZ;
+  const TerrainBlendTextures::Tile& first = tiles.front();
+  const float size = SubSceneManager::GlobalSubSceneTerrainSize;
+  origin.TerrainPos =
+      first.TerrainPos - Vector3(static_cast<float>(first.TerrainX - origin.TerrainX) * size, 0,
+                                 static_cast<float>(first.TerrainZ - origin.TerrainZ) * size);
+  return origin;
+}
+
+bool SameOwner(const std::weak_ptr<Asset>& a, const std::weak_ptr<Asset>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+
 Ref<Mesh> MakePlane() {
   MeshData plane;
   plane.positions = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
@@ -48,6 +68,13 @@ Ref<Mesh> MakePlane() {
 }
 
 }  // namespace
+
+bool TerrainBlendTextures::Fingerprint::operator==(const Fingerprint& other) const {
+  return valid == other.valid && origin == other.origin &&
+         std::ranges::equal(maps, other.maps, [](const auto& a, const auto& b) {
+           return SameOwner(a.first, b.first) && SameOwner(a.second, b.second);
+         });
+}
 
 TerrainBlendTextures::Fingerprint& TerrainBlendTextures::CachedRebuildHeightID() {
   static auto& fingerprint = *new Fingerprint;
@@ -129,18 +156,11 @@ bool TerrainBlendTextures::UpdateGlobalTerrainHeightTexture(std::vector<Tile> He
   if (InitTerrainBlendingResources(false) == ResChangedType::Res_Heightmap || AutoRebuildex)
     CachedRebuildHeightID() = {};
   SortForDrawing(HeightTerrains);
-  // The origin is the tile with the lowest indexes.
-  const Tile* origin = nullptr;
-  Vector2Int reference(1024, 1024);
-  Fingerprint fingerprint{true, {}, kZero};
-  for (const Tile& tile : HeightTerrains) {
-    fingerprint.maps.emplace_back(tile.TerrainBasemap.Get(), tile.HeightMapData.Get());
-    if (tile.TerrainX < reference.x || tile.TerrainZ < reference.y) {
-      origin = &tile;
-      reference = {tile.TerrainX, tile.TerrainZ};
-    }
-  }
+  const std::optional<Tile> origin = OriginOf(HeightTerrains);
   if (!origin) return false;
+  Fingerprint fingerprint{true, {}, kZero};
+  for (const Tile& tile : HeightTerrains)
+    fingerprint.maps.emplace_back(tile.TerrainBasemap.Untyped(), tile.HeightMapData.Untyped());
   // The coordinates are in client space, so a new world centre needs a new texture even over the same tiles.
   fingerprint.origin = origin->TerrainPos;
   if (fingerprint == CachedRebuildHeightID()) return false;
@@ -170,10 +190,10 @@ bool TerrainBlendTextures::UpdateGlobalTerrainBlendingTexture(std::vector<Tile> 
   if (BlendingTerrains.empty()) return false;
   if (changed == ResChangedType::Res_Basemap || AutoRebuildex || RedbuldHeightmap)
     CachedRebuildBlendID() = {};
-  const Tile& origin = BlendingTerrains.front();
+  const Tile origin = *OriginOf(BlendingTerrains);
   Fingerprint fingerprint{true, {}, origin.TerrainPos};
   for (const Tile& tile : BlendingTerrains)
-    fingerprint.maps.emplace_back(tile.TerrainBasemap.Get(), tile.HeightMapData.Get());
+    fingerprint.maps.emplace_back(tile.TerrainBasemap.Untyped(), tile.HeightMapData.Untyped());
   if (fingerprint == CachedRebuildBlendID()) return false;
   CachedRebuildBlendID() = fingerprint;
 
