@@ -1,6 +1,7 @@
 #include "render/instances/batching/terrain_blend_textures.h"
 #include "engine/graphics/texture.h"
 #include "render/settings/engine_render_settings.h"
+#include "tests/engine/graphics_support.h"
 #include "tests/support/engine_test.h"
 #include "world/terrain/terrain_height_map.h"
 
@@ -78,6 +79,54 @@ TEST_F(TerrainBlendTexturesTest, LeaveTheBlendTextureAloneWithoutWaving) {
   EXPECT_FALSE(textures_.BlendingTexture());
   EXPECT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(tiles));
   EXPECT_EQ(textures_.HeightTexture()->Read().At(8, 8).r, 255) << "an opaque base map is the tile's top";
+}
+
+using TerrainMeshBlending = GraphicsTest;
+
+TEST_F(TerrainMeshBlending, TreesTakeOnTheGroundsColourAtTheirFootWhereTheQualityAsksForIt) {
+  // Level red ground at height 0 from the client origin, and a blue block that stands on it.
+  const auto heights = MakeAsset<TerrainHeightMap>();
+  heights->TerrainMinMaxY = {0, 0};
+  const std::vector<TerrainBlendTextures::Tile> ground{
+      {MakeAsset<Texture>(4, 4, Color32{255, 0, 0, 255}), heights, kZero, 2, 3}};
+  EngineRenderSettings::EnableVegetationWaving = true;
+  ShaderGlobals().SetVector("_WindDirection", {0, 0, 1, 1});
+  const Ref<Material> bark = Painted(kPureBlue, "vegetation");
+  bark->SetFloat("_TerrainBlendMax", 1);
+  Put(Primitive::Cube, {3, 2, 3}, 4, bark);
+  camera_.Object().SetPosition({3, 2, -10});
+
+  for (const bool blending : {true, false}) {
+    EngineRenderSettings::TerrainBlending = blending;
+    TerrainBlendTextures textures;
+    textures.BlendingResolution = textures.HeightmapResolution = 64;
+    ASSERT_TRUE(textures.UpdateGlobalTerrainHeightTexture(ground));
+    ASSERT_TRUE(textures.UpdateGlobalTerrainBlendingTexture(ground, true));
+    Shoot();
+    const Color32 foot = PixelAt({3, 0.2f, 1}), top = PixelAt({3, 3.8f, 1});
+    EXPECT_LT(top.r, top.b) << blending;
+    if (blending) {
+      EXPECT_GT(foot.r, foot.b);
+    } else {
+      EXPECT_LT(foot.r, foot.b);
+    }
+    TerrainBlendTextures::ResetCachedRebuildIDs();
+  }
+}
+
+TEST_F(TerrainMeshBlending, TheEliminateTextureReachesTheVegetationOfEveryMaterial) {
+  ShaderGlobals().SetVector("_WindDirection", {0, 0, 1, 1});
+  const Ref<Material> bark = Painted(kPureBlue, "vegetation");
+  bark->SetKeyword("_VEGETATION_ELIMINATE_ON", true);
+  Put(Primitive::Cube, {0, 0, 0}, 2, bark);
+  Shoot();
+  EXPECT_GT(PixelAt(kZero).b, 50) << "nothing is taken away yet";
+
+  // Trees and objects read the green channel over the whole texture.
+  ShaderGlobals().SetTexture("_EliminateTexture", MakeAsset<Texture>(4, 4, Color32{0, 255, 0, 255}));
+  ShaderGlobals().SetVector("_EliminateVolumeCoord", {0.01f, 0.01f, 0.5f, 0.5f});
+  Shoot();
+  EXPECT_EQ(PixelAt(kZero).b, 0);
 }
 
 }  // namespace

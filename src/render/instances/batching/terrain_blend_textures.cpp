@@ -13,6 +13,7 @@ constexpr PropertyId kHeightTexture = "_TerrainHeightTexture", kBlendTexture = "
 constexpr PropertyId kBlendCoord = "_TerrainBlendCoord", kMinMaxHeight = "_TerrainMinMaxHeight";
 constexpr PropertyId kHeightCoord = "_TerrainHeightCoord", kHeightMinMax = "_TerrainHeightMinMaxHeight";
 constexpr PropertyId kBaseMap = "_BaseMap";
+constexpr PropertyId kMeshBlend = "_TERRAIN_MESH_BLEND";  // Trees and objects take on the ground's colour.
 constexpr int kBlendPass = 1, kHeightPass = 2;
 constexpr int kHeightWindow = 4, kBlendWindow = 2;                   // Tiles along a side.
 constexpr std::array TerrainHeightOffset{-1.5f, -0.5f, 0.5f, 1.5f};  // Quad centres, in quarter widths.
@@ -153,6 +154,7 @@ const TerrainBlendTextures::Tile* TerrainBlendTextures::Draw(const Ref<RenderTex
 }
 
 bool TerrainBlendTextures::UpdateGlobalTerrainHeightTexture(std::vector<Tile> HeightTerrains) {
+  ShaderGlobals().SetKeyword(kMeshBlend, EngineRenderSettings::TerrainBlending);
   if (InitTerrainBlendingResources(false) == ResChangedType::Res_Heightmap || AutoRebuildex)
     CachedRebuildHeightID() = {};
   SortForDrawing(HeightTerrains);
