@@ -119,14 +119,17 @@ TEST_F(TerrainMeshBlending, TheEliminateTextureReachesTheVegetationOfEveryMateri
   const Ref<Material> bark = Painted(kPureBlue, "vegetation");
   bark->SetKeyword("_VEGETATION_ELIMINATE_ON", true);
   Put(Primitive::Cube, {0, 0, 0}, 2, bark);
+  Put(Primitive::Cube, {3, 0, 0}, 1, bark);
   Shoot();
   EXPECT_GT(PixelAt(kZero).b, 50) << "nothing is taken away yet";
 
-  // Trees and objects read the green channel over the whole texture.
+  // Trees and objects read the green channel. The texture covers the metre about the origin, and its rim
+  // reaches no further.
   ShaderGlobals().SetTexture("_EliminateTexture", MakeAsset<Texture>(4, 4, Color32{0, 255, 0, 255}));
-  ShaderGlobals().SetVector("_EliminateVolumeCoord", {0.01f, 0.01f, 0.5f, 0.5f});
+  ShaderGlobals().SetVector("_EliminateVolumeCoord", {1, 1, 0.5f, 0.5f});
   Shoot();
   EXPECT_EQ(PixelAt(kZero).b, 0);
+  EXPECT_GT(PixelAt({3, 0, -0.5f}).b, 50);
 }
 
 }  // namespace

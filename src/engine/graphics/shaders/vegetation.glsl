@@ -128,7 +128,10 @@ void main() {
 #ifdef _VEGETATION_ELIMINATE_ON
 #ifdef HAS_EliminateTexture
   // Inside an eliminate volume the instance is not drawn at all: grass by the red channel, the rest by the green.
-  vec4 eliminated = textureLod(_EliminateTexture, root.xz * _EliminateVolumeCoord.xy + _EliminateVolumeCoord.zw, 0.0);
+  // The texture covers only the ground about the player; its rim must not reach out beyond it.
+  vec2 eliminate_uv = root.xz * _EliminateVolumeCoord.xy + _EliminateVolumeCoord.zw;
+  vec2 covered = step(vec2(0.0), eliminate_uv) * step(eliminate_uv, vec2(1.0));
+  vec4 eliminated = textureLod(_EliminateTexture, eliminate_uv, 0.0) * (covered.x * covered.y);
 #ifdef _GRASS
   float hidden = eliminated.r;
 #else
