@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/subsystems.h"
+#include "bench/crowd.h"
 #include "engine/device/device.h"
 #include "engine/scene/frame_loop.h"
 #include "tests/support/folders.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   Device::Set("data", data.Get());
   Device::Set("content", BuildFolder() / "sample/content");
   RegisterSubsystems();
+  RegisterCrowdBenchmarks();
   benchmark::RunSpecifiedBenchmarks();
   FrameLoop::Shutdown();
 }

@@ -25,9 +25,11 @@ wait 300
 tap 0.83 0.17
 until On the island'
 
-# One round lasts about a minute: a walk in each direction, running and jumping, then back to the camp and out again.
+# One round lasts about a minute: a walk in each direction, running and jumping, a transfer across a tile border
+# and back, then back to the camp and out again.
 {
   echo "$to_the_island"
+  printf 'press Backquote\nwait 300\ntype openGM\npress Return\nwait 1000\npress Backquote\n'
   for ((round = 0; round < minutes; round++)); do
     for key in W D S A; do
       echo "hold $key"
@@ -37,6 +39,11 @@ until On the island'
       echo "wait 5000"
       echo "release LeftShift"
       echo "release $key"
+    done
+    # Across a tile border and back, by the game master's transfer.
+    for place in "3900 30 4400" "3100.5 12 4400.25"; do
+      printf 'press Backquote\nwait 300\ntype map_transfer %s\npress Return\nwait 300\npress Backquote\n' "$place"
+      echo "wait 5000"
     done
     echo "press Escape"
     echo "wait 800"

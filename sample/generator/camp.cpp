@@ -78,7 +78,7 @@ void AddPlants(Shapes& shapes) {
     for (float angle = 0; angle < 360; angle += 120)
       shapes.Taper(OnCircle(angle, 0.03f), OnCircle(angle, 0.1f) + kUp * 0.2f, 0.025f, 0, 3);
     if (clump % 7 == 0)
-      shapes.Paint(clump % 2 ? kWhite : Color{1, 0.85f, 0.3f}).Ball(kUp * 0.2f, Vector3(0.035f), 5, 3);
+      shapes.Paint(clump % 2 ? kWhite : Color{1, 0.85f, 0.3f}).Ball(kUp * 0.2f, Vector3(0.035f), 8, 5);
   }
 }
 

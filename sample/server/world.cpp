@@ -23,6 +23,7 @@ constexpr float kWanderRadius = 6;                                        // Met
 constexpr int kWalkSpeed = 2000;                                          // Millimetres a second.
 constexpr int kTurnSpeed = 360'000;                                       // Thousandths of a degree a second.
 constexpr int kMinRest = 2000, kMaxRest = 5000;                           // Milliseconds.
+constexpr float kPersonalSpace = 2;  // Metres between players who arrive at one place.
 
 constexpr uint32_t kPineKind = 3001;
 
@@ -146,7 +147,29 @@ void World::Broadcast(int command, const auto& message, const Player* except) {
   }
 }
 
+// One who arrives where another stands would be hidden inside him, on both screens.
+Vector3 World::FreeSpotNear(const Vector3& wanted, const Role& newcomer) const {
+  const auto is_free = [&](const Vector3& spot) {
+    for (const auto& [peer, other] : players_) {
+      const Vector3 apart = other.role.position - spot;
+      if (&other.role != &newcomer && Length(Vector2(apart.x, apart.z)) < kPersonalSpace) return false;
+    }
+    return true;
+  };
+  for (int ring = 0; ring <= 3; ++ring) {
+    const int places = ring == 0 ? 1 : 8;
+    for (int place = 0; place < places; ++place) {
+      const float angle = 2 * kPi * static_cast<float>(place) / static_cast<float>(places);
+      const Vector3 spot =
+          wanted + Vector3(std::cos(angle), 0, std::sin(angle)) * (kPersonalSpace * static_cast<float>(ring));
+      if (is_free(spot)) return spot;
+    }
+  }
+  return wanted;
+}
+
 void World::Enter(Peer& peer, Role& role) {
+  role.position = FreeSpotNear(role.position, role);
   players_.emplace(&peer, Player{peer, role, ++last_object_id_});
   TsmReady ready;
   ready.set_role_id(role.id);

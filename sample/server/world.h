@@ -37,6 +37,7 @@ class World {
 
   // To every player who is ready, but for one.
   void Broadcast(int command, const auto& message, const Player* except = nullptr);
+  Vector3 FreeSpotNear(const Vector3& wanted, const Role& newcomer) const;
   void Join(Player& player);
   void Relay(Player& player, ByteView body);
   void AdjustTime(Player& player, int64_t estimated_server_time);

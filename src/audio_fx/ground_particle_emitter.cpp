@@ -40,7 +40,7 @@ void GroundParticleEmitter::Update() {
 }
 
 void GroundParticleEmitter::Emit(const Vector3& point, const Vector3& direction) {
-  const auto parameter = std::make_shared<ParticleProcessorParameter>();
+  const auto parameter = ParticleProcessorParameter::Take();
   parameter->FillByWorldPosition(ParticleName, point, direction, Duration);
   parameter->OnCompleteEventHandler = {this, &GroundParticleEmitter::OnComplete};
   ParticlePlayer::Play(parameter);

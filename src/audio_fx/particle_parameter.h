@@ -14,13 +14,17 @@ struct ParticleProcessorParameter {
 
   explicit ParticleProcessorParameter(ParticleType particleType = ParticleType::NormalParticle);
   static int GetParticleNumber();
+  // A parameter for a new play, as the constructor makes it. It is one that nobody holds any longer, if there
+  // is one, so that its texts keep their room and a play that the host starts allocates nothing once warm.
+  static std::shared_ptr<ParticleProcessorParameter> Take(
+      ParticleType particleType = ParticleType::NormalParticle);
 
   // These keep the full path up to date; writing the fields does not.
   void SetDirectoryPath(ParticleType particleType);
   void SetDirectoryPath(std::string directoryPath);
-  void FillByAttachObj(std::string particleName, float duration, Handle<SceneObject> attachObj,
+  void FillByAttachObj(const std::string& particleName, float duration, Handle<SceneObject> attachObj,
                        const Vector3& dir, const Vector3& offset = kZero);
-  void FillByWorldPosition(std::string particleName, const Vector3& worldPosition, const Vector3& dir,
+  void FillByWorldPosition(const std::string& particleName, const Vector3& worldPosition, const Vector3& dir,
                            float duration);
   void RefreshFullPath();
 
@@ -35,6 +39,9 @@ struct ParticleProcessorParameter {
   std::string Tag;
   int TagInt = 0;
   ParticleEventHandler OnStartEventHandler, OnCompleteEventHandler;
+
+ private:
+  void Renew(ParticleType particleType);
 };
 
 }  // namespace qx

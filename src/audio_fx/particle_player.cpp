@@ -1,7 +1,5 @@
 #include "audio_fx/particle_player.h"
 
-#include <deque>
-
 #include "audio_fx/particle_processor.h"
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
@@ -22,7 +20,9 @@ struct Loading {
 
 struct State {
   std::vector<Processor> PlayingParticles;
-  TextMap<std::deque<Processor>> ParticleCached;
+  // Oldest first. Few wait for each effect, and a vector keeps its room where a deque would take and free
+  // blocks.
+  TextMap<std::vector<Processor>> ParticleCached;
   std::vector<std::shared_ptr<Loading>> loading;
 };
 
@@ -32,7 +32,7 @@ Processor GetCachedProcessor(const std::string& path) {
   auto* idle = FindValue(state.ParticleCached, path);
   if (!idle || idle->empty()) return nullptr;
   const Processor oldest = std::move(idle->front());
-  idle->pop_front();
+  idle->erase(idle->begin());
   return oldest->ParticleObjValid() ? oldest : nullptr;
 }
 
@@ -76,7 +76,7 @@ void StopWhere(Key Parameter::*field, const Key& key) {
 
 void ParticlePlayer::Play(std::shared_ptr<Parameter> parameter) {
   if (!parameter) return LogSubsystem::LogWarning("Play Particle Error,parameter is null");
-  const std::string path = parameter->ParticleFullPath;
+  const std::string& path = parameter->ParticleFullPath;
   if (path.empty()) return LogSubsystem::LogError("播放特效失败,特效完整路径无效");
   if (const Processor processor = GetCachedProcessor(path))
     return ExecuteProcessor(processor, std::move(parameter));

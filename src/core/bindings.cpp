@@ -14,6 +14,7 @@
 namespace qx {
 
 void BindCoreHelpers();
+void BindDevtools();
 
 namespace {
 
@@ -196,6 +197,7 @@ void RegisterCore() {
   BindGameFlow();
   BindConsole();
   BindCoreHelpers();
+  BindDevtools();
   FrameLoop::On(Stage::Shutdown).Add(&WorkerThreadQueue::Shotdown);
 }
 

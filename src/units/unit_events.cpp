@@ -65,7 +65,7 @@ void UnitBase::OnAnimParticle(const std::string& name, std::string_view attach_n
   Handle<SceneObject> anchor = SceneObjectHelper::GetSceneObject(MainObj(), attach_name);
   if (!anchor) anchor = MainObj();
   const Vector3 direction = use_object_direction ? anchor->Forward() : kZero;
-  const auto effect = std::make_shared<ParticleProcessorParameter>();
+  const auto effect = ParticleProcessorParameter::Take();
   if (follow) {
     effect->FillByAttachObj(name, duration, anchor, direction);
     return ParticlePlayer::Play(effect);

@@ -11,6 +11,7 @@
 #include "engine/graphics/ribbons.h"
 #include "engine/graphics/sky.h"
 #include "resources/resource_manager.h"
+#include "tests/support/allocations.h"
 #include "tests/support/game_test.h"
 
 namespace qx {
@@ -96,6 +97,21 @@ TEST_F(AudioFxTest, PositionalSoundsAreHeardFromTheListenersObjectOnReusedEmitte
   EXPECT_EQ(Scenes::Find("_PositionAudioRootObj_")->ChildCount(), 1);
 }
 
+TEST_F(AudioFxTest, ASoundPostedOverAndOverIsHeardEachTimeAndAllocatesNothingOnceWarm) {
+  AudioPlayer::SetRTPCValue("MusicVolume", 0);
+  SceneObject& player = SceneObject::Create("Player");
+  AudioPlayerListener::Instance().BindSceneObj(player);
+  AudioPlayer::Play("Grunt", "World", player);  // Loads its bank.
+  Listen();
+  uint64_t allocations = 0;
+  for (int round = 0; round < 4; ++round) {
+    const uint64_t made = AllocationsIn([&] { Sound::Post("Grunt", player); });
+    if (round >= 2) allocations += made;
+    EXPECT_GT(Loudness(Listen()), 0.001) << "round " << round;
+  }
+  EXPECT_EQ(allocations, 0u);
+}
+
 TEST_F(AudioFxTest, ABankThatFailsIsNotLoadedAndNotAskedForAgain) {
   int complaints = 0;
   Log::Written().Add([&](const LogEntry& entry) { complaints += Contains(entry.text, "sound bank Opera"); });
@@ -162,6 +178,38 @@ TEST_F(AudioFxTest, AStopDuringTheLoadStillEndsTheEffect) {
   ParticlePlayer::StopByNum(parameter->ParticleNumber);
   FinishLoads();
   EXPECT_TRUE(completed);
+}
+
+TEST_F(AudioFxTest, FootprintsReuseTheParametersOfFinishedPlaysAndAllocateNothingOnceWarm) {
+  const auto held = ParticleProcessorParameter::Take();
+  held->Tag = "held";
+  EXPECT_NE(ParticleProcessorParameter::Take(), held) << "one that somebody holds is not handed out";
+
+  std::set<std::string> ids;
+  std::string id(64, ' ');  // Room enough, so that copying the id allocates nothing.
+  const auto play = [&] {
+    const auto parameter = ParticleProcessorParameter::Take();
+    id = parameter->InstanceId;
+    EXPECT_EQ(parameter->Tag, "");
+    parameter->FillByWorldPosition("Sparks", {1, 0, 1}, kUp, 0.1f);
+    ParticlePlayer::Play(parameter);
+  };
+  for (int round = 0; round < 6; ++round) {
+    play();
+    ids.insert(id);
+    FinishLoads();
+    Step(30);
+  }
+  uint64_t allocations = 0;
+  for (int round = 0; round < 6; ++round) {
+    allocations += AllocationsIn(play);
+    ids.insert(id);
+    Step(30);
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_THAT(ids, SizeIs(12)) << "every play has an id of its own";
+  EXPECT_THAT(*ids.begin(),
+              testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
 }
 
 TEST_F(AudioFxTest, AGroundEmitterMarksWhereItWentAndKeepsOnlyItsNewestEffects) {

@@ -61,6 +61,27 @@ TEST_F(Server, RelaysOnlyAPlayersOwnSyncAndAdjustsHisClock) {
   EXPECT_THAT(Vector2(goal.x(), goal.z()), IsNear(Vector2(3100, 4400), 35));
 }
 
+// Newcomers at one spot would stand inside each other.
+TEST_F(Server, PlayersWhoArriveTogetherStandApart) {
+  Bot ada(port_), bob(port_), cy(port_);
+  Enter(ada, "ada", "role-1");
+  Enter(bob, "bob", "role-2");
+  Enter(cy, "cy", "role-3");
+  std::map<std::string, Vector2> places;
+  for (Bot* bot : {&bob, &bob, &cy, &cy}) {
+    const TsmAppearPlayer appeared = Await<TsmAppearPlayer>(*bot, SM_APPEAR_PLAYER);
+    places[appeared.role_id()] = {appeared.pos().x(), appeared.pos().z()};
+  }
+  ASSERT_EQ(places.size(), 3);
+  EXPECT_THAT(places["role-1"], IsNear(Vector2(3100.5f, 4400.25f)));
+  for (const auto& [one, here] : places) {
+    for (const auto& [other, there] : places) {
+      if (one == other) continue;
+      EXPECT_GE(Distance(here, there), 1.9f) << one << " and " << other;
+    }
+  }
+}
+
 TEST_F(Server, AnnouncesThePineBesideTheSpawnUnderTheKeyThatItsTileGivesIt) {
   Bot ada(port_);
   Enter(ada, "ada", "role-1");

@@ -206,6 +206,22 @@ TEST_F(Walking, IsTakenOffTheLadderWhenTheServerPutsHimElsewhere) {
   EXPECT_NEAR(Pace(30), 0.198f, 0.002f);
 }
 
+TEST_F(Walking, PutOnTheGroundInMidFallHeLandsThereAndWalksOn) {
+  Put({0, 60, -9});
+  Run(30);
+  ASSERT_LT(Feet().y, 55);
+  ASSERT_GT(Mover().GetCurrentDataRecord()->FallSpeed, 15000) << "falling fast";
+  // As the world does once the ground under a new place has loaded: he keeps his fall, and meets the ground.
+  player_->UpdatePosition(ToServer({0, 0.1f, -18}));
+  Run(30);
+  EXPECT_THAT(Feet(), IsNear(Vector3(0, 0.02f, -18), 0.01f));
+  EXPECT_FALSE(Is(MoveStateType::Jump));
+  Hold(kAhead);
+  Run(20);
+  EXPECT_NEAR(Pace(30), 0.198f, 0.002f);
+  EXPECT_NEAR(Feet().y, 0.02f, 0.005f);
+}
+
 TEST_F(Walking, TakesASecondToGetOnALadderFromEitherEndWhenNotSetDirectly) {
   Scenes::Find("_GameManager_")->GetComponent<GameManager>()->ClimbDirectly = false;
   // At 33 milliseconds a logic frame, 30 frames reach 990 and the 31st ends it. Passing the end where he got

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "core/services/worker_thread_queue.h"
 #include "render/instances/batching/asset_instance_batcher_proxy.h"
 #include "render/instances/batching/matrix_helper.h"
@@ -297,6 +300,28 @@ TEST_F(BatcherTest, FindsThePlacedInstancesOfAnItemAroundTheViewCentre) {
   EXPECT_THAT(search->Positions, IsEmpty()) << "a search without hits publishes an empty list";
 }
 
+// A record that scripts asked for is the one that the render task fills.
+TEST_F(BatcherTest, ScriptsTouchASearchRecordOnlyBetweenTasks) {
+  GameAssetLayerItems& item = AddItem(kTree, {Place({10, 0, 0})});
+  AssetInstanceBatcher::GetInstanceInfo(701, 20);
+  FillTask task;
+  task.fill_ = [&] {
+    // A fill that takes a while.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+    while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    AssetInstanceBatcher::FillSearchRadiusInstances(0, 701, *ground_, *tile_, Cell(), item);
+    AssetInstanceBatcher::ThreadMarkSearchRadiusInstancesCanSwap();
+  };
+  for (const char* use : {"record:SwapFilledInstances()", "record:AddInfo(Vector3.New(1, 0, 1))",
+                          "record:Clear()", "record:MarkCanSwap()", "record.SearchRadius2 = 400",
+                          "AssetInstanceBatcher.SwapFilledSearchRadiusInstances()"}) {
+    WorkerThreadQueue::DoTask(task);
+    RunScript(fmt::format("local record = AssetInstanceBatcher.GetInstanceInfo(701, 20) {}", use));
+    EXPECT_FALSE(WorkerThreadQueue::TaskRunning()) << use;
+    WorkerThreadQueue::WaitForFinish();
+  }
+}
+
 TEST_F(BatcherTest, GrowsGrassWithoutABandWhenItsDistancesMeet) {
   GameGlobalSetting::AssetLODDistance2[0] = GameGlobalSetting::AssetLODDistance2[2] = 40 * 40;
   GameGlobalSetting::AssetLODDistance2[1] = 40 * 40;
@@ -370,6 +395,8 @@ TEST_F(BatcherTest, KeepsTheLevelMaterialsInStepWithTheSettings) {
   EXPECT_FALSE(first[0]->HasKeyword(GameShaderIDs::_VEGETATION_WAVING_FAST));
   EXPECT_TRUE(first[1]->HasKeyword(GameShaderIDs::_VEGETATION_WAVING_FAST));
   EXPECT_FALSE(first[0]->HasKeyword(GameShaderIDs::_ALPHATEST_ON)) << "no setting is applied at first";
+  EXPECT_TRUE(first[0]->HasKeyword(GameShaderIDs::_GRASS_INTERACT_OFF))
+      << "the collection does not react to the player";
 
   const std::array<Ref<Material>, 3> second = batcher_.GetMaterialInstance(CollectionOf(kObject), false);
   EXPECT_EQ(second[0], first[0]);

@@ -3,6 +3,7 @@
 #include "engine/device/preferences.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "render/settings/camera_render_data.h"
 #include "render/settings/custom_quality_manager.h"
@@ -194,6 +195,20 @@ TEST_F(QualitySettings, TheSettingsScreenCountsLevelsFromOne) {
                 .As<int>(),
             11);
   EXPECT_EQ(Quality::GameQuality(), 0);
+}
+
+TEST_F(QualitySettings, TheSettingsScreenMaySeeOnlyOneFingerAtATime) {
+  RunScript("SystemSettingHelper.New():EnableMultiTouch(false)");
+  Input::InjectTouch(1, {10, 10}, true);
+  Input::InjectTouch(2, {50, 10}, true);
+  Step();
+  ASSERT_EQ(Input::Touches().size(), 1u);
+  EXPECT_EQ(Input::Touches()[0].finger_id, 1);
+
+  RunScript("SystemSettingHelper.New():EnableMultiTouch(true)");
+  Input::InjectTouch(3, {90, 10}, true);
+  Step();
+  EXPECT_EQ(Input::Touches().size(), 2u);
 }
 
 TEST_F(QualitySettings, TheDeviceIsJudgedByItsChipAndItsMemory) {

@@ -1,6 +1,10 @@
+#include "engine/graphics/camera.h"
+#include "engine/graphics/light.h"
+#include "engine/scene/scene_object.h"
 #include "render/instances/data/game_asset_resources.h"
 #include "render/settings/engine_render_settings.h"
 #include "render/settings/game_global_setting.h"
+#include "render/settings/render_pipeline.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -59,6 +63,27 @@ TEST_F(RenderSettings, AGrazingSunIsSteepenedInItsOwnCompassDirection) {
     Settings::MainlightDirection = rays;
     EXPECT_THAT(Settings::GetMainLightShadowDirection(22.5f), IsNear(expected)) << fmt::format("{}", rays);
   }
+}
+
+// The vegetation's shadows are projected along the sun that the world's camera is drawn with.
+TEST_F(RenderSettings, TheSunOfTheWorldsCameraIsTheMainLight) {
+  RenderPipeline::Register();
+  SceneObject::Create("Main").AddComponent<Camera>();
+  Light& sun = SceneObject::Create("Sun").AddComponent<Light>();
+  sun.type = LightType::Directional;
+  sun.color = {1, 0.9f, 0.8f, 1};
+  sun.intensity = 1.5f;
+  sun.Object().SetRotation(Euler(10, 90, 0));
+  Step();
+  EXPECT_THAT(Settings::MainlightDirection, IsNear(Euler(10, 90, 0) * kForward));
+  EXPECT_EQ(Settings::MainlightColor, sun.color);
+  EXPECT_EQ(Settings::MainlightIntensity, 1.5f);
+
+  // So a low sun in the west throws them eastwards, not to the north.
+  const Ref<GameAssetResources> resources = MakeAsset<GameAssetResources>();
+  GameAssetResources::ConfigGameAssetResource(resources);
+  Global::UpdateGlobalParameters();
+  EXPECT_THAT(Global::MainLightShadowDirection, IsNear(Euler(22.5f, 90, 0) * kForward));
 }
 
 TEST_F(RenderSettings, RainDimsWhatAsksForItButLeavesAFifth) {

@@ -2,6 +2,7 @@
 #include "engine/graphics/texture.h"
 #include "render/settings/engine_render_settings.h"
 #include "tests/engine/graphics_support.h"
+#include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
 #include "world/terrain/terrain_height_map.h"
 
@@ -39,6 +40,12 @@ TEST_F(TerrainBlendTexturesTest, DrawEachNearTileIntoItsShareAndRedrawOnlyWhenTh
 
   EXPECT_FALSE(textures_.UpdateGlobalTerrainHeightTexture(tiles));
   EXPECT_FALSE(textures_.UpdateGlobalTerrainBlendingTexture(tiles, false));
+  // Asked in every frame, so an unchanged set costs nothing.
+  EXPECT_EQ(AllocationsIn([&] {
+              textures_.UpdateGlobalTerrainHeightTexture(tiles);
+              textures_.UpdateGlobalTerrainBlendingTexture(tiles, false);
+            }),
+            0u);
 
   // The same tiles after the world centre has moved lie elsewhere in client coordinates.
   std::vector moved = tiles;

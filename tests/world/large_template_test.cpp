@@ -3,6 +3,7 @@
 #include "engine/assets/template.h"
 #include "engine/scene/scene_object.h"
 #include "render/settings/engine_render_settings.h"
+#include "render/settings/render_pipeline.h"
 #include "render/view/camera_helper.h"
 #include "resources/resource_manager.h"
 #include "tests/support/engine_test.h"
@@ -16,7 +17,8 @@ namespace {
 class LargeTemplates : public EngineTest {
  protected:
   LargeTemplates() {
-    EngineRenderSettings::LayerCullDistanes[12] = 100;
+    // The sample's own: without a cull distance for its layer, the outpost would stay empty.
+    EngineRenderSettings::LayerCullDistanes = RenderPipeline::Asset().LayerCullDistances;
     GameAssetTemplate::TemplateLoadCallback.Add(
         [this](GameAssetTemplate*, Handle<SceneObject>, Handle<SceneObject> child) {
           loaded.push_back(child ? child->Name() : "none");

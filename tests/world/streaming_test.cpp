@@ -130,6 +130,33 @@ TEST_F(Streaming, ATeleportMovesTheKeptTilesAndKeepsTheirHeights) {
   }
 }
 
+TEST_F(Streaming, ATeleportIntoUnloadedTilesFindsTheGroundWhereTheWorldWasStarted) {
+  // Up a hill on a kept tile with the column beyond it missing, and on that column itself.
+  for (const Vector3& there : {Vector3(3900, 30, 4400), Vector3(5300, 30, 4000)}) {
+    SCOPED_TRACE(fmt::format("{}", there));
+    Enter(kSpawn);
+    ASSERT_TRUE(Settle(kSpawn));
+    ASSERT_TRUE(SubSceneManager::IsSubScenesResetNeedLoading(there));
+    std::optional<RaycastHit> under_him;
+    float ground = 0;
+    SubSceneManager::PrepearInitSubScenes(there, kForward, [&](Vector3 put_at, float height) {
+      landed = put_at;
+      landed_height = height;
+      ground = SubSceneManager::SampleSubSceneTerrainHeight(there);
+      under_him = Physics::Raycast({SubSceneManager::ServerToClientPosition(put_at), kDown}, 1,
+                                   GameLayer::Mask(GameLayer::LAYER_TREEAIN));
+    });
+    // Until the callback puts him there, the player still stands where he was.
+    ASSERT_TRUE(StepUntilLoaded([&] { Frame(kSpawn); }));
+    ASSERT_TRUE(under_him) << "the ground's collider is there when he is put on it";
+    EXPECT_GT(std::abs(ground - SubSceneManager::SampleSubSceneTerrainHeight(kSpawn)), 1)
+        << "tells them apart";
+    EXPECT_NEAR(landed_height, ground + 0.1f, 1e-3f);
+    EXPECT_THAT(landed, IsNear(Vector3(there.x, landed_height, there.z)));
+    EXPECT_NEAR(under_him->point.y, ground, 0.02f);
+  }
+}
+
 TEST_F(Streaming, ATileThatLeavesWhileLoadingLetsGoOfEverything) {
   Enter(kSpawn);
   ASSERT_TRUE(Settle(kSpawn));

@@ -16,15 +16,22 @@ local LOOK_DOWN = -3  -- Metres. With 0 the view cuts off the player's legs.
 local visit  -- What must be undone on leaving; nil while he is elsewhere.
 
 -- The server has put the player elsewhere. Where the tiles around that place are not there yet, the world centre
--- moves and they load first.
+-- moves and they load first. Left where he stood, he would keep his old place in the moved world, inside a hill
+-- or over nothing, and fall; so he waits at the new place, held in the air, until there is ground to put him on.
 local function Transfer(player, position)
   local unit = UnitManager.Instance:GetUnit(player.roleId)
   if not unit then return end
   if not LuaGameSceneSwitcher.IsSubScenesResetNeedLoading(position) then return unit:UpdatePosition(position) end
-  local thisVisit = visit
+  local thisVisit, hadGravity, arrived = visit, unit.UseGravity, false
   LuaGameSceneSwitcher.PrepearInitSubScenes(MAP, FACING, position, function(onTheGround)
-    if visit == thisVisit then unit:UpdatePosition(onTheGround) end
+    arrived = true
+    if visit ~= thisVisit then return end
+    unit.UseGravity = hadGravity
+    unit:UpdatePosition(onTheGround)
   end)
+  if arrived then return end
+  unit.UseGravity = false
+  unit:UpdatePosition(position)
 end
 
 local function Populate(player, onReady, onExit)
@@ -48,6 +55,7 @@ local function Populate(player, onReady, onExit)
     if moved == Session.player then Transfer(player, moved.position) end
   end))
   table.insert(visit, events.escapeKey:Connect(function()
+    if Dialog.IsShown() then return end
     Dialog.Show("Go back to the camp?", {"Go back", onExit}, {"Stay"})
   end))
   Session.Ready()

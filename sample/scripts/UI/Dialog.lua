@@ -3,18 +3,24 @@ local Panel = require("UI.Panel")
 
 local Dialog = {}
 local panel
+local closedOnFrame  -- A key that answered the dialog must not open another in the same frame.
+
+local function Close()
+  if panel then panel:Close() end
+  panel, closedOnFrame = nil, Time.frameCount
+end
 
 local function Offer(path, answer, key)
   panel:Write(path .. "/Label", answer[1])
   panel:OnClick(path, function()
-    panel:Close()
+    Close()
     if answer[2] then answer[2]() end
   end, key)
 end
 
 -- An answer is {label, action}; the action may be left out.
 function Dialog.Show(message, accept, decline)
-  if panel then panel:Close() end
+  Close()
   LuaLog.Info("Dialog: " .. message)
   panel = Panel.Open("Dialog")
   panel:Write("Message", message)
@@ -25,5 +31,8 @@ function Dialog.Show(message, accept, decline)
   local button = panel:Part("Accept", UiRect)
   button.position = Vector2.New(0, button.position.y)
 end
+
+-- Also while the key that answered it is still being handled.
+function Dialog.IsShown() return (panel ~= nil and panel:IsOpen()) or closedOnFrame == Time.frameCount end
 
 return Dialog

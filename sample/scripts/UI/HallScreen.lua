@@ -8,13 +8,15 @@ local HallScreen = {}
 local ROW_HEIGHT = 92
 local CHOSEN, OTHER = Color.New(0.3, 0.5, 0.42), Color.New(0.22, 0.28, 0.33)
 
+local lastChosenId  -- Back from the island, the player finds the role that he took there.
+
 -- `onChosen(role)` shows the role in the hall.
 function HallScreen.Open(onChosen)
   local panel = Panel.Open("Hall")
   local list, rows, chosen = panel.object:Find("Card/Roles"), {}, nil
 
   local function Choose(role)
-    chosen = role
+    chosen, lastChosenId = role, role.id
     for id, row in pairs(rows) do row:GetComponent(UiImage).color = id == role.id and CHOSEN or OTHER end
     onChosen(role)
   end
@@ -36,7 +38,11 @@ function HallScreen.Open(onChosen)
     for place, role in ipairs(roles) do AddRow(role, place) end
     panel.object:Find("Card/New"):SetActive(canCreate)
     panel:Part("Card/Enter", UiButton).interactable = roles[1] ~= nil
-    if roles[1] then Choose(roles[1]) end
+    local again
+    for _, role in ipairs(roles) do
+      if role.id == lastChosenId then again = role end
+    end
+    if again or roles[1] then Choose(again or roles[1]) end
   end
 
   local name = panel:Part("Card/New/Name", UiInputField)

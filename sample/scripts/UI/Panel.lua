@@ -37,6 +37,13 @@ function Panel:Close()
   end
 end
 
+function Panel:IsOpen()
+  for _, panel in ipairs(open) do
+    if panel == self then return true end
+  end
+  return false
+end
+
 -- The UI root outlasts scenes and even the scripts, so panels must be closed by hand.
 function Panel.CloseAll()
   while open[1] do open[#open]:Close() end

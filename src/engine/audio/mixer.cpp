@@ -60,18 +60,35 @@ std::shared_ptr<Voice::Buffer> Voice::BufferOf(const Ref<AudioClip>& clip) {
   return buffer;
 }
 
-Voice::Voice(Ref<AudioClip> clip, bool loop, float pitch, float range)
-    : length_(clip->Seconds() / pitch), range_(range), loop_(loop) {
-  if (HasDevice()) alGenSources(1, &source_);
+Voice::Voice(Ref<AudioClip> clip, bool loop, float pitch, float range) {
+  Restart(std::move(clip), loop, pitch, range);
+}
+
+void Voice::Restart(Ref<AudioClip> clip, bool loop, float pitch, float range) {
+  length_ = clip->Seconds() / pitch;
+  played_ = 0;
+  range_ = range;
+  loop_ = loop;
+  started_ = false;
+  if (!source_ && HasDevice()) alGenSources(1, &source_);
   if (!source_) return;
+  alSourceStop(source_);
   buffer_ = BufferOf(clip);
   alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_->name));
   alSourcei(source_, AL_LOOPING, loop);
   alSourcef(source_, AL_PITCH, pitch);
   alSourcei(source_, AL_SOURCE_RELATIVE, range <= 0);
-  if (range <= 0) return;
+  if (range <= 0) {
+    // At the listener, wherever an earlier clip left it.
+    const Vector3 here = kZero;
+    return alSourcefv(source_, AL_POSITION, &here.x);
+  }
   alSourcef(source_, AL_REFERENCE_DISTANCE, range * kFullVolumeShare);
   alSourcef(source_, AL_MAX_DISTANCE, range);
+}
+
+void Voice::Stop() {
+  if (source_) alSourceStop(source_);
 }
 
 Voice::~Voice() {

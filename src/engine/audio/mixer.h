@@ -14,6 +14,11 @@ class Voice {
   Voice(const Voice&) = delete;
   ~Voice();
 
+  // Starts it over on another clip, keeping its place on the device. It is silent until the next Advance.
+  void Restart(Ref<AudioClip> clip, bool loop, float pitch = 1, float range = 0);
+  // Silences it until it is started over.
+  void Stop();
+
   // It is silent until the first call. False once the clip is over.
   bool Advance(float seconds, float gain, const Vector3& position);
   void SetLoop(bool loop);

@@ -49,7 +49,7 @@ struct Layer {
 // One posting of an event. It has more than one layer only while it cross-fades.
 struct Playing {
   std::string name;
-  const SoundEvent* event;
+  const SoundEvent* event = nullptr;
   Handle<SoundEmitter> emitter;
   Callback<void()> on_end;
   const SoundEvent::Clips* choice = nullptr;
@@ -64,6 +64,9 @@ struct State {
   TextMap<float> parameters;
   std::string language;
   std::list<Playing> playing;
+  // What ended postings and layers leave, for the next ones: a posting then allocates nothing once warm.
+  std::list<Playing> spare;
+  std::vector<std::unique_ptr<Voice>> spare_voices;
 };
 
 State& state = *new State;
@@ -86,7 +89,20 @@ void FollowChoice(Playing& playing) {
       clips.empty() ? nullptr : clips[Random::Shared().Range(0, static_cast<int>(clips.size()))];
   if (!clip) return;
   const float pitch = 1 + Clamp(event.pitch_variation, 0, 0.9f) * Random::Shared().Range(-1.0f, 1.0f);
-  playing.layers.push_back({std::make_unique<Voice>(clip, event.loop, pitch, event.range), {0, 1, seconds}});
+  std::unique_ptr<Voice> voice;
+  if (state.spare_voices.empty()) {
+    voice = std::make_unique<Voice>(clip, event.loop, pitch, event.range);
+  } else {
+    voice = std::move(state.spare_voices.back());
+    state.spare_voices.pop_back();
+    voice->Restart(clip, event.loop, pitch, event.range);
+  }
+  playing.layers.push_back({std::move(voice), {0, 1, seconds}});
+}
+
+void SpareVoiceOf(Layer& layer) {
+  layer.voice->Stop();
+  state.spare_voices.push_back(std::move(layer.voice));
 }
 
 // False once it is over.
@@ -101,7 +117,9 @@ bool Advance(Playing& playing, float elapsed) {
   std::erase_if(playing.layers, [&](Layer& layer) {
     const bool sounds = layer.voice->Advance(elapsed, volume * layer.fade.Advance(elapsed),
                                              playing.emitter->Object().Position());
-    return !sounds || (layer.fade.level == 0 && layer.fade.target == 0);
+    const bool is_over = !sounds || (layer.fade.level == 0 && layer.fade.target == 0);
+    if (is_over) SpareVoiceOf(layer);
+    return is_over;
   });
   return goes_on || !playing.layers.empty();
 }
@@ -151,8 +169,13 @@ void Sound::Post(std::string_view name, SceneObject& object, Callback<void()> on
   if (event && event->single && std::any_of(state.playing.begin(), state.playing.end(), is_same))
     event = nullptr;
 
-  Playing& playing =
-      state.playing.emplace_back(Playing{event ? entry->first : "", event, emitter, std::move(on_end)});
+  if (state.spare.empty()) state.spare.emplace_back();
+  state.playing.splice(state.playing.end(), state.spare, state.spare.begin());
+  Playing& playing = state.playing.back();
+  playing.name = event ? std::string_view(entry->first) : std::string_view();
+  playing.event = event;
+  playing.emitter = emitter;
+  playing.on_end = std::move(on_end);
   if (event) FollowChoice(playing);
 }
 
@@ -194,6 +217,15 @@ void Sound::Update() {
     if (!Advance(*playing, Time::UnscaledDelta())) ended.splice(ended.end(), state.playing, playing);
   }
   for (const Playing& playing : ended) Guarded(playing.on_end);
+  for (Playing& playing : ended) {
+    for (Layer& layer : playing.layers) SpareVoiceOf(layer);
+    playing.layers.clear();
+    playing.on_end = {};
+    playing.emitter = {};
+    playing.choice = nullptr;
+    playing.stopping = false;
+  }
+  state.spare.splice(state.spare.end(), ended);
 }
 
 void Sound::Shutdown() {

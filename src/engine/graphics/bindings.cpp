@@ -1,5 +1,6 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/debug_draw.h"
 #include "engine/graphics/debug_panels.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/lod_group.h"
@@ -123,6 +124,8 @@ void BindCamerasAndLights() {
 
 void RegisterGraphics() {
   RegisterLoaders();
+  FrameLoop::On(Stage::Input).Add(&DebugDraw::BeginFrame);
+  FrameLoop::On(Stage::Drawing).Add(&DebugDraw::Run);
   FrameLoop::On(Stage::Drawing).Add(&DebugPanels::Run);
   FrameLoop::On(Stage::Drawing).Add(&Graphics::DrawFrame);
   BindMaterials();

@@ -15,6 +15,7 @@ Vector2 mouse, mouse_before;
 float scroll = 0;
 std::string typed;
 bool left_button_is_finger = false;
+bool multi_touch = true;
 
 // Each gives false if it must wait for the next frame.
 std::deque<std::function<bool()>> events;
@@ -36,6 +37,8 @@ bool ApplyTouch(int finger_id, Vector2 position, bool down) {
       std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.finger_id == finger_id; });
   if (touch == touches.end()) {
     if (!down) return true;
+    const auto on_screen = [](const Touch& t) { return t.phase != TouchPhase::Ended; };
+    if (!multi_touch && std::any_of(touches.begin(), touches.end(), on_screen)) return true;
     touch = touches.insert(touch, {finger_id, TouchPhase::Began, position});
   } else {
     // A beginning and an end are each seen for a frame, at the place where they happened.
@@ -74,6 +77,8 @@ Vector2 Input::MousePosition() { return mouse; }
 Vector2 Input::MouseDelta() { return mouse - mouse_before; }
 float Input::Scroll() { return scroll; }
 std::span<const Touch> Input::Touches() { return touches; }
+bool Input::MultiTouchEnabled() { return multi_touch; }
+void Input::MultiTouchEnabled(bool enabled) { multi_touch = enabled; }
 
 void Input::InjectKey(Key key, bool down) {
   events.push_back([=] { return Flip(SwitchOf(key), down); });

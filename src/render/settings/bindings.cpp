@@ -54,6 +54,8 @@ void RegisterRenderSettings() {
               })
       .Method("GetCurrentGameVersion",
               [](SystemSettingHelper&) { return SystemSettingHelper::GetCurrentGameVersion(); })
+      .Method("EnableMultiTouch",
+              [](SystemSettingHelper&, bool on) { SystemSettingHelper::EnableMultiTouch(on); })
       .Constant("ChangeQuality", std::string(SystemSettingHelper::ChangeQuality))
       .Constant("SystemSettingSwitchOn", SystemSettingHelper::SystemSettingSwitchOn)
       .Constant("SystemSettingSwitchOff", SystemSettingHelper::SystemSettingSwitchOff);

@@ -5,6 +5,7 @@
 #include "engine/base/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/light.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 #include "render/settings/camera_render_data.h"
@@ -90,6 +91,12 @@ void ApplyQuality(const Camera& camera, const CameraRenderData* data) {
   Settings::MainlightShadowDistance2 = quality.shadow_distance * quality.shadow_distance;
   Settings::SoftShadowOn = Settings::MainlightShadowEnable && quality.soft_shadows;
   Settings::ShadowMode = Quality::shadowCascadeOption();
+  // The instance renderer projects the shadows of trees along the sun, to keep those that fall into view.
+  if (const Handle<Light> sun = Light::Sun(camera.culling_mask)) {
+    Settings::MainlightDirection = sun->Object().Forward();
+    Settings::MainlightColor = sun->color;
+    Settings::MainlightIntensity = sun->intensity;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/services/game_prefs.h"
+#include "engine/input/input.h"
 #include "render/settings/custom_quality_manager.h"
 #include "sdk/analytics/reports.h"
 
@@ -83,5 +84,7 @@ unsigned SystemSettingHelper::GetQualitySettingValue(unsigned setting_type) {
 std::string SystemSettingHelper::GetCurrentGameVersion() {
   return GameManager::GAME_VERSION() + "_" + GameManager::CODE_VERSION();
 }
+
+void SystemSettingHelper::EnableMultiTouch(bool isEnable) { Input::MultiTouchEnabled(isEnable); }
 
 }  // namespace qx

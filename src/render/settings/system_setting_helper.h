@@ -16,6 +16,8 @@ class SystemSettingHelper {
   static unsigned GetQualitySettingValue(unsigned setting_type);
   // The game's version and the code's, joined by "_".
   static std::string GetCurrentGameVersion();
+  // Off, only one finger at a time is seen.
+  static void EnableMultiTouch(bool isEnable);
 };
 
 }  // namespace qx

@@ -1,5 +1,6 @@
 #include "units/sync/unit_sync_controller.h"
 
+#include "core/devtools/test_sync_unit.h"
 #include "core/game_manager.h"
 #include "core/game_util.h"
 #include "engine/base/log.h"
@@ -192,7 +193,8 @@ void UnitSyncController::SendMessage(bool by_difference) {
   FillUnitSyncDataWithUnitState(data);
 
   if (!GameManager::s_bIsOnlineGame) {
-    // TODO(core): give the scene's TestSyncUnit, if there is one, a copy of `data`
+    // Offline, a test unit in the scene may replay the record on a ghost; it keeps a copy.
+    if (TestSyncUnit* test = TestSyncUnit::Instance()) test->ReceiveSyncData(data);
     return SendPackageStat::Instance().StatSendPkg(by_difference, 0);
   }
   SendUnitSync(message, by_difference);

@@ -107,18 +107,21 @@ struct Streamer {
                   [](auto& chunk) { return !chunk || chunk->IsSubSceneLoadFinished(); });
   }
 
-  void CheckPrepeardActiveScenes(const Vector3& position) {
+  void CheckPrepeardActiveScenes() {
     if (!AreAllLoaded(true)) return;
     Physics::SyncTransforms();
     SceneManagerReady = true;
-    TriggerActiveSceneFinishCallback(position);
+    TriggerActiveSceneFinishCallback();
   }
 
-  void TriggerActiveSceneFinishCallback(const Vector3& position) {
+  // The ground is sampled where the world was started, not where the player happens to be: until the
+  // callback has put him there, he may still stand where he was before a teleport.
+  void TriggerActiveSceneFinishCallback() {
     // Taken first, because the callback may start the next initial load.
     const SubSceneManager::FinishCallback finished = std::exchange(ActiveScenesFinishCallback, {});
     if (!finished) return;
     sLoadingProgress = 1;
+    const Vector3 position = SubSceneManager::ServerToClientPosition(StartPosition);
     const float height = SampleInitHeight(position);
     Guarded([&] {
       finished(SubSceneManager::ClientToServerPosition({position.x, height, position.z}), height);
@@ -131,6 +134,7 @@ struct Streamer {
   std::vector<SubSceneIndex> visible, sketched;
   std::vector<VisibleRecord> VisibleTemplateInstances;
   SubSceneManager::FinishCallback ActiveScenesFinishCallback;
+  Vector3 StartPosition;  // Server coordinates.
   Bounds ChunkInnerBound, ChunkOuterBound;
   bool SceneManagerReady = false;
   int FrameCounter = 0;
@@ -150,9 +154,9 @@ void SubSceneManager::UpdateSubSceneManager(const Vector3& position) {
   WorkerThreadQueue::WaitForFinish();
   streamer.UpdateLoadTemplateInstances();
   if (ActivedMapName.empty()) {
-    streamer.TriggerActiveSceneFinishCallback(position);
+    streamer.TriggerActiveSceneFinishCallback();
   } else if (!streamer.SceneManagerReady) {
-    streamer.CheckPrepeardActiveScenes(position);
+    streamer.CheckPrepeardActiveScenes();
   } else if (std::exchange(streamer.FrameCounter, Time::FrameCount()) != Time::FrameCount()) {
     streamer.UpdateSubSceneVisible(position);
   }
@@ -174,8 +178,9 @@ void SubSceneManager::PrepearInitSubScenes(const Vector3& position, const Vector
   AssetInstanceManager::Manager();
   streamer.SceneManagerReady = false;
   streamer.ActiveScenesFinishCallback = std::move(finished);
+  streamer.StartPosition = position;
   streamer.sLoadingProgress = 0;
-  streams ? streamer.UpdateSubSceneVisible(player) : streamer.TriggerActiveSceneFinishCallback(player);
+  streams ? streamer.UpdateSubSceneVisible(player) : streamer.TriggerActiveSceneFinishCallback();
   const auto wanted = std::ranges::count(streamer.visible, true, &SubSceneIndex::LoadSubScene);
   streamer.sLoadingSetp = 1 / std::max(1.0f, static_cast<float>(wanted));
 

@@ -114,7 +114,7 @@ const std::array<Ref<Material>, 3>& AssetInstanceBatcher::GetMaterialInstance(co
   if (!Asset.AssetMaterial) return kNone;
   auto [at, added] = CachedMaterialInstances.try_emplace(Asset.AssetMaterial.Get());
   if (added) {
-    at->second = std::make_unique<MaterialInfo>(Asset.AssetMaterial, Asset.Type);
+    at->second = std::make_unique<MaterialInfo>(Asset.AssetMaterial, Asset);
   } else {
     at->second->FollowSettings(Asset, eliminate);
   }

@@ -34,22 +34,48 @@ void RegisterInstanceBatching() {
       .Property("Flag", [](const ServerInstanceInfo& info) { return info.Flag; })
       .Property("ItemID", [](const ServerInstanceInfo& info) { return info.ItemID; })
       .Property("Pos", [](const ServerInstanceInfo& info) { return info.Pos; });
-  lua::Class<Batcher::InstanceInfo>("AssetInstanceBatcher.InstanceInfo")
+  // The render task fills the inner list of the records that GetInstanceInfo gives, and reads their radius.
+  using Search = Batcher::InstanceInfo;
+  lua::Class<Search>("AssetInstanceBatcher.InstanceInfo")
       .New([] { return std::make_shared<AssetInstanceBatcher::InstanceInfo>(); })
-      .Field("Positions", &Batcher::InstanceInfo::Positions)
-      .Field("SearchRadius", &Batcher::InstanceInfo::SearchRadius)
-      .Field("SearchRadius2", &Batcher::InstanceInfo::SearchRadius2)
-      .Method("MarkCanSwap", &Batcher::InstanceInfo::MarkCanSwap)
-      .Method("SwapFilledInstances", &Batcher::InstanceInfo::SwapFilledInstances)
-      .Method("AddInfo", &Batcher::InstanceInfo::AddInfo)
-      .Method("Clear", &Batcher::InstanceInfo::Clear);
+      .Field("Positions", &Search::Positions)
+      .Field("SearchRadius", &Search::SearchRadius)
+      .Property(
+          "SearchRadius2", [](const Search& search) { return search.SearchRadius2; },
+          [](Search& search, float radius2) {
+            WorkerThreadQueue::WaitForFinish();
+            search.SearchRadius2 = radius2;
+          })
+      .Method("MarkCanSwap",
+              [](Search& search) {
+                WorkerThreadQueue::WaitForFinish();
+                search.MarkCanSwap();
+              })
+      .Method("SwapFilledInstances",
+              [](Search& search) {
+                WorkerThreadQueue::WaitForFinish();
+                search.SwapFilledInstances();
+              })
+      .Method("AddInfo",
+              [](Search& search, const Vector3& position) {
+                WorkerThreadQueue::WaitForFinish();
+                search.AddInfo(position);
+              })
+      .Method("Clear", [](Search& search) {
+        WorkerThreadQueue::WaitForFinish();
+        search.Clear();
+      });
   auto batcher = lua::Class<Batcher>("AssetInstanceBatcher");
   batcher.Static("Distance", &Batcher::Distance)
       .Static("DistanceXZ", &Batcher::DistanceXZ)
       .Static("EncodePosition", &Batcher::EncodePosition)
       .Static("GetInstanceInfo", &Batcher::GetInstanceInfo)
       .Static("GetAssetGUIDInSearchItemID", &Batcher::GetAssetGUIDInSearchItemID)
-      .Static("SwapFilledSearchRadiusInstances", &Batcher::SwapFilledSearchRadiusInstances)
+      .Static("SwapFilledSearchRadiusInstances",
+              [] {
+                WorkerThreadQueue::WaitForFinish();
+                Batcher::SwapFilledSearchRadiusInstances();
+              })
       .Static("ThreadMarkSearchRadiusInstancesCanSwap",
               [] {
                 WorkerThreadQueue::WaitForFinish();

@@ -15,9 +15,10 @@ int AsInt(bool value) { return value ? 1 : 0; }
 
 }  // namespace
 
-MaterialInfo::MaterialInfo(const Ref<Material>& source, AssetType type) : Template(source) {
+MaterialInfo::MaterialInfo(const Ref<Material>& source, const GameAssets& collection) : Template(source) {
+  const AssetType type = collection.Type;
   const bool waving = type != AssetType::Asset_Object, grass = type == AssetType::Asset_Grass;
-  const bool interact = EngineRenderSettings::EnableVegetationInteract;
+  const bool interact = EngineRenderSettings::EnableVegetationInteract && collection.EnableActorInteract;
   for (int level = 0; level < 3; ++level) {
     Ref<Material> material = source->Clone();
     material->queue = (source->shader ? source->shader->queue : source->Queue()) + level;
@@ -25,7 +26,6 @@ MaterialInfo::MaterialInfo(const Ref<Material>& source, AssetType type) : Templa
     material->SetKeyword(Ids::_VEGETATION_WAVING_FAST, level > 0);
     material->SetKeyword(Ids::_ADDITIONAL_LIGHTS_VERTEX, level < 2 || grass);
     if (level > 0) material->SetKeyword(Ids::_SHADOWS_SOFT_ON, false);
-    // The group's own switch comes in with the first update.
     material->SetKeyword(Ids::_GRASS_INTERACT_OFF, level > 0 || !interact);
     material->SetKeyword(Ids::_NORMALMAP_OFF, level == 2 && grass);
     material->SetKeyword(Ids::_SPECULARHIGHLIGHTS_OFF, level == 2 && type != AssetType::Asset_Object);

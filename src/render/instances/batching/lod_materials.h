@@ -10,7 +10,7 @@ namespace qx {
 class MaterialInfo {
  public:
   // Made with the keywords of the levels, but no setting applied yet.
-  MaterialInfo(const Ref<Material>& source, AssetType type);
+  MaterialInfo(const Ref<Material>& source, const GameAssets& collection);
   ~MaterialInfo() { DestoryMaterialInfo(); }
   MaterialInfo(const MaterialInfo&) = delete;
   MaterialInfo& operator=(const MaterialInfo&) = delete;

@@ -33,11 +33,6 @@ Vector2 RangeOf(std::span<const TerrainBlendTextures::Tile> tiles) {
   return range;
 }
 
-void SortForDrawing(std::vector<TerrainBlendTextures::Tile>& tiles) {
-  std::erase_if(tiles, [](const auto& tile) { return !HasMaps(tile); });
-  std::ranges::stable_sort(tiles, {}, [](const auto& tile) { return tile.TerrainX + tile.TerrainZ; });
-}
-
 // The corner of the lowest column and the lowest row among the tiles, whether or not a tile stands there:
 // with a neighbour still loading, the tiles need not fill a rectangle, and every one of them must still lie
 // in the window that starts at the origin.
@@ -85,6 +80,32 @@ TerrainBlendTextures::Fingerprint& TerrainBlendTextures::CachedRebuildHeightID()
 TerrainBlendTextures::Fingerprint& TerrainBlendTextures::CachedRebuildBlendID() {
   static auto& fingerprint = *new Fingerprint;
   return fingerprint;
+}
+
+std::span<const TerrainBlendTextures::Tile> TerrainBlendTextures::SortForDrawing(
+    std::span<const Tile> tiles) {
+  sorted_.clear();
+  for (const Tile& tile : tiles) {
+    if (HasMaps(tile)) sorted_.push_back(tile);
+  }
+  // By their diagonal, and otherwise as they came. An insertion sort keeps that order without the buffer that
+  // a stable sort takes, and there are a few tiles at most.
+  const auto diagonal = [](const Tile& tile) { return tile.TerrainX + tile.TerrainZ; };
+  for (size_t i = 1; i < sorted_.size(); ++i) {
+    for (size_t j = i; j > 0 && diagonal(sorted_[j]) < diagonal(sorted_[j - 1]); --j)
+      std::swap(sorted_[j], sorted_[j - 1]);
+  }
+  return sorted_;
+}
+
+const TerrainBlendTextures::Fingerprint& TerrainBlendTextures::FingerprintOf(std::span<const Tile> tiles,
+                                                                             const Vector3& origin) {
+  fingerprint_.valid = true;
+  fingerprint_.maps.clear();
+  for (const Tile& tile : tiles)
+    fingerprint_.maps.emplace_back(tile.TerrainBasemap.Untyped(), tile.HeightMapData.Untyped());
+  fingerprint_.origin = origin;
+  return fingerprint_;
 }
 
 void TerrainBlendTextures::ResetCachedRebuildIDs() { CachedRebuildHeightID() = CachedRebuildBlendID() = {}; }
@@ -153,18 +174,15 @@ const TerrainBlendTextures::Tile* TerrainBlendTextures::Draw(const Ref<RenderTex
   return last;
 }
 
-bool TerrainBlendTextures::UpdateGlobalTerrainHeightTexture(std::vector<Tile> HeightTerrains) {
+bool TerrainBlendTextures::UpdateGlobalTerrainHeightTexture(std::span<const Tile> all_tiles) {
   ShaderGlobals().SetKeyword(kMeshBlend, EngineRenderSettings::TerrainBlending);
   if (InitTerrainBlendingResources(false) == ResChangedType::Res_Heightmap || AutoRebuildex)
     CachedRebuildHeightID() = {};
-  SortForDrawing(HeightTerrains);
+  const std::span<const Tile> HeightTerrains = SortForDrawing(all_tiles);
   const std::optional<Tile> origin = OriginOf(HeightTerrains);
   if (!origin) return false;
-  Fingerprint fingerprint{true, {}, kZero};
-  for (const Tile& tile : HeightTerrains)
-    fingerprint.maps.emplace_back(tile.TerrainBasemap.Untyped(), tile.HeightMapData.Untyped());
   // The coordinates are in client space, so a new world centre needs a new texture even over the same tiles.
-  fingerprint.origin = origin->TerrainPos;
+  const Fingerprint& fingerprint = FingerprintOf(HeightTerrains, origin->TerrainPos);
   if (fingerprint == CachedRebuildHeightID()) return false;
   CachedRebuildHeightID() = fingerprint;
 
@@ -184,18 +202,16 @@ bool TerrainBlendTextures::UpdateGlobalTerrainHeightTexture(std::vector<Tile> He
   return true;
 }
 
-bool TerrainBlendTextures::UpdateGlobalTerrainBlendingTexture(std::vector<Tile> BlendingTerrains,
+bool TerrainBlendTextures::UpdateGlobalTerrainBlendingTexture(std::span<const Tile> all_tiles,
                                                               bool RedbuldHeightmap) {
   if (!EnableTerrainBlending()) return false;
   const ResChangedType changed = InitTerrainBlendingResources(true);
-  SortForDrawing(BlendingTerrains);
+  const std::span<const Tile> BlendingTerrains = SortForDrawing(all_tiles);
   if (BlendingTerrains.empty()) return false;
   if (changed == ResChangedType::Res_Basemap || AutoRebuildex || RedbuldHeightmap)
     CachedRebuildBlendID() = {};
   const Tile origin = *OriginOf(BlendingTerrains);
-  Fingerprint fingerprint{true, {}, origin.TerrainPos};
-  for (const Tile& tile : BlendingTerrains)
-    fingerprint.maps.emplace_back(tile.TerrainBasemap.Untyped(), tile.HeightMapData.Untyped());
+  const Fingerprint& fingerprint = FingerprintOf(BlendingTerrains, origin.TerrainPos);
   if (fingerprint == CachedRebuildBlendID()) return false;
   CachedRebuildBlendID() = fingerprint;
 
@@ -216,6 +232,7 @@ bool TerrainBlendTextures::UpdateGlobalTerrainBlendingTexture(std::vector<Tile> 
 
 void TerrainBlendTextures::ReleaseTerrainBlendingResources() {
   ResetCachedRebuildIDs();
+  sorted_.clear();
   TerrainBlendingBuffer.Clear();
   TerrainHeightBuffer.Clear();
   TerrainBlendingTex = TerrainHeightTex = nullptr;

@@ -34,8 +34,8 @@ class TerrainBlendTextures {
 
   ResChangedType InitTerrainBlendingResources(bool Basemap);
   // Both give whether they drew. The blend texture is drawn whenever the height texture just was.
-  bool UpdateGlobalTerrainHeightTexture(std::vector<Tile> HeightTerrains);
-  bool UpdateGlobalTerrainBlendingTexture(std::vector<Tile> BlendingTerrains, bool RedbuldHeightmap);
+  bool UpdateGlobalTerrainHeightTexture(std::span<const Tile> HeightTerrains);
+  bool UpdateGlobalTerrainBlendingTexture(std::span<const Tile> BlendingTerrains, bool RedbuldHeightmap);
   // Both are drawn at the next update, whatever their tiles.
   static void ResetCachedRebuildIDs();
   void ReleaseTerrainBlendingResources();
@@ -62,6 +62,13 @@ class TerrainBlendTextures {
   };
   static Fingerprint& CachedRebuildHeightID();
   static Fingerprint& CachedRebuildBlendID();
+
+  // The tiles with both maps, in the order in which they are drawn, and their fingerprint. Kept between
+  // frames so that an unchanged set costs no allocation.
+  std::span<const Tile> SortForDrawing(std::span<const Tile> tiles);
+  const Fingerprint& FingerprintOf(std::span<const Tile> tiles, const Vector3& origin);
+  std::vector<Tile> sorted_;
+  Fingerprint fingerprint_;
 
   // Gives the last tile that it drew, or null.
   const Tile* Draw(const Ref<RenderTexture>& target, const Color& clear, std::span<const Tile> tiles,
