@@ -1,6 +1,7 @@
 #include "render/instances/batching/terrain_blend_textures.h"
 #include "engine/graphics/texture.h"
 #include "render/settings/engine_render_settings.h"
+#include "tests/engine/graphics_support.h"
 #include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
 #include "world/terrain/terrain_height_map.h"
@@ -61,6 +62,23 @@ TEST_F(TerrainBlendTexturesTest, DrawEachNearTileIntoItsShareAndRedrawOnlyWhenTh
   EXPECT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(moved));
 }
 
+TEST_F(TerrainBlendTexturesTest, KeepEveryTileOfAnUnevenSetInTheWindow) {
+  // Two tiles at opposite corners of a square whose other two are still loading. Neither has both the lowest
+  // column and the lowest row, so the window starts at the empty corner between them.
+  std::vector tiles{TileAt(2, 4, {255, 0, 0, 255}), TileAt(3, 3, {0, 0, 255, 255})};
+  tiles[0].TerrainPos.z = 1250;
+  ASSERT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(tiles));
+  ASSERT_TRUE(textures_.UpdateGlobalTerrainBlendingTexture(tiles, true));
+  const Image blend = textures_.BlendingTexture()->Read();
+  EXPECT_EQ(blend.At(16, 48).r, 255) << "the tile of the lowest column, one row up";
+  EXPECT_EQ(blend.At(48, 16).b, 255) << "the tile of the lowest row, one column along";
+  EXPECT_EQ(blend.At(16, 16).g, 255) << "the empty corner keeps the clear colour";
+  EXPECT_EQ(blend.At(16, 16).r, 0);
+  // The texture's corner is that of the empty tile, in client coordinates: x as tile 2's, z as tile 3's.
+  const float share = 0.5f / 1250;
+  EXPECT_THAT(ShaderGlobals().GetVector("_TerrainBlendCoord"), IsNear(Vector4(0, 0, share, share)));
+}
+
 TEST_F(TerrainBlendTexturesTest, LeaveTheBlendTextureAloneWithoutWaving) {
   const std::vector tiles{TileAt(2, 3, {255, 0, 0, 255}, 0, 100)};
   EngineRenderSettings::EnableVegetationWaving = false;
@@ -68,6 +86,57 @@ TEST_F(TerrainBlendTexturesTest, LeaveTheBlendTextureAloneWithoutWaving) {
   EXPECT_FALSE(textures_.BlendingTexture());
   EXPECT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(tiles));
   EXPECT_EQ(textures_.HeightTexture()->Read().At(8, 8).r, 255) << "an opaque base map is the tile's top";
+}
+
+using TerrainMeshBlending = GraphicsTest;
+
+TEST_F(TerrainMeshBlending, TreesTakeOnTheGroundsColourAtTheirFootWhereTheQualityAsksForIt) {
+  // Level red ground at height 0 from the client origin, and a blue block that stands on it.
+  const auto heights = MakeAsset<TerrainHeightMap>();
+  heights->TerrainMinMaxY = {0, 0};
+  const std::vector<TerrainBlendTextures::Tile> ground{
+      {MakeAsset<Texture>(4, 4, Color32{255, 0, 0, 255}), heights, kZero, 2, 3}};
+  EngineRenderSettings::EnableVegetationWaving = true;
+  ShaderGlobals().SetVector("_WindDirection", {0, 0, 1, 1});
+  const Ref<Material> bark = Painted(kPureBlue, "vegetation");
+  bark->SetFloat("_TerrainBlendMax", 1);
+  Put(Primitive::Cube, {3, 2, 3}, 4, bark);
+  camera_.Object().SetPosition({3, 2, -10});
+
+  for (const bool blending : {true, false}) {
+    EngineRenderSettings::TerrainBlending = blending;
+    TerrainBlendTextures textures;
+    textures.BlendingResolution = textures.HeightmapResolution = 64;
+    ASSERT_TRUE(textures.UpdateGlobalTerrainHeightTexture(ground));
+    ASSERT_TRUE(textures.UpdateGlobalTerrainBlendingTexture(ground, true));
+    Shoot();
+    const Color32 foot = PixelAt({3, 0.2f, 1}), top = PixelAt({3, 3.8f, 1});
+    EXPECT_LT(top.r, top.b) << blending;
+    if (blending) {
+      EXPECT_GT(foot.r, foot.b);
+    } else {
+      EXPECT_LT(foot.r, foot.b);
+    }
+    TerrainBlendTextures::ResetCachedRebuildIDs();
+  }
+}
+
+TEST_F(TerrainMeshBlending, TheEliminateTextureReachesTheVegetationOfEveryMaterial) {
+  ShaderGlobals().SetVector("_WindDirection", {0, 0, 1, 1});
+  const Ref<Material> bark = Painted(kPureBlue, "vegetation");
+  bark->SetKeyword("_VEGETATION_ELIMINATE_ON", true);
+  Put(Primitive::Cube, {0, 0, 0}, 2, bark);
+  Put(Primitive::Cube, {3, 0, 0}, 1, bark);
+  Shoot();
+  EXPECT_GT(PixelAt(kZero).b, 50) << "nothing is taken away yet";
+
+  // Trees and objects read the green channel. The texture covers the metre about the origin, and its rim
+  // reaches no further.
+  ShaderGlobals().SetTexture("_EliminateTexture", MakeAsset<Texture>(4, 4, Color32{0, 255, 0, 255}));
+  ShaderGlobals().SetVector("_EliminateVolumeCoord", {1, 1, 0.5f, 0.5f});
+  Shoot();
+  EXPECT_EQ(PixelAt(kZero).b, 0);
+  EXPECT_GT(PixelAt({3, 0, -0.5f}).b, 50);
 }
 
 }  // namespace

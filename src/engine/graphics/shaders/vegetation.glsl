@@ -8,14 +8,15 @@
 #pragma pass Shadow
 #pragma keywords _GRASS _VEGETATION_WAVING _VEGETATION_WAVING_FAST _GRASS_INTERACT_OFF _VEGETATION_ELIMINATE_ON
 #pragma keywords _VEGETATION_ADDITIONAL_VERTEX_LIGHTS _SHADOWS_SOFT_ON _MAIN_LIGHT_SHADOWS_CASCADE_OFF
+#pragma keywords _TERRAIN_MESH_BLEND
 #pragma default _LODFactor 1 1 0 0
 #pragma default _WavingTint 1 1 1 0
 #pragma default _MotionParameters 1 1 0 0.125
 #pragma default _WaveAndDistance 10000 0.0002 5 -0.0002
 #pragma default _PlayerGrassParameters 0.75 0.75 0 0
 #pragma default _TerrainBlendMax 0.5
-#pragma default _TerrainNormalTexture black
-#pragma default _EliminateTexture black
+// The ground's textures and the eliminate texture are the renderer's globals, so they have no defaults here,
+// which every material would copy and which would hide them.
 // Far levels leave out the lights besides the sun, and soft or cascaded shadows.
 #ifndef _VEGETATION_ADDITIONAL_VERTEX_LIGHTS
 #define NO_EXTRA_LIGHTS
@@ -46,6 +47,11 @@ uniform float _TerrainBlendMax;
 uniform sampler2D _TerrainNormalTexture;
 uniform vec4 _EliminateVolumeCoord;
 uniform sampler2D _EliminateTexture;
+// The ground's height over the tiles about the camera, sixteen bits over red and green, from the lowest (z) to
+// the highest (w) ground of them all.
+uniform sampler2D _TerrainHeightTexture;
+uniform vec4 _TerrainHeightCoord;
+uniform vec4 _TerrainHeightMinMaxHeight;
 // Only for the objects that stand in for one instance: where it was placed, and its shake while gathered.
 uniform vec4 _WavingOffsetFactor;
 uniform vec4 _GatherShake;  // When the shake began, and how strong it is.
@@ -105,16 +111,34 @@ void main() {
   float blend = _TerrainBlendMax * (1.0 - clamp(height * 4.0, 0.0, 1.0));
   v_color.rgb = mix(v_color.rgb, ground, blend);
 #endif
+#elif defined(_TERRAIN_MESH_BLEND)
+#ifdef HAS_TerrainHeightTexture
+#ifdef HAS_TerrainNormalTexture
+  // Where a tree or an object meets the ground it takes on the ground's colour, so that it seems to stand in it
+  // rather than on it. Only the near tiles have colours to give.
+  vec2 coded = textureLod(_TerrainHeightTexture, world.xz * _TerrainHeightCoord.zw + _TerrainHeightCoord.xy, 0.0).rg;
+  float ground = mix(_TerrainHeightMinMaxHeight.z, _TerrainHeightMinMaxHeight.w, coded.r + coded.g / 255.0);
+  vec2 near_uv = world.xz * _TerrainBlendCoord.zw + _TerrainBlendCoord.xy;
+  vec2 inside = step(vec2(0.0), near_uv) * step(near_uv, vec2(1.0));
+  float foot = _TerrainBlendMax * inside.x * inside.y * (1.0 - clamp((world.y - ground) * 2.0, 0.0, 1.0));
+  v_color.rgb = mix(v_color.rgb, textureLod(_TerrainNormalTexture, near_uv, 0.0).rgb, foot);
+#endif
+#endif
 #endif
 #ifdef _VEGETATION_ELIMINATE_ON
+#ifdef HAS_EliminateTexture
   // Inside an eliminate volume the instance is not drawn at all: grass by the red channel, the rest by the green.
-  vec4 eliminated = textureLod(_EliminateTexture, root.xz * _EliminateVolumeCoord.xy + _EliminateVolumeCoord.zw, 0.0);
+  // The texture covers only the ground about the player; its rim must not reach out beyond it.
+  vec2 eliminate_uv = root.xz * _EliminateVolumeCoord.xy + _EliminateVolumeCoord.zw;
+  vec2 covered = step(vec2(0.0), eliminate_uv) * step(eliminate_uv, vec2(1.0));
+  vec4 eliminated = textureLod(_EliminateTexture, eliminate_uv, 0.0) * (covered.x * covered.y);
 #ifdef _GRASS
   float hidden = eliminated.r;
 #else
   float hidden = eliminated.g;
 #endif
   if (hidden > 0.5) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+#endif
 #endif
   LightVertex(world, WorldNormal(a_normal));
 }

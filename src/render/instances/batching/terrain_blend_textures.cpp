@@ -13,6 +13,7 @@ constexpr PropertyId kHeightTexture = "_TerrainHeightTexture", kBlendTexture = "
 constexpr PropertyId kBlendCoord = "_TerrainBlendCoord", kMinMaxHeight = "_TerrainMinMaxHeight";
 constexpr PropertyId kHeightCoord = "_TerrainHeightCoord", kHeightMinMax = "_TerrainHeightMinMaxHeight";
 constexpr PropertyId kBaseMap = "_BaseMap";
+constexpr PropertyId kMeshBlend = "_TERRAIN_MESH_BLEND";  // Trees and objects take on the ground's colour.
 constexpr int kBlendPass = 1, kHeightPass = 2;
 constexpr int kHeightWindow = 4, kBlendWindow = 2;                   // Tiles along a side.
 constexpr std::array TerrainHeightOffset{-1.5f, -0.5f, 0.5f, 1.5f};  // Quad centres, in quarter widths.
@@ -32,6 +33,26 @@ Vector2 RangeOf(std::span<const TerrainBlendTextures::Tile> tiles) {
   return range;
 }
 
+// The corner of the lowest column and the lowest row among the tiles, whether or not a tile stands there:
+// with a neighbour still loading, the tiles need not fill a rectangle, and every one of them must still lie
+// in the window that starts at the origin.
+std::optional<TerrainBlendTextures::Tile> OriginOf(std::span<const TerrainBlendTextures::Tile> tiles) {
+  if (tiles.empty()) return {};
+  TerrainBlendTextures::Tile origin;
+  origin.TerrainX = std::ranges::min(tiles, {}, &TerrainBlendTextures::Tile::TerrainX).TerrainX;
+  origin.TerrainZ = std::ranges::min(tiles, {}, &TerrainBlendTextures::Tile::TerrainZ).TerrainZ;
+  const TerrainBlendTextures::Tile& first = tiles.front();
+  const float size = SubSceneManager::GlobalSubSceneTerrainSize;
+  origin.TerrainPos =
+      first.TerrainPos - Vector3(static_cast<float>(first.TerrainX - origin.TerrainX) * size, 0,
+                                 static_cast<float>(first.TerrainZ - origin.TerrainZ) * size);
+  return origin;
+}
+
+bool SameOwner(const std::weak_ptr<Asset>& a, const std::weak_ptr<Asset>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+
 Ref<Mesh> MakePlane() {
   MeshData plane;
   plane.positions = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
@@ -43,6 +64,13 @@ Ref<Mesh> MakePlane() {
 }
 
 }  // namespace
+
+bool TerrainBlendTextures::Fingerprint::operator==(const Fingerprint& other) const {
+  return valid == other.valid && origin == other.origin &&
+         std::ranges::equal(maps, other.maps, [](const auto& a, const auto& b) {
+           return SameOwner(a.first, b.first) && SameOwner(a.second, b.second);
+         });
+}
 
 TerrainBlendTextures::Fingerprint& TerrainBlendTextures::CachedRebuildHeightID() {
   static auto& fingerprint = *new Fingerprint;
@@ -75,7 +103,7 @@ const TerrainBlendTextures::Fingerprint& TerrainBlendTextures::FingerprintOf(std
   fingerprint_.valid = true;
   fingerprint_.maps.clear();
   for (const Tile& tile : tiles)
-    fingerprint_.maps.emplace_back(tile.TerrainBasemap.Get(), tile.HeightMapData.Get());
+    fingerprint_.maps.emplace_back(tile.TerrainBasemap.Untyped(), tile.HeightMapData.Untyped());
   fingerprint_.origin = origin;
   return fingerprint_;
 }
@@ -147,18 +175,11 @@ const TerrainBlendTextures::Tile* TerrainBlendTextures::Draw(const Ref<RenderTex
 }
 
 bool TerrainBlendTextures::UpdateGlobalTerrainHeightTexture(std::span<const Tile> all_tiles) {
+  ShaderGlobals().SetKeyword(kMeshBlend, EngineRenderSettings::TerrainBlending);
   if (InitTerrainBlendingResources(false) == ResChangedType::Res_Heightmap || AutoRebuildex)
     CachedRebuildHeightID() = {};
   const std::span<const Tile> HeightTerrains = SortForDrawing(all_tiles);
-  // The origin is the tile with the lowest indexes.
-  const Tile* origin = nullptr;
-  Vector2Int reference(1024, 1024);
-  for (const Tile& tile : HeightTerrains) {
-    if (tile.TerrainX < reference.x || tile.TerrainZ < reference.y) {
-      origin = &tile;
-      reference = {tile.TerrainX, tile.TerrainZ};
-    }
-  }
+  const std::optional<Tile> origin = OriginOf(HeightTerrains);
   if (!origin) return false;
   // The coordinates are in client space, so a new world centre needs a new texture even over the same tiles.
   const Fingerprint& fingerprint = FingerprintOf(HeightTerrains, origin->TerrainPos);
@@ -189,7 +210,7 @@ bool TerrainBlendTextures::UpdateGlobalTerrainBlendingTexture(std::span<const Ti
   if (BlendingTerrains.empty()) return false;
   if (changed == ResChangedType::Res_Basemap || AutoRebuildex || RedbuldHeightmap)
     CachedRebuildBlendID() = {};
-  const Tile& origin = BlendingTerrains.front();
+  const Tile origin = *OriginOf(BlendingTerrains);
   const Fingerprint& fingerprint = FingerprintOf(BlendingTerrains, origin.TerrainPos);
   if (fingerprint == CachedRebuildBlendID()) return false;
   CachedRebuildBlendID() = fingerprint;

@@ -51,11 +51,13 @@ class TerrainBlendTextures {
  private:
   // What a texture was drawn from: each tile's maps, and where the first lay. Compared as values, so that two
   // different sets never pass for one another.
+  // The maps are known by their owners, not their addresses, so that a freed map and a new one that happens
+  // to take its place do not pass for one another.
   struct Fingerprint {
-    bool operator==(const Fingerprint&) const = default;
+    bool operator==(const Fingerprint& other) const;
 
     bool valid = false;
-    std::vector<std::pair<const void*, const void*>> maps;
+    std::vector<std::pair<std::weak_ptr<Asset>, std::weak_ptr<Asset>>> maps;
     Vector3 origin;
   };
   static Fingerprint& CachedRebuildHeightID();
