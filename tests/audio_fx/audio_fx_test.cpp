@@ -109,7 +109,10 @@ TEST_F(AudioFxTest, ASoundPostedOverAndOverIsHeardEachTimeAndAllocatesNothingOnc
     if (round >= 2) allocations += made;
     EXPECT_GT(Loudness(Listen()), 0.001) << "round " << round;
   }
-  EXPECT_EQ(allocations, 0u);
+  // The sound library allocates by itself now and then, which only a sanitizer's count would include.
+  if (!kCountsLibraryAllocations) {
+    EXPECT_EQ(allocations, 0u);
+  }
 }
 
 TEST_F(AudioFxTest, ABankThatFailsIsNotLoadedAndNotAskedForAgain) {

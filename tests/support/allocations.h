@@ -4,8 +4,14 @@
 
 namespace qx {
 
-// How many times this thread has called operator new.
+// How many times this thread has called operator new. Under a sanitizer it counts every allocation of the
+// thread, those that C libraries make with malloc too.
 uint64_t AllocationCount();
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kCountsLibraryAllocations = true;
+#else
+constexpr bool kCountsLibraryAllocations = false;
+#endif
 
 template <class Work>
 uint64_t AllocationsIn(Work work) {
