@@ -1,21 +1,7 @@
-// For draw lists. "_ClipRect" holds the lower left and upper right corners of what may be drawn.
-#pragma queue 3000
-#pragma default _Blend 1
-#pragma default _ZWrite 0
-#pragma default _Cull 0
-#include "common.glsl"
-#include "surface.glsl"
+// For draw lists: the interface, clipped to its rectangle.
+#include "interface.glsl"
 
-uniform vec4 _ClipRect;
-VARYING vec2 v_position;
-
-#ifdef VERTEX
-void main() {
-  gl_Position = ClipPosition(WorldPoint(a_position));
-  ColorVertex();
-  v_position = a_position.xy;
-}
-#else
+#ifndef VERTEX
 void main() {
   o_color = SurfaceColor();
   vec2 inside = step(_ClipRect.xy, v_position) * step(v_position, _ClipRect.zw);

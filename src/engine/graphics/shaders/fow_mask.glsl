@@ -1,22 +1,8 @@
 // The map's fog, drawn as a picture of the map's interface: "_MainTex" is the fog texture, in which revealed
 // ground is bright. Over the rest lies the base picture, with a ragged, slightly wavering edge.
-#pragma queue 3000
-#pragma default _Blend 1
-#pragma default _ZWrite 0
-#pragma default _Cull 0
-#include "common.glsl"
-#include "surface.glsl"
+#include "interface.glsl"
 
-uniform vec4 _ClipRect;
-VARYING vec2 v_position;
-
-#ifdef VERTEX
-void main() {
-  gl_Position = ClipPosition(WorldPoint(a_position));
-  ColorVertex();
-  v_position = a_position.xy;
-}
-#else
+#ifndef VERTEX
 uniform sampler2D _FOWBaseTex, _FOWMaskTex, _FOWDistortTex;
 uniform vec4 _FOWOffset;  // y: the map's zoom, from 0 to 1.
 
