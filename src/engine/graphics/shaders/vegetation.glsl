@@ -49,7 +49,7 @@ uniform vec4 _MotionParameters;  // Frequency, strength, the wind's time, amplit
 uniform vec4 _GlobalGrassWindParameters;
 uniform vec4 _LODFactor;
 uniform vec4 _WavingTint;
-uniform vec4 _WaveAndDistance;  // For grass: where its size begins to shrink with distance.
+uniform vec4 _WaveAndDistance;  // xy: where the wind of trees dies away; zw: where grass shrinks with distance.
 uniform vec4 _PlayerPosition;
 uniform vec4 _PlayerGrassParameters;  // Radius, strength, and how much the player has moved.
 uniform vec4 _TerrainBlendCoord;
@@ -63,7 +63,8 @@ uniform sampler2D _TerrainHeightTexture;
 uniform vec4 _TerrainHeightCoord;
 uniform vec4 _TerrainHeightMinMaxHeight;
 // Only for the objects that stand in for one instance: where it was placed, and its shake while gathered.
-uniform vec4 _WavingOffsetFactor;
+uniform vec4 _WavingOffsetFactor;  // w: 1 for the batcher's instances.
+uniform vec4 _GloablWorldCenter;   // The server's place of the client origin.
 uniform vec4 _GatherShake;  // When the shake began, and how strong it is.
 uniform vec4 _TextureIndex;  // The slice of "_DiffuseArryTex" that a tree or an object is painted from.
 
@@ -122,8 +123,14 @@ void main() {
 #endif
   v_fade = vec4(1.0, payload.w, payload.y, 0.0);
 #else
-  vec3 seed = payload.xyz + _WavingOffsetFactor.xyz;
-  world += Wind(dot(seed.xz, vec2(0.013, 0.021)), height * 0.1);
+  // The wind's phase follows the server's place of the instance, which the batcher gives in row 3, so that an
+  // object that stands in for a tree (w 0) and gives its client place sways as the tree did.
+  vec3 seed = payload.xyz + _WavingOffsetFactor.xyz + _GloablWorldCenter.xyz * (1.0 - _WavingOffsetFactor.w);
+  // The wind dies away towards the near distance (x, squared, and y, two over it), past which a tree's sway is
+  // too small to see.
+  float away2 = dot(root - u_camera_position.xyz, root - u_camera_position.xyz);
+  float waving = clamp((_WaveAndDistance.x - away2) * _WaveAndDistance.y, 0.0, 1.0);
+  world += Wind(dot(seed.xz, vec2(0.013, 0.021)), height * 0.1) * waving;
 #ifdef _TREE_BROKEN
   world = Break(world, root, height);
   v_break = a_position;

@@ -1,0 +1,90 @@
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/shader.h"
+#include "engine/graphics/texture.h"
+#include "tests/engine/graphics_support.h"
+
+namespace qx {
+namespace {
+
+// A post half a metre across and a metre high, whose foot is its origin.
+Ref<Mesh> Post() {
+  MeshData post = *Mesh::Of(Primitive::Cube);
+  for (Vector3& corner : post.positions) corner = Vector3(corner.x * 0.5f, corner.y + 0.5f, corner.z * 0.5f);
+  return MakeAsset<Mesh>(std::move(post));
+}
+
+int GreenPixels(const Image& image) {
+  return static_cast<int>(std::ranges::count_if(image.pixels, [](Color32 c) { return c.g > 40; }));
+}
+
+// A green post 8 m high in the wind along +x, drawn as one instance of a tree.
+class VegetationShader : public GraphicsTest {
+ protected:
+  VegetationShader() {
+    ShaderGlobals().SetVector("_WindDirection", {1, 0, 0, 1});
+    bark_->SetKeyword("_VEGETATION_WAVING", true);
+    bark_->SetKeyword("_VEGETATION_WAVING_FAST", true);
+  }
+
+  // At the wind's time `time`, with row 3 of the matrix as the batcher fills it.
+  Image Draw(const Vector3& at, float time, const Vector4& payload, const PropertyBlock& block) {
+    bark_->SetVector("_MotionParameters", {1, 1, time, 2});
+    Matrix4 matrix = Compose(at, kIdentity, Vector3(1, 8, 1));
+    for (int i = 0; i < 4; ++i) matrix[i].w = payload[i];
+    Graphics::DrawInstanced(post_, bark_, std::span(&matrix, 1), {.block = &block});
+    Shoot();
+    return picture_;
+  }
+
+  Ref<Material> bark_ = Painted(kPureGreen, "vegetation");
+  Ref<Mesh> post_ = Post();
+};
+
+TEST_F(VegetationShader, TreesSwayNearTheCameraAndStandStillPastTheirNearDistance) {
+  camera_.Object().SetPosition({0, 4, -10});
+  PropertyBlock block;
+  block.SetVector("_WaveAndDistance", {20 * 20, 2.0f / (20 * 20), 5, 0});  // Near at 20 m.
+  const struct {
+    float z;
+    bool sways;
+  } cases[] = {{0, true}, {25, false}};
+  for (const auto& [z, sways] : cases) {
+    const Vector4 payload(0, 0, z, 1);
+    EXPECT_EQ(Draw({0, 0, z}, 0, payload, block).pixels != Draw({0, 0, z}, 1.5f, payload, block).pixels,
+              sways)
+        << z;
+  }
+}
+
+TEST_F(VegetationShader, AnObjectThatStandsInForATreeSwaysInStepWithIt) {
+  camera_.Object().SetPosition({0, 4, -10});
+  const Vector3 center(1000, 0, 2000);  // The server's place of the client origin.
+  ShaderGlobals().SetVector("_GloablWorldCenter", Vector4(center, 0));
+  // The batcher gives a tree its server position in row 3; an object that stands in for it is given its
+  // client position instead.
+  PropertyBlock batched, standing_in;
+  batched.SetVector("_WavingOffsetFactor", {0, 0, 0, 1});
+  standing_in.SetVector("_WavingOffsetFactor", {3, 0, 0, 0});
+  const Image tree = Draw({3, 0, 0}, 0.7f, Vector4(center + Vector3(3, 0, 0), 1), batched);
+  EXPECT_GT(GreenPixels(tree), 100) << "something to compare";
+  EXPECT_TRUE(Draw({3, 0, 0}, 0.7f, {0, 0, 0, 1}, standing_in).pixels == tree.pixels);
+}
+
+TEST_F(VegetationShader, TreesArePaintedFromTheSliceOfTheirTextureIndex) {
+  bark_->SetTexture("_DiffuseArryTex", MakeAsset<TextureArray>(std::vector<Ref<Texture>>{
+                                           MakeAsset<Texture>(4, 4, Color32{255, 0, 0, 255}),
+                                           MakeAsset<Texture>(4, 4, Color32{0, 0, 255, 255})}));
+  bark_->SetColor(kColorProperty, kWhite);
+  bark_->SetKeyword("_VEGETATION_WAVING", false);
+  for (const float slice : {0.0f, 1.0f}) {
+    PropertyBlock block;
+    block.SetVector("_TextureIndex", {slice, slice, 0, 0});
+    Draw(kZero, 0, {0, 0, 0, 1}, block);
+    const Color32 seen = PixelAt({0, 1, -0.25f});
+    EXPECT_EQ(seen.r > seen.b, slice == 0) << slice;
+  }
+}
+
+}  // namespace
+}  // namespace qx
