@@ -1,3 +1,4 @@
+#include "engine/graphics/light.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/shader.h"
@@ -83,6 +84,30 @@ TEST_F(VegetationShader, TreesArePaintedFromTheSliceOfTheirTextureIndex) {
     Draw(kZero, 0, {0, 0, 0, 1}, block);
     const Color32 seen = PixelAt({0, 1, -0.25f});
     EXPECT_EQ(seen.r > seen.b, slice == 0) << slice;
+  }
+}
+
+TEST_F(VegetationShader, LeavesTakeTheLightAsOneRoundBodyAndLetTheSunThrough) {
+  bark_->SetKeyword("_VEGETATION_WAVING", false);
+  Environment::Current().ambient_intensity = 0.2f;
+  Light& sun = SceneObject::Create("Sun").AddComponent<Light>();
+  sun.type = LightType::Directional;
+  // The face that the camera sees looks away from the sun behind the post, and aside from one overhead.
+  const struct {
+    const char* what;
+    Vector3 rays;
+    Vector4 sphere, light;
+  } cases[] = {{"a ball's normals look up", Vector3(0, -1, 0.01f), {0, 1, 0, 0}, Vector4(0)},
+               {"the sun shines through", -kForward, Vector4(0), {0, 0, 0, 1}}};
+  for (const auto& [what, rays, sphere, light] : cases) {
+    sun.Object().SetRotation(LookRotation(rays));
+    PropertyBlock block;
+    Draw(kZero, 0, {0, 0, 0, 1}, block);
+    const int unlit = PixelAt({0, 4, -0.25f}).g;
+    block.SetVector("_SphereNormalFactor", sphere);
+    block.SetVector("_LocalSphereLightMinMax", light);
+    Draw(kZero, 0, {0, 0, 0, 1}, block);
+    EXPECT_GT(PixelAt({0, 4, -0.25f}).g, unlit + 20) << what;
   }
 }
 

@@ -52,6 +52,8 @@ uniform vec4 _WavingTint;
 uniform vec4 _WaveAndDistance;  // xy: where the wind of trees dies away; zw: where grass shrinks with distance.
 uniform vec4 _PlayerPosition;
 uniform vec4 _PlayerGrassParameters;  // Radius, strength, and how much the player has moved.
+uniform vec4 _SphereNormalFactor;      // y: how far the normals turn to those of a ball about the foot.
+uniform vec4 _LocalSphereLightMinMax;  // w: how much of the sun shines through from behind.
 uniform vec4 _TerrainBlendCoord;
 uniform float _TerrainBlendMax;
 uniform sampler2D _TerrainNormalTexture;
@@ -179,7 +181,12 @@ void main() {
   if (hidden > 0.5) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 #endif
 #endif
-  LightVertex(world, WorldNormal(a_normal));
+  // A crown or a tuft takes the light as one rounded body, rather than as the many faces it is made of, and
+  // leaves and blades let some of the sun through to the side that looks away from it.
+  vec3 normal = WorldNormal(a_normal);
+  normal = normalize(mix(normal, normalize(world - root + vec3(0.0, 1e-3, 0.0)), _SphereNormalFactor.y));
+  LightVertex(world, normal);
+  v_light.w += 0.5 * _LocalSphereLightMinMax.w * max(-dot(normal, u_to_sun.xyz), 0.0);
 }
 #else
 uniform highp sampler2DArray _DiffuseArryTex;
