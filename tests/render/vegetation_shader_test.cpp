@@ -111,5 +111,22 @@ TEST_F(VegetationShader, LeavesTakeTheLightAsOneRoundBodyAndLetTheSunThrough) {
   }
 }
 
+TEST_F(VegetationShader, TreesAreTakenAwayOnlyWithinTheBoxOfTheVolumesThatHideThem) {
+  bark_->SetKeyword("_VEGETATION_WAVING", false);
+  bark_->SetKeyword("_VEGETATION_ELIMINATE_ON", true);
+  camera_.Object().SetPosition({0, 4, -14});
+  // The texture hides trees over the 10 m about the origin.
+  ShaderGlobals().SetTexture("_EliminateTexture", MakeAsset<Texture>(4, 4, Color32{0, 255, 0, 255}));
+  ShaderGlobals().SetVector("_EliminateVolumeCoord", {0.1f, 0.1f, 0.5f, 0.5f});
+  const struct {
+    float x, block;  // Where the tree stands, and how far the box of the block grid reaches.
+    bool shown;
+  } cases[] = {{0, 500, false}, {3, 500, false}, {0, 4, false}, {3, 4, true}, {6, 500, true}};
+  for (const auto& [x, block, shown] : cases) {
+    ShaderGlobals().SetVector("_BlockEliminateVolumeCoord", {1 / block, 1 / block, 0.5f, 0.5f});
+    EXPECT_EQ(GreenPixels(Draw({x, 0, 0}, 0, {0, 0, 0, 1}, {})) > 100, shown) << x << " " << block;
+  }
+}
+
 }  // namespace
 }  // namespace qx

@@ -58,6 +58,7 @@ uniform vec4 _TerrainBlendCoord;
 uniform float _TerrainBlendMax;
 uniform sampler2D _TerrainNormalTexture;
 uniform vec4 _EliminateVolumeCoord;
+uniform vec4 _BlockEliminateVolumeCoord;  // The same over the box within which trees and objects may be hidden.
 uniform sampler2D _EliminateTexture;
 // The ground's height over the tiles about the camera, sixteen bits over red and green, from the lowest (z) to
 // the highest (w) ground of them all.
@@ -176,7 +177,11 @@ void main() {
 #ifdef _GRASS
   float hidden = eliminated.r;
 #else
-  float hidden = eliminated.g;
+  // Only within the box about the player whose volumes hide trees and objects; their volumes further out are
+  // not even counted. At the renderer's sizes the texture lies well within it.
+  vec2 block_uv = root.xz * _BlockEliminateVolumeCoord.xy + _BlockEliminateVolumeCoord.zw;
+  vec2 in_block = step(vec2(0.0), block_uv) * step(block_uv, vec2(1.0));
+  float hidden = eliminated.g * (in_block.x * in_block.y);
 #endif
   if (hidden > 0.5) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 #endif
