@@ -1,5 +1,9 @@
 #include "render/instances/player_feed.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/shader.h"
 #include "render/settings/game_global_setting.h"
+#include "tests/engine/graphics_support.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -38,6 +42,96 @@ TEST_F(PlayerFeed, ABrokenTreeBendsItsTopTowardsTheBreakPoint) {
   EXPECT_GT(half.x, 0.5f);
   EXPECT_GT(half.y, 0.5f);
   Step();  // Without a mesh it draws nothing, and needs nothing.
+}
+
+// A tree of two boxes a metre across: a trunk up to 2 m, and its top from there to 8 m, the second sub-mesh.
+Ref<Mesh> TwoPartTree() {
+  const Mesh& cube = *Mesh::Of(Primitive::Cube);
+  MeshData tree;
+  for (const auto& [bottom, height] : {std::pair(0.0f, 2.0f), std::pair(2.0f, 6.0f)}) {
+    const auto first = static_cast<uint32_t>(tree.indices.size()), base = tree.VertexCount();
+    for (const Vector3& corner : cube.positions)
+      tree.positions.push_back({corner.x, bottom + (corner.y + 0.5f) * height, corner.z});
+    tree.normals.insert(tree.normals.end(), cube.normals.begin(), cube.normals.end());
+    for (const uint32_t index : cube.indices) tree.indices.push_back(base + index);
+    tree.sub_meshes.push_back({first, static_cast<uint32_t>(cube.indices.size())});
+  }
+  return MakeAsset<Mesh>(std::move(tree));
+}
+
+class BrokenTreeShading : public GraphicsTest {
+ protected:
+  BrokenTreeShading() {
+    camera_.Object().SetPosition({0, 4, -14});
+    ShaderGlobals().SetVector("_WindDirection", {0, 0, 1, 1});
+    bark_->SetVector("_MotionParameters", {1, 0, 0, 0});  // No wind, so that frames compare.
+    broken_.TreeMesh = TwoPartTree();
+    broken_.TreeMat = bark_;
+    point_.SetPosition({10, 0, 0});
+    broken_.BrokenPoint = &point_;
+  }
+
+  bool Shows(const Vector3& world) const { return PixelAt(world).g > 40; }
+  // Of the trunk's face, in a grid of points that its lean to the right leaves covered.
+  int TrunkShown() const {
+    int shown = 0;
+    for (float y = 0.05f; y < 1; y += 0.1f) {
+      for (float x = -0.15f; x < 0.5f; x += 0.1f) shown += Shows({x, y, -0.5f});
+    }
+    return shown;
+  }
+
+  Ref<Material> bark_ = Painted(kPureGreen, "vegetation");
+  SceneObject& point_ = SceneObject::Create("Point");
+  TreeBroken& broken_ = SceneObject::Create("Tree").AddComponent<TreeBroken>();
+};
+
+TEST_F(BrokenTreeShading, AnUnbrokenTreeLooksAsTheShaderDrawsItWithoutTheBreak) {
+  Shoot();
+  const Image broken_variant = picture_;
+  broken_.Object().SetActive(false);
+  const Ref<Material> plain = Painted(kPureGreen, "vegetation");
+  plain->SetVector("_MotionParameters", {1, 0, 0, 0});
+  plain->SetKeyword("_VEGETATION_WAVING", true);
+  MeshRenderer::Create(broken_.TreeMesh, plain).materials = {plain, plain};
+  Shoot();
+  EXPECT_TRUE(Shows({0, 7, -0.5f}));
+  EXPECT_EQ(broken_variant.pixels, picture_.pixels);
+}
+
+TEST_F(BrokenTreeShading, ABreakingTreeLeansTowardsItsPointAndCrumblesBelowTheCutoffOfEachSlot) {
+  const struct {
+    const char* what;
+    float broken, noise;
+    std::array<float, 2> cutoffs;
+    bool top, leaning_top, foot;
+  } cases[] = {
+      {"unbroken", 0, 1, {0.25f, 0.25f}, true, false, true},
+      {"half broken without noise leans over", 0.5f, 0, {0, 0}, false, true, true},
+      {"past the cut-off without noise it is gone", 0.8f, 0, {0.25f, 0.25f}, false, false, false},
+      {"the cut-off of the top's slot takes only the top", 0, 1, {0.25f, 2}, false, false, true},
+  };
+  for (const auto& [what, broken, noise, cutoffs, top, leaning_top, foot] : cases) {
+    broken_.Broken = broken;
+    broken_.BrokenNoise = noise;
+    std::ranges::copy(cutoffs, broken_.MaterialCutoff.begin());
+    Shoot();
+    EXPECT_EQ(Shows({0, 7, -0.5f}), top) << what;
+    // At 7 m, half broken, the top has swung 2 m to the right and sunk a little.
+    EXPECT_EQ(Shows({1.96f, 6.6f, -0.5f}), leaning_top) << what;
+    EXPECT_EQ(Shows({0, 0.5f, -0.5f}), foot) << what;
+  }
+
+  // With noise the tree crumbles in chunks: some of the trunk goes, not all of it.
+  broken_.MaterialCutoff.assign(32, 0.25f);
+  broken_.Broken = 0;
+  Shoot();
+  const int whole = TrunkShown();
+  broken_.Broken = 1;
+  broken_.BrokenNoise = 1;
+  Shoot();
+  EXPECT_LT(TrunkShown(), whole * 9 / 10);
+  EXPECT_GT(TrunkShown(), whole / 3);
 }
 
 }  // namespace

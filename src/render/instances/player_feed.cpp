@@ -56,6 +56,9 @@ void TreeBroken::Update() {
   const Quaternion own = Object().Rotation();
   for (int sub_mesh = 0; sub_mesh < TreeMesh->SubMeshCount(); ++sub_mesh) {
     const Quaternion turn = sub_mesh == 1 ? UpperRotation() : kIdentity;
+    // Each sub-mesh is a material slot of its own, whose cut-off the shader takes from the array.
+    const auto slot = static_cast<float>(sub_mesh);
+    MatBlock.SetVector(GameShaderIDs::TextureIndex, {slot, slot, 0, 0});
     const Matrix4 matrix = Compose(Object().Position(), turn * own, kOne);
     Graphics::DrawInstanced(TreeMesh, TreeMat, std::span(&matrix, 1),
                             {.block = &MatBlock, .sub_mesh = sub_mesh});

@@ -1,5 +1,6 @@
 // Up to twelve layers, weighed by the channels of three control maps. Each layer has a colour in
-// "_LayerColors" and, if there are "_Layers", a texture that repeats every "_LayerSize" metres.
+// "_LayerColors" and, if there are "_Layers", a texture that repeats across the tile as often as the xy of its
+// entry in "_UVSmoothMetallicArray" times "_UVScale" say, or else every "_LayerSize" metres.
 #pragma pass Forward
 #pragma pass Shadow
 #pragma default _Control1 black
@@ -7,6 +8,7 @@
 #pragma default _LayerSize 4
 #pragma default _LayerColors 0.42 0.6 0.3 1
 #pragma default _DetailSize 6
+#pragma default _UVScale 1
 #include "common.glsl"
 #include "lighting.glsl"
 
@@ -25,10 +27,14 @@ uniform sampler2D _Detail;  // Grey is neutral. One fetch gives grain to all lay
 uniform highp sampler2DArray _Layers;
 uniform vec4 _LayerColors[12];
 uniform float _LayerSize, _DetailSize;
+uniform vec4 _UVSmoothMetallicArray[16];  // xy: how often each layer repeats across the tile.
+uniform float _UVScale;
 
 vec3 Layer(int index) {
 #ifdef HAS_Layers
-  return _LayerColors[index].rgb * texture(_Layers, vec3(v_uv.zw / _LayerSize, float(index))).rgb;
+  vec2 repeats = _UVSmoothMetallicArray[index].xy * _UVScale;
+  vec2 uv = repeats.x * repeats.y > 0.0 ? v_uv.xy * repeats : v_uv.zw / _LayerSize;
+  return _LayerColors[index].rgb * texture(_Layers, vec3(uv, float(index))).rgb;
 #else
   return _LayerColors[index].rgb;
 #endif

@@ -4,17 +4,20 @@
 //   grass (_GRASS):    the wind's phase, the alpha cut-off, the fade, and the slice of "_DiffuseArryTex".
 // A fading tree or object dissolves in a fixed pattern of pixels, so that two levels of detail can cross-fade
 // without blending; a fading tuft shrinks into the ground instead, which costs nothing.
+// With _TREE_BROKEN a tree is breaking: it leans over and crumbles in chunks (see Break and BrokenAway).
 #pragma pass Forward
 #pragma pass Shadow
 #pragma keywords _GRASS _VEGETATION_WAVING _VEGETATION_WAVING_FAST _GRASS_INTERACT_OFF _VEGETATION_ELIMINATE_ON
 #pragma keywords _VEGETATION_ADDITIONAL_VERTEX_LIGHTS _SHADOWS_SOFT_ON _MAIN_LIGHT_SHADOWS_CASCADE_OFF
-#pragma keywords _TERRAIN_MESH_BLEND
+#pragma keywords _TERRAIN_MESH_BLEND _TREE_BROKEN
 #pragma default _LODFactor 1 1 0 0
 #pragma default _WavingTint 1 1 1 0
 #pragma default _MotionParameters 1 1 0 0.125
 #pragma default _WaveAndDistance 10000 0.0002 5 -0.0002
 #pragma default _PlayerGrassParameters 0.75 0.75 0 0
 #pragma default _TerrainBlendMax 0.5
+#pragma default _BrokenDir 0 0 1 0
+#pragma default _BrokenParams 0 1 0 0
 // The ground's textures and the eliminate texture are the renderer's globals, so they have no defaults here,
 // which every material would copy and which would hide them.
 // Far levels leave out the lights besides the sun, and soft or cascaded shadows.
@@ -31,7 +34,14 @@
 #include "surface.glsl"
 #include "lighting.glsl"
 
-VARYING vec4 v_fade;  // x: how much of the instance shows; yz: the slice and the cut-off of grass.
+VARYING vec4 v_fade;  // x: how much of the instance shows; yz: the slice and the cut-off.
+
+#ifdef _TREE_BROKEN
+VARYING vec3 v_break;  // The point in the mesh's own space, which the chunks of the break are cut from.
+
+// From 0 to 1, the same for every point of a cell of the grid of unit cells.
+float ChunkNoise(vec3 point) { return fract(sin(dot(floor(point), vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+#endif
 
 #ifdef VERTEX
 uniform vec4 _WindDirection;   // xyz: whither; w: 0 hides vegetation in a debug view.
@@ -39,13 +49,16 @@ uniform vec4 _MotionParameters;  // Frequency, strength, the wind's time, amplit
 uniform vec4 _GlobalGrassWindParameters;
 uniform vec4 _LODFactor;
 uniform vec4 _WavingTint;
-uniform vec4 _WaveAndDistance;  // For grass: where its size begins to shrink with distance.
+uniform vec4 _WaveAndDistance;  // xy: where the wind of trees dies away; zw: where grass shrinks with distance.
 uniform vec4 _PlayerPosition;
 uniform vec4 _PlayerGrassParameters;  // Radius, strength, and how much the player has moved.
+uniform vec4 _SphereNormalFactor;      // y: how far the normals turn to those of a ball about the foot.
+uniform vec4 _LocalSphereLightMinMax;  // w: how much of the sun shines through from behind.
 uniform vec4 _TerrainBlendCoord;
 uniform float _TerrainBlendMax;
 uniform sampler2D _TerrainNormalTexture;
 uniform vec4 _EliminateVolumeCoord;
+uniform vec4 _BlockEliminateVolumeCoord;  // The same over the box within which trees and objects may be hidden.
 uniform sampler2D _EliminateTexture;
 // The ground's height over the tiles about the camera, sixteen bits over red and green, from the lowest (z) to
 // the highest (w) ground of them all.
@@ -53,8 +66,10 @@ uniform sampler2D _TerrainHeightTexture;
 uniform vec4 _TerrainHeightCoord;
 uniform vec4 _TerrainHeightMinMaxHeight;
 // Only for the objects that stand in for one instance: where it was placed, and its shake while gathered.
-uniform vec4 _WavingOffsetFactor;
+uniform vec4 _WavingOffsetFactor;  // w: 1 for the batcher's instances.
+uniform vec4 _GloablWorldCenter;   // The server's place of the client origin.
 uniform vec4 _GatherShake;  // When the shake began, and how strong it is.
+uniform vec4 _TextureIndex;  // The slice of "_DiffuseArryTex" that a tree or an object is painted from.
 
 vec4 Payload() { return vec4(a_model[0].w, a_model[1].w, a_model[2].w, a_model[3].w); }
 
@@ -72,6 +87,23 @@ vec3 Wind(float phase, float height) {
   return vec3(0.0);
 #endif
 }
+
+#ifdef _TREE_BROKEN
+uniform vec4 _BrokenDir;     // Whither the tree falls; only its course over the ground counts.
+uniform vec4 _BrokenParams;  // How far it has broken, from 0 to 1, and how unevenly.
+
+// The tree leans over along "_BrokenDir", the more the higher a point stands, and each chunk of it leans a
+// little more or less by the noise, so that it splinters rather than bends. A point swings about the foot, so
+// the tree keeps its length.
+vec3 Break(vec3 world, vec3 root, float height) {
+  vec2 fall = dot(_BrokenDir.xz, _BrokenDir.xz) > 1e-8 ? normalize(_BrokenDir.xz) : vec2(0.0, 1.0);
+  float jitter = 1.0 + _BrokenParams.y * 0.5 * (ChunkNoise(a_position * 2.0) - 0.5);
+  float lean = min(_BrokenParams.x * height * height * 0.08 * jitter, height);
+  world.xz += fall * lean;
+  world.y -= height - sqrt(max(height * height - lean * lean, 0.0));
+  return world;
+}
+#endif
 
 void main() {
   vec4 payload = Payload();
@@ -94,12 +126,22 @@ void main() {
 #endif
   v_fade = vec4(1.0, payload.w, payload.y, 0.0);
 #else
-  vec3 seed = payload.xyz + _WavingOffsetFactor.xyz;
-  world += Wind(dot(seed.xz, vec2(0.013, 0.021)), height * 0.1);
+  // The wind's phase follows the server's place of the instance, which the batcher gives in row 3, so that an
+  // object that stands in for a tree (w 0) and gives its client place sways as the tree did.
+  vec3 seed = payload.xyz + _WavingOffsetFactor.xyz + _GloablWorldCenter.xyz * (1.0 - _WavingOffsetFactor.w);
+  // The wind dies away towards the near distance (x, squared, and y, two over it), past which a tree's sway is
+  // too small to see.
+  float away2 = dot(root - u_camera_position.xyz, root - u_camera_position.xyz);
+  float waving = clamp((_WaveAndDistance.x - away2) * _WaveAndDistance.y, 0.0, 1.0);
+  world += Wind(dot(seed.xz, vec2(0.013, 0.021)), height * 0.1) * waving;
+#ifdef _TREE_BROKEN
+  world = Break(world, root, height);
+  v_break = a_position;
+#endif
   float shaking = u_camera_position.w - _GatherShake.x;
   world.xz += vec2(sin(shaking * 40.0), cos(shaking * 33.0)) *
               (_GatherShake.y * 0.05 * height * clamp(1.0 - shaking, 0.0, 1.0));
-  v_fade = vec4(payload.w * _WindDirection.w, 0.0, 0.0, 0.0);
+  v_fade = vec4(payload.w * _WindDirection.w, _TextureIndex.x, 0.0, 0.0);
 #endif
   gl_Position = ClipPosition(world);
   ColorVertex();
@@ -135,16 +177,36 @@ void main() {
 #ifdef _GRASS
   float hidden = eliminated.r;
 #else
-  float hidden = eliminated.g;
+  // Only within the box about the player whose volumes hide trees and objects; their volumes further out are
+  // not even counted. At the renderer's sizes the texture lies well within it.
+  vec2 block_uv = root.xz * _BlockEliminateVolumeCoord.xy + _BlockEliminateVolumeCoord.zw;
+  vec2 in_block = step(vec2(0.0), block_uv) * step(block_uv, vec2(1.0));
+  float hidden = eliminated.g * (in_block.x * in_block.y);
 #endif
   if (hidden > 0.5) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 #endif
 #endif
-  LightVertex(world, WorldNormal(a_normal));
+  // A crown or a tuft takes the light as one rounded body, rather than as the many faces it is made of, and
+  // leaves and blades let some of the sun through to the side that looks away from it.
+  vec3 normal = WorldNormal(a_normal);
+  normal = normalize(mix(normal, normalize(world - root + vec3(0.0, 1e-3, 0.0)), _SphereNormalFactor.y));
+  LightVertex(world, normal);
+  v_light.w += 0.5 * _LocalSphereLightMinMax.w * max(-dot(normal, u_to_sun.xyz), 0.0);
 }
 #else
 uniform highp sampler2DArray _DiffuseArryTex;
 uniform vec4 _Dissolve;  // When an object began to dissolve, and how fast.
+#ifdef _TREE_BROKEN
+uniform vec4 _BrokenParams;
+uniform float _CutoffArray[32];  // The alpha cut-off of each material slot, the slice being the slot.
+
+// By "_BrokenParams".x every chunk loses alpha, as much as its noise says, or all alike without noise
+// ("_BrokenParams".y 0); where it falls below the cut-off of the slot, the pixel goes.
+bool BrokenAway(float alpha) {
+  float noise = mix(1.0, ChunkNoise(v_break * 3.0), clamp(_BrokenParams.y, 0.0, 1.0));
+  return alpha * (1.0 - _BrokenParams.x * noise) < _CutoffArray[clamp(int(v_fade.y + 0.5), 0, 31)];
+}
+#endif
 
 // Ordered dithering: a fade of f shows about f of the pixels, and the pattern of LOD0 complements LOD1's.
 float Dither() {
@@ -162,6 +224,9 @@ void main() {
 #ifdef HAS_DiffuseArryTex
   color *= texture(_DiffuseArryTex, vec3(v_uv, v_fade.y));
   if (color.a < v_fade.z) discard;
+#endif
+#ifdef _TREE_BROKEN
+  if (BrokenAway(color.a)) discard;
 #endif
   o_color = color;
 #ifdef PASS_Forward
