@@ -12,8 +12,15 @@ struct LogChunk {
   std::string mLog;
 };
 
+// Each keeps its chunks, with their texts' room, for the next frame; only the first `count` are in use.
+struct LogChunks {
+  std::vector<LogChunk> chunks;
+  size_t count = 0;
+};
+
 std::mutex mutex;
-auto& mLogs = *new std::vector<LogChunk>;
+auto& mLogs = *new LogChunks;
+auto& mDue = *new LogChunks;
 auto& mCachedError = *new std::unordered_set<std::string>;
 
 void CaptureError(const LogEntry& entry) {
@@ -25,11 +32,21 @@ void CaptureError(const LogEntry& entry) {
 
 }  // namespace
 
-void LogSubsystem::Collect(LogType type, std::string text) {
-  if (text.empty()) return;
-  if (bPrintLogImmediate) return qx::Log::Write(type, std::move(text));
+void LogSubsystem::Collect(LogType type, fmt::string_view format, fmt::format_args args) {
+  if (bPrintLogImmediate) {
+    thread_local std::string text;
+    text.clear();
+    fmt::vformat_to(std::back_inserter(text), format, args);
+    if (!text.empty()) qx::Log::Write(type, text);
+    return;
+  }
   const std::lock_guard lock(mutex);
-  mLogs.push_back({type, std::move(text)});
+  if (mLogs.count == mLogs.chunks.size()) mLogs.chunks.emplace_back();
+  LogChunk& chunk = mLogs.chunks[mLogs.count];
+  chunk.mType = type;
+  chunk.mLog.clear();
+  fmt::vformat_to(std::back_inserter(chunk.mLog), format, args);
+  if (!chunk.mLog.empty()) ++mLogs.count;
 }
 
 void LogSubsystem::WriteException(std::string_view description, const std::exception& exception) {
@@ -60,10 +77,13 @@ void LogSubsystem::Init() {
 void LogSubsystem::Exit() { qx::Log::Written().Remove(&CaptureError); }
 
 void LogSubsystem::Update() {
-  // Printing calls listeners, which may log in turn.
-  std::vector<LogChunk> due;
-  if (const std::lock_guard lock(mutex); !mLogs.empty()) due.swap(mLogs);
-  for (LogChunk& chunk : due) qx::Log::Write(chunk.mType, std::move(chunk.mLog));
+  // Printing calls listeners, which may log in turn: that waits for the next frame.
+  static bool printing = false;
+  if (std::exchange(printing, true)) return;
+  if (const std::lock_guard lock(mutex); mLogs.count > 0) std::swap(mLogs, mDue);
+  for (size_t i = 0; i < mDue.count; ++i) qx::Log::Write(mDue.chunks[i].mType, mDue.chunks[i].mLog);
+  mDue.count = 0;
+  printing = false;
 }
 
 }  // namespace qx

@@ -9,7 +9,8 @@
 namespace qx {
 
 // The game's log, for any thread. Entries are collected, and printed to the engine's log once a frame. Before
-// Init, and outside development builds, a call is a flag test. Outside text goes in as an argument.
+// Init, and outside development builds, a call is a flag test. Outside text goes in as an argument. Entries
+// are written into kept buffers, so that a game that logs as much each frame allocates nothing for it.
 class LogSubsystem : public ISubsystem {
  public:
   template <class... Args>
@@ -51,9 +52,9 @@ class LogSubsystem : public ISubsystem {
 
  private:
   static void Add(LogType type, fmt::string_view format, fmt::format_args args) {
-    if (bActiveLog || bPrintLogImmediate) Collect(type, fmt::vformat(format, args));
+    if (bActiveLog || bPrintLogImmediate) Collect(type, format, args);
   }
-  static void Collect(LogType type, std::string text);
+  static void Collect(LogType type, fmt::string_view format, fmt::format_args args);
 };
 
 }  // namespace qx

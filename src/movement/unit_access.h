@@ -40,9 +40,11 @@ int SceneryLayers();
 // A warning in the game's log that begins with the frame's number.
 template <class... Args>
 void WarnInFrame(fmt::format_string<Args...> format, Args&&... args) {
-  if (LogSubsystem::bActiveLog || LogSubsystem::bPrintLogImmediate)
-    LogSubsystem::LogWarning("GF {} {}", Time::FrameCount(),
-                             fmt::vformat(format, fmt::make_format_args(args...)));
+  if (!LogSubsystem::bActiveLog && !LogSubsystem::bPrintLogImmediate) return;
+  // On the stack unless it is long: these warnings can come every frame.
+  fmt::memory_buffer text;
+  fmt::vformat_to(std::back_inserter(text), format, fmt::make_format_args(args...));
+  LogSubsystem::LogWarning("GF {} {}", Time::FrameCount(), std::string_view(text.data(), text.size()));
 }
 
 }  // namespace qx

@@ -20,7 +20,7 @@ void BindAccount() {
       .Static("Login", &Manager::Login)
       .Static("OpenUrlWithSDK", &Manager::OpenUrlWithSDK)
       .Static("OpenUrl", &Manager::OpenUrl)
-      .Static("GetCurrentUserId", &Manager::GetCurrentUserId)
+      .Static("GetCurrentUserId", []() -> OptionalText { return Manager::GetCurrentUserId(); })
       .Static("GetChannelName", &Manager::GetChannelName)
       .Static("GetChannelCode", &Manager::GetChannelCode)
       .Static("GetAppChannelID", &Manager::GetAppChannelID);

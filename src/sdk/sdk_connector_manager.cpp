@@ -105,7 +105,7 @@ void Manager::OpenUrlWithSDK(const std::string& url) {
 }
 void Manager::OpenUrl(const std::string& url) { Phone::OpenUrl(url); }
 
-OptionalText Manager::GetCurrentUserId() { return state.UserId; }
+const OptionalText& Manager::GetCurrentUserId() { return state.UserId; }
 void Manager::SetCurrentUserId(OptionalText userId) { state.UserId = std::move(userId); }
 std::string Manager::GetChannelName() {
   return state.mSdkConnector ? state.mSdkConnector->GetChannelName() : "";

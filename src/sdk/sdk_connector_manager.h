@@ -29,7 +29,7 @@ class SDKConnectorManager {
   static void OpenUrl(const std::string& url);
 
   // Empty until the first login, and none after a logout.
-  static OptionalText GetCurrentUserId();
+  static const OptionalText& GetCurrentUserId();
   static void SetCurrentUserId(OptionalText userId);
   // Empty until the account SDK has announced itself.
   static std::string GetChannelName();

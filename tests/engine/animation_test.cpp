@@ -2,6 +2,7 @@
 #include "engine/animation/ik_solvers.h"
 #include "engine/animation/spring_bone.h"
 #include "engine/assets/catalogue.h"
+#include "engine/graphics/renderer.h"
 #include "tests/support/allocations.h"
 #include "tests/support/clips.h"
 #include "tests/support/engine_test.h"
@@ -57,6 +58,22 @@ TEST_F(Playback, MixerWeightsAreUsedAsSetAndMasksKeepALayerToItsBones) {
   EXPECT_EQ(head_.LocalPosition(), kUp);
   Step();
   EXPECT_EQ(AllocationsIn([&] { animator_.Advance(0.02f); }), 0u);
+}
+
+// As a unit in a crowd that first comes into view long after it was made.
+TEST_F(Playback, AModelOutOfSightStandsStillButComesIntoViewWithoutAllocating) {
+  model_.AddComponent<MeshRenderer>();  // No camera sees it.
+  animator_.culling = Animator::Culling::StopWhenUnseen;
+  PoseGraph graph(1);
+  ClipNode walk(SlideClip({"Hips", "Spine", "Head"}, 4, 4));
+  graph.Layers().Connect(0, walk), graph.Layers().SetWeight(0, 1);
+  animator_.Play(graph);
+  Step(3);
+  EXPECT_EQ(HipsX(), 0);
+
+  animator_.culling = Animator::Culling::AlwaysAnimate;
+  EXPECT_EQ(AllocationsIn([] { Step(); }), 0u);
+  EXPECT_GT(HipsX(), 0);
 }
 
 TEST_F(Playback, AClipThatIsDrivenFromOutsideDoesNotAdvanceTwiceAndFiresEachCrossingOnce) {

@@ -1,8 +1,10 @@
 #include "engine/base/crypto.h"
 #include "engine/base/json.h"
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/math/curve.h"
 #include "engine/math/random.h"
+#include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -20,6 +22,69 @@ TEST(Texts, SurviveUtf16AndReplaceMalformedBytes) {
   EXPECT_EQ(ToUtf16("a中😀"), u"a中😀");
   EXPECT_EQ(ToUtf8(u"a中😀"), "a中😀");
   EXPECT_EQ(ToUtf16("\xC0x\xE4\xB8"), u"\uFFFDx\uFFFD");
+}
+
+// Appending is how records and events that come every frame are written; it must say what Dump says.
+TEST(JsonValues, AppendAsTheyDump) {
+  const Json cases[] = {"plain",
+                        "\"quoted\" \\ back\b\f\n\r\t",
+                        std::string("nul \0 bell \x07 unit \x1f"
+                                    " del \x7f",
+                                    25),
+                        "中文 😀",
+                        "overlong \xc0\xaf, surrogate \xed\xa0\x80, cut \xe4\xb8",
+                        "",
+                        nullptr,
+                        true,
+                        -9007199254740993,
+                        0.1,
+                        Json::Array{"a", 2, Json::Array{}, 1e20, Json::Object{{"k", "v"}, {"k", "w"}}}};
+  for (const Json& value : cases) {
+    std::string appended = "<";
+    value.AppendTo(appended);
+    EXPECT_EQ(appended, "<" + value.Dump()) << value.Dump();
+  }
+  std::string text;
+  AppendJsonText(text, "\x01\xff");
+  EXPECT_EQ(text, Json("\x01\xff").Dump());
+
+  // Once it has the room, a text is written without allocating.
+  Json held = "a long enough text to leave the string's own storage";
+  text.reserve(200);
+  EXPECT_EQ(AllocationsIn([&] {
+              held.SetText("another text that is long enough to need the heap");
+              text.clear();
+              AppendJsonItems(text, {});
+              held.AppendTo(text);
+            }),
+            0u);
+  EXPECT_EQ(text, R"([]"another text that is long enough to need the heap")");
+}
+
+// Units can warn in every frame: once warm, a line reaches its listeners without allocating, even when a
+// listener writes one of its own, which is printed but not announced.
+TEST(Logs, TellTheirListenersWithoutAllocating) {
+  static int told = 0;
+  static bool intact = true;
+  constexpr std::string_view kEnding = " of a log that is long enough to need the heap";
+  Log::Written().Add(+[](const LogEntry& entry) {
+    ++told;
+    Log::Write(LogType::Info, "what a listener says of it, which is long as well");
+    intact = intact && entry.type == LogType::Warning && entry.text.ends_with(kEnding) &&
+             entry.stack_trace == "at the place where it was written, at length";
+  });
+  const auto write = [&](int line) {
+    const std::string_view lines[] = {"the first line of a log that is long enough to need the heap",
+                                      "line two of a log that is long enough to need the heap"};
+    Log::Write(LogType::Warning, lines[line % 2], "at the place where it was written, at length");
+  };
+  for (int line = 0; line < 3; ++line) write(line);
+  EXPECT_EQ(AllocationsIn([&] {
+              for (int line = 3; line < 23; ++line) write(line);
+            }),
+            0u);
+  EXPECT_EQ(told, 23);
+  EXPECT_TRUE(intact);
 }
 
 TEST(JsonValues, KeepMemberOrderAndRefuseWhatIsMalformed) {

@@ -191,6 +191,28 @@ TEST_F(SceneTest, DelayedCallsRunInOrderOfTimeUnlessCancelled) {
   EXPECT_THAT(TakeCalls(), ElementsAre("chained"));
 }
 
+// As a statistic that closes each second and opens the next: its entries are reused, in the same order.
+TEST_F(SceneTest, DelayedCallsThatRescheduleThemselvesKeepTheirOrderAndAllocateNothing) {
+  static std::vector<int> order;
+  static const Callback<void()> first = [] {
+    order.push_back(1);
+    Scheduler::After(0.1f, first);
+  };
+  static const Callback<void()> second = [] {
+    order.push_back(2);
+    Scheduler::After(0.1f, second);
+  };
+  order.reserve(100);
+  Scheduler::After(0.1f, first);
+  Scheduler::After(0.1f, second);
+  Scheduler::Cancel(Scheduler::After(0.05f, [] { order.push_back(3); }));
+  Step(30, 1.0 / 60);
+  // Once the spare entries exist, a second's worth of reschedules allocates nothing.
+  EXPECT_EQ(AllocationsIn([] { Step(60, 1.0 / 60); }), 0u);
+  ASSERT_GE(order.size(), 20u);
+  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i % 2 == 0 ? 1 : 2) << i;
+}
+
 TEST_F(SceneTest, ListenersMayLeaveJoinAndDieWhileTheirEventFires) {
   SceneObject& object = SceneObject::Create("o");
   Witness &first = object.AddComponent<Witness>(), &second = SceneObject::Create("p").AddComponent<Witness>();

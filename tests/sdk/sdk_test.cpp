@@ -1,9 +1,12 @@
+#include "core/log_subsystem.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/device/bridge.h"
 #include "engine/input/input.h"
+#include "sdk/analytics/game_point_manager.h"
 #include "sdk/analytics/ui_points.h"
 #include "sdk/native_manager.h"
+#include "tests/support/allocations.h"
 #include "tests/support/game_test.h"
 
 namespace qx {
@@ -176,6 +179,34 @@ TEST_F(SdkTest, ARepeatedLineIsReportedOnceAndTheFrameRateEveryHalfMinute) {
 
   Step(61, 1);
   EXPECT_THAT(Events(30510), SizeIs(2));
+}
+
+// As a unit that slips off a slope warns in many frames, each time with other numbers. Printing the line is
+// the engine's log's to keep lean, and this test's own record of the log allocates, so that part is not
+// counted.
+TEST_F(SdkTest, AWarningInEveryFrameIsReportedEachTimeWithoutAllocating) {
+  auto& log = *GameManager::GetSubsystem<LogSubsystem>();
+  std::string message;
+  uint64_t allocations = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    const uint64_t collected = AllocationsIn(
+        [&] { LogSubsystem::LogWarning("GF {} Fixing Next ProtoData DeltaY {}", frame, 0.5f); });
+    log.Update();
+    message = fmt::format("GF {} reported by the log point itself", frame);
+    const uint64_t reported = AllocationsIn([&] { GameLogPoint::LogPoint(LogType::Warning, message); });
+    if (frame >= 30) allocations += collected + reported;
+  }
+  if (!kCountsLibraryAllocations) {
+    EXPECT_EQ(allocations, 0u);
+  }
+
+  const std::vector<std::string> events = Events(30180);
+  const auto count = [&](std::string_view part) {
+    return std::ranges::count_if(events, [&](auto& event) { return Contains(event, part); });
+  };
+  EXPECT_EQ(count("DeltaY"), 60);
+  EXPECT_EQ(count("reported by the log point"), 60);
+  EXPECT_THAT(events.end()[-2], HasSubstr(R"("message":"GF 59 Fixing Next ProtoData DeltaY 0.5 ")"));
 }
 
 TEST_F(SdkTest, APanelIsReportedUnlessItOnlyFlashesUp) {

@@ -111,6 +111,13 @@ void Animator::Pose(float seconds) {
   player->Graph().Evaluate(seconds * speed, rig_, events_);
 }
 
+// Out of sight it is not posed, but it is kept ready, so that coming into view costs no more than a pose.
+void Animator::KeepReady() {
+  if (rig_.Binding() == 0) rig_.Bind(Object());
+  if (graph_) return graph_->Follow(rig_);
+  if (Player()) player_->Graph().Follow(rig_);
+}
+
 void Animator::DeliverEvents() {
   const Handle<Animator> self = this;
   // By index: a receiver may add components, or advance this animator again.
@@ -134,8 +141,11 @@ void Animator::AdvanceAll() {
   const size_t count = running.size();
   for (size_t i = 0; i < count; ++i) {
     Animator* animator = running[i].Get();
-    if (animator && (animator->culling == Culling::AlwaysAnimate || animator->IsSeen()))
+    if (animator && (animator->culling == Culling::AlwaysAnimate || animator->IsSeen())) {
       Guarded([&] { animator->Pose(Time::Delta()); });
+    } else if (animator) {
+      Guarded([&] { animator->KeepReady(); });
+    }
   }
   for (size_t i = 0; i < count; ++i) {
     if (Animator* animator = running[i].Get()) animator->DeliverEvents();

@@ -75,6 +75,7 @@ class Animator : public Component {
   friend Declaration<Animator>;
 
   ChartPlayer* Player();
+  void KeepReady();
   float* Value(NameId parameter);
   bool HasLayer(int layer) { return layer >= 0 && layer < LayerCount(); }
   bool IsSeen() const;

@@ -7,6 +7,8 @@
 namespace qx {
 namespace {
 
+// How many clips of one layer are usually weighted at once, in a cross-fade of blend trees.
+constexpr size_t kTypicalClips = 16;
 // Lets a start count an event that lies exactly on it.
 constexpr float kStartMargin = 1e-4f;
 
@@ -24,6 +26,11 @@ bool Crosses(const AnimationClip& clip, const ClipEvent& event, float from, floa
 
 PoseNode::~PoseNode() {
   if (parent_) parent_->Disconnect(parent_input_);
+}
+
+// Its slots are found when it first plays, which may be long after it was made.
+ClipNode::ClipNode(Ref<AnimationClip> clip) : clip_(std::move(clip)) {
+  if (clip_) slots_.reserve(clip_->Bones().size());
 }
 
 void ClipNode::Advance(const Step& step, float weight) {
@@ -99,10 +106,18 @@ void PoseGraph::SetMask(int layer, Ref<BoneMask> mask) {
   layers_[layer].factors.clear();
 }
 
+void PoseGraph::Follow(const Rig& rig) {
+  if (std::exchange(binding_, rig.Binding()) == rig.Binding()) return;
+  // Room for every bone and a few clips at once, so that clips that play for the first time later on
+  // allocate nothing.
+  for (Layer& layer : layers_) layer.factors.clear(), layer.factors.reserve(rig.BoneCount());
+  pose_.reserve(rig.BoneCount());
+  sums_.reserve(rig.BoneCount());
+  clips_.reserve(kTypicalClips);
+}
+
 void PoseGraph::Evaluate(float seconds, Rig& rig, std::vector<CrossedEvent>& events) {
-  if (std::exchange(binding_, rig.Binding()) != rig.Binding()) {
-    for (Layer& layer : layers_) layer.factors.clear();
-  }
+  Follow(rig);
   pose_.assign(rig.RestPose().begin(), rig.RestPose().end());
   for (size_t i = 0; i < layers_.size(); ++i) {
     const MixerNode::Input& input = inputs_.inputs_[i];

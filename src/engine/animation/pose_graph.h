@@ -49,7 +49,7 @@ class PoseNode {
 
 class ClipNode final : public PoseNode {
  public:
-  explicit ClipNode(Ref<AnimationClip> clip = {}) : clip_(std::move(clip)) {}
+  explicit ClipNode(Ref<AnimationClip> clip = {});
 
   const Ref<AnimationClip>& Clip() const { return clip_; }
   // In seconds, and never wrapped. In a frame in which it is set, the clip does not advance by itself.
@@ -119,6 +119,9 @@ class PoseGraph : public Tracked {
   // Advances the clips and poses the rig's bones. An event that several nodes cross at once is listed once.
   // A graph stays with one rig.
   void Evaluate(float seconds, Rig& rig, std::vector<CrossedEvent>& events);
+  // Makes room for all the rig's bones once it has been bound anew, as Evaluate does first. Room is made
+  // ahead for a model out of sight, so that it allocates nothing when it comes into view.
+  void Follow(const Rig& rig);
 
  private:
   struct Layer {

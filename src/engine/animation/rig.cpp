@@ -18,6 +18,9 @@ void Rig::Bind(SceneObject& root) {
     if (&object != &root) bones_.try_emplace(NameHash(object.Name()), bone);
     return true;
   });
+  // A clip that first plays much later finds the room for its bones.
+  driven_.reserve(bones_.size());
+  rest_.reserve(bones_.size());
 }
 
 int Rig::SlotOf(int32_t name) {

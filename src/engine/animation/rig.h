@@ -18,6 +18,8 @@ class Rig {
   void Bind(SceneObject& root);
   // Changes whenever slots found earlier stop being valid.
   int Binding() const { return binding_; }
+  // All the bones that clips could reach.
+  size_t BoneCount() const { return bones_.size(); }
 
   // The slot of the first bone with this name hash, or kNoSlot.
   int SlotOf(int32_t name);

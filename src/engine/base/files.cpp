@@ -1,5 +1,6 @@
 #include "engine/base/files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,8 +57,27 @@ void WriteFile(const Path& path, ByteView bytes) {
 
 void WriteFile(const Path& path, std::string_view text) { WriteFile(path, AsBytes(text)); }
 
+// Straight to the system, so that a log or record that grows line by line allocates nothing.
 void AppendToFile(const Path& path, std::string_view text) {
-  if (!Write(path, "abe", AsBytes(text))) Fail("write", path);
+  int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (file < 0 && errno == ENOENT) {
+    std::error_code ignored;  // Opening the file reports the reason.
+    fs::create_directories(path.parent_path(), ignored);
+    file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  }
+  if (file < 0) Fail("write", path);
+  for (size_t written = 0; written < text.size();) {
+    const ssize_t part = write(file, text.data() + written, text.size() - written);
+    if (part < 0 && errno == EINTR) continue;
+    if (part <= 0) {
+      const int reason = errno;
+      close(file);
+      errno = reason;
+      Fail("write", path);
+    }
+    written += static_cast<size_t>(part);
+  }
+  if (close(file) != 0) Fail("write", path);
 }
 
 bool FileExists(const Path& path) {

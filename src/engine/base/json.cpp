@@ -48,7 +48,76 @@ Foreign ToForeign(const Json& value) {
   return result;
 }
 
+// Whether `text` is well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = [&](size_t at) { return at < text.size() ? static_cast<uint8_t>(text[at]) : 0; };
+    const uint8_t lead = byte(i);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    uint8_t low = 0x80, high = 0xBF;  // The range of the second byte.
+    if (lead >= 0xC2 && lead <= 0xDF)
+      length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+      length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+      length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    else
+      return false;
+    if (byte(i + 1) < low || byte(i + 1) > high) return false;
+    for (size_t k = 2; k < length; ++k) {
+      if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace
+
+void AppendJsonText(std::string& out, std::string_view text) {
+  // Malformed text is rare, and its replacement characters are the library's to place.
+  if (!IsUtf8(text)) {
+    out += Json(text).Dump();
+    return;
+  }
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<uint8_t>(c) < 0x20) {
+          fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<int>(c));
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
 
 Json::Json() = default;
 Json::Json(bool value) : value_(value) {}
@@ -77,6 +146,31 @@ Json Json::Parse(std::string_view text) {
 
 std::string Json::Dump(int indent) const {
   return ToForeign(*this).dump(indent, ' ', false, Foreign::error_handler_t::replace);
+}
+
+void Json::AppendTo(std::string& out) const {
+  if (IsNull()) {
+    out += "null";
+  } else if (IsBool()) {
+    out += AsBool() ? "true" : "false";
+  } else if (IsInteger()) {
+    fmt::format_to(std::back_inserter(out), "{}", AsInt64());
+  } else if (IsString()) {
+    AppendJsonText(out, AsString());
+  } else if (IsArray()) {
+    AppendJsonItems(out, Items());
+  } else {
+    out += Dump();  // The library's way with fractions, and with objects that repeat a name, is its own.
+  }
+}
+
+void AppendJsonItems(std::string& out, const Json::Array& items) {
+  out += '[';
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ',';
+    items[i].AppendTo(out);
+  }
+  out += ']';
 }
 
 template <class T>
@@ -135,6 +229,11 @@ Json& Json::Set(std::string_view key, Json value) {
   if (IsNull()) value_ = Object();
   if (const Json* found = Find(key)) return const_cast<Json&>(*found) = std::move(value);
   return const_cast<Object&>(Members()).emplace_back(key, std::move(value)).second;
+}
+
+void Json::SetText(std::string_view text) {
+  if (auto* held = std::get_if<std::string>(&value_)) return held->assign(text), void();
+  value_ = std::string(text);
 }
 
 Json& Json::Append(Json value) {

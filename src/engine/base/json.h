@@ -43,6 +43,9 @@ class Json {
   static Json Parse(std::string_view text);
   // On one line, or indented by `indent` spaces a level.
   std::string Dump(int indent = -1) const;
+  // Appends what Dump() gives. Null, booleans, integers, texts and arrays of them allocate nothing once `out`
+  // has the room.
+  void AppendTo(std::string& out) const;
 
   bool IsNull() const { return std::holds_alternative<std::monostate>(value_); }
   bool IsBool() const { return std::holds_alternative<bool>(value_); }
@@ -70,6 +73,8 @@ class Json {
   // A null value becomes an object or an array. Both return the stored value.
   Json& Set(std::string_view key, Json value);
   Json& Append(Json value);
+  // Makes this a text, in the room of the text that it held.
+  void SetText(std::string_view text);
 
   bool operator==(const Json& other) const;
 
@@ -79,5 +84,9 @@ class Json {
 
   std::variant<std::monostate, bool, int64_t, double, std::string, Array, Object> value_;
 };
+
+// Append `text` as a quoted JSON string, and `items` as an array, as Dump() writes them.
+void AppendJsonText(std::string& out, std::string_view text);
+void AppendJsonItems(std::string& out, const Json::Array& items);
 
 }  // namespace qx

@@ -33,7 +33,8 @@ class Log {
   static void Error(fmt::format_string<Args...> format, Args&&... args) {
     Write(LogType::Error, fmt::vformat(format, fmt::make_format_args(args...)));
   }
-  static void Write(LogType type, std::string text, std::string stack_trace = {});
+  // Allocates nothing on the main thread once lines of this length have been written.
+  static void Write(LogType type, std::string_view text, std::string_view stack_trace = {});
 
   // Every entry, on the main thread: at once if it was written there, otherwise in the next frame. What a
   // listener itself logs is printed but not announced.

@@ -19,6 +19,11 @@ std::string Device::Setting(std::string_view key, std::string_view fallback) {
   return value ? *value : std::string(fallback);
 }
 
+std::string_view Device::SettingView(std::string_view key) {
+  const std::string* value = FindValue(Settings(), key);
+  return value ? std::string_view(*value) : std::string_view();
+}
+
 Reachability Device::GetReachability() {
   const std::string setting = Setting("reachability");
   return setting == "none"      ? Reachability::NotReachable

@@ -18,6 +18,8 @@ class Device {
  public:
   static void Set(std::string_view key, std::string value);
   static std::string Setting(std::string_view key, std::string_view fallback = {});
+  // The same without a copy, empty when unset, and good until the setting is set again.
+  static std::string_view SettingView(std::string_view key);
   template <class Number>
   static Number NumberSetting(std::string_view key, Number fallback) {
     return ParseNumber<Number>(Setting(key)).value_or(fallback);

@@ -34,11 +34,23 @@ void AnswerAsData(const char* sdk, const char* kind) {
   Answer({{"ManagerType", "Data"}, {"DataSDKType", sdk}, {"DataSDKReturnType", kind}});
 }
 
+// Events come all through the game, so the line and the file's name are kept from one to the next.
 void Record(std::string_view method, Arguments arguments) {
+  static auto& folder = *new std::optional<std::string>;
+  static auto& file = *new Path;
+  static auto& line = *new std::string;
+  if (folder != Device::SettingView("data")) {
+    folder = std::string(Device::SettingView("data"));
+    file = Device::DataFolder() / "analytics.jsonl";
+  }
+  line.assign(R"({"method":)");
+  AppendJsonText(line, method);
+  line.append(R"(,"arguments":)");
+  AppendJsonItems(line, arguments);
+  line.append("}\n");
   // An SDK that cannot store an event drops it; complaining would only make more events.
   try {
-    AppendToFile(Device::DataFolder() / "analytics.jsonl",
-                 Json(Json::Object{{"method", method}, {"arguments", arguments}}).Dump() + "\n");
+    AppendToFile(file, line);
   } catch (const Error&) {
   }
 }

@@ -27,29 +27,19 @@ const Definition& DefinitionOf(EventClass event_class) {
   return definitions[static_cast<size_t>(event_class)];
 }
 
-void AddCommonValue(const EventPointData& event, EventPointData::ParameterMap& map) {
-  const RoleInfo& role = RoleInfo::GetCurrentRoleInfo();
-  map["event_id"] = EventValue(event.EventID());
-  map["event_name"] = event.EventName();
-  map["role_id"] = role.RoleID;
-  map["server_id"] = EventValue(role.ServerID);
-  map["user_id"] = SDKConnectorManager::GetCurrentUserId();
-  map["role_Key"] = role.RoleID;
-  map["time_stamp"] = std::to_string(Time::UnixMilliseconds() / 1000);
-  if (const auto game = GameManager::Manager()) map["fps"] = EventValue(game->GetCurrentGameFPS());
-  map["server_line"] = EventValue(role.ServerLine);
-  if (role.TileIndexIsValid) map["tile_index"] = fmt::format("{},{}", role.TileIndex.x, role.TileIndex.y);
-  if (role.PositionIsValid) {
-    map["position"] = fmt::format("{},{},{}", *EventValue(role.Position.x), *EventValue(role.Position.y),
-                                  *EventValue(role.Position.z));
-  }
-  map["fight_state"] = BoolText(LocalCharacterFightStateManager::GetFightState());
-}
+using Text = std::optional<std::string_view>;
 
-// What some events tell of the moment at which they are sent rather than made.
-void AddFillTimeValues(EventClass event_class, EventPointData::ParameterMap& map) {
-  if (event_class == EventClass::ReconnectFrameOperationEvent)
-    map.try_emplace("network_state", EventValue(static_cast<int>(Device::GetReachability())));
+Text ViewOf(const OptionalText& text) { return text ? Text(*text) : std::nullopt; }
+
+void AppendMember(std::string& json, std::string_view name, Text value) {
+  if (json.size() > 1) json += ',';
+  AppendJsonText(json, name);
+  json += ':';
+  if (value) {
+    AppendJsonText(json, *value);
+  } else {
+    json += "null";
+  }
 }
 
 }  // namespace
@@ -65,22 +55,74 @@ OptionalText EventPointData::EventName() const {
   return name ? OptionalText(name) : std::nullopt;
 }
 
+// The common header, its own parameters, the appended ones, and what is known only when it is sent. Short
+// values are made on the stack, since events can come every frame.
+template <class Visit>
+void EventPointData::EachParameter(Visit visit) const {
+  thread_local std::vector<std::string_view> seen;
+  seen.clear();
+  const auto offer = [&](std::string_view name, Text value) {
+    if (std::ranges::find(seen, name) != seen.end()) return;
+    seen.push_back(name);
+    visit(name, value);
+  };
+  const auto number = [&](std::string_view name, const auto& value) {
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), "{}", value);
+    offer(name, std::string_view(text.data(), text.size()));
+  };
+
+  const RoleInfo& role = RoleInfo::GetCurrentRoleInfo();
+  number("event_id", EventID());
+  const char* name = DefinitionOf(class_).name;
+  offer("event_name", name ? Text(name) : std::nullopt);
+  offer("role_id", role.RoleID);
+  number("server_id", role.ServerID);
+  offer("user_id", ViewOf(SDKConnectorManager::GetCurrentUserId()));
+  offer("role_Key", role.RoleID);
+  number("time_stamp", Time::UnixMilliseconds() / 1000);
+  if (const auto game = GameManager::Manager()) number("fps", game->GetCurrentGameFPS());
+  number("server_line", role.ServerLine);
+  if (role.TileIndexIsValid) {
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), "{},{}", role.TileIndex.x, role.TileIndex.y);
+    offer("tile_index", std::string_view(text.data(), text.size()));
+  }
+  if (role.PositionIsValid) {
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), "{},{},{}", *EventValue(role.Position.x),
+                   *EventValue(role.Position.y), *EventValue(role.Position.z));
+    offer("position", std::string_view(text.data(), text.size()));
+  }
+  offer("fight_state", BoolText(LocalCharacterFightStateManager::GetFightState()));
+
+  const std::vector<const char*>& names = DefinitionOf(class_).parameters;
+  for (size_t i = 0; i < names.size(); ++i)
+    offer(names[i], i < values_.size() ? ViewOf(values_[i]) : std::nullopt);
+  for (const auto& [appended, value] : AppendParameterMap) offer(appended, ViewOf(value));
+  if (class_ == EventClass::ReconnectFrameOperationEvent)
+    number("network_state", static_cast<int>(Device::GetReachability()));
+}
+
 EventPointData::ParameterMap& EventPointData::ToMap() const {
   static auto& map = *new ParameterMap;
   map.clear();
-  AddCommonValue(*this, map);
-  const std::vector<const char*>& names = DefinitionOf(class_).parameters;
-  for (size_t i = 0; i < names.size(); ++i)
-    map.try_emplace(names[i], i < values_.size() ? OptionalText(values_[i]) : std::nullopt);
-  for (const auto& [name, value] : AppendParameterMap) map.try_emplace(name, value);
-  AddFillTimeValues(class_, map);
+  EachParameter([&](std::string_view name, Text value) {
+    map.try_emplace(std::string(name), value ? OptionalText(std::string(*value)) : std::nullopt);
+  });
   return map;
 }
 
+void EventPointData::ToJson(std::string& json) const {
+  json.assign("{");
+  EachParameter([&](std::string_view name, Text value) { AppendMember(json, name, value); });
+  json += '}';
+}
+
 std::string ToJson(const EventPointData::ParameterMap& map) {
-  Json::Object members;
-  for (const auto& [name, value] : map) members.emplace_back(name, value ? Json(*value) : Json());
-  return Json(std::move(members)).Dump();
+  std::string json = "{";
+  for (const auto& [name, value] : map) AppendMember(json, name, ViewOf(value));
+  return json + '}';
 }
 
 }  // namespace qx

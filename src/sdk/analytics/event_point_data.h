@@ -32,14 +32,32 @@ class EventPointData {
   // The value of its first parameter, which for some events is their outcome.
   OptionalText FirstValue() const { return values_.empty() ? std::nullopt : OptionalText(values_.front()); }
 
+  // Refills a value in place, for a record that is sent again and again.
+  void SetValue(size_t index, std::optional<std::string_view> value) {
+    if (values_.size() <= index) values_.resize(index + 1);
+    EventValue& held = values_[index];
+    if (!value)
+      held.reset();
+    else if (held)
+      held->assign(*value);
+    else
+      held.emplace(*value);
+  }
+
   void AppendParameter(const std::string& name, OptionalText value) {
     AppendParameterMap.try_emplace(name, std::move(value));
   }
   // The common header, its own parameters, and then the appended ones. The first value under a name stays.
   // All events share the one map, so it is good until the next call.
   ParameterMap& ToMap() const;
+  // What ToMap holds, as a JSON object, written over `json`. Allocates nothing once `json` has the room.
+  void ToJson(std::string& json) const;
 
  private:
+  // Each parameter of the map in order, once, as (name, text or none).
+  template <class Visit>
+  void EachParameter(Visit visit) const;
+
   EventClass class_;
   std::vector<EventValue> values_;
   ParameterMap AppendParameterMap;

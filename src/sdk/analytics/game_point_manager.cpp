@@ -1,6 +1,6 @@
 #include "sdk/analytics/game_point_manager.h"
 
-#include <deque>
+#include <array>
 
 #include "engine/reflection/type_info.h"
 #include "sdk/analytics/point_proxies.h"
@@ -15,13 +15,39 @@ struct State {
   TaggedLog log{"GamePointManager"};
   OrderedMap<GamePointSDKType, std::unique_ptr<PointProxyBase>> CachePointProxyMap;
   bool IsAgreeProtol = false;
-  std::deque<std::string> CacheErrorMessageList;
+  // The lines reported last, oldest first from `OldestMessage`: a ring whose texts keep their room.
+  std::array<std::string, MaxCacheCount> CacheErrorMessageList;
+  size_t CachedMessages = 0, OldestMessage = 0;
+  // The event of each kind of line, refilled: the log can report a line every frame.
+  std::pair<LogType, EventPointData> LogPointRecords[4] = {
+      {LogType::Error, EventPointData(EventClass::GameErrorPointEvent, {""})},
+      {LogType::Warning, EventPointData(EventClass::GameWarningPointEvent, {""})},
+      {LogType::Info, EventPointData(EventClass::GameLogPointEvent, {""})},
+      {LogType::Exception, EventPointData(EventClass::GameExceptionPointEvent, {""})}};
 };
 
 State& state = *new State;
 
 void HandleLogCallback(const LogEntry& entry) {
-  GameLogPoint::LogPoint(entry.type, entry.text + " " + entry.stack_trace);
+  static auto& message = *new std::string;
+  message.assign(entry.text).append(" ").append(entry.stack_trace);
+  GameLogPoint::LogPoint(entry.type, message);
+}
+
+bool WasReportedLately(const std::string& message) {
+  for (size_t i = 0; i < state.CachedMessages; ++i) {
+    if (state.CacheErrorMessageList[(state.OldestMessage + i) % MaxCacheCount] == message) return true;
+  }
+  return false;
+}
+
+void RememberReported(const std::string& message) {
+  if (state.CachedMessages < MaxCacheCount) {
+    state.CacheErrorMessageList[state.CachedMessages++] = message;
+  } else {
+    state.CacheErrorMessageList[state.OldestMessage] = message;
+    state.OldestMessage = (state.OldestMessage + 1) % MaxCacheCount;
+  }
 }
 
 std::unique_ptr<PointProxyBase> NewProxy(GamePointSDKType type) {
@@ -107,18 +133,12 @@ std::string GamePointManager::GetAttributionID() {
 }
 
 void GameLogPoint::LogPoint(LogType type, const std::string& message) {
-  constexpr std::pair<LogType, EventClass> kEvents[] = {
-      {LogType::Error, EventClass::GameErrorPointEvent},
-      {LogType::Warning, EventClass::GameWarningPointEvent},
-      {LogType::Info, EventClass::GameLogPointEvent},
-      {LogType::Exception, EventClass::GameExceptionPointEvent}};
-  std::deque<std::string>& recent = state.CacheErrorMessageList;
-  if (std::find(recent.begin(), recent.end(), message) != recent.end()) return;
-  for (const auto& [kind, event_class] : kEvents) {
+  if (WasReportedLately(message)) return;
+  for (auto& [kind, record] : state.LogPointRecords) {
     if (kind != type) continue;
-    GamePointManager::EventPoint(EventPointData(event_class, {message}));
-    if (recent.size() >= MaxCacheCount) recent.pop_front();
-    recent.push_back(message);
+    record.SetValue(0, message);
+    GamePointManager::EventPoint(record);
+    RememberReported(message);
   }
 }
 

@@ -61,6 +61,18 @@ void PVNPointProxy::UpdateAdsJson(const OptionalText&, const OptionalText&) {
   NativeInstance.Call("UpdateAdsJson");
 }
 
+void PVNPointProxy::NormalEvent(const EventPointData& event) {
+  static auto& json = *new std::string;
+  event.ToJson(json);
+  UploadEvent(json, {});
+}
+
+void PVNPointProxy::UploadEvent(const std::string& json, const std::string&) {
+  static auto& arguments = *new Json::Array(1);
+  arguments[0].SetText(json);
+  NativeInstance.Call("RecordAction", arguments);
+}
+
 void ZorvatPointProxy::NormalEvent(const EventPointData& event) {
   for (const auto& [event_class, method] : kRoleReports) {
     if (event.Class() == event_class) NativeInstance.Call(method, {ToJson(event.ToMap())});

@@ -37,9 +37,7 @@ class PVNPointProxy final : public PointProxyBase {
   void SDKInit() override;
   void SDKInitSuccess() override;
   void SDKInitError(const OptionalText&) override { log_.Error("PVN初始化失败"); }
-  void UploadEvent(const std::string& json, const std::string&) override {
-    NativeInstance.Call("RecordAction", {json});
-  }
+  void UploadEvent(const std::string& json, const std::string&) override;
   void UpdateAdsJson(const OptionalText& token, const OptionalText& uid);
 
   std::string GetServerBeanValue() const { return NativeInstance.CallForText("GetServerBeanValue"); }
@@ -47,7 +45,8 @@ class PVNPointProxy final : public PointProxyBase {
   std::string GetDeviceId() const { return NativeInstance.CallForText("GetDeviceId"); }
 
  private:
-  void NormalEvent(const EventPointData& event) override { UploadEvent(ToJson(event.ToMap()), {}); }
+  // It gets every event, so its text and the call's arguments are kept from one to the next.
+  void NormalEvent(const EventPointData& event) override;
   void CustomEvent(const EventPointData& event) override { NormalEvent(event); }
 };
 

@@ -12,6 +12,9 @@ using Text = Report::Text;
 
 constexpr int kQualityLevels = 4;
 
+// Refilled, as it is sent all through the game.
+EventPointData& fps_report = *new EventPointData(UploadFPSEvent, std::vector<EventValue>(3));
+
 bool isPointGameFirstPage = false, isPointAfterSDKLoginPage = false;
 
 void Send(EventClass event_class, std::vector<EventValue> values = {}) {
@@ -147,6 +150,11 @@ void Report::LowMemory(Text levelStr) {
 
 void Report::DefaultQuality(int gameQuality) { Send(Made::DefaultQuality(gameQuality)); }
 
-void Report::UploadFPS(int quality, float fps) { Send(Made::UploadFPS(quality, fps)); }
+void Report::UploadFPS(int quality, float fps) {
+  fps_report.SetValue(0, EventValue(quality));
+  fps_report.SetValue(1, EventValue(fps));
+  fps_report.SetValue(2, Graphics::GpuName());
+  Send(fps_report);
+}
 
 }  // namespace qx

@@ -30,6 +30,7 @@ class SendPackageStat {
     return static_cast<float>(count) / (TotalSecond() > 1e-4f ? TotalSecond() : 1);
   }
   static void EndSecond();
+  static const Callback<void()>& SecondEnded();
 
   float m_rLastSendTime = 0, m_rBeginSendTime = 0;
   int m_iPkgInCurSecond = 0;
