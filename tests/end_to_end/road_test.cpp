@@ -125,5 +125,19 @@ TEST_F(Road, TwoPlayersSignInMeetAndWalkOnTheIsland) {
   EXPECT_GT(player, 60) << "of " << (last.height / 16) * (last.width / 40) << " pixels around the middle";
 }
 
+TEST_F(Road, ATransferBelowTheGroundPutsThePlayerOnIt) {
+  Process& ada =
+      Play("ada",
+           "press Backquote\nwait 300\ntype map_transfer 3110 0 4410\npress Return\nuntil Moved to\n"
+           "press Backquote\nwait 3000\nquit\n");
+  ASSERT_EQ(ada.Wait(), 0) << ada.LogText();
+  ASSERT_TRUE(server_.WaitFor("ada left")) << server_.LogText();
+  const std::optional<Place> place = WhereLeft(server_.LogText(), "ada");
+  ASSERT_TRUE(place) << server_.LogText();
+  EXPECT_NEAR(place->x, 3110, 0.5f);
+  EXPECT_NEAR(place->z, 4410, 0.5f);
+  EXPECT_NEAR(place->y, 12, 1.5f) << "the island's ground there";
+}
+
 }  // namespace
 }  // namespace qx
