@@ -283,10 +283,12 @@ TEST_F(GraphicsTest, PanelsDrawRareChineseGlyphsFromTheNextFrameOn) {
   };
   SceneObject::Create("Notice").AddComponent<Notice>();
   constexpr ImWchar kCommon = 0x91CD, kRare = 0x9ABC;  // 重 and 骼
+  // The font that the next frame draws with.
+  const auto has = [](ImWchar glyph) { return ImGui::GetIO().Fonts->Fonts[0]->FindGlyphNoFallback(glyph); };
   Step(2);
-  EXPECT_TRUE(ImGui::GetFont()->FindGlyphNoFallback(kCommon));
+  EXPECT_TRUE(has(kCommon));
   Step(2);
-  EXPECT_TRUE(ImGui::GetFont()->FindGlyphNoFallback(kRare));
+  EXPECT_TRUE(has(kRare));
 }
 
 TEST(Screenshots, AreWrittenWhenTheClientEnds) {
