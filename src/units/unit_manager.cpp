@@ -292,6 +292,18 @@ void UnitManager::OnTerrainSyncOver(int tile_x, int tile_z) {
   });
 }
 
+void UnitManager::MoveModelsWithWorldCenter(const Vector3& shift) {
+  if (!s_rInstance || shift == kZero) return;
+  for (const auto& unit : s_rInstance->m_lrUnits) {
+    // A unit made from a tile's object moves with its tile, and a model that is carried moves with its
+    // bearer.
+    if (unit->UseTemplate()) continue;
+    const Handle<SceneObject> model = unit->MainObj();
+    if (!model || (model->Parent() && model->Parent() != unit_root)) continue;
+    model->SetPosition(model->Position() + shift);
+  }
+}
+
 void UnitManager::NotifyMonitors(UnitBase& unit, UnitMonitorNotifyType type) {
   for (const auto& monitor : std::vector(UnitOnChangeMonitors)) {
     if (monitor->UnitTypeFilter(unit.UnitType())) Guarded([&] { monitor->Notify(unit, type); });

@@ -68,6 +68,9 @@ class UnitManager : public Tracked {
   void LateUpdate(int delta);
   // Puts the units of a terrain tile that has just loaded on its ground.
   void OnTerrainSyncOver(int tile_x, int tile_z);
+  // The world centre has moved, and client positions with it: moves every model by `shift`, so that each unit
+  // stays where it is in server coordinates. Does not create the manager.
+  static void MoveModelsWithWorldCenter(const Vector3& shift);
 
   int GetMonitorCount() const { return static_cast<int>(UnitOnChangeMonitors.size()); }
   void NotifyMonitorNewUnitMessage(UnitBase* unit);

@@ -96,10 +96,11 @@ class Faults : public ::testing::Test {
 };
 
 TEST_F(Faults, WithoutALauncherTheUpdateSaysSoAndConfirmTriesAgain) {
-  // In real time: the update tries for half a minute before it gives up.
+  // In real time: the update tries for half a minute before it gives up. The player confirms a while after
+  // the message, by when even a busy machine has started the server.
   const int port = HeldPort().Port();
   launcher_ = "127.0.0.1:" + std::to_string(port);
-  Process& client = Client(std::string("until Dialog: www error\nwait 2000\n") + std::string(kTapConfirm) +
+  Process& client = Client(std::string("until Dialog: www error\nwait 6000\n") + std::string(kTapConfirm) +
                            "until Ready to sign in\nquit\n");
   ASSERT_TRUE(Says(client, "Couldn't connect to server"));
   Server(port);

@@ -20,9 +20,24 @@ wait 300
 tap 0.83 0.17
 until On the island
 )";
+// Bob makes a role of his own in the hall, and sets out with it, by the keyboard alone.
+constexpr std::string_view kWithANewRole = R"(
+until Ready to sign in
+wait 300
+press Return
+until In the hall with bob
+wait 300
+tap 0.83 0.39
+type Robert
+press Return
+until In the hall with Robert
+wait 300
+press Return
+until On the island as Robert
+)";
 
 // Alice waits for Bob and walks north; Bob walks east.
-constexpr std::string_view kAlice = "until Met bob\nhold W\nwait 2500\nrelease W\nwait 1500\nquit\n";
+constexpr std::string_view kAlice = "until Met Robert\nhold W\nwait 2500\nrelease W\nwait 1500\nquit\n";
 constexpr std::string_view kBob = "hold D\nwait 2000\nrelease D\nwait 500\nquit\n";
 
 struct Place {
@@ -52,9 +67,9 @@ class Road : public testing::Test {
     launcher_ = Split(server_.Output(), ' ').at(3);
   }
 
-  Process& Play(const std::string& account, std::string_view walk) {
+  Process& Play(const std::string& account, std::string_view walk, std::string_view route = kToTheIsland) {
     const Path home = folder_ / account;
-    WriteFile(home / "input", std::string(kToTheIsland) + std::string(walk));
+    WriteFile(home / "input", std::string(route) + std::string(walk));
     return clients_.emplace_back(
         "qxclient", std::vector<std::string>{"--headless", "--step", "33", "--launcher", launcher_, "--data",
                                              home / "data", "--set", "account=" + account, "--input",
@@ -70,19 +85,19 @@ class Road : public testing::Test {
 TEST_F(Road, TwoPlayersSignInMeetAndWalkOnTheIsland) {
   Process& alice = Play("alice", kAlice);
   ASSERT_TRUE(alice.WaitFor("On the island as alice")) << alice.LogText();
-  Process& bob = Play("bob", kBob);
+  Process& bob = Play("bob", kBob, kWithANewRole);
 
   ASSERT_EQ(bob.Wait(), 0) << bob.LogText();
   ASSERT_EQ(alice.Wait(), 0) << alice.LogText();
-  EXPECT_THAT(alice.LogText(), HasSubstr("Met bob"));
+  EXPECT_THAT(alice.LogText(), HasSubstr("Met Robert"));
   EXPECT_THAT(bob.LogText(), HasSubstr("Met alice"));
   for (Process* client : {&alice, &bob}) EXPECT_THAT(ErrorLines(client->LogText()), testing::IsEmpty());
 
   // Both reached the server's spawn point, and their walks reached the server: north for her, east for him.
   ASSERT_TRUE(server_.WaitFor("alice left")) << server_.LogText();
-  ASSERT_TRUE(server_.WaitFor("bob left")) << server_.LogText();
+  ASSERT_TRUE(server_.WaitFor("Robert left")) << server_.LogText();
   const std::optional<Place> her = WhereLeft(server_.LogText(), "alice"),
-                             him = WhereLeft(server_.LogText(), "bob");
+                             him = WhereLeft(server_.LogText(), "Robert");
   ASSERT_TRUE(her && him) << server_.LogText();
   EXPECT_GT(her->z - 4400.25f, 3) << server_.LogText();
   EXPECT_NEAR(her->x, 3100.5f, 1) << server_.LogText();
@@ -108,6 +123,20 @@ TEST_F(Road, TwoPlayersSignInMeetAndWalkOnTheIsland) {
   EXPECT_GT(sky, 60);
   EXPECT_GT(grass, 40);
   EXPECT_GT(player, 60) << "of " << (last.height / 16) * (last.width / 40) << " pixels around the middle";
+}
+
+TEST_F(Road, ATransferBelowTheGroundPutsThePlayerOnIt) {
+  Process& ada =
+      Play("ada",
+           "press Backquote\nwait 300\ntype map_transfer 3110 0 4410\npress Return\nuntil Moved to\n"
+           "press Backquote\nwait 3000\nquit\n");
+  ASSERT_EQ(ada.Wait(), 0) << ada.LogText();
+  ASSERT_TRUE(server_.WaitFor("ada left")) << server_.LogText();
+  const std::optional<Place> place = WhereLeft(server_.LogText(), "ada");
+  ASSERT_TRUE(place) << server_.LogText();
+  EXPECT_NEAR(place->x, 3110, 0.5f);
+  EXPECT_NEAR(place->z, 4410, 0.5f);
+  EXPECT_NEAR(place->y, 12, 1.5f) << "the island's ground there";
 }
 
 }  // namespace

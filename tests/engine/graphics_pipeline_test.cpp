@@ -4,6 +4,7 @@
 #include "engine/graphics/debug_panels.h"
 #include "engine/graphics/draw_list.h"
 #include "engine/graphics/lod_group.h"
+#include "engine/graphics/panel.h"
 #include "engine/graphics/read_back.h"
 #include "engine/graphics/sky.h"
 #include "engine/graphics/sphere_watch.h"
@@ -272,6 +273,22 @@ TEST_F(GraphicsTest, DebugPanelsAreDrawnAndTakeClicks) {
   EXPECT_TRUE(DebugPanels::Cover({30, 78}));
   EXPECT_FALSE(DebugPanels::Cover({125, 78}));
   EXPECT_GT(picture_.At(10, 78).b, 100);
+}
+
+TEST_F(GraphicsTest, PanelsDrawRareChineseGlyphsFromTheNextFrameOn) {
+  struct Notice : Component {
+    void OnDebugPanel() override {
+      Panel::Window("Notice", {0, 0, 200, 60}, nullptr, [] { Panel::Text("重置所有骨骼", kWhite); });
+    }
+  };
+  SceneObject::Create("Notice").AddComponent<Notice>();
+  constexpr ImWchar kCommon = 0x91CD, kRare = 0x9ABC;  // 重 and 骼
+  // The font that the next frame draws with.
+  const auto has = [](ImWchar glyph) { return ImGui::GetIO().Fonts->Fonts[0]->FindGlyphNoFallback(glyph); };
+  Step(2);
+  EXPECT_TRUE(has(kCommon));
+  Step(2);
+  EXPECT_TRUE(has(kRare));
 }
 
 TEST(Screenshots, AreWrittenWhenTheClientEnds) {

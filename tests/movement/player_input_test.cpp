@@ -1,3 +1,6 @@
+#include "core/debug/console_commands.h"
+#include "core/debug/debug_console.h"
+#include "core/debug/frame_rate_overlay.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "movement/ground/sloper.h"
@@ -49,6 +52,25 @@ TEST_F(PlayerInput, DragsOnTheRightTurnHimAndKeysChangeHisPose) {
   Input::InjectKey(Key::C, false);
   Run(3);
   EXPECT_TRUE(player_->HasState(PoseStateType::Crouch));
+}
+
+TEST_F(PlayerInput, TheStatisticsOverlayShowsWhereHeIs) {
+  DebugLogConsoleRegister::InitCommand();
+  auto& overlay = CreatePersistent<FrameRateOverlay>("overlay");
+  Put({1.5f, 0, -9});
+  Run(1);
+  for (const char* line : {"stats 2", "stats 1"}) {
+    DebugConsole::Execute(line);
+    Step(1, 0.6);
+    Step(1, 0.6);
+    const std::string text = overlay.custom_counter.Text();
+    EXPECT_THAT(text, HasSubstr("Client Pos: 1.5, ")) << line;
+    EXPECT_THAT(text, HasSubstr(", -9.0 | Server Pos: 701.5, ")) << line;
+  }
+  DebugConsole::Execute("stats 3");
+  Step(1, 0.6);
+  Step(1, 0.6);
+  EXPECT_EQ(overlay.custom_counter.Text(), "");
 }
 
 TEST_F(PlayerInput, ATeleportTurnsHimForGood) {

@@ -7,6 +7,7 @@
 #include "units/kinds/item_component.h"
 #include "units/kinds/monster_component.h"
 #include "units/visual/unit_maps.h"
+#include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
 namespace {
@@ -181,6 +182,26 @@ TEST_F(Visuals, AttachmentsAreRescuedAndSeveredPartsFallAndGo) {
   EXPECT_LT(tusk->Position().y, height - 0.5f);
   Step(30);
   EXPECT_FALSE(tusk);
+}
+
+TEST_F(Visuals, UnitsKeepTheirPlacesWhenTheWorldCentreMoves) {
+  const Vector3 centre{3000, 0, 4000}, beside = centre + Vector3(2, 5, 1),
+                                       boar_place = centre + Vector3(-3, 5, 4);
+  SubSceneManager::ActivedMapName = "Island";
+  SubSceneManager::PrepearInitSubScenes(centre, kForward, {});
+  Charactor& other = Character(1, beside);
+  WorldUnit& boar = Thing(2, kBoar, boar_place);
+  EXPECT_THAT(other.MainObj()->Position(), IsNear(Vector3(2, 5, 1)));
+
+  // Far enough that the tiles around the new place must load first, as a transfer does.
+  const Vector3 far_away = centre + Vector3(1400, 0, -900);
+  SubSceneManager::PrepearInitSubScenes(far_away, kForward, {});
+  for (int frame = 0; frame < 3; ++frame, Step()) {
+    EXPECT_THAT(other.GetUnitVisual()->GetVisualPos(false), IsNear(beside, 1e-3f));
+    EXPECT_THAT(other.MainObj()->Position(), IsNear(beside - far_away, 1e-3f));
+    EXPECT_THAT(boar.GetUnitVisual()->GetVisualPos(false), IsNear(boar_place, 1e-3f));
+  }
+  SubSceneManager::ReleaseAllSubScenes();
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ end
 
 function Flow.ShowLogin()
   Session.LogOut()
-  GoTo(nil, "", LuaGameSceneSwitcher.EnterLoginScene, function()
+  GoTo(nil, "Loading", LuaGameSceneSwitcher.EnterLoginScene, function()
     LoadingScreen.Hide()
     local panel = Panel.Open("Login")
     panel:Write("Edition", Edition.name)

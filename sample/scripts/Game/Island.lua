@@ -18,10 +18,14 @@ local visit  -- What must be undone on leaving; nil while he is elsewhere.
 -- The server has put the player elsewhere. Where the tiles around that place are not there yet, the world centre
 -- moves and they load first. Left where he stood, he would keep his old place in the moved world, inside a hill
 -- or over nothing, and fall; so he waits at the new place, held in the air, until there is ground to put him on.
+-- Either way he lands on the ground, never below it, where he would fall for ever.
 local function Transfer(player, position)
   local unit = UnitManager.Instance:GetUnit(player.roleId)
   if not unit then return end
-  if not LuaGameSceneSwitcher.IsSubScenesResetNeedLoading(position) then return unit:UpdatePosition(position) end
+  if not LuaGameSceneSwitcher.IsSubScenesResetNeedLoading(position) then
+    local ground = LuaGameSceneSwitcher.SampleSubSceneHeight(position)
+    return unit:UpdatePosition(Vector3.New(position.x, math.max(position.y, ground), position.z))
+  end
   local thisVisit, hadGravity, arrived = visit, unit.UseGravity, false
   LuaGameSceneSwitcher.PrepearInitSubScenes(MAP, FACING, position, function(onTheGround)
     arrived = true

@@ -46,7 +46,10 @@ function HallScreen.Open(onChosen)
   end
 
   local name = panel:Part("Card/New/Name", UiInputField)
-  panel:OnClick("Card/New/Create", function() Session.CreateRole{name = name.text} end)
+  local function Create() Session.CreateRole{name = name.text} end
+  panel:OnClick("Card/New/Create", Create)
+  -- Return in the name field makes the role, as the button does.
+  name.onEndEdit:Add(function() if Input.WasPressed(Key.Return) then Create() end end)
   panel:OnClick("Card/Enter", function()
     if not name.isEditing then Session.EnterMap(chosen.id) end
   end, Key.Return)

@@ -161,7 +161,10 @@ function Units.FellNearest(session, unit)
   end
   if not nearest then return false end
   SceneObjectBroken.ExplodeUnit(manager:GetUnitByDig(nearest.objectId))
-  TimerTask.NewTimer(REGROWTH_DELAY, function() Units.Remove(nearest.objectId) end)
+  TimerTask.NewTimer(REGROWTH_DELAY, function()
+    -- A player who has gone to the camp since and come back has the tree of his new visit.
+    if session.units[nearest.objectId] == nearest then Units.Remove(nearest.objectId) end
+  end)
   LuaLog.Info("Felled the tree " .. tostring(nearest.objectId))
   return true
 end

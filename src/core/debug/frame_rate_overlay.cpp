@@ -26,6 +26,7 @@ void CustomCounterData::UpdateValue() {
 }
 
 void FrameRateOverlay::Update() {
+  s_shown = shown;
   ++frames_;
   elapsed_ += Time::UnscaledDelta();
   longest_frame_ = std::max(longest_frame_, Time::UnscaledDelta());

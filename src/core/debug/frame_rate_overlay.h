@@ -24,7 +24,10 @@ class CustomCounterData {
 class FrameRateOverlay : public Component {
  public:
   void Update() override;
+  void OnDisable() override { s_shown = false; }
   void OnDebugPanel() override;
+  // Whether an overlay is on the screen, so that the custom counter's text is worth writing.
+  static bool IsShown() { return s_shown; }
 
   bool shown = false, counts_frames = true;
   CustomCounterData custom_counter;
@@ -33,6 +36,7 @@ class FrameRateOverlay : public Component {
   float elapsed_ = 0, longest_frame_ = 0;
   int frames_ = 0;
   std::string rate_text_;
+  static inline bool s_shown = false;
 };
 
 }  // namespace qx

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include "engine/base/files.h"
+#include "engine/base/text.h"
 #include "engine/base/time.h"
 #include "engine/device/device.h"
 #include "engine/graphics/draw_list.h"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr float kFontPixels = 17;
+// Beyond the common Chinese ones. Each costs the next frame a new font, and a glyph that the file lacks is
+// asked for only once.
+constexpr size_t kMostExtraGlyphs = 4096;
 
 constexpr std::pair<ImGuiKey, Key> kEditingKeys[] = {{ImGuiKey_Tab, Key::Tab},
                                                      {ImGuiKey_LeftArrow, Key::LeftArrow},
@@ -33,6 +37,9 @@ struct Panels {
   std::vector<DrawList::Vertex> vertices;
   std::vector<uint32_t> indices;
   bool wants_keys = false;
+  std::vector<ImWchar> extra_glyphs;  // Sorted.
+  bool font_lacks_glyphs = false;
+  ImVector<ImWchar> glyph_ranges;  // The font reads them while it is made.
 };
 Panels& panels = *new Panels;
 
@@ -51,11 +58,16 @@ void CreateContext() {
 void LoadFont() {
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
+  panels.font_lacks_glyphs = false;
   if (const std::string font = Device::Setting("font", kFontFile); FileExists(font)) {
+    ImFontGlyphRangesBuilder glyphs;
+    glyphs.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+    for (const ImWchar glyph : panels.extra_glyphs) glyphs.AddChar(glyph);
+    panels.glyph_ranges.clear();
+    glyphs.BuildRanges(&panels.glyph_ranges);
     ImFontConfig config;
     config.OversampleH = 1;
-    io.Fonts->AddFontFromFileTTF(font.c_str(), kFontPixels, &config,
-                                 io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+    io.Fonts->AddFontFromFileTTF(font.c_str(), kFontPixels, &config, panels.glyph_ranges.Data);
   }
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
@@ -107,6 +119,8 @@ void CloseFrame() {
     for (const ImDrawCmd& command : source->CmdBuffer) AddTriangles(*source, command);
   }
   Graphics::DrawOverlay(panels.list, std::numeric_limits<int>::max());
+  // Between frames, where nothing holds on to the old font.
+  if (panels.font_lacks_glyphs) LoadFont();
 }
 
 }  // namespace
@@ -122,6 +136,24 @@ bool DebugPanels::Cover(const Vector2& position) {
 }
 
 bool DebugPanels::WantKeys() { return panels.wants_keys; }
+
+void DebugPanels::NeedGlyphs(std::string_view text) {
+  const ImFont* font = ImGui::GetCurrentContext() ? ImGui::GetFont() : nullptr;
+  if (!font || !panels.font) return;
+  for (std::string_view rest = text; !rest.empty();) {
+    if (static_cast<unsigned char>(rest.front()) < 0x80) {
+      rest.remove_prefix(1);
+      continue;
+    }
+    const char32_t code = TakeCodePoint(rest);
+    if (code > 0xFFFF || font->FindGlyphNoFallback(static_cast<ImWchar>(code))) continue;
+    auto& extra = panels.extra_glyphs;
+    const auto place = std::ranges::lower_bound(extra, static_cast<ImWchar>(code));
+    if (extra.size() >= kMostExtraGlyphs || (place != extra.end() && *place == code)) continue;
+    extra.insert(place, static_cast<ImWchar>(code));
+    panels.font_lacks_glyphs = true;
+  }
+}
 
 void DebugPanels::Run() {
   OpenFrame();

@@ -12,6 +12,8 @@ class DebugPanels {
   // such presses alone.
   static bool Cover(const Vector2& position);
   static bool WantKeys();
+  // The font holds the common glyphs. The others that a text uses are added before the next frame.
+  static void NeedGlyphs(std::string_view text);
 
   // For the frame loop.
   static void Run();

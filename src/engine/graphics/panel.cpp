@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include "engine/graphics/debug_panels.h"
+
 namespace qx {
 
 void Panel::Window(const char* title, const Rect& place, bool* open, Body body) {
@@ -32,11 +34,14 @@ void Panel::KeepAtBottom() {
 void Panel::SameLine() { ImGui::SameLine(); }
 
 void Panel::Text(const std::string& text, const Color& color) {
+  DebugPanels::NeedGlyphs(text);
   ImGui::TextColored({color.r, color.g, color.b, color.a}, "%s", text.c_str());
 }
 
 void Panel::Tooltip(const std::string& text) {
-  if (!text.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text.c_str());
+  if (text.empty() || !ImGui::IsItemHovered()) return;
+  DebugPanels::NeedGlyphs(text);
+  ImGui::SetTooltip("%s", text.c_str());
 }
 
 bool Panel::Button(const char* label) { return ImGui::Button(label); }

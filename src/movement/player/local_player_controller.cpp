@@ -3,6 +3,7 @@
 #include "camera_input/camera/camera_controller.h"
 #include "camera_input/camera/tpp_camera.h"
 #include "camera_input/input/input_event_dispatcher.h"
+#include "core/debug/frame_rate_overlay.h"
 #include "core/game_manager.h"
 #include "core/util/float_compare.h"
 #include "engine/assets/catalogue.h"
@@ -98,6 +99,7 @@ void LocalPlayerController::Update() {
     s_iGravity = TestGravity;
   }
   OnUpdateJoystickMove(*player);
+  if (FrameRateOverlay::IsShown()) UpdateAllAroundInfo(*player);
 }
 
 bool LocalPlayerController::MayAct() {

@@ -11,6 +11,7 @@
 #include "render/settings/game_global_setting.h"
 #include "render/view/camera_helper.h"
 #include "resources/resource_manager.h"
+#include "units/unit_manager.h"
 #include "world/streaming/sub_scene_chunk.h"
 #include "world/streaming/sub_scene_sketch.h"
 #include "world/streaming/template_instance_pool.h"
@@ -169,6 +170,7 @@ void SubSceneManager::PrepearInitSubScenes(const Vector3& position, const Vector
   if (!IsFinite(position)) throw Error("the world cannot be entered at {}", position);
   WorkerThreadQueue::WaitForFinish();
   const bool streams = !ActivedMapName.empty();
+  const Vector3 old_center = DynamicWorldCenter;
   if (streams) {
     DynamicWorldCenter = Flattened(position);
     Log::Info("World Center Init......{:.1f}", DynamicWorldCenter);
@@ -189,6 +191,7 @@ void SubSceneManager::PrepearInitSubScenes(const Vector3& position, const Vector
     if (SubSceneSerializer* tile = chunk->Tile()) tile->ResetSubSceneSerialzer();
   }
   for (const auto& sketch : streamer.ActivedSceneSketches) sketch->ResetSceneSketch();
+  UnitManager::MoveModelsWithWorldCenter(old_center - DynamicWorldCenter);
   Physics::SyncTransforms();
 }
 
