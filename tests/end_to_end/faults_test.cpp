@@ -26,23 +26,30 @@ constexpr std::string_view kSail = "wait 300\ntap 0.83 0.17\n";
 // The two answers of the game's dialog, and the one of the update's.
 constexpr std::string_view kTapLeftAnswer = "tap 0.396 0.39\n", kTapConfirm = "tap 0.5 0.36\n";
 
-// A port of loopback that is listened on for as long as this lives.
+// A port of the loopback address that this test keeps to itself. A listening one takes connections and
+// answers nothing; one that does not listen refuses them, as an address where no program runs does.
 class HeldPort {
  public:
-  HeldPort() {
+  explicit HeldPort(bool listening = true) {
     sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
     socklen_t size = sizeof address;
     if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        listen(socket_, 1) != 0 || getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        (listening && listen(socket_, 1) != 0) ||
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
       throw std::runtime_error("cannot hold a port");
     port_ = ntohs(address.sin_port);
   }
-  ~HeldPort() { close(socket_); }
+  ~HeldPort() { Release(); }
+
+  // Lets another program have the port.
+  void Release() {
+    if (socket_ >= 0) close(std::exchange(socket_, -1));
+  }
 
   int Port() const { return port_; }
 
  private:
-  int socket_ = socket(AF_INET, SOCK_STREAM, 0);
+  int socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int port_ = 0;
 };
 
@@ -98,11 +105,14 @@ class Faults : public ::testing::Test {
 TEST_F(Faults, WithoutALauncherTheUpdateSaysSoAndConfirmTriesAgain) {
   // In real time: the update tries for half a minute before it gives up. The player confirms a while after
   // the message, by when even a busy machine has started the server.
-  const int port = HeldPort().Port();
+  // Held until the server is started on it, so that no other program takes it in the meantime.
+  HeldPort held(false);
+  const int port = held.Port();
   launcher_ = "127.0.0.1:" + std::to_string(port);
   Process& client = Client(std::string("until Dialog: www error\nwait 6000\n") + std::string(kTapConfirm) +
                            "until Ready to sign in\nquit\n");
   ASSERT_TRUE(Says(client, "Couldn't connect to server"));
+  held.Release();
   Server(port);
   EXPECT_EQ(client.Wait(), 0);
   EXPECT_TRUE(SaysInTurn(client, {"Dialog: www error", "Ready to sign in"}));
