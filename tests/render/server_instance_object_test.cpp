@@ -167,6 +167,14 @@ TEST_F(ServerInstanceObjectTest, AFelledTreeFallsThenDissolvesAndSinksThenGoesBa
   EXPECT_FALSE(records_[0]->InstanceInfo);
   EXPECT_FALSE(Piece(*tree, "Trunk")->IsActiveSelf());
   EXPECT_EQ(ServerInstanceObjects::PooledCount(), 1);
+
+  // Taken again from its pool, for the tree that grew back, it stands whole and keeps no dissolve.
+  const Handle<AssetInstanceInfo> again = Materialise(6, {0, 10, 0}, pine_);
+  ASSERT_EQ(again, tree);
+  Step(10);
+  EXPECT_FALSE(again->InstanceDestroying);
+  EXPECT_THAT(again->Object().Position(), IsNear(Vector3(0, 10, 0)));
+  EXPECT_EQ(Piece(*again, "Trunk")->GetComponent<Renderer>()->properties.GetVector("_Dissolve"), Vector4(0));
 }
 
 TEST_F(ServerInstanceObjectTest, AnImmediateFellingSkipsThePhysicsAndTheDelays) {

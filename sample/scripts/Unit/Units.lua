@@ -144,9 +144,10 @@ end
 
 local FELLING_REACH = 4        -- Metres from the player.
 local REGROWTH_DELAY = 15      -- Seconds from the blow until the tree stands again.
+local REGROWN_DELAY = 2        -- Seconds from then until it can be felled again.
 
 -- Fells the ground object nearest to `unit` within reach. Once it has dissolved, its unit goes, and the tree that
--- the map places there grows back.
+-- the map places there grows back. Once it has grown, it is a ground object again, to be felled once more.
 function Units.FellNearest(session, unit)
   local manager = UnitManager.Instance
   local own = unit.Position
@@ -161,9 +162,14 @@ function Units.FellNearest(session, unit)
   end
   if not nearest then return false end
   SceneObjectBroken.ExplodeUnit(manager:GetUnitByDig(nearest.objectId))
+  -- A player who has gone to the camp since and come back has the tree of his new visit.
+  local function stillOurs() return session.units[nearest.objectId] == nearest end
   TimerTask.NewTimer(REGROWTH_DELAY, function()
-    -- A player who has gone to the camp since and come back has the tree of his new visit.
-    if session.units[nearest.objectId] == nearest then Units.Remove(nearest.objectId) end
+    if not stillOurs() then return end
+    Units.Remove(nearest.objectId)
+    TimerTask.NewTimer(REGROWN_DELAY, function()
+      if stillOurs() then Units.CreateGroundObject(nearest) end
+    end)
   end)
   LuaLog.Info("Felled the tree " .. tostring(nearest.objectId))
   return true

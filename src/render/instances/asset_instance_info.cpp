@@ -137,8 +137,9 @@ void AssetInstanceInfo::UpdateInstanceRenders(int layer, float ShakeAmplite, boo
     map->Object().SetActive(true);
     if (map->ChunkObj) ChunkMapping[&*map->ChunkObj] = &map->Object();
   }
-  ApplyBlock();
   DestoryAmplitude_ = 0;
+  DestroyParam = {};  // One taken from its pool keeps the dissolve that ended its last felling.
+  ApplyBlock();
   Recycled_ = false;
   CancelDelayedCalls();
 }
