@@ -1,5 +1,6 @@
 #include "engine/device/device.h"
 
+#include "engine/base/time.h"
 #include "engine/device/preferences.h"
 #include "engine/input/input.h"
 #include "engine/input/replay.h"
@@ -45,6 +46,29 @@ TEST_F(DeviceTest, AReplayWaitsForTimeAndForTheLog) {
   EXPECT_TRUE(Input::IsMouseHeld(0));
   EXPECT_EQ(Input::MousePosition(), Vector2(640, 180));
   EXPECT_EQ(ErrorOf([] { InputReplay("wait 1\nhold Sausage"); }), "input line 2: unknown key \"Sausage\"");
+}
+
+TEST_F(DeviceTest, AReplayGivesUpOnALogLineThatNeverComes) {
+  int64_t now = 1'000'000;
+  Time::SetWallClock([&] { return now; });
+  InputReplay replay("until never said\npress W");
+  for (int frame = 0; frame < 5; ++frame, now += 10'000) {
+    replay.Advance();
+    Step();
+  }
+  EXPECT_TRUE(replay.IsWaitingForLog());
+  EXPECT_FALSE(FrameLoop::IsQuitRequested());
+
+  now += 10'000;
+  replay.Advance();
+  EXPECT_FALSE(replay.IsWaitingForLog());
+  EXPECT_EQ(FrameLoop::ExitCode(), 2);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("waited 60 s for a log line with \"never said\"")));
+  Log::Info("never said");
+  replay.Advance();
+  Step();
+  EXPECT_FALSE(Input::WasPressed(Key::W));
+  Time::SetWallClock(nullptr);
 }
 
 TEST_F(DeviceTest, PreferencesKeepTheirKindAndADamagedFileIsSetAside) {
