@@ -87,6 +87,14 @@ TEST_F(DeviceTest, PreferencesKeepTheirKindAndADamagedFileIsSetAside) {
   EXPECT_TRUE(FileExists(Device::DataFolder() / "preferences.json.damaged"));
 }
 
+TEST(CommandLine, TheHelpNamesEachValueByItsKind) {
+  Process client("qxclient", {"--help"});
+  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_THAT(client.Output(),
+              AllOf(HasSubstr("--step MS "), HasSubstr("--input FILE "), HasSubstr("--scripts DIR "),
+                    Not(HasSubstr("TEXT")), Not(HasSubstr("FLOAT"))));
+}
+
 TEST(CommandLine, AMistakeGivesOneLineAndAFailure) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--fly"}, "--fly"},
