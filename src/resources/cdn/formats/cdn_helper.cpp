@@ -45,11 +45,8 @@ Path CDNResourcePath::ResourceFile(E_CDNResType type, const CDNPatchVersionNum& 
 
 std::vector<std::string_view> CDNStringHelper::StringSplit(std::string_view text,
                                                            std::string_view separator) {
-  std::vector<std::string_view> pieces;
-  while (!text.empty()) {
-    pieces.push_back(text.substr(0, text.find(separator)));
-    text.remove_prefix(std::min(text.size(), pieces.back().size() + separator.size()));
-  }
+  std::vector<std::string_view> pieces = Split(text, separator);
+  if (pieces.back().empty()) pieces.pop_back();
   return pieces;
 }
 
