@@ -94,7 +94,11 @@ void GameUtil::CheckFolder(const Path& path) {
 
 std::string GameUtil::GetMd5Hash(const Path& path) {
   return GuardedOr(
-      std::string(), [&] { return GetMd5Hash(ReadFile(ReplaceAll(path.native(), "\"", ""))); }, ToEngineLog);
+      std::string(),
+      [&] {
+        return GetMd5Hash(Digest(Digest::Kind::Md5).AddFile(ReplaceAll(path.native(), "\"", "")).Finish());
+      },
+      ToEngineLog);
 }
 
 std::string GameUtil::GetMd5Hash(ByteView data) { return ToUpper(ToHex(Md5(data))); }
