@@ -52,18 +52,17 @@ TEST_F(DeviceTest, AReplayGivesUpOnALogLineThatNeverComes) {
   int64_t now = 1'000'000;
   Time::SetWallClock([&] { return now; });
   InputReplay replay("until never said\npress W");
-  for (int frame = 0; frame < 5; ++frame, now += 10'000) {
+  for (int frame = 0; frame < 6; ++frame, now += 20'000) {
     replay.Advance();
     Step();
   }
   EXPECT_TRUE(replay.IsWaitingForLog());
   EXPECT_FALSE(FrameLoop::IsQuitRequested());
 
-  now += 10'000;
   replay.Advance();
   EXPECT_FALSE(replay.IsWaitingForLog());
   EXPECT_EQ(FrameLoop::ExitCode(), 2);
-  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("waited 60 s for a log line with \"never said\"")));
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("waited 120 s for a log line with \"never said\"")));
   Log::Info("never said");
   replay.Advance();
   Step();

@@ -11,8 +11,9 @@ namespace qx {
 namespace {
 
 // How long, in real time, `until` waits for its line. A server that has gone away never writes it, and a
-// replay that waits on would hang its client; a load over a slow disk takes a few seconds.
-constexpr int64_t kLogWaitMilliseconds = 60'000;
+// replay that waited on would hang its client. The update's retries take half a minute, and a build with
+// sanitizers runs several times slower.
+constexpr int64_t kLogWaitMilliseconds = 120'000;
 
 std::string_view TakeWord(std::string_view& text) {
   const std::string_view word = text.substr(0, text.find(' '));
