@@ -11,6 +11,9 @@
 namespace qx {
 namespace {
 
+// A check whose description stays out of the help, which names the value's kind instead.
+CLI::Validator Quiet(CLI::Validator check) { return check.description(""); }
+
 Path DefaultContentFolder() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "sample/content";
 }
@@ -57,7 +60,8 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv) {
   app.option_defaults()->take_last();
   app.add_option("--content", content, "Packed built-in content")->type_name("DIR");
   app.add_option("--scripts", scripts, "Loose Lua files laid over the catalogue")
-      ->check(CLI::ExistingDirectory);
+      ->check(Quiet(CLI::ExistingDirectory))
+      ->type_name("DIR");
   app.add_option("--data", data, "The persistent data folder")->type_name("DIR");
   app.add_option("--launcher", launcher, "The launcher")->type_name("HOST[:PORT]");
   app.add_option("--set", settings, "Another device setting")
@@ -65,10 +69,16 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv) {
       ->take_all()
       ->allow_extra_args(false);
   app.add_flag("--headless", headless, "No window and no sound device");
-  app.add_option("--step", options.step_milliseconds, "Every frame lasts this many ms, unpaced")
-      ->check(CLI::Range(0.001, 60000.0));
-  app.add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::Range(1, 2000000000));
-  app.add_option("--input", options.input_file, "Timed touches and keys")->check(CLI::ExistingFile);
+  app.add_option("--step", options.step_milliseconds,
+                 "Every frame lasts MS of game time (0.001 to 60000), unpaced")
+      ->check(Quiet(CLI::Range(0.001, 60000.0)))
+      ->type_name("MS");
+  app.add_option("--frames", options.frames, "Quit after N frames")
+      ->check(Quiet(CLI::Range(1, 2000000000)))
+      ->type_name("N");
+  app.add_option("--input", options.input_file, "Timed touches and keys")
+      ->check(Quiet(CLI::ExistingFile))
+      ->type_name("FILE");
   app.add_option("--screenshot", options.screenshot_file, "Write the last frame as PNG")->type_name("FILE");
   try {
     app.parse(argc, argv);

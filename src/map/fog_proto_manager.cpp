@@ -51,6 +51,7 @@ void FogProtoManager::CheckMapsInView(const Vector3& center, const Vector3Int& g
   SendToServer(kRequestCommand, request);
 }
 
+// TODO(map): both receivers are to refresh the big map's fog (BigMapView::OnUpdateMapFog) while it is shown.
 void FogProtoManager::OnReceiverFowRequestArray(std::span<const int> x, std::span<const int> z,
                                                 std::span<const uint64_t> value) {
   if (!FOWManager::FOWChangedCallback) {
@@ -58,12 +59,10 @@ void FogProtoManager::OnReceiverFowRequestArray(std::span<const int> x, std::spa
     FOWManager::StartFOWManager();
   }
   FOWManager::SetFOWVisiblesArray(x, z, value);
-  // TODO(map): refresh the big map's fog (BigMapView::OnUpdateMapFog) when it is shown.
 }
 
 void FogProtoManager::OnReceiverFowRequest(int x, int z, uint64_t value) {
   FOWManager::SetFOWVisibles(x, z, value);
-  // TODO(map): refresh the big map's fog (BigMapView::OnUpdateMapFog) when there is one.
 }
 
 void FogProtoManager::OnFOWVisibleChanged(const FOWTerrainInfo* info, int index, int /*visible*/) {

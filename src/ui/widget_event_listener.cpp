@@ -26,11 +26,7 @@ std::unordered_set<int>& TouchPointerIDs() {
 bool IsHeard(const IntDelegate& callback) { return callback && WidgetEventListener::CanTriggerEvent; }
 
 void Logged(const char* context, FunctionRef<void()> call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    LogSubsystem::WriteException(context, error);
-  }
+  Guarded(call, [context](const std::exception& error) { LogSubsystem::WriteException(context, error); });
 }
 
 void Forward(const IntDelegate& callback, SceneObject& widget, const PointerEvent& event,

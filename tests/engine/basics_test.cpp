@@ -1,4 +1,5 @@
 #include "engine/base/crypto.h"
+#include "engine/base/files.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -99,6 +100,14 @@ TEST(JsonValues, KeepMemberOrderAndRefuseWhatIsMalformed) {
 TEST(Digests, MatchPublishedVectors) {
   EXPECT_EQ(ToHex(Md5(AsBytes("abc"))), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(static_cast<uint32_t>(NameHash("123456789")), 0xCBF43926u);
+
+  // A file longer than one piece of reading.
+  const Path file = std::filesystem::temp_directory_path() / fmt::format("digest_{}.bin", getpid());
+  const std::string bytes(200'000, 'x');
+  WriteFile(file, bytes);
+  EXPECT_EQ(Digest(Digest::Kind::Md5).AddFile(file).Finish(), Md5(AsBytes(bytes)));
+  std::filesystem::remove(file);
+  EXPECT_THAT(ErrorOf([&] { Digest(Digest::Kind::Md5).AddFile(file); }), HasSubstr("cannot read"));
 }
 
 TEST(Paths, FromOutsideStayInTheirFolder) {

@@ -1,5 +1,6 @@
 #include "engine/device/device.h"
 
+#include "engine/base/time.h"
 #include "engine/device/preferences.h"
 #include "engine/input/input.h"
 #include "engine/input/replay.h"
@@ -47,6 +48,28 @@ TEST_F(DeviceTest, AReplayWaitsForTimeAndForTheLog) {
   EXPECT_EQ(ErrorOf([] { InputReplay("wait 1\nhold Sausage"); }), "input line 2: unknown key \"Sausage\"");
 }
 
+TEST_F(DeviceTest, AReplayGivesUpOnALogLineThatNeverComes) {
+  int64_t now = 1'000'000;
+  Time::SetWallClock([&] { return now; });
+  InputReplay replay("until never said\npress W");
+  for (int frame = 0; frame < 6; ++frame, now += 20'000) {
+    replay.Advance();
+    Step();
+  }
+  EXPECT_TRUE(replay.IsWaitingForLog());
+  EXPECT_FALSE(FrameLoop::IsQuitRequested());
+
+  replay.Advance();
+  EXPECT_FALSE(replay.IsWaitingForLog());
+  EXPECT_EQ(FrameLoop::ExitCode(), 2);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("waited 120 s for a log line with \"never said\"")));
+  Log::Info("never said");
+  replay.Advance();
+  Step();
+  EXPECT_FALSE(Input::WasPressed(Key::W));
+  Time::SetWallClock(nullptr);
+}
+
 TEST_F(DeviceTest, PreferencesKeepTheirKindAndADamagedFileIsSetAside) {
   Preferences::SetFloat("volume", 1);
   Preferences::SetInt("level", 3);
@@ -61,6 +84,14 @@ TEST_F(DeviceTest, PreferencesKeepTheirKindAndADamagedFileIsSetAside) {
   EXPECT_FALSE(Preferences::Has("level"));
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("damaged")));
   EXPECT_TRUE(FileExists(Device::DataFolder() / "preferences.json.damaged"));
+}
+
+TEST(CommandLine, TheHelpNamesEachValueByItsKind) {
+  Process client("qxclient", {"--help"});
+  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_THAT(client.Output(),
+              AllOf(HasSubstr("--step MS "), HasSubstr("--input FILE "), HasSubstr("--scripts DIR "),
+                    Not(HasSubstr("TEXT")), Not(HasSubstr("FLOAT"))));
 }
 
 TEST(CommandLine, AMistakeGivesOneLineAndAFailure) {

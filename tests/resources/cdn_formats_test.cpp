@@ -98,6 +98,18 @@ TEST_F(CdnFormats, AHostEndsAtTheFirstSlashAfterItsScheme) {
   EXPECT_EQ(error_.Error, ProfileVersionCodeError);
 }
 
+TEST(CdnFields, KeepEmptyOnesButTheOneAfterAFinalSeparator) {
+  const struct {
+    std::string_view text, separator;
+    std::vector<std::string_view> pieces;
+  } cases[] = {{"", "|", {}},
+               {"|a||b|", "|", {"", "a", "", "b"}},
+               {"a||", "|", {"a", ""}},
+               {"one\r\ntwo\r\n", "\r\n", {"one", "two"}}};
+  for (const auto& [text, separator, pieces] : cases)
+    EXPECT_EQ(CDNStringHelper::StringSplit(text, separator), pieces) << text;
+}
+
 TEST_F(CdnFormats, SizesAreReadable) {
   for (const auto& [bytes, text] :
        {std::pair(1000.0, "1000B"), {1536, "2KB"}, {1.5 * (1 << 20), "1.5MB"}, {1 << 30, "1GB"}})

@@ -1,5 +1,7 @@
+#include "core/devtools/scene_tools.h"
 #include "core/game_layer.h"
 #include "engine/assets/catalogue.h"
+#include "engine/graphics/debug_draw.h"
 #include "engine/graphics/terrain_data.h"
 #include "engine/physics/physics.h"
 #include "resources/resource_manager.h"
@@ -49,6 +51,19 @@ TEST_F(Streaming, EnteringLoadsThePlayersTileFirstThenItsNeighboursAndCallsBackO
   EXPECT_NEAR(landed_height, SubSceneManager::SampleSubSceneTerrainHeight(kSpawn) + 0.1f, 1e-3f);
   EXPECT_THAT(landed, IsNear(Vector3(kSpawn.x, landed_height, kSpawn.z)));
   EXPECT_FLOAT_EQ(SubSceneManager::GetLoadingProgress(), 1);
+}
+
+TEST_F(Streaming, TheTileToolOutlinesEachBuiltTile) {
+  Enter(kSpawn);
+  ASSERT_TRUE(StepUntilLoaded([&] { Frame(kSpawn); }));
+  SceneObject::Create("Tool").AddComponent<SubSceneTest>();
+  DebugDraw::Show(true);
+  Frame(kSpawn);
+  EXPECT_EQ(DebugDraw::Segments().size(), 3u * 24u + 9u * 12u);  // The sphere, and the three by three.
+  const Vector3 corner = SubSceneManager::ServerToClientPosition({1250, 0, 2500});
+  EXPECT_TRUE(std::ranges::any_of(DebugDraw::Segments(), [&](const auto& line) {
+    return Distance(line.from, corner) < 0.01f || Distance(line.to, corner) < 0.01f;
+  }));
 }
 
 TEST_F(Streaming, BehindALoadingScreenFourTilesLoadAtOnce) {

@@ -110,8 +110,17 @@ void SubSceneTest::ApplyReset() {
                                         Object().Forward(), [](Vector3, float) {});
 }
 
-// TODO(world): the streaming manager has no drawing of its tiles' outlines to show beside the sphere.
-void SubSceneTest::OnDebugDraw() { DebugDraw::WireSphere(Object().Position(), 1); }
+// The outline of each tile that is built, beside a sphere at the object.
+void SubSceneTest::OnDebugDraw() {
+  DebugDraw::WireSphere(Object().Position(), 1);
+  const Vector3 tile(SubSceneManager::GlobalSubSceneTerrainSize,
+                     SubSceneManager::GlobalSubSceneTerrainMaxHeight,
+                     SubSceneManager::GlobalSubSceneTerrainSize);
+  for (const SubSceneIndex& index : SubSceneManager::GetVisibleSubSceneIndexs()) {
+    if (SubSceneManager::FindTile(index.TerrainID()))
+      DebugDraw::WireBox(index.ClientPosition() + tile * 0.5f, tile);
+  }
+}
 
 void GameResTest::OnStart() {
   if (GameRes) GameAssetResources::ConfigGameAssetResource(GameRes);

@@ -19,7 +19,7 @@ class DepotSceneEntrance : public CreateRoleSceneEntrance {
 
 class ArenaSceneEntrance : public SceneEntrance {
   void OnDestroy() override {
-    // TODO(building): BuildManager::Instance().Destroy();
+    // TODO(building): destroy what the build manager holds; BuildManager has no Destroy yet.
   }
 };
 

@@ -11,18 +11,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF", kLittleEndianMark = "\xFF\xFE",
                            kBigEndianMark = "\xFE\xFF";
 
-void ToGameLog(const char* message) { LogSubsystem::LogError("{}", message); }
-void ToEngineLog(const char* message) { Log::Error("{}", message); }
-
-template <class Work>
-auto Attempt(void (*report)(const char*), Work work) {
-  try {
-    return work();
-  } catch (const std::exception& error) {
-    report(error.what());
-    return decltype(work())();
-  }
-}
+void ToGameLog(const std::exception& error) { LogSubsystem::LogError("{}", error.what()); }
+void ToEngineLog(const std::exception& error) { Log::Error("{}", error.what()); }
 
 std::string Decode(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) return std::string(bytes.substr(kUtf8Mark.size()));
@@ -61,11 +51,12 @@ constexpr auto kCrcTable = [] {
 }  // namespace
 
 std::string GameUtil::GetStringFromFile(const Path& path) {
-  return Attempt(ToGameLog, [&] { return FileExists(path) ? Decode(ReadTextFile(path)) : ""; });
+  return GuardedOr(
+      std::string(), [&] { return FileExists(path) ? Decode(ReadTextFile(path)) : ""; }, ToGameLog);
 }
 
 void GameUtil::SaveStringToFile(const Path& path, std::string_view content, bool append) {
-  Attempt(ToGameLog, [&] { append ? AppendToFile(path, content) : WriteFile(path, content); });
+  Guarded([&] { append ? AppendToFile(path, content) : WriteFile(path, content); }, ToGameLog);
 }
 
 void GameUtil::SaveByteToFile(const Path& path, std::string_view content, Encoding encoding, bool with_mark) {
@@ -73,23 +64,41 @@ void GameUtil::SaveByteToFile(const Path& path, std::string_view content, Encodi
 }
 
 bool GameUtil::FolderExist(const Path& path) {
-  return Attempt(ToEngineLog, [&] { return fs::is_directory(path); });
+  return GuardedOr(
+      false, [&] { return fs::is_directory(path); }, ToEngineLog);
 }
 
 void GameUtil::DeleteFile(const Path& path) {
-  Attempt(ToGameLog, [&] { return FileExists(path) && fs::remove(path); });
+  Guarded(
+      [&] {
+        if (FileExists(path)) fs::remove(path);
+      },
+      ToGameLog);
 }
 
 void GameUtil::DeleteDirectory(const Path& path) {
-  Attempt(ToGameLog, [&] { return fs::is_directory(path) && fs::remove_all(path) > 0; });
+  Guarded(
+      [&] {
+        if (fs::is_directory(path)) fs::remove_all(path);
+      },
+      ToGameLog);
 }
 
 void GameUtil::CheckFolder(const Path& path) {
-  Attempt(ToEngineLog, [&] { return path.has_parent_path() && fs::create_directories(path.parent_path()); });
+  Guarded(
+      [&] {
+        if (path.has_parent_path()) fs::create_directories(path.parent_path());
+      },
+      ToEngineLog);
 }
 
 std::string GameUtil::GetMd5Hash(const Path& path) {
-  return Attempt(ToEngineLog, [&] { return GetMd5Hash(ReadFile(ReplaceAll(path.native(), "\"", ""))); });
+  return GuardedOr(
+      std::string(),
+      [&] {
+        return GetMd5Hash(Digest(Digest::Kind::Md5).AddFile(ReplaceAll(path.native(), "\"", "")).Finish());
+      },
+      ToEngineLog);
 }
 
 std::string GameUtil::GetMd5Hash(ByteView data) { return ToUpper(ToHex(Md5(data))); }

@@ -3,6 +3,10 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <array>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/base/error.h"
 
 namespace qx {
@@ -31,6 +35,16 @@ Digest::Digest(Kind kind)
 
 Digest& Digest::Add(ByteView bytes) {
   Check(EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context_.get()), bytes.data(), bytes.size()), "a digest");
+  return *this;
+}
+
+Digest& Digest::AddFile(const std::filesystem::path& file) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rbe"), std::fclose);
+  if (!stream) throw Error("cannot read {}: {}", file.string(), std::strerror(errno));
+  std::array<uint8_t, 64 * 1024> piece;
+  for (size_t read; (read = std::fread(piece.data(), 1, piece.size(), stream.get())) > 0;)
+    Add({piece.data(), read});
+  if (std::ferror(stream.get())) throw Error("cannot read {}: {}", file.string(), std::strerror(errno));
   return *this;
 }
 

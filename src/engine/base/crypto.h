@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@ class Digest {
 
   explicit Digest(Kind kind);
   Digest& Add(ByteView bytes);
+  // A file's bytes, read in pieces so that a large one need not fit in memory. Throws, naming the file, if it
+  // cannot be read.
+  Digest& AddFile(const std::filesystem::path& file);
   Bytes Finish();
 
  private:

@@ -20,16 +20,23 @@ class Error : public std::runtime_error {
 
 void LogException(const std::exception& error);
 
-// Runs `call`, and logs an error that leaves it. False if there was one.
-template <class Call>
-bool Guarded(Call&& call) {
+// Gives what `call` returns, or `otherwise` if an error leaves it. `report` is given the error; by default it
+// is logged as an exception.
+template <class Result, class Call, class Report = void (*)(const std::exception&)>
+Result GuardedOr(Result otherwise, Call&& call, Report&& report = LogException) {
   try {
-    call();
-    return true;
+    return call();
   } catch (const std::exception& error) {
-    LogException(error);
-    return false;
+    report(error);
+    return otherwise;
   }
+}
+
+// Runs `call`, and reports an error that leaves it likewise. False if there was one.
+template <class Call, class Report = void (*)(const std::exception&)>
+bool Guarded(Call&& call, Report&& report = LogException) {
+  return GuardedOr(
+      false, [&] { return call(), true; }, report);
 }
 
 }  // namespace qx

@@ -47,9 +47,10 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   return result.append(text);
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
+std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
+  if (separator.empty()) return {text};
   std::vector<std::string_view> pieces;
-  for (size_t at; (at = text.find(separator)) != text.npos; text.remove_prefix(at + 1)) {
+  for (size_t at; (at = text.find(separator)) != text.npos; text.remove_prefix(at + separator.size())) {
     pieces.push_back(text.substr(0, at));
   }
   pieces.push_back(text);

@@ -15,8 +15,11 @@ std::string ToUpper(std::string_view text);
 std::string_view Trim(std::string_view text);
 inline bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
-// Keeps empty pieces, so there is always one more piece than separators.
-std::vector<std::string_view> Split(std::string_view text, char separator);
+// Keeps empty pieces, so there is always one more piece than separators. The separator is not empty.
+std::vector<std::string_view> Split(std::string_view text, std::string_view separator);
+inline std::vector<std::string_view> Split(std::string_view text, char separator) {
+  return Split(text, std::string_view(&separator, 1));
+}
 
 // The shortest text that reads back as the same number; also "NaN", "Infinity" and "-Infinity".
 std::string FloatText(float value);

@@ -10,6 +10,11 @@
 namespace qx {
 namespace {
 
+// How long, in real time, `until` waits for its line. A server that has gone away never writes it, and a
+// replay that waited on would hang its client. The update's retries take half a minute, and a build with
+// sanitizers runs several times slower.
+constexpr int64_t kLogWaitMilliseconds = 120'000;
+
 std::string_view TakeWord(std::string_view& text) {
   const std::string_view word = text.substr(0, text.find(' '));
   text = Trim(text.substr(word.size()));
@@ -54,11 +59,13 @@ void InputReplay::Parse(std::string_view line) {
     steps_.push_back([this, seconds] { return Time::UnscaledNow() - step_began_ >= seconds; });
   } else if (command == "until") {
     ++log_waits_left_;
-    steps_.push_back([this, wanted = std::string(line)] {
+    steps_.push_back([this, wanted = std::string(line), began = std::optional<int64_t>()]() mutable {
       bool found = false;
       for (; !found && !heard_.empty(); heard_.pop_front()) found = Contains(heard_.front(), wanted);
       log_waits_left_ -= found;
       waits_for_log_ = !found;
+      if (!began) began = Time::UnixMilliseconds();
+      if (!found && Time::UnixMilliseconds() - *began >= kLogWaitMilliseconds) GiveUp(wanted);
       return found;
     });
   } else if (command == "hold" || command == "release" || command == "press") {
@@ -93,8 +100,16 @@ void InputReplay::Hear(const LogEntry& entry) {
   if (log_waits_left_ > 0) heard_.push_back(entry.text);
 }
 
+void InputReplay::GiveUp(std::string_view wanted) {
+  Log::Error("The input replay waited {} s for a log line with \"{}\", and gives up",
+             kLogWaitMilliseconds / 1000, wanted);
+  FrameLoop::RequestQuit(2);
+  waits_for_log_ = false;
+  given_up_ = true;
+}
+
 void InputReplay::Advance() {
-  while (!steps_.empty() && steps_.front()()) {
+  while (!given_up_ && !steps_.empty() && steps_.front()()) {
     steps_.pop_front();
     step_began_ = Time::UnscaledNow();
   }

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "engine/base/handle.h"
 #include "engine/base/log.h"
@@ -22,6 +23,8 @@ class InputReplay : public Tracked {
   void Parse(std::string_view line);
   void AddTouch(std::string_view action, std::string_view arguments);
   void Hear(const LogEntry& entry);
+  // Ends the client with exit code 2 when `until` has waited too long.
+  void GiveUp(std::string_view wanted);
 
   // Each gives true once it is over.
   std::deque<std::function<bool()>> steps_;
@@ -30,6 +33,7 @@ class InputReplay : public Tracked {
   std::deque<std::string> heard_;
   int log_waits_left_ = 0;
   bool waits_for_log_ = false;
+  bool given_up_ = false;
 };
 
 }  // namespace qx

@@ -152,7 +152,6 @@ void AssetInstanceManager::UpdateInstances() {
   InstanceBatcher_->ClearInstanceBatcher(false);
   AssetInstanceBatcher::SwapFilledSearchRadiusInstances();
   AssetInstanceInfo::UpdateAssetInstanceOutline();
-  // TODO(render): the selection outline, once it exists.
   if (camera) CameraHelper::CollectCameraFrustum(camera);
 
   EngineRenderSettings::CopyForTask();

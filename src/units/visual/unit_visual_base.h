@@ -121,6 +121,7 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
 
   PoseStateType GetPose() const;
   PoseStateType GetPoseForID() const { return GetPose(); }
+  // Scripts may register; the game keeps the list for them but never fires it.
   void RegistChangePoseCallback(const Callback<void(PoseStateType)>& callback);
 
   // Movement and scripts call these. No visual has anything to do in them.

@@ -13,24 +13,8 @@
 namespace qx {
 namespace {
 
-// Runs a file operation; what goes wrong is logged, and gives `otherwise`.
-template <class Result, class Work>
-Result Logged(Result otherwise, Work work) {
-  try {
-    return work();
-  } catch (const std::exception& error) {
-    Log::Error("{}", error.what());
-    return otherwise;
-  }
-}
-
-template <class Work>
-void Logged(Work work) {
-  Logged(0, [&] {
-    work();
-    return 0;
-  });
-}
+// File operations log what goes wrong as an error.
+void ToLog(const std::exception& error) { Log::Error("{}", error.what()); }
 
 // Nearest samples of a square grid, `from` a side, on one of `to` a side.
 template <class Value>
@@ -69,10 +53,11 @@ QX_TYPE(MeshReplacement, Component) {
 QX_TYPE(ExportTemplateInfo, Component) { type.Field("OutPath", &ExportTemplateInfo::OutPath); }
 
 bool SerializeHelper::CheckPathExsit(const Path& file) {
-  return Logged(false, [&] {
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    return true;
-  });
+  return Guarded(
+      [&] {
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+      },
+      ToLog);
 }
 
 bool SerializeHelper::FileExist(const Path& file) { return FileExists(file); }
@@ -84,21 +69,22 @@ bool SerializeHelper::CheckFolderExsit(const Path& folder) {
 
 std::optional<Bytes> SerializeHelper::GetByteFromFile(const Path& file) {
   if (!FileExist(file)) return std::nullopt;
-  return Logged(std::optional<Bytes>(), [&] { return std::optional(ReadFile(file)); });
+  return GuardedOr(
+      std::optional<Bytes>(), [&] { return std::optional(ReadFile(file)); }, ToLog);
 }
 
 void SerializeHelper::SaveByteToFile(const Path& file, ByteView bytes) {
   if (bytes.empty()) return;
-  Logged([&] { WriteFile(file, bytes); });
+  Guarded([&] { WriteFile(file, bytes); }, ToLog);
 }
 
 void SerializeHelper::SaveTexureToFile(const Path& file, const Texture& texture) {
-  Logged([&] { WriteFile(file, texture.Pixels().EncodePng()); });
+  Guarded([&] { WriteFile(file, texture.Pixels().EncodePng()); }, ToLog);
 }
 
 void SerializeHelper::SaveStringToFile(const Path& file, std::string_view text) {
   if (text.empty()) return;
-  Logged([&] { WriteFile(file, text); });
+  Guarded([&] { WriteFile(file, text); }, ToLog);
 }
 
 void SerializeHelper::DestorySceneObject(Handle<SceneObject> object) {

@@ -1,7 +1,5 @@
 #include "resources/cdn/formats/cdn_helper.h"
 
-#include <fstream>
-
 #include "engine/base/crypto.h"
 #include "engine/base/error.h"
 #include "engine/base/numbers.h"
@@ -45,11 +43,8 @@ Path CDNResourcePath::ResourceFile(E_CDNResType type, const CDNPatchVersionNum& 
 
 std::vector<std::string_view> CDNStringHelper::StringSplit(std::string_view text,
                                                            std::string_view separator) {
-  std::vector<std::string_view> pieces;
-  while (!text.empty()) {
-    pieces.push_back(text.substr(0, text.find(separator)));
-    text.remove_prefix(std::min(text.size(), pieces.back().size() + separator.size()));
-  }
+  std::vector<std::string_view> pieces = Split(text, separator);
+  if (pieces.back().empty()) pieces.pop_back();
   return pieces;
 }
 
@@ -59,16 +54,13 @@ std::vector<std::string_view> CDNStringHelper::SplitLines(std::string_view text)
 }
 
 void CDNHelper::ReadLines(const Path& file, FunctionRef<bool(std::string_view)> take) {
-  std::ifstream stream(file, std::ios::binary);
-  bool is_first = true;
-  for (std::string text; std::getline(stream, text);) {
-    std::string_view line = text;
-    if (std::exchange(is_first, false) && line.starts_with(kByteOrderMark))
-      line.remove_prefix(kByteOrderMark.size());
+  const std::string whole = ReadTextFile(file);
+  std::string_view text = whole;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  for (std::string_view line : Split(text, '\n')) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (!line.empty() && !take(line)) return;
   }
-  if (!stream.eof()) throw Error("cannot read {}", file.string());
 }
 
 bool CDNHelper::IsHashName(std::string_view text) {
@@ -90,14 +82,11 @@ bool CDNHelper::IsFileInPlace(E_CDNResType type, const CDNResManifestModel& row,
 
 std::string CDNHelper::GetMd5Hash(const Path& file) {
   if (!FileExists(file)) return {};
-  std::ifstream stream(file, std::ios::binary);
-  Digest digest(Digest::Kind::Md5);
-  char piece[64 * 1024];
-  while (stream.read(piece, sizeof piece).gcount() > 0)
-    digest.Add(AsBytes({piece, static_cast<size_t>(stream.gcount())}));
-  if (stream.eof()) return ToUpper(ToHex(digest.Finish()));
-  LogFileError(E_CDNErrorLogCode::GetResMD5Error, "获取资源MD5错误", file, std::strerror(errno));
-  return {};
+  return GuardedOr(
+      std::string(), [&] { return ToUpper(ToHex(Digest(Digest::Kind::Md5).AddFile(file).Finish())); },
+      [&](const std::exception& error) {
+        LogFileError(E_CDNErrorLogCode::GetResMD5Error, "获取资源MD5错误", file, error.what());
+      });
 }
 
 void CDNHelper::DeleteFile(const Path& file) {
