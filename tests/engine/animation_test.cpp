@@ -2,6 +2,7 @@
 #include "engine/animation/ik_solvers.h"
 #include "engine/animation/spring_bone.h"
 #include "engine/assets/catalogue.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
 #include "tests/support/allocations.h"
 #include "tests/support/clips.h"
@@ -130,6 +131,50 @@ TEST_F(Playback, AChartCrossFadesOnATriggerAndReturnsAtItsExitTime) {
   EXPECT_THAT(events_.texts, ElementsAre("snap"));
   EXPECT_THAT(ErrorOf([] { Catalogue::Require<StateChart>("Bad.controller.json"); }),
               HasSubstr("no state \"Nowhere\""));
+}
+
+TEST_F(Playback, AnAnimatorThatStopsWhenUnseenFollowsTheRenderersBelowItAsTheyComeAndGo) {
+  SceneObject::Create("Camera").AddComponent<Camera>().Object().SetPosition(kBack * 10.0f);
+  PoseGraph graph(1);
+  ClipNode node(SlideClip({"Hips"}, 0, 10, 100));
+  graph.Layers().Connect(0, node), graph.Layers().SetWeight(0, 1);
+  animator_.Play(graph);
+  animator_.culling = Animator::Culling::StopWhenUnseen;
+  // Whether it moves once what was seen in the frame before has had its effect.
+  const auto moves = [&] {
+    Step();
+    const float before = HipsX();
+    Step(2);
+    return HipsX() != before;
+  };
+  const auto put = [&](const Vector3& position, SceneObject& parent) -> SceneObject& {
+    MeshRenderer& renderer = MeshRenderer::Create(Mesh::Of(Primitive::Cube), {}, parent);
+    renderer.Object().SetPosition(position);
+    return renderer.Object();
+  };
+  EXPECT_TRUE(moves()) << "it has no renderer";
+
+  SceneObject& behind = put(kBack * 50.0f, model_);
+  EXPECT_FALSE(moves());
+  behind.SetPosition(kZero);
+  EXPECT_TRUE(moves());
+  behind.SetPosition(kBack * 50.0f);
+  EXPECT_FALSE(moves());
+  behind.SetActive(false);
+  EXPECT_TRUE(moves()) << "its only renderer is switched off";
+
+  SceneObject& deep = put(kBack * 50.0f, head_);
+  EXPECT_FALSE(moves());
+  deep.SetParent(nullptr);
+  EXPECT_TRUE(moves()) << "its renderer went elsewhere";
+  deep.SetParent(spine_);
+  EXPECT_FALSE(moves());
+  put(kZero, deep);
+  EXPECT_TRUE(moves()) << "one of its two renderers is seen";
+  deep.DestroyNow();
+  EXPECT_TRUE(moves());
+  behind.SetActive(true);
+  EXPECT_FALSE(moves());
 }
 
 TEST_F(Playback, SolversReachTheirTargets) {

@@ -91,14 +91,24 @@ bool Animator::CrossFade(NameId state, float seconds, int layer, float normalize
   return false;
 }
 
-bool Animator::IsSeen() const {
-  bool has_renderer = false, is_seen = false;
-  Object().WalkComponents(SceneObject::Scope::Descendants, Inactive::Skip, [&](Component& component) {
-    if (const auto* renderer = dynamic_cast<const Renderer*>(&component))
-      has_renderer = true, is_seen = renderer->IsVisible();
-    return !is_seen;
-  });
-  return is_seen || !has_renderer;
+bool Animator::IsSeen() {
+  if (const uint64_t shape = SceneObject::ShapeVersion(); renderers_shape_ != shape) {
+    renderers_shape_ = shape;
+    renderers_.clear();
+    Object().WalkComponents(SceneObject::Scope::Descendants, Inactive::Include, [&](Component& component) {
+      if (auto* renderer = dynamic_cast<Renderer*>(&component)) renderers_.emplace_back(renderer);
+      return true;
+    });
+  }
+  // It runs, so its object is active, and so is every one below it that is active in the hierarchy.
+  bool has_renderer = false;
+  for (const Handle<Renderer>& handle : renderers_) {
+    const Renderer* renderer = handle.Get();
+    if (!renderer || !renderer->Object().IsActiveInHierarchy()) continue;
+    if (renderer->IsVisible()) return true;
+    has_renderer = true;
+  }
+  return !has_renderer;
 }
 
 void Animator::Pose(float seconds) {

@@ -7,6 +7,7 @@
 namespace qx {
 
 class ChartPlayer;
+class Renderer;
 
 // Names a parameter or a state, by its name or by the NameHash of that.
 struct NameId {
@@ -78,7 +79,7 @@ class Animator : public Component {
   void KeepReady();
   float* Value(NameId parameter);
   bool HasLayer(int layer) { return layer >= 0 && layer < LayerCount(); }
-  bool IsSeen() const;
+  bool IsSeen();
   void Pose(float seconds);
   void DeliverEvents();
 
@@ -87,6 +88,9 @@ class Animator : public Component {
   Handle<PoseGraph> graph_;
   Rig rig_;
   std::vector<CrossedEvent> events_;
+  // Those below it, active or not, as of a shape version of the scene.
+  std::vector<Handle<Renderer>> renderers_;
+  uint64_t renderers_shape_ = 0;
 };
 
 }  // namespace qx

@@ -85,6 +85,7 @@ void SceneObject::Bury(Component& component) {
   if (owner == components_.end()) return;
   component.dying_ = true;
   component.ExpireHandles();
+  ChangeShape();
   ComponentCalls::Retire(std::move(*owner));
   components_.erase(owner);
 }
@@ -138,12 +139,14 @@ SceneObject& SceneObject::Child(int index) const {
 }
 
 void SceneObject::Attach(SceneObject& parent) {
+  ChangeShape();
   parent_ = &parent;
   parent.children_.push_back(this);
   MarkPoseStale();
 }
 
 void SceneObject::Detach() {
+  ChangeShape();
   // What goes is most often what came last.
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.rbegin(), siblings.rend(), this).base() - 1);
@@ -223,6 +226,7 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
       *components_.emplace_back(static_cast<Component*>(type.Cast(type.create(), TypeOf<Component>())));
   component.object_ = this;
   component.type_ = &type;
+  ChangeShape();
   if (active_) component.Refresh();
   return component;
 }

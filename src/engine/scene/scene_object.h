@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,10 @@ class SceneObject final : public Tracked {
   // Visits it and its descendants in pre-order until `visit` gives false. With Inactive::Skip, a descendant
   // whose own flag is off is left out with everything below it.
   bool Walk(Inactive inactive, FunctionRef<bool(SceneObject&)> visit);
+
+  // Rises whenever an object or a component is added or taken away anywhere, or an object moves to another
+  // parent, so that what is gathered from the shape of a tree can tell when to gather it again.
+  static uint64_t ShapeVersion() { return shape_version_.load(std::memory_order_relaxed); }
 
   // Pose. Setters refuse numbers that are not finite.
 
@@ -204,6 +209,7 @@ class SceneObject final : public Tracked {
     return found;
   }
 
+  static void ChangeShape() { shape_version_.fetch_add(1, std::memory_order_relaxed); }
   void Attach(SceneObject& parent);
   void Detach();
   void MoveUnder(SceneObject& parent);
@@ -228,6 +234,9 @@ class SceneObject final : public Tracked {
   Vector3 local_scale_ = kOne;
   mutable Quaternion rotation_;
   mutable Matrix4 local_to_world_;
+
+  // Templates are built on loading threads too.
+  static inline std::atomic<uint64_t> shape_version_ = 1;
 
   Scene* scene_ = nullptr;  // Only on the hidden object that holds a scene's top objects.
   std::vector<std::unique_ptr<Component>> components_;

@@ -22,6 +22,36 @@ void Descend(const btDbvtNode* node, const Enters& enters, const Visit& visit) {
   }
 }
 
+// Where a ray from the origin is inside boxes, as Box::Clip has it, with the divisions done once for all the
+// boxes that one query meets.
+class Slabs {
+ public:
+  explicit Slabs(const btVector3& direction) {
+    for (int axis = 0; axis < 3; ++axis) {
+      flat_[axis] = direction[axis] == 0;
+      across_[axis] = flat_[axis] ? 0 : 1 / direction[axis];
+    }
+  }
+
+  std::pair<double, double> Clip(const btVector3& min, const btVector3& max, double length) const {
+    double enter = 0, leave = length;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (flat_[axis]) {
+        if (0 < min[axis] || 0 > max[axis]) return {1, 0};
+        continue;
+      }
+      const double a = min[axis] * across_[axis], b = max[axis] * across_[axis];
+      enter = std::max(enter, std::min(a, b));
+      leave = std::min(leave, std::max(a, b));
+    }
+    return {enter, leave};
+  }
+
+ private:
+  std::array<double, 3> across_;
+  std::array<bool, 3> flat_;
+};
+
 }  // namespace
 
 Placed Proxy::Present() {
@@ -101,8 +131,9 @@ void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, c
                                 const Filter& filter, FunctionRef<void(Proxy&, double)> visit) {
   PlaceNewcomers();
   const Box padded = moving.Grown(kRounding);
+  const Slabs slabs(direction);
   const auto span = [&](const Box& box) {
-    return Box{box.min - padded.max, box.max - padded.min}.Clip({0, 0, 0}, direction, length);
+    return slabs.Clip(box.min - padded.max, box.max - padded.min, length);
   };
   const auto enters = [&](const Box& box) {
     const auto [enter, leave] = span(box);
