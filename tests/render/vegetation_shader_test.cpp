@@ -42,14 +42,16 @@ class VegetationShader : public GraphicsTest {
   Ref<Mesh> post_ = Post();
 };
 
-TEST_F(VegetationShader, TreesSwayNearTheCameraAndStandStillPastTheirNearDistance) {
+TEST_F(VegetationShader, TreesSwayNearThePlayerAndStandStillPastTheirNearDistance) {
+  // Measured from the player, who stands 25 m ahead of the camera; his position is published half a metre up.
   camera_.Object().SetPosition({0, 4, -10});
+  ShaderGlobals().SetVector("_PlayerPosition", {0, 0.5f, 15, 0});
   PropertyBlock block;
   block.SetVector("_WaveAndDistance", {20 * 20, 2.0f / (20 * 20), 5, 0});  // Near at 20 m.
   const struct {
     float z;
     bool sways;
-  } cases[] = {{0, true}, {25, false}};
+  } cases[] = {{0, true}, {25, true}, {40, false}};
   for (const auto& [z, sways] : cases) {
     const Vector4 payload(0, 0, z, 1);
     EXPECT_EQ(Draw({0, 0, z}, 0, payload, block).pixels != Draw({0, 0, z}, 1.5f, payload, block).pixels,

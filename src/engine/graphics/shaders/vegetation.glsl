@@ -112,8 +112,11 @@ void main() {
   float height = max(world.y - root.y, 0.0);
 #ifdef _GRASS
   float fade = payload.z;
-  // Far tufts shrink before they are left out, and fading ones sink.
-  float away2 = dot(root - u_camera_position.xyz, root - u_camera_position.xyz);
+  // Far tufts shrink before they are left out, and fading ones sink. Distances are the fill's own, from the
+  // centre of the view (the player's place, which the player position holds half a metre up), not from the
+  // camera behind him.
+  vec3 centre = _PlayerPosition.xyz - vec3(0.0, 0.5, 0.0);
+  float away2 = dot(root - centre, root - centre);
   float size = fade * clamp(_WaveAndDistance.z + away2 * _WaveAndDistance.w, 0.0, 1.0) * _WindDirection.w;
   world = root + (world - root) * size;
   world += Wind(payload.x, height * size) * _GlobalGrassWindParameters.w;
@@ -131,7 +134,8 @@ void main() {
   vec3 seed = payload.xyz + _WavingOffsetFactor.xyz + _GloablWorldCenter.xyz * (1.0 - _WavingOffsetFactor.w);
   // The wind dies away towards the near distance (x, squared, and y, two over it), past which a tree's sway is
   // too small to see.
-  float away2 = dot(root - u_camera_position.xyz, root - u_camera_position.xyz);
+  vec3 centre = _PlayerPosition.xyz - vec3(0.0, 0.5, 0.0);
+  float away2 = dot(root - centre, root - centre);
   float waving = clamp((_WaveAndDistance.x - away2) * _WaveAndDistance.y, 0.0, 1.0);
   world += Wind(dot(seed.xz, vec2(0.013, 0.021)), height * 0.1) * waving;
 #ifdef _TREE_BROKEN
