@@ -1,9 +1,11 @@
 #include "render/instances/batching/terrain_blend_textures.h"
+#include "engine/base/files.h"
 #include "engine/graphics/texture.h"
 #include "render/settings/engine_render_settings.h"
 #include "tests/engine/graphics_support.h"
 #include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/folders.h"
 #include "world/terrain/terrain_height_map.h"
 
 namespace qx {
@@ -137,6 +139,18 @@ TEST_F(TerrainMeshBlending, TheEliminateTextureReachesTheVegetationOfEveryMateri
   Shoot();
   EXPECT_EQ(PixelAt(kZero).b, 0);
   EXPECT_GT(PixelAt({3, 0, -0.5f}).b, 50);
+}
+
+// The sample's tiles give the height across each tile, from its lowest ground to its highest, in their base
+// maps' alpha, which the height pass reads.
+TEST(SampleTiles, BaseMapsHoldTheHeightAcrossTheTileInTheirAlpha) {
+  const Image basemap = Image::DecodePng(
+      ReadFile(BuildFolder() /
+               "sample/generated/Scenes/GameWorld/Island/SubScenes/Terrain_2_3/Terrain_2_3_Basemap.png"));
+  ASSERT_FALSE(basemap.pixels.empty());
+  const auto [low, high] = std::ranges::minmax(basemap.pixels, {}, &Color32::a);
+  EXPECT_LT(low.a, 20);
+  EXPECT_GT(high.a, 200);  // The pixels' centres miss the very top.
 }
 
 }  // namespace

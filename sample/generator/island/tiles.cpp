@@ -110,7 +110,11 @@ class Tile {
     const Vector4 mix = MixAt(across);
     Color color = kClear;
     for (int i = 0; i < 4; ++i) color = color + kGroundColors[i] * mix[i];
-    return color.WithAlpha(1);
+    // The alpha is the height across the tile's lowest and highest ground, which the terrain textures of the
+    // vegetation read.
+    const Bounds& bounds = ground_.GetBounds();
+    const float range = bounds.Max().y - bounds.Min().y;
+    return color.WithAlpha(range > 0 ? Clamp01((GroundHeight(across) - bounds.Min().y) / range) : 0);
   }
 
   static Image Paint(int size, FunctionRef<Color(Vector2)> color) {
