@@ -4,7 +4,7 @@ local UI = require("UI.LuaUIInitializer")
 local Hud = {}
 
 local KEYS = {
-  {"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"}, {"Arrows", "climb"},
+  {"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"}, {"Arrows", "climb a ladder you walk into"},
   {"Drag on the right", "turn"}, {"E", "fell a tree"}, {"Esc", "to the camp"},
 }
 local WHITE, AMBER = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
