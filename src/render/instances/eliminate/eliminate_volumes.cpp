@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/engine_helper.h"
+#include "engine/assets/catalogue.h"
 #include "engine/graphics/command_list.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
@@ -131,6 +132,12 @@ void AssetInstanceManager::UpdateEliminateRender() {
     if (const Ref<Shader> shader = Shader::BuiltIn("eliminate_render")) {
       state.EliminateMaterial = MakeAsset<Material>(shader);
       state.EliminateMaterial->SetName("EliminateRender");
+      // The shapes of a circle and of a box, side by side; until it arrives the shader works them out.
+      const auto loading = Catalogue::LoadBuiltInAsync("Common/Renders/EliminateTexture", TypeOf<Texture>());
+      loading->OnDone([material = state.EliminateMaterial, loading = loading.get()] {
+        if (material && loading->Result())
+          material->SetTexture(GameShaderIDs::MainTexID, loading->Result<Texture>());
+      });
     }
   }
   if (!state.PlaneMesh) state.PlaneMesh = MakePlane();
