@@ -53,6 +53,13 @@ TEST_F(GraphicsTest, TheTextureLimitDrawsMipmappedTexturesFromASmallerLevelFromT
     EXPECT_THAT(PixelAt({4, 0, 0}), LooksLike(kWhite))
         << "a texture has no level below its last, at " << limit;
   }
+
+  // As the interface's images do.
+  mipmapped->follows_texture_limit = false;
+  Graphics::Quality().texture_limit = 1;
+  Shoot();
+  const auto [left, right] = texels(-4);
+  EXPECT_NEAR(std::abs(left - right), 1, 0.05f) << "a texture that keeps out of the limit";
 }
 
 // Stripes along the view, on the ground far ahead: seen at a slant they are squeezed into few pixels from

@@ -30,6 +30,9 @@ class Texture : public Asset {
   TextureFilter filter = TextureFilter::Linear;
   TextureWrap wrap = TextureWrap::Repeat;
   bool mipmaps = false;  // On for those loaded from files.
+  // Off for the interface's images, which are drawn about their own size: a lower texture quality would only
+  // blur them.
+  bool follows_texture_limit = true;
   mutable GpuCopy gpu;
 
  protected:
