@@ -7,7 +7,7 @@
 namespace qx {
 
 enum class TextureFilter { Point, Linear };
-enum class TextureWrap { Repeat, Clamp };
+enum class TextureWrap { Repeat, Clamp, Mirror };
 
 // An image for shaders to sample. Colours are used as they are stored, without conversion.
 class Texture : public Asset {

@@ -109,7 +109,8 @@ TerrainBlendTextures::ResChangedType TerrainBlendTextures::InitTerrainBlendingRe
   const auto make = [](int side) {
     const auto texture = MakeAsset<RenderTexture>(TargetSpec{side, side, TargetFormat::Rgba8, false});
     texture->filter = TextureFilter::Linear;
-    texture->wrap = TextureWrap::Clamp;
+    // Just past their rim the ground goes on as it was just within.
+    texture->wrap = TextureWrap::Mirror;
     return texture;
   };
   if (EnableTerrainBlending() && Basemap &&
