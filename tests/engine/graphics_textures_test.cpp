@@ -53,6 +53,39 @@ TEST_F(GraphicsTest, TheTextureLimitDrawsMipmappedTexturesFromASmallerLevelFromT
     EXPECT_THAT(PixelAt({4, 0, 0}), LooksLike(kWhite))
         << "a texture has no level below its last, at " << limit;
   }
+
+  // As the interface's images do.
+  mipmapped->follows_texture_limit = false;
+  Graphics::Quality().texture_limit = 1;
+  Shoot();
+  const auto [left, right] = texels(-4);
+  EXPECT_NEAR(std::abs(left - right), 1, 0.05f) << "a texture that keeps out of the limit";
+}
+
+TEST_F(GraphicsTest, AMirroredTextureRepeatsTurnedRoundPastItsRim) {
+  Image halves(2, 1, Color32::From(kBlack));
+  halves.At(1, 0) = Color32::From(kWhite);
+  const auto texture = MakeAsset<Texture>(halves);
+  texture->filter = TextureFilter::Point;
+  // Twice across.
+  MeshData twice = *Mesh::Of(Primitive::Quad);
+  for (Vector2& uv : twice.uvs) uv.x *= 2;
+  MeshRenderer::Create(MakeAsset<Mesh>(std::move(twice)), Showing(texture))
+      .Object()
+      .SetLocalScale(Vector3(4));
+
+  const struct {
+    TextureWrap wrap;
+    bool turned;  // Black, white, white, black, rather than black, white, black, white.
+  } cases[] = {{TextureWrap::Mirror, true}, {TextureWrap::Repeat, false}};
+  for (const auto& [wrap, turned] : cases) {
+    texture->wrap = wrap;
+    Shoot();
+    std::array<float, 4> quarters;
+    for (int i = 0; i < 4; ++i) quarters[i] = Brightness(PixelAt({-1.5f + static_cast<float>(i), 0, 0}));
+    EXPECT_NEAR(std::abs(quarters[0] - quarters[1]), 1, 0.05f) << static_cast<int>(wrap);
+    EXPECT_EQ(quarters[0] == quarters[3] && quarters[1] == quarters[2], turned) << static_cast<int>(wrap);
+  }
 }
 
 // Stripes along the view, on the ground far ahead: seen at a slant they are squeezed into few pixels from

@@ -73,6 +73,19 @@ TEST_F(VegetationShader, AnObjectThatStandsInForATreeSwaysInStepWithIt) {
   const Image tree = Draw({3, 0, 0}, 0.7f, Vector4(center + Vector3(3, 0, 0), 1), batched);
   EXPECT_GT(GreenPixels(tree), 100) << "something to compare";
   EXPECT_TRUE(Draw({3, 0, 0}, 0.7f, {0, 0, 0, 1}, standing_in).pixels == tree.pixels);
+  // One that gives no place, as the server's own objects do, sways by where it is drawn.
+  PropertyBlock nowhere;
+  nowhere.SetVector("_WavingOffsetFactor", Vector4(0));
+  EXPECT_TRUE(Draw({3, 0, 0}, 0.7f, {0, 0, 0, 1}, nowhere).pixels == tree.pixels);
+}
+
+TEST_F(VegetationShader, ATuftSwaysByThePhaseTheFillGaveIt) {
+  camera_.Object().SetPosition({0, 4, -14});
+  bark_->SetKeyword("_GRASS", true);
+  // The fill has put the wind's time into the phase, in x; the material's time must not count again.
+  const auto tuft = [&](float phase, float time) { return Draw(kZero, time, {phase, 0, 1, 0}, {}).pixels; };
+  EXPECT_TRUE(tuft(0.3f, 0) == tuft(0.3f, 1.5f));
+  EXPECT_FALSE(tuft(0.3f, 0) == tuft(1.8f, 0));
 }
 
 TEST_F(VegetationShader, TreesArePaintedFromTheSliceOfTheirTextureIndex) {

@@ -139,7 +139,8 @@ Sampling SamplingOf(const Texture& texture) {
   const DrawQuality& quality = Graphics::Quality();
   const int last_level =
       std::bit_width(static_cast<unsigned>(std::max(texture.Width(), texture.Height()))) - 1;
-  sampling.base_level = Clamp(quality.texture_limit, 0, std::max(last_level, 0));
+  if (texture.follows_texture_limit)
+    sampling.base_level = Clamp(quality.texture_limit, 0, std::max(last_level, 0));
   // Drivers may blend texels for it, which a texture that asks for points must not see.
   sampling.anisotropic = quality.anisotropic_filtering && texture.filter == TextureFilter::Linear;
   return sampling;
@@ -152,8 +153,11 @@ void SetSampling(GLenum kind, const Sampling& sampling) {
   const GLint levelled = smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
   glTexParameteri(kind, GL_TEXTURE_MAG_FILTER, plain);
   glTexParameteri(kind, GL_TEXTURE_MIN_FILTER, sampling.mipmaps ? levelled : plain);
+  const GLint wrap = sampling.wrap == TextureWrap::Repeat   ? GL_REPEAT
+                     : sampling.wrap == TextureWrap::Mirror ? GL_MIRRORED_REPEAT
+                                                            : GL_CLAMP_TO_EDGE;
   for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
-    glTexParameteri(kind, axis, sampling.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(kind, axis, wrap);
   glTexParameteri(kind, GL_TEXTURE_BASE_LEVEL, sampling.base_level);
   if (Anisotropy() > 0) {
     glTexParameterf(kind, GL_TEXTURE_MAX_ANISOTROPY_EXT, sampling.anisotropic ? Anisotropy() : 1);

@@ -84,7 +84,12 @@ vec4 Payload() { return vec4(a_model[0].w, a_model[1].w, a_model[2].w, a_model[3
 // How far the wind bends a point that lies `height` metres above the instance's foot.
 vec3 Wind(float phase, float height) {
 #ifdef _VEGETATION_WAVING
+#ifdef _GRASS
+  // The fill has put the wind's time into each tuft's phase already.
+  float time = phase;
+#else
   float time = _MotionParameters.z * _MotionParameters.x + phase;
+#endif
   float sway = sin(time);
 #ifndef _VEGETATION_WAVING_FAST
   sway += 0.35 * sin(time * 2.7 + 1.3);  // A flutter on top of the sway, for the nearest level.
@@ -171,8 +176,10 @@ void main() {
   v_fade = vec4(1.0, payload.w, payload.y, 0.0);
 #else
   // The wind's phase follows the server's place of the instance, which the batcher gives in row 3, so that an
-  // object that stands in for a tree (w 0) and gives its client place sways as the tree did.
-  vec3 seed = payload.xyz + _WavingOffsetFactor.xyz + _GloablWorldCenter.xyz * (1.0 - _WavingOffsetFactor.w);
+  // object that stands in for a tree (w 0) and gives its client place sways as the tree did. One that gives
+  // no place sways by where it is drawn.
+  vec3 own = dot(_WavingOffsetFactor.xyz, _WavingOffsetFactor.xyz) > 0.0 ? _WavingOffsetFactor.xyz : root;
+  vec3 seed = _WavingOffsetFactor.w > 0.5 ? payload.xyz : own + _GloablWorldCenter.xyz;
   // The wind dies away towards the near distance (x, squared, and y, two over it), past which a tree's sway is
   // too small to see.
   vec3 centre = _PlayerPosition.xyz - vec3(0.0, 0.5, 0.0);

@@ -27,7 +27,8 @@ uint8_t ChannelOf(int32_t density) {
   return TruncateToInt<uint8_t>(Clamp01(static_cast<float>(density) / kFullDensity) * 255);
 }
 
-// Channels from 0 to 1, blended between the four nearest texel centres as a shader would.
+// Channels from 0 to 1, blended between the four nearest texel centres as a shader would. Within the texture
+// a mirrored one reads as a clamped one does.
 Vector4 SampleBilinear(const Texture& texture, float u, float v) {
   const Image& image = texture.Pixels();
   const auto texel = [&](int x, int y) {

@@ -44,17 +44,6 @@ Vector4 CoordOf(const Vector3Int& size, const Vector3& center) {
   return {1 / sx, 1 / sz, 0.5f - center.x / sx, 0.5f - center.z / sz};
 }
 
-Ref<Mesh> MakePlane() {
-  MeshData plane;
-  plane.positions = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
-  plane.uvs = {{0, 0}, {0, 1}, {0.5f, 1}, {0.5f, 0}};
-  plane.indices = {0, 1, 2, 0, 2, 3};
-  plane.RecalculateNormals();
-  Ref<Mesh> mesh = MakeAsset<Mesh>(std::move(plane));
-  mesh->SetName("EliminatePlane");
-  return mesh;
-}
-
 }  // namespace
 
 void AssetInstanceManager::AddEliminateRender(AssetInstanceEliminateRender& Render) {
@@ -140,7 +129,8 @@ void AssetInstanceManager::UpdateEliminateRender() {
       });
     }
   }
-  if (!state.PlaneMesh) state.PlaneMesh = MakePlane();
+  // The left half of the texture; a box's shape moves it to the right half.
+  if (!state.PlaneMesh) state.PlaneMesh = Mesh::MakePlane("EliminatePlane", 0.5f);
   if (!state.EliminateRenderTex || state.ActiveReslution != state.EliminateResolution) {
     state.EliminateRenderTex =
         MakeAsset<RenderTexture>(TargetSpec{state.EliminateResolution, state.EliminateResolution});
