@@ -1,4 +1,5 @@
-// The pictures of the fog of war, the render pipeline's settings and the table of graphics chips.
+// The pictures of the fog of war and of the eliminate volumes, the render pipeline's settings and the table
+// of graphics chips.
 
 #include "engine/graphics/image.h"
 #include "engine/math/random.h"
@@ -45,11 +46,29 @@ Color Edge(Vector2 p) {
 
 Color Distortion(Vector2 p) { return {Waves(p, 1, 2), Waves(p, 2, -1), 0.5f, 1}; }
 
+// What an eliminate volume takes away, from above: a circle on the left half and a box on the right, each at
+// full strength inside and soft over the last tenth towards its rim, which stays clear of the other half.
+Bytes EliminateShapes() {
+  Image image(2 * kSide, kSide);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < 2 * kSide; ++x) {
+      const bool box = x >= kSide;
+      const Vector2 p =
+          (Vector2(static_cast<float>(x % kSide), static_cast<float>(y)) + 0.5f) / float{kSide} * 2.0f - 1.0f;
+      const float reach = box ? std::max(std::abs(p.x), std::abs(p.y)) : Length(p);
+      const float level = SmoothStep(1, 0, InverseLerp(0.85f, 0.97f, reach));
+      image.At(x, y) = Color32::From(Color{level, level, level, 1});
+    }
+  }
+  return image.EncodePng();
+}
+
 const Generator kFogTextures([](const Output& out) {
   out.Write("Resources/Common/Renders/FOWTexture.png", Picture(Block));
   out.Write("Resources/Common/Renders/FOWBase.png", Picture(Clouds));
   out.Write("Resources/Common/Renders/FOWMsk.png", Picture(Edge));
   out.Write("Resources/Common/Renders/FOWDistort.png", Picture(Distortion));
+  out.Write("Resources/Common/Renders/EliminateTexture.png", EliminateShapes());
 });
 
 }  // namespace

@@ -115,6 +115,30 @@ TEST_F(AudioFxTest, ASoundPostedOverAndOverIsHeardEachTimeAndAllocatesNothingOnc
   }
 }
 
+TEST_F(AudioFxTest, ACrowdThatSoundsAllAtOnceAllocatesNothingOnceEachHasSounded) {
+  AudioPlayer::SetRTPCValue("MusicVolume", 0);
+  SceneObject& player = SceneObject::Create("Player");
+  AudioPlayerListener::Instance().BindSceneObj(player);
+  AudioPlayer::Play("Grunt", "World", player);
+  Listen();
+  std::vector<SceneObject*> crowd;
+  for (int n = 0; n < 12; ++n) {
+    crowd.push_back(&SceneObject::Create("Grunter"));
+    crowd.back()->SetPosition({static_cast<float>(n), 0, 1});
+    Sound::Post("Grunt", *crowd.back());
+    Listen();  // Over before the next one starts.
+  }
+  const uint64_t made = AllocationsIn([&] {
+    for (SceneObject* grunter : crowd) Sound::Post("Grunt", *grunter);
+  });
+  EXPECT_EQ(Sound::CountPlaying("Grunt"), 12);
+  if (!kCountsLibraryAllocations) {
+    EXPECT_EQ(made, 0u);
+  }
+  EXPECT_GT(Loudness(Listen()), 0.001);
+  EXPECT_EQ(Sound::CountPlaying("Grunt"), 0);
+}
+
 TEST_F(AudioFxTest, ABankThatFailsIsNotLoadedAndNotAskedForAgain) {
   int complaints = 0;
   Log::Written().Add([&](const LogEntry& entry) { complaints += Contains(entry.text, "sound bank Opera"); });

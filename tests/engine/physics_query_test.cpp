@@ -98,6 +98,11 @@ TEST_F(PhysicsQueries, KeepTheNearestThatMaskAndTriggerModeAllow) {
   EXPECT_THAT(firsts(MaskOf(0), Triggers::Ignore), ElementsAre(row[3], row[1]));
   row[1]->Object().SetLayer(31);
   EXPECT_THAT(firsts(MaskOf(31), Triggers::Hit), ElementsAre(row[2], row[1]));
+  // Each is found for what it has become.
+  row[0]->SetTrigger(false);
+  row[3]->SetTrigger(true);
+  EXPECT_THAT(firsts(MaskOf(0), Triggers::Ignore), ElementsAre(row[0]));
+  EXPECT_THAT(firsts(MaskOf(0), Triggers::Hit), ElementsAre(row[0], row[3]));
 }
 
 TEST_F(PhysicsQueries, ACastThatStartsInsideReportsItOnlyAmongAllHits) {

@@ -50,6 +50,14 @@ TEST_F(RigidBodies, TriggersNoticeWalkingPlacementAndDisabling) {
   walker.SetEnabled(false);
   Step(2);
   EXPECT_THAT(witness.heard, ElementsAre("in", "out", "in", "out"));
+  // An area that stops being a trigger lets him go, and one that becomes one takes him in.
+  walker.SetEnabled(true);
+  for (bool trigger : {false, true, true}) {
+    Step(2);
+    area.SetTrigger(trigger);
+  }
+  Step(2);
+  EXPECT_THAT(witness.heard, ElementsAre("in", "out", "in", "out", "in", "out", "in"));
   EXPECT_EQ(own_witness.heard, witness.heard);
 }
 

@@ -1,6 +1,7 @@
 #include "movement/target/target_move_controller.h"
 #include "net/message_processor.h"
 #include "tests/movement/course_test.h"
+#include "tests/support/allocations.h"
 #include "units/visual/unit_visual_base.h"
 
 namespace qx {
@@ -10,11 +11,12 @@ class Monsters : public CourseTest {
  protected:
   static constexpr uint64_t kBoar = 9;
 
-  UnitBase& AddBoar(const Vector3& place, float heading = 0) {
+  UnitBase& AddBoar(const Vector3& place, float heading = 0, uint64_t id = kBoar) {
     CreateUnitModelInfoCollection models;
     models.Add("Figures/Boar/Boar", "", true);
-    UnitBase& boar = *UnitManager::Instance().CreateUnit("boar", kBoar, UnitTypeDefine::WorldUnit,
-                                                         ToServer(place), {0, heading, 0}, 0, &models);
+    UnitBase& boar =
+        *UnitManager::Instance().CreateUnit(fmt::format("boar{}", id), id, UnitTypeDefine::WorldUnit,
+                                            ToServer(place), {0, heading, 0}, 0, &models);
     boar.InitStateMap();
     boar.StartLoadVisual();
     SetProperty(boar, ActPropDef::MaxMoveSpeed, 2000);
@@ -23,8 +25,9 @@ class Monsters : public CourseTest {
     return boar;
   }
 
-  static void Order(uint64_t id, const Vector3& from, const Vector3& to, int final_heading = -1,
-                    int first_heading = -1, int heading = -1) {
+  static ProtoMapLogic::TsmTargetmove OrderMessage(uint64_t id, const Vector3& from, const Vector3& to,
+                                                   int final_heading = -1, int first_heading = -1,
+                                                   int heading = -1) {
     ProtoMapLogic::TsmTargetmove message;
     message.set_object_id(id);
     ProtoMapLogic::TargetMoveData& move = *message.mutable_object_movedata();
@@ -40,7 +43,14 @@ class Monsters : public CourseTest {
     move.set_m_irotspeed(180000);
     move.set_m_imultygear(100);
     move.set_m_imovespeed(2000);
+    return message;
+  }
+  static void Send(const ProtoMapLogic::TsmTargetmove& message) {
     MessageProcessor::Instance().ProcessorMsg(kMapLogic, 3, {}, &message);
+  }
+  static void Order(uint64_t id, const Vector3& from, const Vector3& to, int final_heading = -1,
+                    int first_heading = -1, int heading = -1) {
+    Send(OrderMessage(id, from, to, final_heading, first_heading, heading));
   }
 };
 
@@ -80,6 +90,30 @@ TEST_F(Monsters, WalkToTheStartOfAnOrderThatBeginsElsewhere) {
   EXPECT_NEAR(FeetOf(boar).z, -8, 0.01f);
   Run(45);
   EXPECT_THAT(FeetOf(boar), IsNear(Vector3(1, 0, -6), 0.11f));
+}
+
+TEST_F(Monsters, AHerdThatIsOrderedOffAllAtOnceFindsItsRecordsReady) {
+  constexpr int kHerd = 6;
+  const auto home = [](int n) { return Vector3(3.0f * static_cast<float>(n), 0, -8); };
+  for (int n = 0; n < kHerd; ++n) AddBoar(home(n), 0, kBoar + n);
+  // Out and back one at a time first, so that nothing but the crowd of orders is new at the end.
+  for (const bool out : {true, false}) {
+    for (int n = 0; n < kHerd; ++n) {
+      Order(kBoar + n, out ? home(n) : home(n) + kRight, out ? home(n) + kRight : home(n));
+      Run(60);
+    }
+  }
+  std::vector<ProtoMapLogic::TsmTargetmove> orders;
+  for (int n = 0; n < kHerd; ++n) orders.push_back(OrderMessage(kBoar + n, home(n), home(n) + kRight));
+  const uint64_t made = AllocationsIn([&] {
+    for (const auto& order : orders) Send(order);
+  });
+  EXPECT_EQ(made, 0u);
+  Run(60);
+  for (int n = 0; n < kHerd; ++n) {
+    const Vector3 feet = FeetOf(*UnitManager::Instance().GetUnitByDig(kBoar + n));
+    EXPECT_THAT(Vector3(feet.x, 0, feet.z), IsNear(home(n) + kRight, 0.1f)) << "boar " << n;
+  }
 }
 
 TEST_F(Monsters, StayPutWithoutASoundOrder) {

@@ -135,6 +135,7 @@ TEST_F(EliminateVolumeTest, VolumesInBothSetsFadeInTwiceAsFastAndAChangeOfKindSt
 TEST_F(EliminateVolumeTest, TheTextureShowsWhatEachVolumeTakesAway) {
   AddVolume({10, 0, 10}, EliminateType::Eliminate_All);
   AddVolume({-20, 0, -20}, EliminateType::Eliminate_Grass);
+  AddVolume({-20, 0, 20}, EliminateType::Eliminate_Grass, {10, 10, 10}, EliminateShape::Eliminate_Box);
   Step(40);
   ASSERT_TRUE(manager_->IsEliminateRenderEnable());
   const Image image = manager_->EliminateRenderTex()->Read();
@@ -147,6 +148,10 @@ TEST_F(EliminateVolumeTest, TheTextureShowsWhatEachVolumeTakesAway) {
   EXPECT_GT(texel(-20, -20).r, 200);
   EXPECT_EQ(texel(-20, -20).g, 0);
   EXPECT_EQ(texel(30, 30).r, 0);
+  // Of the two of the same size, only the box reaches into its corners.
+  EXPECT_EQ(texel(-20 + 3.9f, -20 + 3.9f).r, 0);
+  EXPECT_GT(texel(-20 + 3.9f, 20 + 3.9f).r, 200);
+  EXPECT_EQ(texel(-20 + 5.5f, 20).r, 0);
   EXPECT_THAT(AssetInstanceManager::EliminateVolumeCoord, IsNear(Vector4(0.01f, 0.01f, 0.5f, 0.5f)));
 }
 

@@ -400,7 +400,9 @@ TEST_F(BatcherTest, KeepsTheLevelMaterialsInStepWithTheSettings) {
 
   const std::array<Ref<Material>, 3> second = batcher_.GetMaterialInstance(CollectionOf(kObject), false);
   EXPECT_EQ(second[0], first[0]);
-  EXPECT_TRUE(second[2]->HasKeyword(GameShaderIDs::_ALPHATEST_ON));
+  // The shader has a depth-only pass, so a cut-out object lays its depth down first and cuts there.
+  EXPECT_FALSE(second[2]->HasKeyword(GameShaderIDs::_ALPHATEST_ON));
+  EXPECT_EQ(second[2]->GetFloat(GameShaderIDs::ZTest), 3);
   EXPECT_EQ(second[0]->Queue(), 2450);
   EXPECT_EQ(second[2]->Queue(), 2452);
 

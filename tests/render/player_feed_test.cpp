@@ -2,6 +2,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/shader.h"
+#include "engine/graphics/texture.h"
 #include "render/settings/game_global_setting.h"
 #include "tests/engine/graphics_support.h"
 #include "tests/support/engine_test.h"
@@ -132,6 +133,25 @@ TEST_F(BrokenTreeShading, ABreakingTreeLeansTowardsItsPointAndCrumblesBelowTheCu
   Shoot();
   EXPECT_LT(TrunkShown(), whole * 9 / 10);
   EXPECT_GT(TrunkShown(), whole / 3);
+}
+
+TEST_F(BrokenTreeShading, EachPartIsPaintedFromTheMaterialsSliceAndCutByTheCutoffOfItsOwnSlot) {
+  // Slice 0, which the material names, is green; slice 1 red.
+  bark_->SetColor(kColorProperty, kWhite);
+  bark_->SetTexture("_DiffuseArryTex", MakeAsset<TextureArray>(std::vector<Ref<Texture>>{
+                                           MakeAsset<Texture>(4, 4, Color32::From(kPureGreen)),
+                                           MakeAsset<Texture>(4, 4, Color32::From(kPureRed))}));
+  const struct {
+    std::array<float, 2> cutoffs;
+    bool top;
+  } cases[] = {{{0.25f, 0.25f}, true}, {{0.25f, 2}, false}};
+  for (const auto& [cutoffs, top] : cases) {
+    std::ranges::copy(cutoffs, broken_.MaterialCutoff.begin());
+    Shoot();
+    EXPECT_TRUE(Shows({0, 0.5f, -0.5f})) << cutoffs[1];
+    EXPECT_EQ(Shows({0, 7, -0.5f}), top) << cutoffs[1];
+    EXPECT_LT(PixelAt({0, 7, -0.5f}).r, 40) << "the top's slot picks no slice";
+  }
 }
 
 }  // namespace

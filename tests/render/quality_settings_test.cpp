@@ -147,6 +147,29 @@ TEST_F(QualitySettings, LevelsOutsideTheTablesAreIgnoredAndABadStoredOneIsReplac
   EXPECT_EQ(Quality::shadowDistance(), 125);
 }
 
+// The engine's filtering is left as it is until the texture option moves away from the engine's limit.
+TEST_F(QualitySettings, TheTextureOptionSetsTheEnginesTextureLimitAndFilteringOnlyWhenTheyDiffer) {
+  RenderPipeline::Register();
+  DrawQuality& engine = Graphics::Quality();
+  const struct {
+    bool high_quality_textures;
+    bool filtering_before;  // As someone else left it.
+    int limit;
+    bool filtering;
+  } cases[] = {{true, false, 0, false},
+               {false, false, 1, false},
+               {false, true, 1, true},
+               {true, false, 0, true},
+               {true, false, 0, false}};
+  for (const auto& [high, before, limit, filtering] : cases) {
+    Quality::TextureHighQuality(high);
+    engine.anisotropic_filtering = before;
+    Step();
+    EXPECT_EQ(engine.texture_limit, limit) << high << before;
+    EXPECT_EQ(engine.anisotropic_filtering, filtering) << high << before;
+  }
+}
+
 TEST_F(QualitySettings, OptionsDependOnEachOtherAndSomeMarkTheSettingsAsCustom) {
   Quality::LoadQualityManager();
   const auto custom = [] { return Quality::Value(Setting::CustomQuality_Custom) > 0.01f; };

@@ -1,3 +1,4 @@
+#include "engine/graphics/shader.h"
 #include "engine/graphics/terrain.h"
 #include "engine/graphics/terrain_data.h"
 #include "engine/graphics/texture.h"
@@ -36,6 +37,23 @@ TEST_F(TerrainLayers, RepeatAcrossTheTileAsOftenAsTheirEntryOfTheTileSays) {
     EXPECT_THAT(PixelAt({1, 1, 0}), LooksLike(seen)) << repeats << " " << scale;
     EXPECT_THAT(PixelAt({-3, 1, 0}), LooksLike(kPureRed)) << repeats << " " << scale;
   }
+}
+
+TEST_F(TerrainLayers, WithADepthPrepassATileLooksAsItDoesWithout) {
+  auto& terrain = SceneObject::Create("Terrain").AddComponent<Terrain>();
+  terrain.data = TerrainData::Decode(TerrainData(9, {8, 2, 8}, std::vector<float>(9 * 9)).Encode());
+  terrain.Object().SetPosition({-4, 1, -4});
+  Environment::Current().ambient_sky = kWhite;
+  camera_.Object().SetLocalPose({0, 10, -6}, Euler(50, 0, 0), kOne);
+  const Ref<Material> material = MakeAsset<Material>(Shader::BuiltIn("terrain"));
+  terrain.SetSharedMaterial(material);
+  Shoot();
+  const Image without = picture_;
+  material->SetFloat("_ZWrite", 0);
+  material->SetFloat("_ZTest", static_cast<float>(DepthTest::Equal));
+  Shoot();
+  EXPECT_GT(PixelAt({0, 1, 0}).g, 60);
+  EXPECT_TRUE(picture_.pixels == without.pixels);
 }
 
 }  // namespace

@@ -125,7 +125,9 @@ void WriteCollection(const Output& out, const char* collection, const Kind& kind
 void WriteCollections(const Output& out) {
   const Json::Object two_sided{{"_Cull", 0}};
   WriteCollection(out, "Grass", kMeadowGrass,
-                  {{"shader", "vegetation"}, {"keywords", Json::Array{"_GRASS"}}, {"properties", two_sided}},
+                  {{"shader", "vegetation"},
+                   {"keywords", Json::Array{"_GRASS", "_SHADOWS_SOFT_ON"}},
+                   {"properties", two_sided}},
                   {{"MaxGrassRes", 6}},
                   {{"GrassResolution", 1.5f},
                    {"GrassOffset", 0.4f},
@@ -133,7 +135,10 @@ void WriteCollections(const Output& out) {
                    {"FarFadeFactor", 0.2f},
                    {"GrassFade", 0.6f},
                    {"WindParameters", Vector({2, 2.5f, 0.35f, 1})}});
-  WriteCollection(out, "Trees", kPine, {{"shader", "vegetation"}}, {},
+  // The nearest level of grass and trees takes soft shadows where the pipeline has them; the batcher takes
+  // them off the far levels, and gives them to rocks itself.
+  WriteCollection(out, "Trees", kPine,
+                  {{"shader", "vegetation"}, {"keywords", Json::Array{"_SHADOWS_SOFT_ON"}}}, {},
                   {{"ItemID", 3001},
                    {"CastShaow", true},
                    {"Action", "Action_Broken"},

@@ -11,6 +11,8 @@ class Voice {
  public:
   // `range` is the distance at which it has faded to nothing; with 0 it has no position.
   Voice(Ref<AudioClip> clip, bool loop, float pitch = 1, float range = 0);
+  // Silent and over until it is started.
+  Voice() = default;
   Voice(const Voice&) = delete;
   ~Voice();
 
@@ -29,8 +31,8 @@ class Voice {
 
   std::shared_ptr<Buffer> buffer_;
   unsigned source_ = 0;  // 0 without a device, and when the device has no more.
-  float length_, played_ = 0, range_;
-  bool loop_, started_ = false;
+  float length_ = 0, played_ = 0, range_ = 0;
+  bool loop_ = false, started_ = false;
 };
 
 // The sound device, opened on first use. Headless, or if there is none, the client runs silently.

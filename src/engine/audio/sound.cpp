@@ -64,9 +64,11 @@ struct State {
   TextMap<float> parameters;
   std::string language;
   std::list<Playing> playing;
-  // What ended postings and layers leave, for the next ones: a posting then allocates nothing once warm.
+  // What ended postings and layers leave, for the next ones. An emitter sounds one event at a time as a rule,
+  // so each brings a posting and its voice when it first sounds: posting then allocates nothing once warm.
   std::list<Playing> spare;
   std::vector<std::unique_ptr<Voice>> spare_voices;
+  size_t voices = 0;  // All that have been made, which `spare_voices` has room for.
 };
 
 State& state = *new State;
@@ -76,6 +78,13 @@ const SoundEvent::Clips& ClipsFor(const SoundEvent& event, const SoundEmitter& e
                                                         : FindValue(emitter.switches, event.switch_group);
   const SoundEvent::Clips* clips = value ? FindValue(event.cases, *value) : nullptr;
   return clips ? *clips : event.clips;
+}
+
+// Ready for one more posting.
+void AddSpare() {
+  state.spare.emplace_back().layers.reserve(2);  // Two while it cross-fades.
+  state.spare_voices.reserve(++state.voices);
+  state.spare_voices.push_back(std::make_unique<Voice>());
 }
 
 void FollowChoice(Playing& playing) {
@@ -89,14 +98,10 @@ void FollowChoice(Playing& playing) {
       clips.empty() ? nullptr : clips[Random::Shared().Range(0, static_cast<int>(clips.size()))];
   if (!clip) return;
   const float pitch = 1 + Clamp(event.pitch_variation, 0, 0.9f) * Random::Shared().Range(-1.0f, 1.0f);
-  std::unique_ptr<Voice> voice;
-  if (state.spare_voices.empty()) {
-    voice = std::make_unique<Voice>(clip, event.loop, pitch, event.range);
-  } else {
-    voice = std::move(state.spare_voices.back());
-    state.spare_voices.pop_back();
-    voice->Restart(clip, event.loop, pitch, event.range);
-  }
+  if (state.spare_voices.empty()) AddSpare();
+  std::unique_ptr<Voice> voice = std::move(state.spare_voices.back());
+  state.spare_voices.pop_back();
+  voice->Restart(clip, event.loop, pitch, event.range);
   playing.layers.push_back({std::move(voice), {0, 1, seconds}});
 }
 
@@ -169,7 +174,7 @@ void Sound::Post(std::string_view name, SceneObject& object, Callback<void()> on
   if (event && event->single && std::any_of(state.playing.begin(), state.playing.end(), is_same))
     event = nullptr;
 
-  if (state.spare.empty()) state.spare.emplace_back();
+  if (!std::exchange(emitter.has_sounded, true) || state.spare.empty()) AddSpare();
   state.playing.splice(state.playing.end(), state.spare, state.spare.begin());
   Playing& playing = state.playing.back();
   playing.name = event ? std::string_view(entry->first) : std::string_view();

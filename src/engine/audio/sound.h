@@ -15,6 +15,7 @@ enum class FadeCurve { Log3, Sine, Log1, InverseS, Linear, S, Exp1, ReciprocalSi
 class SoundEmitter : public Component {
  public:
   TextMap<std::string> switches;
+  bool has_sounded = false;  // Sound has made room for its postings.
 };
 
 // Where sounds are heard. Of those that are running, a default one counts.

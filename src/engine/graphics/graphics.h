@@ -19,6 +19,11 @@ struct DrawQuality {
   int bones_per_vertex = 4;
   float lod_bias = 1;    // Above 1, detailed levels stay for longer.
   int extra_lights = 4;  // Besides the sun, up to 4.
+  // Textures with mipmaps are sampled from this many levels below their full size, each of which halves their
+  // sharpness and quarters what sampling them costs. A texture too small for it draws from its last level.
+  int texture_limit = 0;
+  // Keeps textures seen at a slant sharp, for a few more fetches each. A driver without it is left plain.
+  bool anisotropic_filtering = true;
 };
 
 // What the pipeline settled on for one camera.

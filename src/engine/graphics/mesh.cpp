@@ -95,6 +95,15 @@ const Ref<Mesh>& Mesh::Of(Primitive primitive) {
   return meshes.at(static_cast<size_t>(primitive));
 }
 
+Ref<Mesh> Mesh::MakePlane(std::string_view name, float uv_width) {
+  MeshData plane;
+  AddFace(plane, kUp, kForward, 0);
+  for (Vector2& uv : plane.uvs) uv.x *= uv_width;
+  Ref<Mesh> mesh = MakeAsset<Mesh>(std::move(plane));
+  mesh->SetName(std::string(name));
+  return mesh;
+}
+
 void Mesh::Apply() {
   Validate();
   Vector3 min = positions.empty() ? kZero : positions[0], max = min;

@@ -58,6 +58,9 @@ class Mesh : public Asset, public MeshData {
 
   // Shared, one metre across and centred. The quad faces -z and the plane faces up.
   static const Ref<Mesh>& Of(Primitive primitive);
+  // A plane of its own, for whoever draws into textures with it: the texture coordinates run from 0 to
+  // `uv_width` across, along x, and from 0 to 1 along z.
+  static Ref<Mesh> MakePlane(std::string_view name, float uv_width = 1);
 
   // Validates the data, recalculates the bounds, and has the next draw use it.
   void Apply();

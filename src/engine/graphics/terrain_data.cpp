@@ -1,5 +1,6 @@
 #include "engine/graphics/terrain_data.h"
 
+#include "engine/assets/template.h"
 #include "engine/reflection/declare.h"
 
 namespace qx {
@@ -89,6 +90,29 @@ float TerrainData::SampleHeight(float x, float z) const {
   const float first = PointAt(cell.x, cell.y).y, last = PointAt(cell.x + 1, cell.y + 1).y;
   const float side = within.x > within.y ? PointAt(cell.x + 1, cell.y).y : PointAt(cell.x, cell.y + 1).y;
   return first + (side - first) * std::max(within.x, within.y) + (last - side) * std::min(within.x, within.y);
+}
+
+void TerrainData::SetDetailResolution(int resolution) {
+  if (resolution < 0 || resolution > kMaxResolution)
+    throw Error("a terrain cannot have {} details a side", resolution);
+  detail_resolution_ = resolution;
+  for (std::vector<int32_t>& layer : detail_layers_) layer.assign(Square(resolution), 0);
+}
+
+void TerrainData::RefreshPrototypes() {
+  detail_layers_.resize(detail_prototypes.size(), std::vector<int32_t>(Square(detail_resolution_)));
+}
+
+const std::vector<int32_t>& TerrainData::GetDetailLayer(int layer) const {
+  if (!HasIndex(detail_layers_, layer)) throw Error("the terrain has no detail layer {}", layer);
+  return detail_layers_[layer];
+}
+
+void TerrainData::SetDetailLayer(int layer, std::vector<int32_t> counts) {
+  if (!HasIndex(detail_layers_, layer)) throw Error("the terrain has no detail layer {}", layer);
+  if (counts.size() != Square(detail_resolution_))
+    throw Error("{} details do not fill a grid of {} a side", counts.size(), detail_resolution_);
+  detail_layers_[layer] = std::move(counts);
 }
 
 }  // namespace qx

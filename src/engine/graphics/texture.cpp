@@ -6,7 +6,8 @@
 namespace qx {
 
 QX_ENUM(TextureFilter, {"Point", TextureFilter::Point}, {"Linear", TextureFilter::Linear});
-QX_ENUM(TextureWrap, {"Repeat", TextureWrap::Repeat}, {"Clamp", TextureWrap::Clamp});
+QX_ENUM(TextureWrap, {"Repeat", TextureWrap::Repeat}, {"Clamp", TextureWrap::Clamp},
+        {"Mirror", TextureWrap::Mirror});
 
 QX_TYPE(Texture, Asset) { type.Field("filter", &Texture::filter).Field("wrap", &Texture::wrap); }
 QX_TYPE(TextureArray, Texture) { type.Field("layers", &TextureArray::layers); }

@@ -7,7 +7,7 @@
 namespace qx {
 
 enum class TextureFilter { Point, Linear };
-enum class TextureWrap { Repeat, Clamp };
+enum class TextureWrap { Repeat, Clamp, Mirror };
 
 // An image for shaders to sample. Colours are used as they are stored, without conversion.
 class Texture : public Asset {
@@ -30,6 +30,9 @@ class Texture : public Asset {
   TextureFilter filter = TextureFilter::Linear;
   TextureWrap wrap = TextureWrap::Repeat;
   bool mipmaps = false;  // On for those loaded from files.
+  // Off for the interface's images, which are drawn about their own size: a lower texture quality would only
+  // blur them.
+  bool follows_texture_limit = true;
   mutable GpuCopy gpu;
 
  protected:

@@ -54,11 +54,13 @@ void TreeBroken::Update() {
   MatBlock.SetVector(GameShaderIDs::WaveAndDistanceID, Vector4(10000));
 
   const Quaternion own = Object().Rotation();
+  // The slice that the material paints from stays its own.
+  Vector4 index = TreeMat->GetVector(GameShaderIDs::TextureIndex);
   for (int sub_mesh = 0; sub_mesh < TreeMesh->SubMeshCount(); ++sub_mesh) {
     const Quaternion turn = sub_mesh == 1 ? UpperRotation() : kIdentity;
     // Each sub-mesh is a material slot of its own, whose cut-off the shader takes from the array.
-    const auto slot = static_cast<float>(sub_mesh);
-    MatBlock.SetVector(GameShaderIDs::TextureIndex, {slot, slot, 0, 0});
+    index.z = static_cast<float>(sub_mesh);
+    MatBlock.SetVector(GameShaderIDs::TextureIndex, index);
     const Matrix4 matrix = Compose(Object().Position(), turn * own, kOne);
     Graphics::DrawInstanced(TreeMesh, TreeMat, std::span(&matrix, 1),
                             {.block = &MatBlock, .sub_mesh = sub_mesh});

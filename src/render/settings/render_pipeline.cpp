@@ -99,6 +99,15 @@ void ApplyQuality(const Camera& camera, const CameraRenderData* data) {
   }
 }
 
+// Every texture takes the new limit when it is next drawn, so it is set only when it changes.
+void ApplyTextureQuality() {
+  DrawQuality& quality = Graphics::Quality();
+  const TextureQuality textures = Quality::textureQuality();
+  if (quality.texture_limit == static_cast<int>(textures)) return;
+  quality.texture_limit = static_cast<int>(textures);
+  quality.anisotropic_filtering = textures == TextureQuality::High;
+}
+
 }  // namespace
 
 void RenderPipeline::Register() {
@@ -137,6 +146,7 @@ void RenderPipeline::BeginFrame() {
   Settings::EnableVegetationLODFast = Quality::enableVegetationLODSimple();
   Settings::EnableVegetationEliminateRender = Quality::VegetationEliminateRender();
   Settings::TerrainBlending = Quality::enableTerrainMeshBlending();
+  ApplyTextureQuality();
   Settings::EnableVegetationFullShadow = asset.VegetationFullShadow;
   Settings::LayerCullDistanes = asset.LayerCullDistances;
   Settings::LayerShadowDistanes = asset.LayerShadowDistances;

@@ -48,16 +48,6 @@ struct Resources {
 };
 Resources& fog = *new Resources;
 
-Ref<Mesh> MakePlane() {
-  MeshData data;
-  data.positions = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
-  data.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-  data.indices = {0, 1, 2, 0, 2, 3};
-  const Ref<Mesh> mesh = MakeAsset<Mesh>(std::move(data));
-  mesh->SetName("FOWPlane");
-  return mesh;
-}
-
 Ref<Texture> LoadBuiltInTexture(std::string_view path) {
   const auto loading = Catalogue::LoadBuiltInSync(path, TypeOf<Texture>());
   if (!loading->Result()) Log::Warning("the fog of war has no texture \"{}\"", path);
@@ -237,7 +227,7 @@ void FOWManager::InitInnerResources() {
         material->SetTexture(GameShaderIDs::MainTexID, loading->Result<Texture>());
     });
   }
-  if (!fog.plane) fog.plane = MakePlane();
+  if (!fog.plane) fog.plane = Mesh::MakePlane("FOWPlane");
   if (!fog.commands) fog.commands = std::make_unique<CommandList>();
   if (!fog.texture || Resolution != ActiveReslution) {
     if (fog.texture) fog.texture->Destroy();

@@ -22,15 +22,25 @@ void ReturnToPool(const std::shared_ptr<SyncDataInterface>& record) {
 void SyncDataList::Init(const FrameExcutor* executor, uint64_t dig_guid) {
   m_rFrameExcutor = executor;
   m_iGuid = dig_guid;
+  // A list holds the records of its last few frames, and lets go of at most MaxPredeleteCount in a step:
+  // room for that many up front spares it growing while the game runs.
+  if (executor) m_lrProtoSyncData.reserve(MaxPredeleteCount);
+}
+
+void SyncDataList::LetGo(const std::shared_ptr<SyncDataInterface>& record) {
+  if (spare_) return ReturnToPool(record);
+  record->Reset();
+  spare_ = record;
 }
 
 bool SyncDataList::AddNewProtoMoveData(std::shared_ptr<SyncDataInterface> record) {
   if (!record || !IsValid()) return false;
+  if (spare_) ReturnToPool(std::exchange(spare_, nullptr));
   auto place = m_lrProtoSyncData.begin();
   for (; place != m_lrProtoSyncData.end() && (*place)->GetGameFrame() <= record->GetGameFrame(); ++place) {
     if ((*place)->GetGameFrame() < record->GetGameFrame()) continue;
     if ((*place)->CanReplaceWhenSameFrame(*record)) {
-      ReturnToPool(std::exchange(*place, std::move(record)));
+      LetGo(std::exchange(*place, std::move(record)));
       return true;
     }
     record->IncreaseGameFrame(1);
@@ -65,7 +75,7 @@ void SyncDataList::RecycleData(const SyncDataInterface& current) {
     const bool is_superseded = record.IsPoped() && m_lrProtoSyncData[count + 1]->IsPoped();
     const bool is_old = record.GetGameFrame() + kKeptFrames <= m_rFrameExcutor->ExcuteFrame();
     if (!is_superseded || !is_old || record.IsSame(current)) break;
-    ReturnToPool(m_lrProtoSyncData[count]);
+    LetGo(m_lrProtoSyncData[count]);
   }
   m_lrProtoSyncData.erase(m_lrProtoSyncData.begin(), m_lrProtoSyncData.begin() + count);
 }
@@ -73,6 +83,7 @@ void SyncDataList::RecycleData(const SyncDataInterface& current) {
 void SyncDataList::Reset() {
   for (const auto& record : m_lrProtoSyncData) ReturnToPool(record);
   m_lrProtoSyncData.clear();
+  if (spare_) ReturnToPool(std::exchange(spare_, nullptr));
 }
 
 }  // namespace qx

@@ -33,8 +33,13 @@ class SyncDataList {
   SyncDataInterface* OldestDue() const;
 
  private:
+  void LetGo(const std::shared_ptr<SyncDataInterface>& record);
+
   const std::type_info& record_type_;
   std::vector<std::shared_ptr<SyncDataInterface>> m_lrProtoSyncData;
+  // The last record that it let go of, held back from the pool until the next one comes from there. Between
+  // them, the lists keep a record for each that is on its way, however many arrive together.
+  std::shared_ptr<SyncDataInterface> spare_;
   const FrameExcutor* m_rFrameExcutor = nullptr;
   uint64_t m_iGuid = 0;
 };

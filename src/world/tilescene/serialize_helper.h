@@ -11,7 +11,9 @@
 // and places of a tile's files. File helpers log what goes wrong and answer false or nothing.
 namespace qx {
 
+class Mesh;
 class SceneObject;
+class Template;
 class TerrainData;
 class Texture;
 
@@ -31,6 +33,8 @@ struct SerializeHelper {
   static void SaveStringToFile(const Path& file, std::string_view text);
 
   static std::string GetSerializeScriptePath(const SceneObject&, std::string path) { return path; }
+  // Only the tools that made a tile know which template a mesh came from; the game knows none.
+  static Ref<Template> FindBestSceneObjectTemplate(const Ref<Mesh>&) { return {}; }
   static void DestorySceneObject(Handle<SceneObject> object);
   // "__" removed, then every "," and " " made "_".
   static std::string SerializedTerrainName(std::string_view name);

@@ -53,6 +53,15 @@ void Start() {
 
 std::string DriverName() { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
 
+bool HasExtension(std::string_view name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    if (name == reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i))) return true;
+  }
+  return false;
+}
+
 void SetCamera(const CameraUniforms& uniforms) {
   static const Object& buffer = *new Object(Object::Kind::Buffer);
   glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffer);

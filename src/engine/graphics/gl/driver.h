@@ -9,6 +9,7 @@ namespace qx::gl {
 // Makes the context if need be, and frees what has been let go. It comes before any other call.
 void Start();
 std::string DriverName();
+bool HasExtension(std::string_view name);
 
 // One of the driver's objects. Any thread may let go of it.
 class Object {

@@ -1,8 +1,12 @@
 #include <GLES3/gl31.h>
+// After the core header, whose types it uses.
+#include <GLES2/gl2ext.h>
 
+#include "engine/base/log.h"
 #include "engine/base/thread_pool.h"
 #include "engine/device/device.h"
 #include "engine/graphics/gl/driver.h"
+#include "engine/graphics/graphics.h"
 #include "engine/graphics/read_back.h"
 
 namespace qx {
@@ -12,11 +16,26 @@ namespace {
 // Uploads happen here, so that they never disturb what a draw has bound.
 constexpr int kScratchUnit = 15;
 
+// A few more fetches where a texture is seen at a slant keep it sharp there; more than this costs much and
+// is hardly seen on a phone's screen.
+constexpr float kAnisotropy = 4;
+
+struct Sampling {
+  bool operator==(const Sampling&) const = default;
+
+  TextureFilter filter = TextureFilter::Linear;
+  TextureWrap wrap = TextureWrap::Repeat;
+  bool mipmaps = false;
+  int base_level = 0;
+  bool anisotropic = false;
+};
+
 struct GpuTexture {
   Object texture{Object::Kind::Texture};
   GLenum kind = GL_TEXTURE_2D;
   uint32_t version = 0;
-  std::optional<std::tuple<TextureFilter, TextureWrap, bool>> sampling;
+  bool has_mipmaps = false;  // For this version.
+  std::optional<Sampling> sampling;
   std::optional<Object> framebuffer, depth;
 };
 
@@ -78,6 +97,7 @@ void UploadLayers(GpuTexture& gpu, const TextureArray& array) {
 void Upload(GpuTexture& gpu, const Texture& texture) {
   const ScratchUnit scratch;
   gpu.version = texture.Version();
+  gpu.has_mipmaps = false;
   gpu.sampling.reset();
   if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) return CreateTarget(gpu, *target);
   if (const auto* array = dynamic_cast<const TextureArray*>(&texture)) return UploadLayers(gpu, *array);
@@ -101,16 +121,49 @@ GLuint FramebufferOf(const RenderTexture& target) {
   return *gpu.framebuffer;
 }
 
-void SetSampling(GLenum kind, TextureFilter filter, TextureWrap wrap, bool mipmaps) {
-  const bool smooth = filter == TextureFilter::Linear;
+// 0 when the driver cannot filter anisotropically.
+float Anisotropy() {
+  static const float anisotropy = [] {
+    if (!HasExtension("GL_EXT_texture_filter_anisotropic")) return 0.0f;
+    float most = 1;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    return std::min(most, kAnisotropy);
+  }();
+  return anisotropy;
+}
+
+// What the texture asks for, within the limits of the quality settings.
+Sampling SamplingOf(const Texture& texture) {
+  Sampling sampling{.filter = texture.filter, .wrap = texture.wrap, .mipmaps = texture.mipmaps};
+  if (!texture.mipmaps) return sampling;
+  const DrawQuality& quality = Graphics::Quality();
+  const int last_level =
+      std::bit_width(static_cast<unsigned>(std::max(texture.Width(), texture.Height()))) - 1;
+  if (texture.follows_texture_limit)
+    sampling.base_level = Clamp(quality.texture_limit, 0, std::max(last_level, 0));
+  // Drivers may blend texels for it, which a texture that asks for points must not see.
+  sampling.anisotropic = quality.anisotropic_filtering && texture.filter == TextureFilter::Linear;
+  return sampling;
+}
+
+void SetSampling(GLenum kind, const Sampling& sampling) {
+  const bool smooth = sampling.filter == TextureFilter::Linear;
   const GLint plain = smooth ? GL_LINEAR : GL_NEAREST;
   // One level at a time: blending two would double the cost of each fetch.
   const GLint levelled = smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-  if (mipmaps) glGenerateMipmap(kind);
   glTexParameteri(kind, GL_TEXTURE_MAG_FILTER, plain);
-  glTexParameteri(kind, GL_TEXTURE_MIN_FILTER, mipmaps ? levelled : plain);
+  glTexParameteri(kind, GL_TEXTURE_MIN_FILTER, sampling.mipmaps ? levelled : plain);
+  const GLint wrap = sampling.wrap == TextureWrap::Repeat   ? GL_REPEAT
+                     : sampling.wrap == TextureWrap::Mirror ? GL_MIRRORED_REPEAT
+                                                            : GL_CLAMP_TO_EDGE;
   for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
-    glTexParameteri(kind, axis, wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(kind, axis, wrap);
+  glTexParameteri(kind, GL_TEXTURE_BASE_LEVEL, sampling.base_level);
+  if (Anisotropy() > 0) {
+    glTexParameterf(kind, GL_TEXTURE_MAX_ANISOTROPY_EXT, sampling.anisotropic ? Anisotropy() : 1);
+  } else if (static bool told = false; sampling.anisotropic && !std::exchange(told, true)) {
+    Log::Info("the driver cannot filter textures anisotropically; they are filtered plainly");
+  }
 }
 
 struct ShadowMap {
@@ -130,9 +183,14 @@ void ReadPixels(const RenderTexture& target, void* destination) {
 void BindTexture(const Texture& texture) {
   GpuTexture& gpu = CopyOf(texture);
   glBindTexture(gpu.kind, gpu.texture);
-  const std::tuple sampling(texture.filter, texture.wrap, texture.mipmaps);
-  if (std::exchange(gpu.sampling, sampling) != sampling)
-    SetSampling(gpu.kind, texture.filter, texture.wrap, texture.mipmaps);
+  const Sampling sampling = SamplingOf(texture);
+  if (std::exchange(gpu.sampling, sampling) == sampling) return;
+  // The smaller levels are made from the full-size one, whatever level is drawn from.
+  if (sampling.mipmaps && !std::exchange(gpu.has_mipmaps, true)) {
+    glTexParameteri(gpu.kind, GL_TEXTURE_BASE_LEVEL, 0);
+    glGenerateMipmap(gpu.kind);
+  }
+  SetSampling(gpu.kind, sampling);
 }
 
 void BindImage(int unit, const RenderTexture& texture) {
@@ -172,7 +230,7 @@ void BeginShadowMap(int cascades, int resolution) {
     map.resolution = resolution;
     glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
     AttachDepth(map.texture, GL_DEPTH_COMPONENT16, cascades * resolution, resolution);
-    SetSampling(GL_TEXTURE_2D, TextureFilter::Linear, TextureWrap::Clamp, false);
+    SetSampling(GL_TEXTURE_2D, {.filter = TextureFilter::Linear, .wrap = TextureWrap::Clamp});
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -199,16 +257,10 @@ bool RenderTexture::CanDrawInto(TargetFormat format) {
     case TargetFormat::Rgba8:
     case TargetFormat::R8:
       return true;
-    case TargetFormat::RgbaHalf: {
+    case TargetFormat::RgbaHalf:
       gl::Start();
-      GLint count = 0;
-      glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-      for (GLint i = 0; i < count; ++i) {
-        const std::string_view name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
-        if (name == "GL_EXT_color_buffer_half_float" || name == "GL_EXT_color_buffer_float") return true;
-      }
-      return false;
-    }
+      return gl::HasExtension("GL_EXT_color_buffer_half_float") ||
+             gl::HasExtension("GL_EXT_color_buffer_float");
   }
   return false;
 }

@@ -23,11 +23,17 @@ void ColorVertex() {
 uniform sampler2D _MainTex;
 uniform float _Cutoff;
 
-vec4 SurfaceColor() {
+// Without the cut-out, for a shader that paints more alpha on before it cuts.
+vec4 UncutSurfaceColor() {
   vec4 color = v_color;
 #ifdef HAS_MainTex
   color *= texture(_MainTex, v_uv);
 #endif
+  return color;
+}
+
+vec4 SurfaceColor() {
+  vec4 color = UncutSurfaceColor();
 #ifdef _ALPHATEST_ON
   if (color.a < _Cutoff) discard;
 #endif

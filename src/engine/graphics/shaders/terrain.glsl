@@ -1,8 +1,10 @@
 // Up to twelve layers, weighed by the channels of three control maps. Each layer has a colour in
 // "_LayerColors" and, if there are "_Layers", a texture that repeats across the tile as often as the xy of its
-// entry in "_UVSmoothMetallicArray" times "_UVScale" say, or else every "_LayerSize" metres.
+// entry in "_UVSmoothMetallicArray" times "_UVScale" say, or else every "_LayerSize" metres. With a depth
+// prepass the tile lays its depth down in "DepthOnly" first, and its colour pass tests for equal depth.
 #pragma pass Forward
 #pragma pass Shadow
+#pragma pass DepthOnly
 #pragma default _Control1 black
 #pragma default _Control2 black
 #pragma default _LayerSize 4

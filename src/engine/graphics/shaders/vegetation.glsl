@@ -5,8 +5,11 @@
 // A fading tree or object dissolves in a fixed pattern of pixels, so that two levels of detail can cross-fade
 // without blending; a fading tuft shrinks into the ground instead, which costs nothing.
 // With _TREE_BROKEN a tree is breaking: it leans over and crumbles in chunks (see Break and BrokenAway).
+// With a depth prepass the materials test depth for equality and leave their cut-out to "TreeDepthOnly", which
+// moves, fades and cuts exactly as the colour pass does.
 #pragma pass Forward
 #pragma pass Shadow
+#pragma pass TreeDepthOnly
 #pragma keywords _GRASS _VEGETATION_WAVING _VEGETATION_WAVING_FAST _GRASS_INTERACT_OFF _VEGETATION_ELIMINATE_ON
 #pragma keywords _VEGETATION_ADDITIONAL_VERTEX_LIGHTS _SHADOWS_SOFT_ON _MAIN_LIGHT_SHADOWS_CASCADE_OFF
 #pragma keywords _TERRAIN_MESH_BLEND _TREE_BROKEN
@@ -20,12 +23,13 @@
 #pragma default _BrokenParams 0 1 0 0
 // The ground's textures and the eliminate texture are the renderer's globals, so they have no defaults here,
 // which every material would copy and which would hide them.
-// Far levels leave out the lights besides the sun, and soft or cascaded shadows.
+// Far levels leave out the lights besides the sun, and soft or cascaded shadows: shadows are soft only where
+// the pipeline has them and the material asks for them too.
 #ifndef _VEGETATION_ADDITIONAL_VERTEX_LIGHTS
 #define NO_EXTRA_LIGHTS
 #endif
-#if defined(_SHADOWS_SOFT_ON) && !defined(_SOFT_SHADOWS)
-#define _SOFT_SHADOWS
+#ifndef _SHADOWS_SOFT_ON
+#undef _SOFT_SHADOWS
 #endif
 #if defined(_MAIN_LIGHT_SHADOWS_CASCADE_OFF) && !defined(_MAIN_LIGHT_SHADOWS_OFF)
 #define _MAIN_LIGHT_SHADOWS_OFF
@@ -34,7 +38,9 @@
 #include "surface.glsl"
 #include "lighting.glsl"
 
-VARYING vec4 v_fade;  // x: how much of the instance shows; yz: the slice and the cut-off.
+// x: how much of the instance shows; yz: the slice and, for grass, the cut-off; w: a breaking tree's
+// material slot.
+VARYING vec4 v_fade;
 
 #ifdef _TREE_BROKEN
 VARYING vec3 v_break;  // The point in the mesh's own space, which the chunks of the break are cut from.
@@ -45,8 +51,8 @@ float ChunkNoise(vec3 point) { return fract(sin(dot(floor(point), vec3(12.9898, 
 
 #ifdef VERTEX
 uniform vec4 _WindDirection;   // xyz: whither; w: 0 hides vegetation in a debug view.
-uniform vec4 _MotionParameters;  // Frequency, strength, the wind's time, amplitude.
-uniform vec4 _GlobalGrassWindParameters;
+// Frequency, strength, the wind's time, amplitude; the global wind of the kind is already multiplied in.
+uniform vec4 _MotionParameters;
 uniform vec4 _LODFactor;
 uniform vec4 _WavingTint;
 uniform vec4 _WaveAndDistance;  // xy: where the wind of trees dies away; zw: where grass shrinks with distance.
@@ -69,14 +75,21 @@ uniform vec4 _TerrainHeightMinMaxHeight;
 uniform vec4 _WavingOffsetFactor;  // w: 1 for the batcher's instances.
 uniform vec4 _GloablWorldCenter;   // The server's place of the client origin.
 uniform vec4 _GatherShake;  // When the shake began, and how strong it is.
-uniform vec4 _TextureIndex;  // The slice of "_DiffuseArryTex" that a tree or an object is painted from.
+// x: the slice of "_DiffuseArryTex" that a tree or an object is painted from; z: a breaking tree's material
+// slot, whose cut-off "_CutoffArray" holds.
+uniform vec4 _TextureIndex;
 
 vec4 Payload() { return vec4(a_model[0].w, a_model[1].w, a_model[2].w, a_model[3].w); }
 
 // How far the wind bends a point that lies `height` metres above the instance's foot.
 vec3 Wind(float phase, float height) {
 #ifdef _VEGETATION_WAVING
+#ifdef _GRASS
+  // The fill has put the wind's time into each tuft's phase already.
+  float time = phase;
+#else
   float time = _MotionParameters.z * _MotionParameters.x + phase;
+#endif
   float sway = sin(time);
 #ifndef _VEGETATION_WAVING_FAST
   sway += 0.35 * sin(time * 2.7 + 1.3);  // A flutter on top of the sway, for the nearest level.
@@ -105,11 +118,46 @@ vec3 Break(vec3 world, vec3 root, float height) {
 }
 #endif
 
+// Within "_PlayerGrassParameters".x of the player, a point that is `at` leans away from him by up to `lean`
+// times its strength, the more while he moves.
+vec2 AwayFromPlayer(vec3 at, float lean) {
+  vec2 from_player = at.xz - _PlayerPosition.xz;
+  float near = 1.0 - clamp(length(from_player) / _PlayerGrassParameters.x, 0.0, 1.0);
+  return normalize(from_player + vec2(1e-4)) *
+         (near * _PlayerGrassParameters.y * lean * (0.5 + 0.5 * _PlayerGrassParameters.z));
+}
+
+// How much of an instance that stands at `root` the eliminate volumes leave: grass by the red channel of their
+// texture, the rest by the green. A volume's strength is what it wrote there; from half strength on nothing is
+// left, and below that the more the stronger it is, so that a volume fades in as its strength grows.
+float Kept(vec3 root) {
+#ifdef _VEGETATION_ELIMINATE_ON
+#ifdef HAS_EliminateTexture
+  // The texture covers only the ground about the player; its rim must not reach out beyond it.
+  vec2 eliminate_uv = root.xz * _EliminateVolumeCoord.xy + _EliminateVolumeCoord.zw;
+  vec2 covered = step(vec2(0.0), eliminate_uv) * step(eliminate_uv, vec2(1.0));
+  vec4 eliminated = textureLod(_EliminateTexture, eliminate_uv, 0.0) * (covered.x * covered.y);
+#ifdef _GRASS
+  float hidden = eliminated.r;
+#else
+  // Only within the box about the player whose volumes hide trees and objects; their volumes further out are
+  // not even counted. At the renderer's sizes the texture lies well within it.
+  vec2 block_uv = root.xz * _BlockEliminateVolumeCoord.xy + _BlockEliminateVolumeCoord.zw;
+  vec2 in_block = step(vec2(0.0), block_uv) * step(block_uv, vec2(1.0));
+  float hidden = eliminated.g * (in_block.x * in_block.y);
+#endif
+  return clamp(1.0 - 2.0 * hidden, 0.0, 1.0);
+#endif
+#endif
+  return 1.0;
+}
+
 void main() {
   vec4 payload = Payload();
   vec3 root = a_model[3].xyz;
   vec3 world = WorldPoint(a_position);
   float height = max(world.y - root.y, 0.0);
+  float kept = Kept(root);
 #ifdef _GRASS
   float fade = payload.z;
   // Far tufts shrink before they are left out, and fading ones sink. Distances are the fill's own, from the
@@ -117,27 +165,32 @@ void main() {
   // camera behind him.
   vec3 centre = _PlayerPosition.xyz - vec3(0.0, 0.5, 0.0);
   float away2 = dot(root - centre, root - centre);
-  float size = fade * clamp(_WaveAndDistance.z + away2 * _WaveAndDistance.w, 0.0, 1.0) * _WindDirection.w;
+  // Within an eliminate volume a tuft sinks into the ground.
+  float size = fade * clamp(_WaveAndDistance.z + away2 * _WaveAndDistance.w, 0.0, 1.0) * _WindDirection.w * kept;
   world = root + (world - root) * size;
-  world += Wind(payload.x, height * size) * _GlobalGrassWindParameters.w;
+  world += Wind(payload.x, height * size);
 #ifndef _GRASS_INTERACT_OFF
-  // Tufts lean away from the player, more while the player moves.
-  vec3 from_player = world - _PlayerPosition.xyz;
-  float near = 1.0 - clamp(length(from_player.xz) / _PlayerGrassParameters.x, 0.0, 1.0);
-  world.xz += normalize(from_player.xz + vec2(1e-4)) * (near * _PlayerGrassParameters.y * height *
-                                                         (0.5 + 0.5 * _PlayerGrassParameters.z));
+  // Each blade leans away from the player by its own height, as far as it has grown.
+  world.xz += AwayFromPlayer(world, height * size);
 #endif
   v_fade = vec4(1.0, payload.w, payload.y, 0.0);
 #else
   // The wind's phase follows the server's place of the instance, which the batcher gives in row 3, so that an
-  // object that stands in for a tree (w 0) and gives its client place sways as the tree did.
-  vec3 seed = payload.xyz + _WavingOffsetFactor.xyz + _GloablWorldCenter.xyz * (1.0 - _WavingOffsetFactor.w);
+  // object that stands in for a tree (w 0) and gives its client place sways as the tree did. One that gives
+  // no place sways by where it is drawn.
+  vec3 own = dot(_WavingOffsetFactor.xyz, _WavingOffsetFactor.xyz) > 0.0 ? _WavingOffsetFactor.xyz : root;
+  vec3 seed = _WavingOffsetFactor.w > 0.5 ? payload.xyz : own + _GloablWorldCenter.xyz;
   // The wind dies away towards the near distance (x, squared, and y, two over it), past which a tree's sway is
   // too small to see.
   vec3 centre = _PlayerPosition.xyz - vec3(0.0, 0.5, 0.0);
   float away2 = dot(root - centre, root - centre);
   float waving = clamp((_WaveAndDistance.x - away2) * _WaveAndDistance.y, 0.0, 1.0);
   world += Wind(dot(seed.xz, vec2(0.013, 0.021)), height * 0.1) * waving;
+#ifndef _GRASS_INTERACT_OFF
+  // A tree whose asset asks for it bends away from the player near its foot as one body, as it does in the
+  // wind, so that its crown does not tear from its trunk.
+  world.xz += AwayFromPlayer(root, height * 0.1);
+#endif
 #ifdef _TREE_BROKEN
   world = Break(world, root, height);
   v_break = a_position;
@@ -145,9 +198,11 @@ void main() {
   float shaking = u_camera_position.w - _GatherShake.x;
   world.xz += vec2(sin(shaking * 40.0), cos(shaking * 33.0)) *
               (_GatherShake.y * 0.05 * height * clamp(1.0 - shaking, 0.0, 1.0));
-  v_fade = vec4(payload.w * _WindDirection.w, _TextureIndex.x, 0.0, 0.0);
+  // Within an eliminate volume a tree or an object dissolves.
+  v_fade = vec4(payload.w * _WindDirection.w * kept, _TextureIndex.x, 0.0, _TextureIndex.z);
 #endif
-  gl_Position = ClipPosition(world);
+  // What an eliminate volume takes away entirely is not even rasterised.
+  gl_Position = kept > 0.0 ? ClipPosition(world) : vec4(2.0, 2.0, 2.0, 1.0);
   ColorVertex();
 #ifdef _GRASS
   v_color.rgb *= _WavingTint.rgb;
@@ -171,25 +226,6 @@ void main() {
 #endif
 #endif
 #endif
-#ifdef _VEGETATION_ELIMINATE_ON
-#ifdef HAS_EliminateTexture
-  // Inside an eliminate volume the instance is not drawn at all: grass by the red channel, the rest by the green.
-  // The texture covers only the ground about the player; its rim must not reach out beyond it.
-  vec2 eliminate_uv = root.xz * _EliminateVolumeCoord.xy + _EliminateVolumeCoord.zw;
-  vec2 covered = step(vec2(0.0), eliminate_uv) * step(eliminate_uv, vec2(1.0));
-  vec4 eliminated = textureLod(_EliminateTexture, eliminate_uv, 0.0) * (covered.x * covered.y);
-#ifdef _GRASS
-  float hidden = eliminated.r;
-#else
-  // Only within the box about the player whose volumes hide trees and objects; their volumes further out are
-  // not even counted. At the renderer's sizes the texture lies well within it.
-  vec2 block_uv = root.xz * _BlockEliminateVolumeCoord.xy + _BlockEliminateVolumeCoord.zw;
-  vec2 in_block = step(vec2(0.0), block_uv) * step(block_uv, vec2(1.0));
-  float hidden = eliminated.g * (in_block.x * in_block.y);
-#endif
-  if (hidden > 0.5) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-#endif
-#endif
   // A crown or a tuft takes the light as one rounded body, rather than as the many faces it is made of, and
   // leaves and blades let some of the sun through to the side that looks away from it.
   vec3 normal = WorldNormal(a_normal);
@@ -202,13 +238,13 @@ uniform highp sampler2DArray _DiffuseArryTex;
 uniform vec4 _Dissolve;  // When an object began to dissolve, and how fast.
 #ifdef _TREE_BROKEN
 uniform vec4 _BrokenParams;
-uniform float _CutoffArray[32];  // The alpha cut-off of each material slot, the slice being the slot.
+uniform float _CutoffArray[32];  // The alpha cut-off of each material slot.
 
 // By "_BrokenParams".x every chunk loses alpha, as much as its noise says, or all alike without noise
 // ("_BrokenParams".y 0); where it falls below the cut-off of the slot, the pixel goes.
 bool BrokenAway(float alpha) {
   float noise = mix(1.0, ChunkNoise(v_break * 3.0), clamp(_BrokenParams.y, 0.0, 1.0));
-  return alpha * (1.0 - _BrokenParams.x * noise) < _CutoffArray[clamp(int(v_fade.y + 0.5), 0, 31)];
+  return alpha * (1.0 - _BrokenParams.x * noise) < _CutoffArray[clamp(int(v_fade.w + 0.5), 0, 31)];
 }
 #endif
 
@@ -224,10 +260,17 @@ float Dither() {
 void main() {
   if (v_fade.x < 1.0 && v_fade.x < Dither()) discard;
   if (_Dissolve.y > 0.0 && (u_camera_position.w - _Dissolve.x) * _Dissolve.y * 0.25 > Dither()) discard;
-  vec4 color = SurfaceColor();
+  // The cut-off tests the alpha that the slice has painted. Shadows and depth always keep to it, since with a
+  // depth prepass the materials leave the alpha test to them.
+  vec4 color = UncutSurfaceColor();
 #ifdef HAS_DiffuseArryTex
   color *= texture(_DiffuseArryTex, vec3(v_uv, v_fade.y));
+#endif
+#ifdef _GRASS
+  // Each tuft has the cut-off of its own slice.
   if (color.a < v_fade.z) discard;
+#elif defined(_ALPHATEST_ON) || !defined(PASS_Forward)
+  if (color.a < _Cutoff) discard;
 #endif
 #ifdef _TREE_BROKEN
   if (BrokenAway(color.a)) discard;

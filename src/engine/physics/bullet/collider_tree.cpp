@@ -91,18 +91,22 @@ void ColliderTree::Place(Proxy& proxy) {
   proxy.layer_bit = MaskOf(proxy.collider.Object().Layer());
   if (!proxy.bounds.IsFinite()) return Remove(proxy);
 
+  btDbvt& tree = proxy.collider.IsTrigger() ? triggers_ : solids_;
+  if (proxy.tree != &tree) Remove(proxy);
   btDbvtVolume volume = btDbvtVolume::FromMM(proxy.bounds.min, proxy.bounds.max);
   if (proxy.leaf) {
-    tree_.update(proxy.leaf, volume, kSlack);
+    tree.update(proxy.leaf, volume, kSlack);
   } else {
-    proxy.leaf = tree_.insert(volume, &proxy);
+    proxy.leaf = tree.insert(volume, &proxy);
+    proxy.tree = &tree;
     // Tiles add their colliders in rows, which would grow the tree lopsided.
-    tree_.optimizeIncremental(1);
+    tree.optimizeIncremental(1);
   }
 }
 
 void ColliderTree::Remove(Proxy& proxy) {
-  if (proxy.leaf) tree_.remove(std::exchange(proxy.leaf, nullptr));
+  if (proxy.leaf) proxy.tree->remove(std::exchange(proxy.leaf, nullptr));
+  proxy.tree = nullptr;
 }
 
 void ColliderTree::Sync() {
@@ -122,9 +126,11 @@ void ColliderTree::PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*i
 void ColliderTree::ForEachIn(const Box& region, const Filter& filter, FunctionRef<void(Proxy&)> visit) {
   PlaceNewcomers();
   const auto enters = [&](const Box& box) { return box.Intersects(region); };
-  Descend(tree_.m_root, enters, [&](Proxy& proxy) {
+  const auto accept = [&](Proxy& proxy) {
     if (filter.Accepts(proxy) && enters(proxy.bounds)) visit(proxy);
-  });
+  };
+  if (filter.solids) Descend(solids_.m_root, enters, accept);
+  if (filter.triggers == Triggers::Hit) Descend(triggers_.m_root, enters, accept);
 }
 
 void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, const double& length,
@@ -139,10 +145,12 @@ void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, c
     const auto [enter, leave] = span(box);
     return enter <= leave;
   };
-  Descend(tree_.m_root, enters, [&](Proxy& proxy) {
+  const auto accept = [&](Proxy& proxy) {
     if (!filter.Accepts(proxy)) return;
     if (const auto [enter, leave] = span(proxy.bounds); enter <= leave) visit(proxy, leave);
-  });
+  };
+  if (filter.solids) Descend(solids_.m_root, enters, accept);
+  if (filter.triggers == Triggers::Hit) Descend(triggers_.m_root, enters, accept);
 }
 
 }  // namespace qx::physics

@@ -21,6 +21,7 @@ struct Proxy {
   Box bounds;
   LayerMask layer_bit = 0;
   btDbvtNode* leaf = nullptr;
+  btDbvt* tree = nullptr;  // The one that holds `leaf`.
 
   Shape latest;  // Becomes `shape` at the next placement.
   Vector3 latest_scale;
@@ -30,11 +31,12 @@ struct Proxy {
 
 struct Filter {
   bool Accepts(const Proxy& proxy) const {
-    return (proxy.layer_bit & layers) && (triggers == Triggers::Hit || !proxy.collider.IsTrigger());
+    return (proxy.layer_bit & layers) && (proxy.collider.IsTrigger() ? triggers == Triggers::Hit : solids);
   }
 
   LayerMask layers = kAllLayers;
   Triggers triggers = Triggers::Hit;
+  bool solids = true;  // False for triggers alone.
 };
 
 // The layers whose solid colliders stop a controller or body on `layer`.
@@ -42,7 +44,8 @@ inline LayerMask LayersBlocking(int layer) {
   return Physics::LayersCollidingWith(layer) & ~MaskOf(Physics::kWaterLayer);
 }
 
-// The running colliders, in a tree of boxes.
+// The running colliders, in trees of boxes: triggers apart, since most queries pass them by and the search
+// for what touches them wants nothing else.
 class ColliderTree {
  public:
   static ColliderTree& Instance();
@@ -66,7 +69,7 @@ class ColliderTree {
  private:
   void PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*is_queued);
 
-  btDbvt tree_;
+  btDbvt solids_, triggers_;
   std::vector<Handle<Collider>> awaiting_query_, awaiting_sync_;
 };
 

@@ -53,16 +53,6 @@ bool SameOwner(const std::weak_ptr<Asset>& a, const std::weak_ptr<Asset>& b) {
   return !a.owner_before(b) && !b.owner_before(a);
 }
 
-Ref<Mesh> MakePlane() {
-  MeshData plane;
-  plane.positions = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
-  plane.normals.assign(4, kUp);
-  plane.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-  plane.colors.assign(4, Color32{255, 255, 255, 255});
-  plane.AddQuad(0, 1, 2, 3);
-  return MakeAsset<Mesh>(std::move(plane));
-}
-
 }  // namespace
 
 bool TerrainBlendTextures::Fingerprint::operator==(const Fingerprint& other) const {
@@ -114,12 +104,13 @@ bool TerrainBlendTextures::EnableTerrainBlending() { return EngineRenderSettings
 
 TerrainBlendTextures::ResChangedType TerrainBlendTextures::InitTerrainBlendingResources(bool Basemap) {
   if (!TerrainBlendMaterial) TerrainBlendMaterial = MakeAsset<Material>(Shader::BuiltIn("terrain_blend"));
-  if (!PlaneMesh) PlaneMesh = MakePlane();
+  if (!PlaneMesh) PlaneMesh = Mesh::MakePlane("TerrainBlendPlane");
   ResChangedType changed = ResChangedType::Res_None;
   const auto make = [](int side) {
     const auto texture = MakeAsset<RenderTexture>(TargetSpec{side, side, TargetFormat::Rgba8, false});
     texture->filter = TextureFilter::Linear;
-    texture->wrap = TextureWrap::Clamp;
+    // Just past their rim the ground goes on as it was just within.
+    texture->wrap = TextureWrap::Mirror;
     return texture;
   };
   if (EnableTerrainBlending() && Basemap &&

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/engine_helper.h"
+#include "engine/assets/catalogue.h"
 #include "engine/graphics/command_list.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
@@ -41,17 +42,6 @@ void Forget(Volumes& set, const AssetInstanceEliminateRender* volume) {
 Vector4 CoordOf(const Vector3Int& size, const Vector3& center) {
   const float sx = static_cast<float>(size.x), sz = static_cast<float>(size.z);
   return {1 / sx, 1 / sz, 0.5f - center.x / sx, 0.5f - center.z / sz};
-}
-
-Ref<Mesh> MakePlane() {
-  MeshData plane;
-  plane.positions = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
-  plane.uvs = {{0, 0}, {0, 1}, {0.5f, 1}, {0.5f, 0}};
-  plane.indices = {0, 1, 2, 0, 2, 3};
-  plane.RecalculateNormals();
-  Ref<Mesh> mesh = MakeAsset<Mesh>(std::move(plane));
-  mesh->SetName("EliminatePlane");
-  return mesh;
 }
 
 }  // namespace
@@ -131,9 +121,16 @@ void AssetInstanceManager::UpdateEliminateRender() {
     if (const Ref<Shader> shader = Shader::BuiltIn("eliminate_render")) {
       state.EliminateMaterial = MakeAsset<Material>(shader);
       state.EliminateMaterial->SetName("EliminateRender");
+      // The shapes of a circle and of a box, side by side; until it arrives the shader works them out.
+      const auto loading = Catalogue::LoadBuiltInAsync("Common/Renders/EliminateTexture", TypeOf<Texture>());
+      loading->OnDone([material = state.EliminateMaterial, loading = loading.get()] {
+        if (material && loading->Result())
+          material->SetTexture(GameShaderIDs::MainTexID, loading->Result<Texture>());
+      });
     }
   }
-  if (!state.PlaneMesh) state.PlaneMesh = MakePlane();
+  // The left half of the texture; a box's shape moves it to the right half.
+  if (!state.PlaneMesh) state.PlaneMesh = Mesh::MakePlane("EliminatePlane", 0.5f);
   if (!state.EliminateRenderTex || state.ActiveReslution != state.EliminateResolution) {
     state.EliminateRenderTex =
         MakeAsset<RenderTexture>(TargetSpec{state.EliminateResolution, state.EliminateResolution});
