@@ -175,6 +175,8 @@ TEST_F(Playback, AnAnimatorThatStopsWhenUnseenFollowsTheRenderersBelowItAsTheyCo
   EXPECT_TRUE(moves());
   behind.SetActive(true);
   EXPECT_FALSE(moves());
+  behind.GetComponent<MeshRenderer>()->SetEnabled(false);
+  EXPECT_FALSE(moves()) << "a renderer that is switched off on an active object still hides it";
 }
 
 TEST_F(Playback, SolversReachTheirTargets) {

@@ -140,6 +140,13 @@ TEST_F(GraphicsTest, CullingHonoursMasksDistancesAndLevelsOfDetailWithoutAllocat
   EXPECT_THAT(visible_from(10), ElementsAre(true, false, false, true, false));
   EXPECT_THAT(visible_from(40), ElementsAre(false, true, false, false, false));
   EXPECT_THAT(visible_from(200), ElementsAre(false, false, false, false, false));
+  // A renderer follows its object from layer to layer, also while it is switched off.
+  masked.Object().SetLayer(0);
+  EXPECT_TRUE(visible_from(10)[2]);
+  masked.SetEnabled(false);
+  masked.Object().SetLayer(13);
+  masked.SetEnabled(true);
+  EXPECT_FALSE(visible_from(10)[2]);
 
   SceneObject::Create("Sky").AddComponent<Sky>();
   PropertyBlock block;

@@ -118,6 +118,33 @@ TEST_F(SceneTest, ReparentingKeepsWorldOrLocalValues) {
   EXPECT_THAT(ErrorOf([&] { parent.SetParent(child); }), HasSubstr("own descendant"));
 }
 
+TEST_F(SceneTest, PoseWatchersHearOnceOfEachChangeUntilThePoseIsRead) {
+  struct Watcher : Component {
+    void OnCreate() override { WatchPose(true); }
+    void OnPoseChanged() override { ++changes; }
+    int changes = 0;
+  };
+  SceneObject& body = SceneObject::Create("body");
+  SceneObject& arm = SceneObject::Create("arm", body);
+  Watcher& hand = SceneObject::Create("hand", arm).AddComponent<Watcher>();
+  const auto changes_after = [&](auto change) {
+    hand.Object().Position();
+    hand.changes = 0;
+    change();
+    return hand.changes;
+  };
+
+  EXPECT_EQ(changes_after([&] { arm.SetLocalPose(arm.LocalPosition(), arm.LocalRotation(), kOne); }), 0);
+  EXPECT_EQ(changes_after([&] { body.SetLocalPosition(body.LocalPosition()); }), 0);
+  EXPECT_EQ(changes_after([&] {
+              arm.SetLocalPose({1, 0, 0}, kIdentity, kOne);
+              body.SetLocalPose({0, 1, 0}, kIdentity, kOne);
+              arm.SetLocalRotation(Euler(0, 90, 0));
+            }),
+            1);
+  EXPECT_THAT(hand.Object().Position(), IsNear(Vector3(1, 1, 0)));
+}
+
 TEST_F(SceneTest, ACloneRemapsInnerReferencesAndKeepsOuterOnes) {
   FieldResolver no_assets;
   const auto source = BuildTree(Json::Parse(R"({"name": "cart", "active": false,

@@ -9,14 +9,15 @@ namespace qx {
 bool QXParamMgr::AddParam(int32_t id) {
   if (!AnimUtil::GetParam(id))
     Log::Warning("ERROR QXParamMgr AddParam can not find AnimParam in AnimUtil id {} so add it", id);
-  params_.try_emplace(id);
+  const auto place = std::ranges::lower_bound(params_, id, {}, &Param::id);
+  if (place == params_.end() || place->id != id) params_.insert(place, Param{id});
   return true;
 }
 
 void QXParamMgr::SetValue(int32_t id, float value, bool is_default) {
-  auto found = params_.find(id);
-  if (found == params_.end()) AddParam(id), found = params_.find(id);
-  (is_default ? found->second.initial : found->second.current) = value;
+  Param* found = Find(id);
+  if (!found) AddParam(id), found = Find(id);
+  (is_default ? found->initial : found->current) = value;
 }
 
 int QXParamMgr::GetIntValue(int32_t id, bool is_default) const {

@@ -8,7 +8,7 @@ class QXParamMgr {
   // What a parameter that was never written reads as.
   static constexpr float kMissing = std::numeric_limits<float>::lowest();
 
-  bool HasParam(int32_t id) const { return params_.contains(id); }
+  bool HasParam(int32_t id) const { return Find(id) != nullptr; }
   bool AddParam(int32_t id);
 
   // A default is kept beside the current value and never becomes it.
@@ -18,8 +18,8 @@ class QXParamMgr {
   }
   void SetValue(int32_t id, bool value, bool is_default = false) { SetValue(id, value ? 1 : 0, is_default); }
   float GetFloatValue(int32_t id, bool is_default = false) const {
-    const auto found = params_.find(id);
-    return found == params_.end() ? kMissing : is_default ? found->second.initial : found->second.current;
+    const Param* found = Find(id);
+    return !found ? kMissing : is_default ? found->initial : found->current;
   }
   // Forgives rounding: 2.95 reads as 3.
   int GetIntValue(int32_t id, bool is_default = false) const;
@@ -35,10 +35,18 @@ class QXParamMgr {
 
  private:
   struct Param {
+    int32_t id;
     float current = 0, initial = 0;
   };
 
-  std::unordered_map<int32_t, Param> params_;
+  // A character reads and writes dozens of these in every tick, so they lie side by side.
+  const Param* Find(int32_t id) const {
+    const auto found = std::ranges::lower_bound(params_, id, {}, &Param::id);
+    return found != params_.end() && found->id == id ? &*found : nullptr;
+  }
+  Param* Find(int32_t id) { return const_cast<Param*>(std::as_const(*this).Find(id)); }
+
+  std::vector<Param> params_;  // By id.
   std::unordered_set<int32_t> triggers_;
   std::vector<int32_t> m_liTriggerIDToReset;
 };

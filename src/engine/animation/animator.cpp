@@ -100,13 +100,14 @@ bool Animator::IsSeen() {
       return true;
     });
   }
-  // It runs, so its object is active, and so is every one below it that is active in the hierarchy.
+  // It runs, so its object is active, and so is every one below it that is active in the hierarchy. Only a
+  // running renderer is ever seen, and a running one is on an active object, so most need no look at theirs.
   bool has_renderer = false;
   for (const Handle<Renderer>& handle : renderers_) {
     const Renderer* renderer = handle.Get();
-    if (!renderer || !renderer->Object().IsActiveInHierarchy()) continue;
+    if (!renderer) continue;
     if (renderer->IsVisible()) return true;
-    has_renderer = true;
+    has_renderer = has_renderer || renderer->IsRunning() || renderer->Object().IsActiveInHierarchy();
   }
   return !has_renderer;
 }

@@ -61,10 +61,12 @@ void ChartPlayer::StepLayer(Animator& animator, Layer& layer, float seconds) {
 void ChartPlayer::Show(Side& side, const StateChart::State* state, float normalized_time) {
   for (int i = 0; side.state && i < std::ssize(side.state->clips); ++i) side.mixer.Disconnect(i);
   side.state = state;
+  side.state_nodes = nullptr;
   if (!state) return;
   side.info = state->identity;
   side.info.normalized_time = normalized_time;
-  std::deque<ClipNode>& nodes = side.nodes[state];
+  side.state_nodes = &side.nodes[state];
+  std::deque<ClipNode>& nodes = *side.state_nodes;
   for (int i = 0; i < std::ssize(state->clips); ++i) {
     if (i == std::ssize(nodes)) nodes.emplace_back(state->clips[i]);
     side.mixer.Connect(i, nodes[i]);
@@ -91,7 +93,7 @@ void ChartPlayer::Advance(Side& side, float seconds) {
   info.normalized_time += seconds * speed / length;
 
   // Blended clips keep in step: all are at the same share of their own length.
-  for (int i = 0; ClipNode & node : side.nodes[&state]) {
+  for (int i = 0; ClipNode & node : *side.state_nodes) {
     const bool counts = side.mixer.Weight(i++) > 0;
     if (!node.Clip()) continue;
     const AnimationClip& clip = *node.Clip();

@@ -42,6 +42,7 @@ class ChartPlayer {
     float previous_time = 0;
     MixerNode mixer{MixerNode::kMaxInputs};
     std::unordered_map<const StateChart::State*, std::deque<ClipNode>> nodes;
+    std::deque<ClipNode>* state_nodes = nullptr;  // Those of `state`, found once when it is shown.
   };
 
   struct Layer {

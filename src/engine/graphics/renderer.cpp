@@ -31,6 +31,13 @@ const Ref<Material>& Renderer::OwnMaterial(int index) {
   return material;
 }
 
+void Renderer::OnEnable() {
+  OnLayerChanged();
+  Enlist();
+}
+
+void Renderer::OnLayerChanged() { layer_ = static_cast<uint8_t>(Object().Layer()); }
+
 bool Renderer::IsVisible() const { return IsRunning() && seen_frame_ >= Time::FrameCount() - 1; }
 
 void Renderer::EmitMesh(const Mesh& mesh, const Matrix4& matrix, FunctionRef<void(const Draw&)> emit) const {

@@ -24,6 +24,10 @@ struct Draw {
 
 // Base of the components that cameras draw.
 class Renderer : public Component, public Running<Renderer> {
+  // Its object's, kept here so that a camera that does not draw the layer need not look at the object. It
+  // comes first, to share a cache line with the link to the object.
+  uint8_t layer_ = 0;
+
  public:
   // The first material, as it is shared with others; missing if there is none.
   Ref<Material> SharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
@@ -38,8 +42,9 @@ class Renderer : public Component, public Running<Renderer> {
   // Only for frames that are rasterised, so this is the place for costly preparation.
   virtual void EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) = 0;
 
-  void OnEnable() override { Enlist(); }
+  void OnEnable() override;
   void OnDisable() override { Delist(); }
+  void OnLayerChanged() override;
 
   std::vector<Ref<Material>> materials;  // One for each sub-mesh; any more draw the last one again.
   PropertyBlock properties;              // Wins over the materials' values.

@@ -92,7 +92,7 @@ void Culler::FitCascades(const Camera& camera, const Quaternion& sun) {
 }
 
 void Culler::Consider(Renderer& renderer, const Camera& camera) {
-  const int layer = renderer.Object().Layer();
+  const int layer = renderer.layer_;
   if (!Draws(layer)) return;
   const Bounds bounds = renderer.WorldBounds();
   const float distance = Distance(bounds.ClosestPoint(view.position), view.position);
