@@ -2,11 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <thread>
 
 #include "bench/frame_meter.h"
 #include "core/game_entrance.h"
 #include "core/game_manager.h"
+#include "engine/base/error.h"
 #include "engine/device/device.h"
 #include "engine/math/random.h"
 #include "engine/scene/frame_loop.h"
@@ -82,7 +84,13 @@ void StartGame() {
   Device::Set("scripts", scripts.Get());
   Device::Set("reachability", "none");
   SceneObject::Create("Entrance").AddComponent<GameEntrance>();
-  while (!GameManager::s_bIsOnlineGame) Frame();
+  const auto given_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!GameManager::s_bIsOnlineGame) {
+    if (std::chrono::steady_clock::now() > given_up)
+      throw Error("the game did not start within a minute; is there content at {}?",
+                  Device::ContentFolder().string());
+    Frame();
+  }
 
   const Vector3 start = Ground(kCentre);
   Lua(fmt::format(R"(
