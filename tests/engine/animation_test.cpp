@@ -161,7 +161,12 @@ TEST_F(Playback, AnAnimatorThatStopsWhenUnseenFollowsTheRenderersBelowItAsTheyCo
   behind.SetPosition(kBack * 50.0f);
   EXPECT_FALSE(moves());
   behind.SetActive(false);
-  EXPECT_TRUE(moves()) << "its only renderer is switched off";
+  EXPECT_FALSE(moves()) << "its only renderer is on an inactive object";
+  behind.SetActive(true);
+  behind.GetComponent<MeshRenderer>()->SetEnabled(false);
+  EXPECT_FALSE(moves()) << "its only renderer is switched off";
+  behind.DestroyNow();
+  EXPECT_TRUE(moves()) << "its last renderer is gone";
 
   SceneObject& deep = put(kBack * 50.0f, head_);
   EXPECT_FALSE(moves());
@@ -173,10 +178,6 @@ TEST_F(Playback, AnAnimatorThatStopsWhenUnseenFollowsTheRenderersBelowItAsTheyCo
   EXPECT_TRUE(moves()) << "one of its two renderers is seen";
   deep.DestroyNow();
   EXPECT_TRUE(moves());
-  behind.SetActive(true);
-  EXPECT_FALSE(moves());
-  behind.GetComponent<MeshRenderer>()->SetEnabled(false);
-  EXPECT_FALSE(moves()) << "a renderer that is switched off on an active object still hides it";
 }
 
 TEST_F(Playback, SolversReachTheirTargets) {

@@ -100,14 +100,14 @@ bool Animator::IsSeen() {
       return true;
     });
   }
-  // It runs, so its object is active, and so is every one below it that is active in the hierarchy. Only a
-  // running renderer is ever seen, and a running one is on an active object, so most need no look at theirs.
+  // A renderer that is switched off, or on an inactive object, is never seen, so a model whose renderers are
+  // all off stands still. One with no renderer at all has nothing to hide and keeps moving.
   bool has_renderer = false;
   for (const Handle<Renderer>& handle : renderers_) {
     const Renderer* renderer = handle.Get();
     if (!renderer) continue;
     if (renderer->IsVisible()) return true;
-    has_renderer = has_renderer || renderer->IsRunning() || renderer->Object().IsActiveInHierarchy();
+    has_renderer = true;
   }
   return !has_renderer;
 }
