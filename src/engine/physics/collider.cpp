@@ -74,7 +74,10 @@ void Collider::OnHierarchyChanged() {
 }
 
 void Collider::OnLayerChanged() {
-  if (proxy_) proxy_->layer_bit = MaskOf(Object().Layer());
+  if (!proxy_) return;
+  proxy_->layer_bit = MaskOf(Object().Layer());
+  // Each layer has its own tree.
+  if (proxy_->leaf) ColliderTree::Instance().PlaceBeforeNextQuery(*proxy_);
 }
 
 void Collider::OnPoseChanged() { ColliderTree::Instance().PlaceAtNextSync(GetProxy()); }

@@ -1,5 +1,7 @@
 #include "engine/physics/bullet/collider_tree.h"
 
+#include <bit>
+
 #include "engine/scene/scene_object.h"
 
 namespace qx::physics {
@@ -91,7 +93,7 @@ void ColliderTree::Place(Proxy& proxy) {
   proxy.layer_bit = MaskOf(proxy.collider.Object().Layer());
   if (!proxy.bounds.IsFinite()) return Remove(proxy);
 
-  btDbvt& tree = proxy.collider.IsTrigger() ? triggers_ : solids_;
+  btDbvt& tree = proxy.collider.IsTrigger() ? triggers_ : solids_[proxy.collider.Object().Layer()];
   if (proxy.tree != &tree) Remove(proxy);
   btDbvtVolume volume = btDbvtVolume::FromMM(proxy.bounds.min, proxy.bounds.max);
   if (proxy.leaf) {
@@ -123,14 +125,23 @@ void ColliderTree::PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*i
   queue.clear();
 }
 
+template <class Visit>
+void ColliderTree::ForEachTree(const Filter& filter, const Visit& visit) {
+  if (filter.solids) {
+    for (auto layers = static_cast<uint32_t>(filter.layers); layers; layers &= layers - 1) {
+      if (const btDbvtNode* root = solids_[std::countr_zero(layers)].m_root) visit(root);
+    }
+  }
+  if (filter.triggers == Triggers::Hit && triggers_.m_root) visit(triggers_.m_root);
+}
+
 void ColliderTree::ForEachIn(const Box& region, const Filter& filter, FunctionRef<void(Proxy&)> visit) {
   PlaceNewcomers();
   const auto enters = [&](const Box& box) { return box.Intersects(region); };
   const auto accept = [&](Proxy& proxy) {
     if (filter.Accepts(proxy) && enters(proxy.bounds)) visit(proxy);
   };
-  if (filter.solids) Descend(solids_.m_root, enters, accept);
-  if (filter.triggers == Triggers::Hit) Descend(triggers_.m_root, enters, accept);
+  ForEachTree(filter, [&](const btDbvtNode* root) { Descend(root, enters, accept); });
 }
 
 void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, const double& length,
@@ -149,8 +160,7 @@ void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, c
     if (!filter.Accepts(proxy)) return;
     if (const auto [enter, leave] = span(proxy.bounds); enter <= leave) visit(proxy, leave);
   };
-  if (filter.solids) Descend(solids_.m_root, enters, accept);
-  if (filter.triggers == Triggers::Hit) Descend(triggers_.m_root, enters, accept);
+  ForEachTree(filter, [&](const btDbvtNode* root) { Descend(root, enters, accept); });
 }
 
 }  // namespace qx::physics

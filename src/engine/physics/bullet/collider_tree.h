@@ -44,8 +44,9 @@ inline LayerMask LayersBlocking(int layer) {
   return Physics::LayersCollidingWith(layer) & ~MaskOf(Physics::kWaterLayer);
 }
 
-// The running colliders, in trees of boxes: triggers apart, since most queries pass them by and the search
-// for what touches them wants nothing else.
+// The running colliders, in trees of boxes: solid ones in a tree for each layer, since most queries ask for a
+// few layers and the units on the others crowd the ground; triggers in one of their own, since most queries
+// pass them by and the search for what touches them wants nothing else.
 class ColliderTree {
  public:
   static ColliderTree& Instance();
@@ -68,8 +69,12 @@ class ColliderTree {
 
  private:
   void PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*is_queued);
+  // Calls `visit` with each tree that may hold colliders that `filter` accepts.
+  template <class Visit>
+  void ForEachTree(const Filter& filter, const Visit& visit);
 
-  btDbvt solids_, triggers_;
+  std::array<btDbvt, 32> solids_;
+  btDbvt triggers_;
   std::vector<Handle<Collider>> awaiting_query_, awaiting_sync_;
 };
 
