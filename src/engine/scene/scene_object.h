@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/function_ref.h"
+#include "engine/base/prefetch.h"
 #include "engine/math/matrix.h"
 #include "engine/scene/component.h"
 
@@ -102,6 +103,10 @@ class SceneObject final : public Tracked {
   const Matrix4& LocalToWorld() const {
     if (pose_is_stale_) UpdateWorldPose();
     return local_to_world_;
+  }
+  // For loops over objects that lie all over the heap: starts fetching what reading the pose touches.
+  void PrefetchPose() const {
+    Prefetch(this, reinterpret_cast<const char*>(&local_to_world_ + 1) - reinterpret_cast<const char*>(this));
   }
   Matrix4 WorldToLocal() const;
   Vector3 Position() const { return LocalToWorld()[3]; }

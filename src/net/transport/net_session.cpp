@@ -1,6 +1,7 @@
 #include "net/transport/net_session.h"
 
 #include "engine/base/json.h"
+#include "engine/base/prefetch.h"
 #include "net/transport/custom_socket.h"
 #include "net/transport/gateway.h"
 
@@ -9,19 +10,6 @@ namespace {
 
 // Packets. Enough for a cache line to come over from another core meanwhile.
 constexpr size_t kPrefetchLead = 8;
-
-// The main thread was the last to read a spare record, and taking it back from that core's cache can cost
-// more than decoding into it.
-void PrefetchForWriting(const ReceivedMessageInfo& record) {
-  const auto* first = reinterpret_cast<const char*>(&record);
-  for (const char* byte : {first, first + sizeof record - 1}) {
-#ifdef __x86_64__
-    asm volatile("prefetchw %0" : : "m"(*byte));  // The builtin would only fetch it for reading.
-#else
-    __builtin_prefetch(byte, true);
-#endif
-  }
-}
 
 }  // namespace
 
@@ -138,7 +126,12 @@ void NetSession::HandlePackage(const TPACK_HEAD& head, ByteView body) {
     return;
   }
   if (spare_.empty()) queue_->GetCacheMessageInfo(spare_);
-  if (spare_.size() > kPrefetchLead) PrefetchForWriting(*spare_[spare_.size() - 1 - kPrefetchLead]);
+  if (spare_.size() > kPrefetchLead) {
+    // The main thread was the last to read a spare record, and taking it back from that core's cache can
+    // cost more than decoding into it.
+    ReceivedMessageInfo& record = *spare_[spare_.size() - 1 - kPrefetchLead];
+    PrefetchForWriting(&record, sizeof record);
+  }
   spare_.back()->Fill(head.btCmdType, head.btCommand, body);
   filled_.push_back(std::move(spare_.back()));
   spare_.pop_back();

@@ -1,5 +1,6 @@
 #include "engine/graphics/pipeline/culler.h"
 
+#include "engine/base/prefetch.h"
 #include "engine/base/time.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lod_group.h"
@@ -11,6 +12,8 @@ namespace {
 constexpr float kMinRenderScale = 0.1f, kMaxRenderScale = 2;
 // Each cascade reaches this many times as far as the one before.
 constexpr float kCascadeGrowth = 3.2f;
+// Renderers ahead of the one considered whose objects are fetched; their renderers are fetched twice as far.
+constexpr size_t kFetchAhead = 8;
 
 // The smallest sphere around the view between two depths: how far ahead its centre is, and its radius. It
 // does not change as the camera turns, so the shadows' edges stand still.
@@ -39,7 +42,14 @@ void Culler::Run(const Camera& camera) {
 
   visible.clear();
   casters.clear();
-  for (Renderer* renderer : Renderer::All()) Consider(*renderer, camera);
+  // Renderers and their objects lie all over the heap, and most are looked at only here: asking for them a
+  // few steps ahead lets their journeys from memory overlap.
+  const std::vector<Renderer*>& all = Renderer::All();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i + 2 * kFetchAhead < all.size()) Prefetch(all[i + 2 * kFetchAhead], sizeof(Renderer));
+    if (i + kFetchAhead < all.size()) all[i + kFetchAhead]->Object().PrefetchPose();
+    Consider(*all[i], camera);
+  }
   setup.visible_renderers = static_cast<int>(visible.size());
   setup.shadow_casters = static_cast<int>(casters.size());
 }
