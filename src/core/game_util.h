@@ -178,6 +178,8 @@ class GameUtil {
   static bool GetTriangleVertsFromCollideHitResult(const RaycastHit& hit, Vector3& v0, Vector3& v1,
                                                    Vector3& v2);
   static Vector3 GetNormalFromCollideHitResultTrigInfo(const RaycastHit& hit);
+  // The layers in which it looks.
+  static int GetPlayerSampleStandLayers(int own_layers);
   // The first thing to stand on, from `up_length` above the position and over `down_length`.
   static bool GetPlayerSampleStandHitResult(const Vector3& position, int own_layers, float radius,
                                             float up_length, float down_length, RaycastHit& result,

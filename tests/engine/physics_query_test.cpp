@@ -164,6 +164,34 @@ TEST_F(PhysicsQueries, SeeMovesAtTheSyncAndEverythingElseAtOnce) {
   EXPECT_FALSE(Down(15, 0));
 }
 
+TEST_F(PhysicsQueries, InANeighbourhoodFindWhatTheWholeWorldWould) {
+  const Handle<Collider> floor = AddFloor(), near = AddBox({1, 0.5f, 0}, Vector3(1)),
+                         far = AddBox({30, 0.5f, 0}, Vector3(1)), trigger = AddBox({-1, 0.5f, 0}, Vector3(1)),
+                         elsewhere = AddAt<BoxCollider>({-2, 0.5f, 0}, 3);
+  trigger->SetTrigger(true);
+  const auto down = [](float x, LayerMask layers = MaskOf(0, 3), Triggers triggers = Triggers::Ignore) {
+    const auto hit = Physics::Raycast({{x, 5, 0}, kDown}, 10, layers, triggers);
+    return hit ? hit->collider : Handle<Collider>();
+  };
+
+  const Physics::Neighbourhood around(Bounds::FromMinMax({-3, -6, -3}, {3, 6, 3}), MaskOf(0, 3));
+  EXPECT_EQ(down(1), near);
+  EXPECT_EQ(down(-1), floor);
+  EXPECT_EQ(down(-2), elsewhere);
+  EXPECT_EQ(down(-2, MaskOf(0)), floor);
+  // Beyond it, for other layers and for triggers, which it does not gather, the world is searched as ever.
+  EXPECT_EQ(down(30), far);
+  EXPECT_EQ(down(-1, kAllLayers, Triggers::Hit), trigger);
+  {
+    const Physics::Neighbourhood inner(Bounds::FromMinMax({-1, -1, -1}, {1, 1, 1}), MaskOf(5));
+    EXPECT_EQ(down(1), near);
+  }
+  // What arrives meanwhile is found too.
+  const Handle<Collider> late = AddBox({2, 1, 0}, Vector3(1, 2, 1));
+  EXPECT_EQ(down(2), late);
+  EXPECT_EQ(down(1), near);
+}
+
 TEST_F(PhysicsQueries, SurviveNonsenseAndAllocateNothing) {
   AddTerrain({-4, -4}, 8, [](Vector2) { return 0.0f; });
   AddCubeMesh(kZero);

@@ -16,11 +16,14 @@ bool GameUtil::IsObjectCanStayAbove(Handle<SceneObject> object) {
   return !unit || unit->CanStayOnTheAbove();
 }
 
+int GameUtil::GetPlayerSampleStandLayers(int own_layers) {
+  return UnitBase::GetCommonDetectLayer() & ~(own_layers | L::Mask(L::LAYER_PLAYER, L::LAYER_LOCALPLAYER));
+}
+
 bool GameUtil::GetPlayerSampleStandHitResult(const Vector3& position, int own_layers, float radius,
                                              float up_length, float down_length, RaycastHit& result,
                                              bool sphere) {
-  const int layers =
-      UnitBase::GetCommonDetectLayer() & ~(own_layers | L::Mask(L::LAYER_PLAYER, L::LAYER_LOCALPLAYER));
+  const int layers = GetPlayerSampleStandLayers(own_layers);
 
   const Ray ray(position + kUp * up_length, kDown);
   const std::span<RaycastHit> buffer = s_arRayCastHitBuffer;

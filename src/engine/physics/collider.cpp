@@ -34,7 +34,7 @@ QX_TYPE(TerrainCollider, Collider) { type.Field("heights", &TerrainCollider::hei
 Collider::Collider() = default;
 
 Collider::~Collider() {
-  if (proxy_ && proxy_->leaf) ColliderTree::Instance().Remove(*proxy_);
+  if (proxy_ && proxy_->IsPlaced()) ColliderTree::Instance().Remove(*proxy_);
 }
 
 physics::Proxy& Collider::GetProxy() const {
@@ -77,7 +77,7 @@ void Collider::OnLayerChanged() {
   if (!proxy_) return;
   proxy_->layer_bit = MaskOf(Object().Layer());
   // Each layer has its own tree.
-  if (proxy_->leaf) ColliderTree::Instance().PlaceBeforeNextQuery(*proxy_);
+  if (proxy_->IsPlaced()) ColliderTree::Instance().PlaceBeforeNextQuery(*proxy_);
 }
 
 void Collider::OnPoseChanged() { ColliderTree::Instance().PlaceAtNextSync(GetProxy()); }

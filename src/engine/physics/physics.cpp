@@ -85,6 +85,16 @@ struct BoxShape : btBoxShape {
 
 }  // namespace
 
+Physics::Neighbourhood::Neighbourhood(const Bounds& region, LayerMask layers)
+    : Neighbourhood(Box{ToBullet(region.Min()), ToBullet(region.Max())}, layers) {}
+
+Physics::Neighbourhood::Neighbourhood(const Box& region, LayerMask layers)
+    : opened_(ColliderTree::Instance().OpenNeighbourhood(region, layers)) {}
+
+Physics::Neighbourhood::~Neighbourhood() {
+  if (opened_) ColliderTree::Instance().CloseNeighbourhood();
+}
+
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float distance, LayerMask layers,
                                            Triggers triggers) {
   RaycastHit hit;

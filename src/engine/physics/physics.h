@@ -6,6 +6,9 @@
 #include "engine/physics/collider.h"
 
 namespace qx {
+namespace physics {
+struct Box;
+}  // namespace physics
 
 // Bit n selects layer n.
 using LayerMask = int32_t;
@@ -73,6 +76,22 @@ class Physics {
 
   // Lets queries see where objects have been moved to. Every fixed step does so too.
   static void SyncTransforms();
+
+  // While one lives, the queries that ignore triggers, stay inside `region` and ask for no layers beyond
+  // `layers` look only among the solid colliders that met the region when it began, instead of searching the
+  // world each time: for a burst of queries around one place. A collider that changes meanwhile ends it
+  // early. Only one is open at a time; one opened within another does nothing.
+  class Neighbourhood {
+   public:
+    Neighbourhood(const Bounds& region, LayerMask layers);
+    Neighbourhood(const physics::Box& region, LayerMask layers);
+    ~Neighbourhood();
+    Neighbourhood(const Neighbourhood&) = delete;
+    Neighbourhood& operator=(const Neighbourhood&) = delete;
+
+   private:
+    bool opened_;
+  };
 
   // Which layers stop each other's controllers and bodies, and set off each other's triggers. Queries go by
   // their own mask alone. At first all do, except that kWaterLayer stops nothing.

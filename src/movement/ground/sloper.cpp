@@ -15,6 +15,8 @@ constexpr float c_fSampleGate = 0.01f, kTurnGate = 1;
 constexpr int kRingCount = 2;
 constexpr float kRingTurn = 45;  // Degrees from one ring's points to the next one's.
 constexpr float kRayLength = 100;
+// Metres around the rays, more than their rounding.
+constexpr float kRegionMargin = 0.05f;
 
 }  // namespace
 
@@ -61,6 +63,12 @@ void Sloper::Update() {
 
 void Sloper::FillSamplePoints() {
   const Vector3 center = Object().Position();
+  // The nine rays lie side by side: look for what they may meet once, and let each ray test only that.
+  const float reach = StepLength * kRingCount + kRegionMargin;
+  const Physics::Neighbourhood near(
+      Bounds::FromMinMax(center - Vector3(reach, kRayLength - DetectUpOffset + kRegionMargin, reach),
+                         center + Vector3(reach, DetectUpOffset + kRegionMargin, reach)),
+      GameUtil::GetPlayerSampleStandLayers(MaskOf(Object().Layer())));
   int index = 0;
   SampleGroundPoint(center, index++);
   m_rOwner->SetCurrentStayObject(samples_.objects[0]);

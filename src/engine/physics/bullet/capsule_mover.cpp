@@ -17,6 +17,9 @@ constexpr int kMostSlides = 6;
 constexpr int kMostPushes = 8;
 // Metres past an edge at which the surface that it belongs to is looked for.
 constexpr double kEdgeProbe = 0.02;
+// Metres around the reach of a move within which its queries look first, more than its pushes out of
+// overlaps.
+constexpr double kNearMargin = 0.1;
 
 btVector3 Level(const btVector3& v) { return {v.x(), 0, v.z()}; }
 
@@ -33,6 +36,9 @@ class Mover {
         was_grounded_(controller.IsGrounded()) {}
 
   MoveResult Move(const btVector3& motion) {
+    // Each move makes a few queries, all near where it began.
+    const Physics::Neighbourhood near(Bounds().Grown(motion.length() + step_height_ + skin_ + kNearMargin),
+                                      filter_.layers);
     LeaveOverlaps();
     if (motion.y() > 0 && Advance(kUpward * motion.y())) state_.flags |= kCollidedAbove;
     // Stepping up in the middle of a jump would add to its height.

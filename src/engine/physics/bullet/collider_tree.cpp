@@ -12,18 +12,6 @@ constexpr double kSlack = 0.25;
 // A world scale wavers in its last digits as the object's parents turn. That is no reason for a new shape.
 constexpr float kScaleTolerance = 1e-4f;
 
-Proxy& ProxyAt(const btDbvtNode& leaf) { return *static_cast<Proxy*>(leaf.data); }
-
-// A leaf is left to `visit`, which tests the collider's own bounds, since those are tighter than the leaf's.
-template <class Enters, class Visit>
-void Descend(const btDbvtNode* node, const Enters& enters, const Visit& visit) {
-  for (; node; node = node->childs[1]) {
-    if (node->isleaf()) return visit(ProxyAt(*node));
-    if (!enters(Box{node->volume.Mins(), node->volume.Maxs()})) return;
-    Descend(node->childs[0], enters, visit);
-  }
-}
-
 // Where a ray from the origin is inside boxes, as Box::Clip has it, with the divisions done once for all the
 // boxes that one query meets.
 class Slabs {
@@ -84,6 +72,7 @@ void ColliderTree::PlaceAtNextSync(Proxy& proxy) {
 }
 
 void ColliderTree::Place(Proxy& proxy) {
+  ++changes_;
   const Placed present = proxy.Present();
   if (proxy.shape.solid != proxy.latest.solid) proxy.shape = proxy.latest;
   if (!present.shape) return Remove(proxy);
@@ -93,21 +82,20 @@ void ColliderTree::Place(Proxy& proxy) {
   proxy.layer_bit = MaskOf(proxy.collider.Object().Layer());
   if (!proxy.bounds.IsFinite()) return Remove(proxy);
 
-  btDbvt& tree = proxy.collider.IsTrigger() ? triggers_ : solids_[proxy.collider.Object().Layer()];
+  proxy.is_trigger = proxy.collider.IsTrigger();
+  BoxTree& tree = proxy.is_trigger ? triggers_ : solids_[proxy.collider.Object().Layer()];
   if (proxy.tree != &tree) Remove(proxy);
-  btDbvtVolume volume = btDbvtVolume::FromMM(proxy.bounds.min, proxy.bounds.max);
-  if (proxy.leaf) {
-    tree.update(proxy.leaf, volume, kSlack);
+  if (proxy.IsPlaced()) {
+    tree.Update(proxy.leaf, proxy.bounds, kSlack);
   } else {
-    proxy.leaf = tree.insert(volume, &proxy);
+    proxy.leaf = tree.Insert(proxy.bounds, &proxy);
     proxy.tree = &tree;
-    // Tiles add their colliders in rows, which would grow the tree lopsided.
-    tree.optimizeIncremental(1);
   }
 }
 
 void ColliderTree::Remove(Proxy& proxy) {
-  if (proxy.leaf) proxy.tree->remove(std::exchange(proxy.leaf, nullptr));
+  ++changes_;
+  if (proxy.IsPlaced()) proxy.tree->Remove(std::exchange(proxy.leaf, BoxTree::kNoLeaf));
   proxy.tree = nullptr;
 }
 
@@ -129,10 +117,37 @@ template <class Visit>
 void ColliderTree::ForEachTree(const Filter& filter, const Visit& visit) {
   if (filter.solids) {
     for (auto layers = static_cast<uint32_t>(filter.layers); layers; layers &= layers - 1) {
-      if (const btDbvtNode* root = solids_[std::countr_zero(layers)].m_root) visit(root);
+      visit(solids_[std::countr_zero(layers)]);
     }
   }
-  if (filter.triggers == Triggers::Hit && triggers_.m_root) visit(triggers_.m_root);
+  if (filter.triggers == Triggers::Hit) visit(triggers_);
+}
+
+bool ColliderTree::OpenNeighbourhood(const Box& region, LayerMask layers) {
+  if (near_.open) return false;
+  PlaceNewcomers();
+  near_.proxies.clear();
+  const auto enters = [&](const Box& box) { return box.Intersects(region); };
+  const auto gather = [&](Proxy& proxy) {
+    if (enters(proxy.bounds)) near_.proxies.push_back(&proxy);
+  };
+  ForEachTree({layers, Triggers::Ignore}, [&](const BoxTree& tree) { tree.ForEach(enters, gather); });
+  near_.region = region;
+  near_.layers = layers;
+  near_.changes = changes_;
+  return near_.open = true;
+}
+
+template <class Visit>
+bool ColliderTree::ForEachNear(const Box& reach, const Filter& filter, const Visit& visit) {
+  if (!near_.open || near_.changes != changes_ || !filter.solids || filter.triggers != Triggers::Ignore ||
+      (filter.layers & ~near_.layers))
+    return false;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (reach.min[axis] < near_.region.min[axis] || reach.max[axis] > near_.region.max[axis]) return false;
+  }
+  for (Proxy* proxy : near_.proxies) visit(*proxy);
+  return true;
 }
 
 void ColliderTree::ForEachIn(const Box& region, const Filter& filter, FunctionRef<void(Proxy&)> visit) {
@@ -141,7 +156,8 @@ void ColliderTree::ForEachIn(const Box& region, const Filter& filter, FunctionRe
   const auto accept = [&](Proxy& proxy) {
     if (filter.Accepts(proxy) && enters(proxy.bounds)) visit(proxy);
   };
-  ForEachTree(filter, [&](const btDbvtNode* root) { Descend(root, enters, accept); });
+  if (ForEachNear(region, filter, accept)) return;
+  ForEachTree(filter, [&](const BoxTree& tree) { tree.ForEach(enters, accept); });
 }
 
 void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, const double& length,
@@ -160,7 +176,13 @@ void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, c
     if (!filter.Accepts(proxy)) return;
     if (const auto [enter, leave] = span(proxy.bounds); enter <= leave) visit(proxy, leave);
   };
-  ForEachTree(filter, [&](const btDbvtNode* root) { Descend(root, enters, accept); });
+  Box reach = padded;
+  if (std::isfinite(length)) {
+    reach.min.setMin(padded.min + direction * length);
+    reach.max.setMax(padded.max + direction * length);
+    if (ForEachNear(reach, filter, accept)) return;
+  }
+  ForEachTree(filter, [&](const BoxTree& tree) { tree.ForEach(enters, accept); });
 }
 
 }  // namespace qx::physics

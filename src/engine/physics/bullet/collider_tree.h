@@ -1,7 +1,6 @@
 #pragma once
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
-
+#include "engine/physics/bullet/box_tree.h"
 #include "engine/physics/bullet/narrow_phase.h"
 #include "engine/physics/physics.h"
 
@@ -14,14 +13,18 @@ struct Proxy {
   Placed Target() const { return {shape.solid.get(), pose}; }
   // The shape at the object's present scale and pose, whatever queries see. Its `shape` may be null.
   Placed Present();
+  bool IsPlaced() const { return tree != nullptr; }
 
+  // What a query reads of every proxy that it passes comes first, to share a cache line.
   Collider& collider;
-  Shape shape;
-  btTransform pose;
   Box bounds;
   LayerMask layer_bit = 0;
-  btDbvtNode* leaf = nullptr;
-  btDbvt* tree = nullptr;  // The one that holds `leaf`.
+  bool is_trigger = false;  // As it was placed.
+  BoxTree* tree = nullptr;  // The one that holds `leaf`.
+  BoxTree::LeafId leaf = BoxTree::kNoLeaf;
+
+  Shape shape;
+  btTransform pose;
 
   Shape latest;  // Becomes `shape` at the next placement.
   Vector3 latest_scale;
@@ -31,7 +34,7 @@ struct Proxy {
 
 struct Filter {
   bool Accepts(const Proxy& proxy) const {
-    return (proxy.layer_bit & layers) && (proxy.collider.IsTrigger() ? triggers == Triggers::Hit : solids);
+    return (proxy.layer_bit & layers) && (proxy.is_trigger ? triggers == Triggers::Hit : solids);
   }
 
   LayerMask layers = kAllLayers;
@@ -60,6 +63,11 @@ class ColliderTree {
     if (!awaiting_query_.empty()) PlaceAll(awaiting_query_, &Proxy::awaits_query);
   }
 
+  // The solid colliders on `layers` that meet `region`, gathered for the queries that follow until it is
+  // closed. False, and nothing gathered, when one is open already.
+  bool OpenNeighbourhood(const Box& region, LayerMask layers);
+  void CloseNeighbourhood() { near_.open = false; }
+
   // Visitors must not change any collider.
   void ForEachIn(const Box& region, const Filter& filter, FunctionRef<void(Proxy&)> visit);
   // Those that `moving` may meet along the unit `direction`, each with the distance beyond which it cannot.
@@ -73,9 +81,23 @@ class ColliderTree {
   template <class Visit>
   void ForEachTree(const Filter& filter, const Visit& visit);
 
-  std::array<btDbvt, 32> solids_;
-  btDbvt triggers_;
+  // Calls `visit` with the open neighbourhood's colliders, if they are all that a query over `reach` with
+  // `filter` could find. False if they may not be.
+  template <class Visit>
+  bool ForEachNear(const Box& reach, const Filter& filter, const Visit& visit);
+
+  std::array<BoxTree, 32> solids_;
+  BoxTree triggers_;
   std::vector<Handle<Collider>> awaiting_query_, awaiting_sync_;
+  uint64_t changes_ = 0;  // Placings and removals so far.
+
+  struct Neighbourhood {
+    bool open = false;
+    Box region;
+    LayerMask layers = 0;
+    uint64_t changes = 0;  // As it opened: any since leave it out of date.
+    std::vector<Proxy*> proxies;
+  } near_;
 };
 
 }  // namespace qx::physics

@@ -37,7 +37,7 @@ bool Overlap(const Proxy& a, const Proxy& b) {
 
 void FindTouches(Collider& mover, const Handle<RigidBody>& body, std::vector<Touch>& touches) {
   const Proxy& proxy = mover.GetProxy();
-  if (!proxy.leaf) return;
+  if (!proxy.IsPlaced()) return;
   // Only a trigger is touched, so a solid mover looks at triggers alone.
   const Filter filter{Physics::LayersCollidingWith(mover.Object().Layer()), Triggers::Hit, mover.IsTrigger()};
   ColliderTree::Instance().ForEachIn(proxy.bounds, filter, [&](Proxy& other) {

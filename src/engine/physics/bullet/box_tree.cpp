@@ -1,0 +1,221 @@
+#include "engine/physics/bullet/box_tree.h"
+
+#include <cmath>
+#include <limits>
+
+namespace qx::physics {
+namespace {
+
+constexpr float kHuge = std::numeric_limits<float>::max();
+
+float Down(double value) {
+  const auto rounded = static_cast<float>(value);
+  return static_cast<double>(rounded) > value ? std::nextafter(rounded, -kHuge) : rounded;
+}
+
+float Up(double value) {
+  const auto rounded = static_cast<float>(value);
+  return static_cast<double>(rounded) < value ? std::nextafter(rounded, kHuge) : rounded;
+}
+
+}  // namespace
+
+BoxTree::FloatBox BoxTree::FloatBox::Around(const Box& box) {
+  FloatBox around;
+  for (int axis = 0; axis < 3; ++axis) {
+    around.min[axis] = Down(box.min[axis]);
+    around.max[axis] = Up(box.max[axis]);
+  }
+  return around;
+}
+
+BoxTree::FloatBox BoxTree::FloatBox::Union(const FloatBox& a, const FloatBox& b) {
+  FloatBox both;
+  for (int axis = 0; axis < 3; ++axis) {
+    both.min[axis] = std::min(a.min[axis], b.min[axis]);
+    both.max[axis] = std::max(a.max[axis], b.max[axis]);
+  }
+  return both;
+}
+
+bool BoxTree::FloatBox::Holds(const Box& box) const {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (box.min[axis] < min[axis] || box.max[axis] > max[axis]) return false;
+  }
+  return true;
+}
+
+// Half the surface: what decides how often a query passes through.
+float BoxTree::FloatBox::Area() const {
+  const float x = max[0] - min[0], y = max[1] - min[1], z = max[2] - min[2];
+  return x * y + y * z + z * x;
+}
+
+const BoxTree::FloatBox& BoxTree::BoxOf(int32_t child) const {
+  const int32_t parent = IsLeaf(child) ? leaves_[LeafOf(child)].parent : nodes_[child].parent;
+  if (parent == kNone) return root_box_;
+  return nodes_[parent].boxes[IsLeaf(child) ? leaves_[LeafOf(child)].side : nodes_[child].side];
+}
+
+void BoxTree::Link(int32_t parent, uint8_t side, int32_t child, const FloatBox& box) {
+  if (parent == kNone) {
+    root_ = child;
+    root_box_ = box;
+  } else {
+    nodes_[parent].children[side] = child;
+    nodes_[parent].boxes[side] = box;
+  }
+  if (IsLeaf(child)) {
+    leaves_[LeafOf(child)].parent = parent;
+    leaves_[LeafOf(child)].side = side;
+  } else {
+    nodes_[child].parent = parent;
+    nodes_[child].side = side;
+  }
+}
+
+int32_t BoxTree::NewNode() {
+  if (free_nodes_.empty()) {
+    nodes_.emplace_back();
+    return static_cast<int32_t>(nodes_.size() - 1);
+  }
+  const int32_t index = free_nodes_.back();
+  free_nodes_.pop_back();
+  return index;
+}
+
+BoxTree::LeafId BoxTree::Insert(const Box& box, Proxy* proxy) {
+  LeafId leaf;
+  if (free_leaves_.empty()) {
+    leaf = static_cast<LeafId>(leaves_.size());
+    leaves_.emplace_back();
+  } else {
+    leaf = free_leaves_.back();
+    free_leaves_.pop_back();
+  }
+  leaves_[leaf].proxy = proxy;
+  ++leaf_count_;
+  Place(leaf, FloatBox::Around(box));
+  return leaf;
+}
+
+void BoxTree::Update(LeafId leaf, const Box& box, double slack) {
+  if (BoxOf(ChildOf(leaf)).Holds(box)) return;
+  Unplace(leaf);
+  Place(leaf, FloatBox::Around(box.Grown(slack)));
+}
+
+void BoxTree::Remove(LeafId leaf) {
+  Unplace(leaf);
+  leaves_[leaf] = {};
+  free_leaves_.push_back(leaf);
+  --leaf_count_;
+}
+
+// The child beside which a new box costs the least: the growth of the boxes that it enlarges on the way down,
+// plus the box that it will share with its sibling.
+int32_t BoxTree::PickSibling(const FloatBox& box) const {
+  int32_t at = root_;
+  float inherited = 0;
+  while (!IsLeaf(at)) {
+    const Node& node = nodes_[at];
+    const FloatBox& own = BoxOf(at);
+    const float joined = FloatBox::Union(own, box).Area();
+    // Here: a new node above this one holds both.
+    const float here = joined + inherited;
+    inherited += joined - own.Area();
+    std::array<float, 2> below;
+    for (int side = 0; side < 2; ++side) {
+      const FloatBox& child = node.boxes[side];
+      const float grown = FloatBox::Union(child, box).Area();
+      below[side] = (IsLeaf(node.children[side]) ? grown : grown - child.Area()) + inherited;
+    }
+    if (here <= below[0] && here <= below[1]) return at;
+    at = node.children[below[1] < below[0] ? 1 : 0];
+  }
+  return at;
+}
+
+void BoxTree::Place(LeafId leaf, const FloatBox& box) {
+  const int32_t child = ChildOf(leaf);
+  if (root_ == kEmpty) return Link(kNone, 0, child, box);
+
+  const int32_t sibling = PickSibling(box);
+  const FloatBox sibling_box = BoxOf(sibling);
+  const int32_t parent = IsLeaf(sibling) ? leaves_[LeafOf(sibling)].parent : nodes_[sibling].parent;
+  const uint8_t side = IsLeaf(sibling) ? leaves_[LeafOf(sibling)].side : nodes_[sibling].side;
+
+  const int32_t joint = NewNode();
+  nodes_[joint].height = static_cast<int16_t>(1 + HeightOf(sibling));
+  Link(parent, side, joint, FloatBox::Union(sibling_box, box));
+  Link(joint, 0, sibling, sibling_box);
+  Link(joint, 1, child, box);
+  Refit(joint);
+}
+
+void BoxTree::Unplace(LeafId leaf) {
+  const Leaf& placed = leaves_[leaf];
+  if (placed.parent == kNone) {
+    root_ = kEmpty;
+    return;
+  }
+  const int32_t joint = placed.parent;
+  const Node& node = nodes_[joint];
+  const uint8_t other = 1 - placed.side;
+  const int32_t grandparent = node.parent;
+  Link(grandparent, node.side, node.children[other], node.boxes[other]);
+  free_nodes_.push_back(joint);
+  Refit(grandparent);
+}
+
+void BoxTree::Refit(int32_t index) {
+  while (index != kNone) {
+    Rotate(index);
+    Node& node = nodes_[index];
+    node.height = static_cast<int16_t>(1 + std::max(HeightOf(node.children[0]), HeightOf(node.children[1])));
+    const FloatBox box = FloatBox::Union(node.boxes[0], node.boxes[1]);
+    if (node.parent == kNone)
+      root_box_ = box;
+    else
+      nodes_[node.parent].boxes[node.side] = box;
+    index = node.parent;
+  }
+}
+
+// Swaps one child of the node with a grandchild on the other side, when that shrinks the box that the
+// grandchild's parent keeps. Rows of colliders added one after another would otherwise grow a lopsided tree.
+void BoxTree::Rotate(int32_t index) {
+  const Node& node = nodes_[index];
+  float best_gain = 0;
+  int best_side = -1, best_grandchild = 0;
+  for (int side = 0; side < 2; ++side) {
+    // The child on `side` goes down into the other child, in place of one of its children.
+    const int32_t other = node.children[1 - side];
+    if (IsLeaf(other)) continue;
+    const Node& below = nodes_[other];
+    const float now = node.boxes[1 - side].Area();
+    for (int grandchild = 0; grandchild < 2; ++grandchild) {
+      const float after = FloatBox::Union(node.boxes[side], below.boxes[1 - grandchild]).Area();
+      if (now - after > best_gain) {
+        best_gain = now - after;
+        best_side = side;
+        best_grandchild = grandchild;
+      }
+    }
+  }
+  if (best_side < 0) return;
+
+  const auto side = static_cast<uint8_t>(best_side), grandchild = static_cast<uint8_t>(best_grandchild);
+  const int32_t moving_down = node.children[side], other = node.children[1 - side];
+  const FloatBox down_box = node.boxes[side];
+  const int32_t moving_up = nodes_[other].children[grandchild];
+  const FloatBox up_box = nodes_[other].boxes[grandchild];
+  Link(index, side, moving_up, up_box);
+  Link(other, grandchild, moving_down, down_box);
+  Node& changed = nodes_[other];
+  changed.height =
+      static_cast<int16_t>(1 + std::max(HeightOf(changed.children[0]), HeightOf(changed.children[1])));
+  nodes_[index].boxes[1 - side] = FloatBox::Union(changed.boxes[0], changed.boxes[1]);
+}
+
+}  // namespace qx::physics

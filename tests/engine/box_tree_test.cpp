@@ -1,0 +1,113 @@
+#include "engine/physics/bullet/box_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <map>
+
+#include "engine/math/random.h"
+
+namespace qx::physics {
+namespace {
+
+// The tree never looks into what it is handed, so the test hands it numbers in the guise of proxies.
+Proxy* Tag(size_t n) { return reinterpret_cast<Proxy*>(n + 1); }
+size_t NumberOf(const Proxy& proxy) { return reinterpret_cast<size_t>(&proxy) - 1; }
+
+Box BoxAt(const btVector3& centre, double half) {
+  const btVector3 extent(half, half, half);
+  return {centre - extent, centre + extent};
+}
+
+class Model {
+ public:
+  void Insert(size_t n, const Box& box) { leaves_[n] = {tree_.Insert(box, Tag(n)), box}; }
+  void Update(size_t n, const Box& box, double slack) {
+    tree_.Update(leaves_.at(n).first, box, slack);
+    leaves_[n].second = box;
+  }
+  void Remove(size_t n) {
+    tree_.Remove(leaves_.at(n).first);
+    leaves_.erase(n);
+  }
+
+  // Every leaf whose present box meets `region` must be found, and only those near it.
+  void ExpectFoundIn(const Box& region) const {
+    std::vector<size_t> found;
+    tree_.ForEach([&](const Box& box) { return box.Intersects(region); },
+                  [&](const Proxy& proxy) { found.push_back(NumberOf(proxy)); });
+    std::ranges::sort(found);
+    EXPECT_EQ(std::ranges::adjacent_find(found), found.end()) << "a leaf was visited twice";
+    for (const auto& [n, leaf] : leaves_) {
+      const bool visited = std::ranges::binary_search(found, n);
+      EXPECT_TRUE(visited || !leaf.second.Intersects(region)) << "leaf " << n << " was missed";
+      // Kept boxes are larger by the slack at most, and by what the moves within it added.
+      EXPECT_TRUE(!visited || leaf.second.Grown(1).Intersects(region)) << "leaf " << n << " is far away";
+    }
+  }
+
+  BoxTree tree_;
+  std::map<size_t, std::pair<BoxTree::LeafId, Box>> leaves_;
+};
+
+TEST(BoxTree, FindsWhatABruteSearchFindsThroughInsertsMovesAndRemovals) {
+  Random random(7);
+  const auto somewhere = [&] {
+    return btVector3(random.Range(-500.0f, 500.0f), random.Range(-20.0f, 20.0f),
+                     random.Range(-500.0f, 500.0f));
+  };
+  Model model;
+  model.ExpectFoundIn(BoxAt({0, 0, 0}, 1000));
+  for (size_t n = 0; n < 2000; ++n) model.Insert(n, BoxAt(somewhere(), random.Range(0.1f, 8.0f)));
+  for (size_t round = 0; round < 4; ++round) {
+    for (size_t n = 0; n < 2000; n += 3) {
+      if (!model.leaves_.contains(n)) continue;
+      // Most moves stay within the slack, some go far.
+      const Box& box = model.leaves_.at(n).second;
+      const btVector3 step = round % 2 ? somewhere() - box.min : btVector3(0.1, 0, -0.1);
+      model.Update(n, {box.min + step, box.max + step}, 0.25);
+    }
+    for (size_t n = round; n < 2000; n += 7) {
+      if (model.leaves_.contains(n)) model.Remove(n);
+    }
+    for (size_t n = 2000 + 100 * round; n < 2100 + 100 * round; ++n)
+      model.Insert(n, BoxAt(somewhere(), random.Range(0.1f, 8.0f)));
+    for (int query = 0; query < 50; ++query)
+      model.ExpectFoundIn(BoxAt(somewhere(), random.Range(0.5f, 60.0f)));
+    EXPECT_EQ(model.tree_.LeafCount(), static_cast<int>(model.leaves_.size()));
+  }
+
+  while (!model.leaves_.empty()) model.Remove(model.leaves_.begin()->first);
+  EXPECT_TRUE(model.tree_.IsEmpty());
+  model.ExpectFoundIn(BoxAt({0, 0, 0}, 1000));
+  model.Insert(1, BoxAt({3, 0, 3}, 1));
+  model.ExpectFoundIn(BoxAt({3, 0, 3}, 0.5));
+  model.ExpectFoundIn(BoxAt({30, 0, 3}, 0.5));
+}
+
+TEST(BoxTree, KeepsBoxesThatOnlyJustTouchAndBoxesFarFromTheOrigin) {
+  Model model;
+  // Float rounding must never shrink a box: these edges lie between two floats.
+  const double far = 8000.000123;
+  model.Insert(0, {btVector3(far, 0.1, far), btVector3(far + 0.3, 0.2, far + 0.3)});
+  model.Insert(1, {btVector3(-far, -0.1, -far), btVector3(-far + 0.3, 0.2, -far + 0.3)});
+  model.ExpectFoundIn({btVector3(far + 0.3, 0.2, far + 0.3), btVector3(far + 1, 1, far + 1)});
+  model.ExpectFoundIn({btVector3(-far - 1, -1, -far - 1), btVector3(-far, -0.1, -far)});
+  model.ExpectFoundIn({btVector3(far - 1, -1, far - 1), btVector3(far - 1e-6, 0.1, far)});
+}
+
+TEST(BoxTree, StaysShallowWhenCollidersArriveInRows) {
+  Model model;
+  size_t n = 0;
+  for (int row = 0; row < 64; ++row) {
+    for (int column = 0; column < 64; ++column)
+      model.Insert(n++, BoxAt(btVector3(column * 4.0, 0, row * 4.0), 1.5));
+  }
+  // A balanced tree of 4096 leaves is 12 deep; one grown by rows without turning would be thousands deep.
+  EXPECT_LE(model.tree_.Height(), 3 * std::bit_width(n));
+  model.ExpectFoundIn(BoxAt({130, 0, 130}, 5));
+}
+
+}  // namespace
+}  // namespace qx::physics
