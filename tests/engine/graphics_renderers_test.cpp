@@ -166,5 +166,24 @@ TEST_F(GraphicsTest, ParticlesFlyAndDieAndTrailsFade) {
   EXPECT_THAT(PixelAt({0, 3, 0}), LooksLike(kBlack));
 }
 
+// Culling reads the box that the emitter kept at its last step; the object may have moved since.
+TEST_F(GraphicsTest, ParticleBoundsFollowTheirObjectOnlyWhenTheParticlesDo) {
+  for (const bool world_space : {false, true}) {
+    auto& emitter = SceneObject::Create("Puff").AddComponent<ParticleEmitter>();
+    emitter.world_space = world_space;
+    emitter.loop = false;
+    emitter.duration = emitter.rate = 0;
+    emitter.burst = 3;
+    emitter.speed = {0, 0};
+    emitter.lifetime = {10, 10};
+    Step();
+    emitter.Object().SetPosition({50, 0, 0});
+    const Bounds bounds = emitter.WorldBounds();
+    EXPECT_EQ(bounds.Contains({50, 0, 0}), !world_space) << world_space;
+    EXPECT_EQ(bounds.Contains({0, 0, 0}), world_space) << world_space;
+    emitter.Object().Destroy();
+  }
+}
+
 }  // namespace
 }  // namespace qx

@@ -58,6 +58,7 @@ void ParticleEmitter::Emit(int count) {
                           world_space ? Object().TransformDirection(velocity) : velocity, 0, Roll(lifetime),
                           Roll(size)});
   }
+  Gather();
 }
 
 void ParticleEmitter::OnEnable() {
@@ -75,6 +76,7 @@ void ParticleEmitter::LateUpdate() {
   const float elapsed = Time::Delta() * time_scale;
   Move(elapsed);
   if (emitting_) RunClock(elapsed);
+  Gather();
 }
 
 void ParticleEmitter::Move(float elapsed) {
@@ -108,11 +110,16 @@ Vector3 ParticleEmitter::WorldPositionOf(const Particle& particle) const {
   return world_space ? particle.position : Object().TransformPoint(particle.position);
 }
 
-Bounds ParticleEmitter::WorldBounds() const {
-  Bounds bounds{particles_.empty() ? Object().Position() : WorldPositionOf(particles_[0]), kZero};
+void ParticleEmitter::Gather() {
+  if (particles_.empty()) return;
+  reach_ = {particles_[0].position, kZero};
   for (const Particle& particle : particles_)
-    bounds.Encapsulate(Bounds{WorldPositionOf(particle), Vector3(SizeOf(particle))});
-  return bounds;
+    reach_.Encapsulate(Bounds{particle.position, Vector3(SizeOf(particle))});
+}
+
+Bounds ParticleEmitter::WorldBounds() const {
+  if (particles_.empty()) return {Object().Position(), kZero};
+  return world_space ? reach_ : reach_.Transformed(Object().LocalToWorld());
 }
 
 void ParticleEmitter::EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) {

@@ -54,8 +54,11 @@ class ParticleEmitter : public Renderer {
   void RunClock(float elapsed);
   float SizeOf(const Particle& particle) const;
   Vector3 WorldPositionOf(const Particle& particle) const;
+  // Takes the box around the particles anew, which culling then finds ready.
+  void Gather();
 
   std::vector<Particle> particles_;
+  Bounds reach_;  // Around the particles, in the space that they move in.
   bool emitting_ = false, burst_due_ = false;
   float time_ = 0, owed_ = 0;
   Mesh mesh_;
