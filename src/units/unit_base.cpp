@@ -1,5 +1,6 @@
 #include "units/unit_base.h"
 
+#include "engine/base/prefetch.h"
 #include "engine/base/time.h"
 #include "movement/common/common_move_controller.h"
 #include "resources/ordinal_resource_loader.h"
@@ -18,6 +19,8 @@ namespace {
 using enum ControllerType;
 
 constexpr ControllerType kPlainSlots[] = {CT_CharactorPlayerCtrl, CT_Anim, CT_UnitSync};
+// Bytes of a controller that its step reads first.
+constexpr size_t kControllerLead = 128;
 
 constexpr bool IsSyncSlot(ControllerType type) { return type >= CT_SyncCommonMove && type <= CT_SyncAimPos; }
 
@@ -98,6 +101,11 @@ void UnitBase::Update(int delta) {
 
 // Controllers run on scaled time, unlike the rest of the unit.
 void UnitBase::StepControllers() {
+  // Each controller lies on its own in the heap: ask for them all at once rather than one after another.
+  for (SyncController* controller : m_lrSyncControllers) Prefetch(controller, kControllerLead);
+  for (const ControllerType type : kPlainSlots) {
+    if (const auto& controller = m_arControllers[SlotOf(type)]) Prefetch(controller.get(), kControllerLead);
+  }
   const int delta = TruncateToInt(Time::Delta() * 1000);
   if (FrameExcutor* executor = GetFrameExcutor()) {
     const bool logic_is_due = executor->CanExcute();

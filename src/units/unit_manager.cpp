@@ -2,6 +2,7 @@
 
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
+#include "engine/base/prefetch.h"
 #include "script/unit_monitors.h"
 #include "units/kinds/local_charactor.h"
 #include "units/kinds/world_unit.h"
@@ -15,6 +16,8 @@ namespace {
 
 // A local player this near to a solid unit that vanishes may have been standing on it.
 constexpr float kVanishRadius = 4;
+// Bytes of a unit that its step reads first.
+constexpr size_t kUnitLead = 256;
 
 std::string NameOf(UnitTypeDefine type) {
   constexpr const char* kNames[] = {"None", "LocalCharacter", "RemoteCharacter", "WorldUnit"};
@@ -262,6 +265,8 @@ LocalCharactor* UnitManager::GetLocalPlayerByStatic() {
 template <class Step>
 void UnitManager::ForEachUnit(Step step) {
   for (next_in_pass_ = 0; next_in_pass_ < m_lrUnits.size();) {
+    // Units lie all over the heap, and each step takes long enough for the next one to arrive meanwhile.
+    if (next_in_pass_ + 1 < m_lrUnits.size()) Prefetch(m_lrUnits[next_in_pass_ + 1].get(), kUnitLead);
     UnitBase& unit = *m_lrUnits[next_in_pass_++];
     Guarded([&] { step(unit); });
   }

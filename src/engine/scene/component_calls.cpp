@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/base/prefetch.h"
+#include "engine/scene/scene_object.h"
+
 namespace qx {
 namespace {
+
+constexpr size_t kFetchAhead = 4, kCacheLine = 64;
 
 struct CallList {
   std::vector<Component*> ordered;
@@ -94,7 +99,13 @@ void ComponentCalls::Run(Component::FrameCall call) {
   CallList& list = state.lists[call];
   TakeArrivals(list);
   const auto method = kMethods[call];
-  for (Component* component : list.ordered) {
+  const std::vector<Component*>& ordered = list.ordered;
+  for (size_t i = 0; i < ordered.size(); ++i) {
+    // Components and their objects lie all over the heap: fetch them a few steps ahead.
+    if (i + 2 * kFetchAhead < ordered.size()) Prefetch(ordered[i + 2 * kFetchAhead], 2 * kCacheLine);
+    if (i + kFetchAhead < ordered.size() && ordered[i + kFetchAhead]->object_)
+      ordered[i + kFetchAhead]->object_->PrefetchPose();
+    Component* component = ordered[i];
     if (component->running_) {
       Guarded([&] { (component->*method)(); });
     } else {
