@@ -14,7 +14,11 @@ echo "==> Logs in $work"
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; [ -n "${SOAK_KEEP:-}" ] || rm -rf "$work"' EXIT
 
 "$bin/qxserver" --port 0 --game-port 0 >"$work/server.out" 2>"$work/server.log" &
-until grep -q ready "$work/server.out" 2>/dev/null; do sleep 0.1; done
+server=$!
+until grep -q ready "$work/server.out" 2>/dev/null; do
+  kill -0 "$server" 2>/dev/null || { echo "==> qxserver did not start:"; cat "$work/server.log"; exit 1; }
+  sleep 0.1
+done
 launcher=$(awk '{ print $4 }' "$work/server.out")
 
 to_the_island='until Ready to sign in
@@ -71,17 +75,19 @@ visit() {
 }
 visit &
 
-echo "seconds  client RSS (MiB)"
+echo "seconds  client RSS (MiB)  arrivals"
 began=$SECONDS
 while kill -0 "$player" 2>/dev/null; do
   rss=$(ps -o rss= -p "$player" 2>/dev/null || true)
-  [ -n "$rss" ] && printf '%7d  %8d\n' $((SECONDS - began)) $((rss / 1024)) | tee -a "$work/memory"
+  # Memory counts as warm from the first arrival on the island, once the world has been loaded.
+  arrived=$(grep -c 'On the island as' "$work/player.log" 2>/dev/null || true)
+  [ -n "$rss" ] && printf '%7d  %8d  %d\n' $((SECONDS - began)) $((rss / 1024)) "$arrived" | tee -a "$work/memory"
   sleep 2
 done
 
 wait "$player" && status=0 || status=$?
 echo "==> The client ended with $status after $((SECONDS - began)) s"
 echo "==> Rounds begun: $(grep -c 'On the island as' "$work/player.log"), visits: $(grep -c 'On the island as' "$work/visitor.log")"
-echo "==> Errors in its log: $(grep -c '^\[error\]' "$work/player.log" || true)"
-awk 'NR == 3 { warm = $2 } { last = $2; if ($2 > most) most = $2 }
+echo "==> Errors in its log: $(grep -cE '^\[(error|exception|assert)\]' "$work/player.log" || true)"
+awk '$3 > 0 && !warm { warm = $2 } { last = $2; if ($2 > most) most = $2 }
      END { printf "==> RSS once warm %d MiB, at the end %d MiB, at most %d MiB\n", warm, last, most }' "$work/memory"

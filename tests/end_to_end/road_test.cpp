@@ -10,9 +10,10 @@
 namespace qx {
 namespace {
 
-// From the first screen into the world. The taps are those of sample/demo.input.
+// From the first screen, once the patch from the CDN has been taken, into the world. The taps are those of
+// sample/demo.input.
 constexpr std::string_view kToTheIsland = R"(
-until Ready to sign in
+until Ready to sign in: Patch 1
 wait 300
 tap 0.5 0.12
 until In the hall
@@ -22,7 +23,7 @@ until On the island
 )";
 // Bob makes a role of his own in the hall, and sets out with it, by the keyboard alone.
 constexpr std::string_view kWithANewRole = R"(
-until Ready to sign in
+until Ready to sign in: Patch 1
 wait 300
 press Return
 until In the hall with bob
@@ -54,9 +55,11 @@ std::optional<Place> WhereLeft(const std::string& server_log, const std::string&
 
 std::vector<std::string> ErrorLines(const std::string& log) {
   std::vector<std::string> errors;
-  for (std::string_view line : Split(log, '\n'))
-    if (line.starts_with("[error]") || line.find("ERROR") != std::string_view::npos)
+  for (std::string_view line : Split(log, '\n')) {
+    if (line.starts_with("[error]") || line.starts_with("[exception]") || line.starts_with("[assert]") ||
+        line.starts_with("qxserver:") || line.find("ERROR") != std::string_view::npos)
       errors.emplace_back(line);
+  }
   return errors;
 }
 
@@ -91,7 +94,8 @@ TEST_F(Road, TwoPlayersSignInMeetAndWalkOnTheIsland) {
   ASSERT_EQ(alice.Wait(), 0) << alice.LogText();
   EXPECT_THAT(alice.LogText(), HasSubstr("Met Robert"));
   EXPECT_THAT(bob.LogText(), HasSubstr("Met alice"));
-  for (Process* client : {&alice, &bob}) EXPECT_THAT(ErrorLines(client->LogText()), testing::IsEmpty());
+  for (Process* program : {&alice, &bob, &server_})
+    EXPECT_THAT(ErrorLines(program->LogText()), testing::IsEmpty());
 
   // Both reached the server's spawn point, and their walks reached the server: north for her, east for him.
   ASSERT_TRUE(server_.WaitFor("alice left")) << server_.LogText();

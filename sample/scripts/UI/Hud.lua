@@ -4,8 +4,8 @@ local UI = require("UI.LuaUIInitializer")
 local Hud = {}
 
 local KEYS = {
-  {"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"}, {"Arrows", "climb a ladder you walk into"},
-  {"Drag on the right", "turn"}, {"E", "fell a tree"}, {"Esc", "to the camp"},
+  {"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"}, {"Arrows", "climb a ladder"},
+  {"Drag on the right", "turn"}, {"U", "attack"}, {"E", "fell a tree"}, {"Esc", "to the camp"},
 }
 local WHITE, AMBER = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
 
@@ -15,7 +15,7 @@ local function ShowKeys()
   local entries = {}
   for i, key in ipairs(KEYS) do entries[i] = ("<color=#FFC759>%s</color> %s"):format(key[1], key[2]) end
   local line = UI.Part(panel, "Keys/Text", UiText)
-  line.text = table.concat(entries, "      ")
+  line.text = table.concat(entries, "     ")
   UI.Part(panel, "Keys", UiRect):SetSize(Vector2.New(line.preferredWidth + 56, 48))
 end
 
