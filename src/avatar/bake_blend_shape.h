@@ -8,7 +8,7 @@ namespace qx {
 class FaceAssets;
 
 // On an avatar's skeleton: its face, its build and its skin colour.
-// TODO(avatar): hair colours, skin decals, eye textures and the creation screen's effects
+// TODO(avatar-creation): hair colours, skin decals, eye textures and the creation screen's effects
 class BakeBlendShape : public Component {
  public:
   // Starts from the face's defaults, with the parts that are shown now.

@@ -6,7 +6,7 @@
 namespace qx {
 
 // The feedback form's row of pictures.
-// TODO(ui): the slots, and choosing and deleting pictures; nothing fills `pictures` yet
+// TODO(picture-picker): the slots, and choosing and deleting pictures; nothing fills `pictures` yet
 class SelectImageProxy : public Component {
  public:
   // The files of the chosen pictures, in order.

@@ -37,8 +37,8 @@ std::string Place(float x, float y, float z) {
   return fmt::format("{} {} {}", FloatText(x), FloatText(y), FloatText(z));
 }
 
-// TODO(render): these four act on the sky's time of day; TimeInfo logs "DayLength = {}\nHour = {}\n" when
-// there is a sky.
+// TODO(time-of-day): these four act on the sky's time of day; TimeInfo logs "DayLength = {}\nHour = {}\n"
+// when there is a sky.
 void TimeInfo() { Log::Info("天气系统无效"); }
 void OpenTime() {}
 void StopTime() {}

@@ -42,7 +42,7 @@ void GameManager::StartGameManager() {
 
   RenderPipeline::Register();
   AudioPlayer::Init();
-  // TODO(avatar): start the avatar generator, which does not exist yet.
+  // TODO(avatar-generator): start the avatar generator, which does not exist yet.
   ExternObjectSerializerRegister::InitExternObjectSerializer();
   sManager->Object().AddComponent<EventBus>();
   AudioPlayer::PlayLoadingBGM();
@@ -111,7 +111,7 @@ void GameManager::OnDebugDraw() {
 }
 
 void GameManager::OnDestroy() {
-  // TODO(avatar): release the avatar generator, which does not exist yet.
+  // TODO(avatar-generator): release the avatar generator, which does not exist yet.
   UnitManager::DestroyUnitManager();
   GameUtil::ClearObjectPool();
   CameraController::Clear();

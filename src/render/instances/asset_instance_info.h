@@ -47,7 +47,7 @@ class AssetInstanceInfo : public Component, public InteractiveInterface {
     return CachedServerInstanceGUIDs;
   }
   static bool IsServerInstanceIDExsit(int64_t id) { return CachedServerInstanceGUIDs.contains(id); }
-  // TODO(render): ask the selection outline of each outlined id to call SelectAsset, once it exists.
+  // TODO(outline): ask the selection outline of each outlined id to call SelectAsset, once it exists.
   static void UpdateAssetInstanceOutline() {}
 
   // Prepares the pieces of a server instance's object.

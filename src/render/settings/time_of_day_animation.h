@@ -4,7 +4,7 @@
 #include "engine/scene/component.h"
 
 // Materials and lights that change over the day. Curves are sampled at the hour.
-// TODO(render): these only hold what tiles store; nothing is animated yet.
+// TODO(time-of-day): these only hold what tiles store; nothing is animated yet.
 namespace qx {
 
 struct MaterialPropItem {

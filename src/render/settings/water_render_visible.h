@@ -5,7 +5,7 @@
 namespace qx {
 
 // Marks a renderer of water.
-// TODO(render): it does not yet tell the pipeline when water is in view.
+// TODO(water): it does not yet tell the pipeline when water is in view.
 class WaterRenderVisible : public Component {};
 
 }  // namespace qx

@@ -5,7 +5,7 @@
 #include "engine/scene/component.h"
 
 // A place with weather of its own.
-// TODO(render): these only hold what tiles store; the sky has no weather to blend yet.
+// TODO(weather): these only hold what tiles store; the sky has no weather to blend yet.
 namespace qx {
 
 class WeatherProfile : public DataAsset {};

@@ -126,7 +126,7 @@ void AssetInstanceBatcher::UpdateGlobalRenderParameters() {
   using Ids = GameShaderIDs;
   ShaderInputs& globals = ShaderGlobals();
   globals.SetKeyword(Ids::_GRASS_INTERACT_OFF, !Settings::EnableVegetationInteract);
-  // TODO(render): 0 in place of 1 while the debug view shows the vegetation mask.
+  // TODO(debug-views): 0 in place of 1 while the debug view shows the vegetation mask.
   globals.SetVector(Ids::WindDirectionID, Vector4(Settings::GlobalWindDir, 1));
   globals.SetVector(Ids::WindDirectionCS, Vector4(Settings::GlobalWindDirParams, 0));
   globals.SetVector(Ids::GlobalGrassWindParametersID, GameGlobalSetting::GlobalGrassWindParameters);
