@@ -42,8 +42,15 @@ Parameter::ParticleProcessorParameter(ParticleType particleType)
 
 std::shared_ptr<Parameter> Parameter::Take(ParticleType particleType) {
   static auto& made = *new std::vector<std::shared_ptr<Parameter>>;
-  for (const auto& parameter : made) {
+  // Effects mostly end in the order they began, so the search goes on from where the last one ended: from the
+  // start each time, it would pass over all those still playing, and a crowd's footprints would take time
+  // that grows with the square of the crowd.
+  static size_t next = 0;
+  for (size_t passed = 0; passed < made.size(); ++passed, ++next) {
+    if (next >= made.size()) next = 0;
+    const std::shared_ptr<Parameter>& parameter = made[next];
     if (parameter.use_count() > 1) continue;
+    ++next;
     parameter->Renew(particleType);
     return parameter;
   }

@@ -5,6 +5,7 @@
 #include "core/scene_object_helper.h"
 #include "engine/assets/template.h"
 #include "engine/base/ordered_map.h"
+#include "engine/base/prefetch.h"
 #include "resources/resource_loader.h"
 
 namespace qx {
@@ -12,6 +13,8 @@ namespace {
 
 using Parameter = ParticleProcessorParameter;
 using Processor = std::shared_ptr<ParticleProcessor>;
+
+constexpr size_t kFetchAhead = 4;
 
 struct Loading {
   std::shared_ptr<Parameter> parameter;
@@ -42,6 +45,9 @@ void CacheProcessor(const Processor& processor) {
   if (path.empty())
     return LogSubsystem::LogWarning("Cache Particle Processor Error,ParticleFullPath is IsNullOrEmpty");
   state.ParticleCached[path].push_back(processor);
+  // The next play brings its own. Let go of this one, so that the parameters' pool has it back in the order
+  // in which plays end.
+  processor->Parameter.reset();
 }
 
 void ExecuteProcessor(const Processor& processor, std::shared_ptr<Parameter> parameter) {
@@ -103,6 +109,8 @@ void ParticlePlayer::Update(float /*deltaTime*/) {
   std::vector<Processor>& playing = state.PlayingParticles;
   // A completion may play more, or clear them all.
   for (size_t i = playing.size(); i > 0; i = std::min(i - 1, playing.size())) {
+    // Processors lie all over the heap.
+    if (i > kFetchAhead) Prefetch(playing[i - 1 - kFetchAhead].get(), sizeof(ParticleProcessor));
     const Processor processor = playing[i - 1];
     processor->Update();
     if (!processor->CheckStop()) continue;

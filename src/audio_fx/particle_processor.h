@@ -28,7 +28,7 @@ class ParticleProcessor {
     return ParticleObj && Parameter && !(ParticleSystemList.empty() && TrailRendererList.empty());
   }
 
-  std::shared_ptr<ParticleProcessorParameter> Parameter;  // Of this play, or the last.
+  std::shared_ptr<ParticleProcessorParameter> Parameter;  // Of this play; none while it waits in the pool.
 
  private:
   void Place();
