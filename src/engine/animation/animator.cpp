@@ -12,6 +12,7 @@ namespace {
 
 // In order of enabling. A disabled one leaves a gap, so that the list can change while it is walked.
 auto& running = *new std::vector<Handle<Animator>>;
+constexpr size_t kFetchAhead = 4;
 
 }  // namespace
 
@@ -151,6 +152,8 @@ void Animator::AdvanceAll() {
   std::erase(running, nullptr);
   const size_t count = running.size();
   for (size_t i = 0; i < count; ++i) {
+    // Animators lie all over the heap.
+    if (i + kFetchAhead < count) running[i + kFetchAhead].Prefetch();
     Animator* animator = running[i].Get();
     if (animator && (animator->culling == Culling::AlwaysAnimate || animator->IsSeen())) {
       Guarded([&] { animator->Pose(Time::Delta()); });

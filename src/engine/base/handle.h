@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "engine/base/prefetch.h"
+
 namespace qx {
 
 // Tells whether one particular object still lives. It stays safe to ask for ever.
@@ -20,6 +22,7 @@ class Lifeline {
   bool IsBound() const { return cell_ != nullptr; }
   // Unique for the life of the process, and rising in order of creation.
   uint64_t Serial() const { return serial_; }
+  void Prefetch() const { qx::Prefetch(cell_); }
 
  private:
   friend class Tracked;
@@ -85,6 +88,12 @@ class Handle {
   }
 
   const Lifeline& Life() const { return life_; }
+  // Starts bringing the object and its lifeline into the cache, for a loop that reaches them a few steps on.
+  // It reads nothing, so it is safe once the object has gone.
+  void Prefetch() const {
+    qx::Prefetch(object_);
+    life_.Prefetch();
+  }
 
   bool operator==(const Handle& other) const { return life_.Serial() == other.life_.Serial(); }
   bool operator==(const T* object) const { return Get() == object; }

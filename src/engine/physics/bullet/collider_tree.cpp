@@ -11,6 +11,8 @@ namespace {
 constexpr double kSlack = 0.25;
 // A world scale wavers in its last digits as the object's parents turn. That is no reason for a new shape.
 constexpr float kScaleTolerance = 1e-4f;
+// Colliders lie all over the heap: those that wait to be placed are fetched this many ahead.
+constexpr size_t kFetchAhead = 4;
 
 // Where a ray from the origin is inside boxes, as Box::Clip has it, with the divisions done once for all the
 // boxes that one query meets.
@@ -105,7 +107,9 @@ void ColliderTree::Sync() {
 }
 
 void ColliderTree::PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*is_queued) {
-  for (const Handle<Collider>& collider : queue) {
+  for (size_t i = 0; i < queue.size(); ++i) {
+    if (i + kFetchAhead < queue.size()) queue[i + kFetchAhead].Prefetch();
+    const Handle<Collider>& collider = queue[i];
     if (!collider) continue;
     collider->GetProxy().*is_queued = false;
     if (collider->IsRunning()) Place(collider->GetProxy());
