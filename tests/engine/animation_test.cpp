@@ -204,6 +204,17 @@ TEST_F(Playback, SolversReachTheirTargets) {
     solver->Solve();
     EXPECT_LT(Angle(head_.Forward(), target.Position() - head_.Position()), 1);
   }
+
+  // Once a chain is where its solver wants it, solving again leaves every bone exactly as it is, so that
+  // nothing below has its pose worked out anew for a turn too small to see. Under a turned parent, rounding
+  // alone would turn them a little each time.
+  model_.SetRotation(Euler(13, 37, 5));
+  for (int i = 0; i < 20; ++i) aim.Solve();
+  EXPECT_LT(Angle(head_.Forward(), target.Position() - head_.Position()), 1);
+  const Quaternion hips = hips_.LocalRotation(), spine = spine_.LocalRotation();
+  aim.Solve();
+  EXPECT_EQ(hips_.LocalRotation(), hips);
+  EXPECT_EQ(spine_.LocalRotation(), spine);
 }
 
 TEST_F(Playback, SpringBonesTrailSettleAndStayOutOfColliders) {

@@ -42,8 +42,12 @@ namespace {
 
 constexpr int kMaxAimIterations = 32;
 
-void Swing(SceneObject& bone, const Vector3& from, const Vector3& to, float weight = 1) {
-  bone.SetRotation(Slerp(kIdentity, FromToRotation(from, to), weight) * bone.Rotation());
+// False when the turn would be negligible, and the bone is left as it is.
+bool Swing(SceneObject& bone, const Vector3& from, const Vector3& to, float weight = 1) {
+  const Quaternion turn = Slerp(kIdentity, FromToRotation(from, to), weight);
+  if (IsNegligibleTurn(turn)) return false;
+  bone.SetRotation(turn * bone.Rotation());
+  return true;
 }
 
 // Where to look from `origin`: turned from `facing` towards `target` by `weight`, as far as the clamp allows.
@@ -62,21 +66,28 @@ void AimSolver::Solve() {
   const Vector3 goal = ReachableGoal(aimed->Position(), aimed->TransformDirection(axis), target->Position(),
                                      position_weight, clamp_weight);
   for (int pass = 0; pass < std::min(iterations, kMaxAimIterations); ++pass) {
+    bool turned = false;
     // Each bone takes its share of what is left, so the bend spreads over the chain.
     for (size_t i = 0; i < bones.size(); ++i) {
       const float share = 1 / static_cast<float>(bones.size() - i);
-      if (bones[i].object && bones[i].weight > 0) Turn(*bones[i].object, goal, share * bones[i].weight);
+      if (bones[i].object && bones[i].weight > 0)
+        turned |= Turn(*bones[i].object, goal, share * bones[i].weight);
     }
+    // A pass that moved nothing would be followed by the same.
+    if (!turned) return;
   }
 }
 
-void AimSolver::Turn(SceneObject& bone, const Vector3& goal, float weight) const {
-  Swing(bone, aimed->TransformDirection(axis), goal - aimed->Position(), weight);
-  if (!pole_target || !(pole_weight > 0)) return;
+bool AimSolver::Turn(SceneObject& bone, const Vector3& goal, float weight) const {
+  const bool swung = Swing(bone, aimed->TransformDirection(axis), goal - aimed->Position(), weight);
+  if (!pole_target || !(pole_weight > 0)) return swung;
   const Vector3 aim = aimed->TransformDirection(axis);
   const float roll = SignedAngle(ProjectOnPlane(aimed->TransformDirection(pole_axis), aim),
                                  ProjectOnPlane(pole_target->Position() - aimed->Position(), aim), aim);
-  bone.SetRotation(AngleAxis(roll * Clamp01(weight * pole_weight), aim) * bone.Rotation());
+  const Quaternion twist = AngleAxis(roll * Clamp01(weight * pole_weight), aim);
+  if (IsNegligibleTurn(twist)) return swung;
+  bone.SetRotation(twist * bone.Rotation());
+  return true;
 }
 
 std::string_view LimbSolver::GoalName() const {
@@ -109,7 +120,8 @@ void LimbSolver::Solve() {
     Swing(*lower, end->Position() - lower->Position(), root + along * reach - lower->Position());
   }
   const Quaternion kept = Slerp(end->Rotation(), animated, maintain_rotation_weight);
-  end->SetRotation(Slerp(kept, target->Rotation(), rotation_weight));
+  const Quaternion turned = Slerp(kept, target->Rotation(), rotation_weight);
+  if (!IsNegligibleTurn(turned * Inverse(end->Rotation()))) end->SetRotation(turned);
 }
 
 void LookAtSolver::Solve() {

@@ -39,7 +39,8 @@ class AimSolver : public IkSolver {
   int iterations = 4;  // More cost time; with 1 the aim misses by the bones' offsets.
 
  private:
-  void Turn(SceneObject& bone, const Vector3& goal, float weight) const;
+  // False if the bone was left as it is.
+  bool Turn(SceneObject& bone, const Vector3& goal, float weight) const;
 };
 
 // Places the end of two bones, an arm or a leg, on the target.

@@ -71,7 +71,8 @@ void SpringBone::Simulate(Joint& joint, float seconds) const {
 
   if (seconds > 0) joint.velocity = (position - joint.position) / seconds;
   joint.position = position;
-  bone.SetRotation(FromToRotation(animated - pivot, position - pivot) * bone.Rotation());
+  const Quaternion sway = FromToRotation(animated - pivot, position - pivot);
+  if (!IsNegligibleTurn(sway)) bone.SetRotation(sway * bone.Rotation());
 }
 
 }  // namespace qx

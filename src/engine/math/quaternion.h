@@ -27,6 +27,11 @@ inline Quaternion Inverse(const Quaternion& rotation) { return glm::conjugate(ro
 inline Quaternion Normalized(const Quaternion& rotation) { return glm::normalize(rotation); }
 // Degrees from 0 to 180.
 float Angle(const Quaternion& a, const Quaternion& b);
+// Whether it turns by less than about a thousandth of a degree: too little to see, and not worth having
+// everything below a bone work out its pose again.
+inline bool IsNegligibleTurn(const Quaternion& turn) {
+  return SqrLength(Vector3(turn.x, turn.y, turn.z)) < 1e-10f;
+}
 
 // All three take the shorter way. Lerp blends the coordinates and normalises.
 Quaternion Lerp(const Quaternion& from, const Quaternion& to, float t);
