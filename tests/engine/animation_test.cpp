@@ -1,4 +1,5 @@
 #include "engine/animation/animator.h"
+#include "engine/animation/blending.h"
 #include "engine/animation/ik_solvers.h"
 #include "engine/animation/spring_bone.h"
 #include "engine/assets/catalogue.h"
@@ -59,6 +60,56 @@ TEST_F(Playback, MixerWeightsAreUsedAsSetAndMasksKeepALayerToItsBones) {
   EXPECT_EQ(head_.LocalPosition(), kUp);
   Step();
   EXPECT_EQ(AllocationsIn([&] { animator_.Advance(0.02f); }), 0u);
+}
+
+// A clip that plays alone on its layer is laid straight on the pose. Each bone must come out exactly as it
+// does when the clip is first added up like any other, or a model would twitch when a second clip fades in.
+TEST(Blending, AClipLaidOnAloneGivesExactlyWhatAddingItUpGives) {
+  const Ref<AnimationClip> clip = MakeAsset<AnimationClip>();
+  clip->SetKeys(std::vector<std::string>{"A", "B", "C", "D"},
+                {{{1, 2, 3}, Euler(10, 20, 30), {1, 1, 1}},
+                 {{-1, 0, 4}, Euler(170, 0, 5), {2, 1, 1}},
+                 {{0.3f, 0.1f, 0}, Euler(0, 90, 0)},
+                 {{7, 7, 7}, Euler(1, 2, 3)},
+                 {{2, 2, 3}, Euler(15, 25, 30), {1, 1, 2}},
+                 {{-2, 1, 4}, Euler(175, 3, 5), {2, 2, 1}},
+                 {{0.6f, 0.2f, 0}, Euler(0, 95, 0)},
+                 {{7, 7, 7}, Euler(1, 2, 3)}},
+                2);
+  // Tracks reach the slots out of order, one bone is missing, and one bone below is half a turn away.
+  const int slots[] = {2, 0, 1, -1};
+  const std::vector<BonePose> below = {{{0.5f, 0, 0}, Euler(0, 180, 10)},
+                                       {{0, 1, 0}, Euler(30, 0, 0), {3, 3, 3}},
+                                       {{0, 0, 1}, Euler(-170, 5, 0)}};
+  const std::vector<float> masks[] = {{1, 1, 1}, {0, 0.7f, 1}, {0.3f, 0, 0.9f}};
+  for (const std::vector<float>& mask : masks) {
+    for (const float weight : {1.0f, 0.45f}) {
+      for (const float time : {0.0f, 0.37f, 2.0f}) {
+        std::vector<BonePose> added = below, laid = below;
+        std::vector<PoseSum> sums(below.size());
+        AddClipPose(*clip, time, weight, slots, added, sums);
+        ResolveSums(sums, mask, added);
+        BlendClipPose(*clip, time, weight, slots, mask, laid);
+        for (size_t slot = 0; slot < below.size(); ++slot) {
+          SCOPED_TRACE(fmt::format("slot {}, weight {}, time {}, mask {}", slot, weight, time, mask[slot]));
+          EXPECT_EQ(laid[slot].position, added[slot].position);
+          EXPECT_EQ(laid[slot].rotation, added[slot].rotation);
+          EXPECT_EQ(laid[slot].scale, added[slot].scale);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Playback, AClipThatNamesABoneTwiceCountsBothTracksAsTwoClipsWould) {
+  PoseGraph graph(1);
+  ClipNode twice(SlideClip({"Hips", "Hips"}, 4, 4));
+  MixerNode mixer(1);
+  mixer.Connect(0, twice), mixer.SetWeight(0, 0.25f);
+  graph.Layers().Connect(0, mixer), graph.Layers().SetWeight(0, 1);
+  animator_.Play(graph);
+  Step();
+  EXPECT_FLOAT_EQ(HipsX(), 2);
 }
 
 // As a unit in a crowd that first comes into view long after it was made.

@@ -11,6 +11,22 @@ BonePose Between(const AnimationClip::FramePair& frames, size_t track) {
           LerpUnclamped(a.scale, b.scale, frames.blend)};
 }
 
+// Clips agree with each other first: two that are both half a turn from the pose below must not cancel. So
+// the first clip on a bone turns to the side of the pose below, and the others to the side of their sum.
+void Accumulate(PoseSum& sum, const BonePose& key, float weight, const Quaternion& side) {
+  sum.rotation += key.rotation * std::copysign(weight, glm::dot(key.rotation, side));
+  sum.position += key.position * weight;
+  sum.scale += key.scale * weight;
+  sum.weight += weight;
+}
+
+void Resolve(const PoseSum& sum, float share, BonePose& bone) {
+  const float rest = 1 - sum.weight * share;
+  bone.position = bone.position * rest + sum.position * share;
+  bone.scale = bone.scale * rest + sum.scale * share;
+  bone.rotation = Normalized(bone.rotation * rest + sum.rotation * share);
+}
+
 }  // namespace
 
 void AddClipPose(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
@@ -19,14 +35,21 @@ void AddClipPose(const AnimationClip& clip, float time, float weight, std::span<
   for (size_t track = 0; track < slots.size(); ++track) {
     const int slot = slots[track];
     if (slot < 0) continue;
-    const BonePose key = Between(frames, track);
     PoseSum& sum = sums[slot];
-    // Clips agree with each other first: two that are both half a turn from the pose below must not cancel.
-    const Quaternion& side = sum.weight > 0 ? sum.rotation : below[slot].rotation;
-    sum.rotation += key.rotation * std::copysign(weight, glm::dot(key.rotation, side));
-    sum.position += key.position * weight;
-    sum.scale += key.scale * weight;
-    sum.weight += weight;
+    Accumulate(sum, Between(frames, track), weight, sum.weight > 0 ? sum.rotation : below[slot].rotation);
+  }
+}
+
+void BlendClipPose(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
+                   std::span<const float> mask, std::span<BonePose> pose) {
+  const AnimationClip::FramePair frames = clip.FramesAt(time);
+  for (size_t track = 0; track < slots.size(); ++track) {
+    const int slot = slots[track];
+    if (slot < 0 || mask[slot] == 0) continue;
+    BonePose& bone = pose[slot];
+    PoseSum sum;
+    Accumulate(sum, Between(frames, track), weight, bone.rotation);
+    Resolve(sum, mask[slot], bone);
   }
 }
 
@@ -49,13 +72,7 @@ void ResolveSums(std::span<PoseSum> sums, std::span<const float> mask, std::span
   for (size_t slot = 0; slot < sums.size(); ++slot) {
     if (sums[slot].weight == 0) continue;
     const PoseSum sum = std::exchange(sums[slot], {});
-    const float share = mask[slot];
-    if (share == 0) continue;
-    const float rest = 1 - sum.weight * share;
-    BonePose& bone = pose[slot];
-    bone.position = bone.position * rest + sum.position * share;
-    bone.scale = bone.scale * rest + sum.scale * share;
-    bone.rotation = Normalized(bone.rotation * rest + sum.rotation * share);
+    if (mask[slot] != 0) Resolve(sum, mask[slot], pose[slot]);
   }
 }
 

@@ -17,6 +17,10 @@ struct PoseSum {
 // Adds the clip's pose to `sums`, turning rotations to the side of those in `below`.
 void AddClipPose(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
                  std::span<const BonePose> below, std::span<PoseSum> sums);
+// Lays the clip on `pose` as AddClipPose and then ResolveSums would, with the same arithmetic, but needs no
+// sums. No two of its tracks may share a slot.
+void BlendClipPose(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
+                   std::span<const float> mask, std::span<BonePose> pose);
 // Lays on `pose` how far the clip has moved since its first frame. `mask` has a factor for each bone.
 void AddClipMotion(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
                    std::span<const float> mask, std::span<BonePose> pose);

@@ -65,6 +65,9 @@ void ClipNode::BindTo(Rig& rig) {
   binding_ = rig.Binding();
   slots_.clear();
   for (const int32_t bone : clip_->Bones()) slots_.push_back(rig.SlotOf(bone));
+  slots_differ_ = true;
+  for (auto slot = slots_.begin(); slot != slots_.end() && slots_differ_; ++slot)
+    slots_differ_ = *slot < 0 || std::find(slot + 1, slots_.end(), *slot) == slots_.end();
 }
 
 MixerNode::MixerNode(int input_count) {
@@ -137,6 +140,12 @@ void PoseGraph::Blend(Layer& layer, Rig& rig) {
   for (int slot = static_cast<int>(layer.factors.size()); slot < std::ssize(rest); ++slot)
     layer.factors.push_back(!layer.mask || rig.IsInMask(slot, *layer.mask));
 
+  // Most often one clip plays alone, and is laid on without adding it up first.
+  const WeightedClip& first = clips_[0];
+  if (clips_.size() == 1 && !layer.additive && first.node->slots_differ_) {
+    const ClipNode& node = *first.node;
+    return BlendClipPose(*node.clip_, node.time_, first.weight, node.slots_, layer.factors, pose_);
+  }
   for (const auto& [node, weight] : clips_) {
     if (layer.additive) {
       AddClipMotion(*node->clip_, node->time_, weight, node->slots_, layer.factors, pose_);

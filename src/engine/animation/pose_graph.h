@@ -71,6 +71,7 @@ class ClipNode final : public PoseNode {
   float reported_time_ = 0;  // Events up to here have been dealt with.
   bool time_was_set_ = false, is_starting_ = true;
   std::vector<int> slots_;
+  bool slots_differ_ = true;  // No two tracks move the same bone.
   int binding_ = -1;
 };
 
