@@ -112,6 +112,30 @@ TEST_F(Playback, AClipThatNamesABoneTwiceCountsBothTracksAsTwoClipsWould) {
   EXPECT_FLOAT_EQ(HipsX(), 2);
 }
 
+// All graphs blend in one workspace, one after the other.
+TEST_F(Playback, ModelsPosedOneAfterAnotherEachGetOnlyTheirOwnClips) {
+  SceneObject& other = SceneObject::Create("Other");
+  SceneObject& tail = Bone("Tail", Bone("Hips", other), kUp);
+  Animator& other_animator = other.AddComponent<Animator>();
+  PoseGraph mine(1), theirs(1);
+  MixerNode fade(2);
+  ClipNode a(SlideClip({"Hips", "Spine", "Head"}, 4, 4)), b(SlideClip({"Hips"}, 8, 8));
+  fade.Connect(0, a), fade.SetWeight(0, 0.5f);
+  fade.Connect(1, b), fade.SetWeight(1, 0.5f);
+  mine.Layers().Connect(0, fade), mine.Layers().SetWeight(0, 1);
+  ClipNode c(SlideClip({"Hips", "Tail"}, 100, 100));
+  theirs.Layers().Connect(0, c), theirs.Layers().SetWeight(0, 1);
+  animator_.Play(mine);
+  other_animator.Play(theirs);
+  for (int frame = 0; frame < 2; ++frame) {
+    Step();
+    EXPECT_FLOAT_EQ(HipsX(), 6);
+    EXPECT_THAT(spine_.LocalPosition(), IsNear(Vector3(2, 0.5f, 0)));
+    EXPECT_THAT(head_.LocalPosition(), IsNear(Vector3(2, 0.5f, 0)));
+    EXPECT_THAT(tail.LocalPosition(), IsNear(Vector3(100, 0, 0)));
+  }
+}
+
 // As a unit in a crowd that first comes into view long after it was made.
 TEST_F(Playback, AModelOutOfSightStandsStillButComesIntoViewWithoutAllocating) {
   model_.AddComponent<MeshRenderer>();  // No camera sees it.

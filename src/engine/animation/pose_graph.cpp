@@ -24,6 +24,21 @@ bool Crosses(const AnimationClip& clip, const ClipEvent& event, float from, floa
 
 }  // namespace
 
+// What a graph works on while it evaluates: the clips of a layer that count, the pose as it builds up, and
+// the sums of a layer's clips. It holds nothing from one evaluation to the next, so graphs share one, and it
+// stays in the cache from one animator to the next.
+struct PoseGraph::Workspace {
+  std::vector<WeightedClip> clips;
+  std::vector<BonePose> pose;
+  std::vector<PoseSum> sums;  // Empty again after each layer.
+  bool is_busy = false;
+};
+
+PoseGraph::Workspace& PoseGraph::SharedWorkspace() {
+  static auto& workspace = *new Workspace;
+  return workspace;
+}
+
 PoseNode::~PoseNode() {
   if (parent_) parent_->Disconnect(parent_input_);
 }
@@ -114,46 +129,58 @@ void PoseGraph::Follow(const Rig& rig) {
   // Room for every bone and a few clips at once, so that clips that play for the first time later on
   // allocate nothing.
   for (Layer& layer : layers_) layer.factors.clear(), layer.factors.reserve(rig.BoneCount());
-  pose_.reserve(rig.BoneCount());
-  sums_.reserve(rig.BoneCount());
-  clips_.reserve(kTypicalClips);
+  Workspace& work = SharedWorkspace();
+  work.pose.reserve(rig.BoneCount());
+  work.sums.reserve(rig.BoneCount());
+  work.clips.reserve(kTypicalClips);
 }
 
 void PoseGraph::Evaluate(float seconds, Rig& rig, std::vector<CrossedEvent>& events) {
   Follow(rig);
-  pose_.assign(rig.RestPose().begin(), rig.RestPose().end());
+  // Posing bones calls their components back. Should one of them evaluate another graph, that one works
+  // apart.
+  Workspace& shared = SharedWorkspace();
+  Workspace own;
+  Workspace& work = shared.is_busy ? own : shared;
+  struct Hold {
+    ~Hold() { work.is_busy = false; }
+    Workspace& work;
+  } hold{work};
+  work.is_busy = true;
+
+  work.pose.assign(rig.RestPose().begin(), rig.RestPose().end());
   for (size_t i = 0; i < layers_.size(); ++i) {
     const MixerNode::Input& input = inputs_.inputs_[i];
-    clips_.clear();
-    if (input.source) input.source->Advance({seconds, clips_, events}, Clamp01(input.weight));
-    if (!clips_.empty()) Blend(layers_[i], rig);
+    work.clips.clear();
+    if (input.source) input.source->Advance({seconds, work.clips, events}, Clamp01(input.weight));
+    if (!work.clips.empty()) Blend(layers_[i], rig, work);
   }
-  rig.Apply(pose_);
+  rig.Apply(work.pose);
 }
 
-void PoseGraph::Blend(Layer& layer, Rig& rig) {
+void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {
   // A clip that plays for the first time may bring bones in.
-  for (const WeightedClip& clip : clips_) clip.node->BindTo(rig);
+  for (const WeightedClip& clip : work.clips) clip.node->BindTo(rig);
   const std::span<const BonePose> rest = rig.RestPose();
-  pose_.insert(pose_.end(), rest.begin() + std::ssize(pose_), rest.end());
-  sums_.resize(rest.size());
+  work.pose.insert(work.pose.end(), rest.begin() + std::ssize(work.pose), rest.end());
+  work.sums.resize(rest.size());
   for (int slot = static_cast<int>(layer.factors.size()); slot < std::ssize(rest); ++slot)
     layer.factors.push_back(!layer.mask || rig.IsInMask(slot, *layer.mask));
 
   // Most often one clip plays alone, and is laid on without adding it up first.
-  const WeightedClip& first = clips_[0];
-  if (clips_.size() == 1 && !layer.additive && first.node->slots_differ_) {
+  const WeightedClip& first = work.clips[0];
+  if (work.clips.size() == 1 && !layer.additive && first.node->slots_differ_) {
     const ClipNode& node = *first.node;
-    return BlendClipPose(*node.clip_, node.time_, first.weight, node.slots_, layer.factors, pose_);
+    return BlendClipPose(*node.clip_, node.time_, first.weight, node.slots_, layer.factors, work.pose);
   }
-  for (const auto& [node, weight] : clips_) {
+  for (const auto& [node, weight] : work.clips) {
     if (layer.additive) {
-      AddClipMotion(*node->clip_, node->time_, weight, node->slots_, layer.factors, pose_);
+      AddClipMotion(*node->clip_, node->time_, weight, node->slots_, layer.factors, work.pose);
     } else {
-      AddClipPose(*node->clip_, node->time_, weight, node->slots_, pose_, sums_);
+      AddClipPose(*node->clip_, node->time_, weight, node->slots_, work.pose, work.sums);
     }
   }
-  if (!layer.additive) ResolveSums(sums_, layer.factors, pose_);
+  if (!layer.additive) ResolveSums(work.sums, layer.factors, work.pose);
 }
 
 }  // namespace qx

@@ -131,13 +131,13 @@ class PoseGraph : public Tracked {
     std::vector<float> factors;  // The mask, by slot.
   };
 
-  void Blend(Layer& layer, Rig& rig);
+  struct Workspace;
+
+  static Workspace& SharedWorkspace();
+  static void Blend(Layer& layer, Rig& rig, Workspace& work);
 
   MixerNode inputs_;
   std::vector<Layer> layers_;
-  std::vector<WeightedClip> clips_;
-  std::vector<BonePose> pose_;
-  std::vector<PoseSum> sums_;
   int binding_ = -1;
 };
 
