@@ -17,6 +17,13 @@ struct EventLog : Component, ClipEventReceiver {
   std::vector<std::string> texts;
 };
 
+// Notes where another model's bone stands when an event arrives.
+struct Witness : Component, ClipEventReceiver {
+  void OnClipEvent(const ClipEvent&) override { seen.push_back(watched->LocalPosition().x); }
+  Handle<SceneObject> watched;
+  std::vector<float> seen;
+};
+
 class Playback : public EngineTest {
  protected:
   SceneObject& Bone(const char* name, SceneObject& parent, const Vector3& position = kZero) {
@@ -134,6 +141,25 @@ TEST_F(Playback, ModelsPosedOneAfterAnotherEachGetOnlyTheirOwnClips) {
     EXPECT_THAT(head_.LocalPosition(), IsNear(Vector3(2, 0.5f, 0)));
     EXPECT_THAT(tail.LocalPosition(), IsNear(Vector3(100, 0, 0)));
   }
+}
+
+TEST_F(Playback, EventsArriveOnceEachAfterEveryModelHasBeenPosed) {
+  const Ref<AnimationClip> clip = SlideClip({"Hips"}, 0, 10);
+  clip->SetEvents({{.time = 0.5f, .text = "middle"}});
+  PoseGraph mine(1), theirs(1);
+  ClipNode with_event(clip), plain(SlideClip({"Hips"}, 0, 10));
+  mine.Layers().Connect(0, with_event), mine.Layers().SetWeight(0, 1);
+  theirs.Layers().Connect(0, plain), theirs.Layers().SetWeight(0, 1);
+  animator_.Play(mine);
+  // Posed after this one, and without events of its own.
+  SceneObject& other = SceneObject::Create("Other");
+  SceneObject& other_hips = Bone("Hips", other);
+  other.AddComponent<Animator>().Play(theirs);
+  Witness& witness = model_.AddComponent<Witness>();
+  witness.watched = other_hips;
+  for (const float time : {0.0f, 0.3f, 0.6f, 0.9f}) with_event.SetTime(time), plain.SetTime(time), Step();
+  EXPECT_THAT(events_.texts, ElementsAre("middle"));
+  EXPECT_THAT(witness.seen, ElementsAre(6));
 }
 
 // As a unit in a crowd that first comes into view long after it was made.

@@ -12,6 +12,9 @@ namespace {
 
 // In order of enabling. A disabled one leaves a gap, so that the list can change while it is walked.
 auto& running = *new std::vector<Handle<Animator>>;
+// Those of `running` that crossed events in this frame's poses, in the same order. Events arrive only from
+// posing, and an animator that is advanced on its own delivers its events at once.
+auto& with_events = *new std::vector<Handle<Animator>>;
 constexpr size_t kFetchAhead = 4;
 
 }  // namespace
@@ -160,10 +163,13 @@ void Animator::AdvanceAll() {
     } else if (animator) {
       Guarded([&] { animator->KeepReady(); });
     }
+    if (animator && !animator->events_.empty()) with_events.push_back(running[i]);
   }
-  for (size_t i = 0; i < count; ++i) {
-    if (Animator* animator = running[i].Get()) animator->DeliverEvents();
+  // Only those with events are visited again: the others would only be brought back into the cache.
+  for (const Handle<Animator>& handle : with_events) {
+    if (Animator* animator = handle.Get()) animator->DeliverEvents();
   }
+  with_events.clear();
 }
 
 }  // namespace qx
