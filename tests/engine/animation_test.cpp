@@ -162,6 +162,20 @@ TEST_F(Playback, EventsArriveOnceEachAfterEveryModelHasBeenPosed) {
   EXPECT_THAT(witness.seen, ElementsAre(6));
 }
 
+TEST_F(Playback, ABoneThatIsDestroyedWhileItsModelPlaysIsLeftAloneFromThenOn) {
+  PoseGraph graph(1);
+  ClipNode walk(SlideClip({"Hips", "Spine", "Head"}, 4, 4));
+  graph.Layers().Connect(0, walk), graph.Layers().SetWeight(0, 1);
+  animator_.Play(graph);
+  Step();
+  head_.Destroy();
+  Step();
+  spine_.DestroyNow();
+  Step(3);
+  EXPECT_FLOAT_EQ(HipsX(), 4);
+  EXPECT_EQ(hips_.ChildCount(), 0);
+}
+
 // As a unit in a crowd that first comes into view long after it was made.
 TEST_F(Playback, AModelOutOfSightStandsStillButComesIntoViewWithoutAllocating) {
   model_.AddComponent<MeshRenderer>();  // No camera sees it.

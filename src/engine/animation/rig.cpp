@@ -10,6 +10,7 @@ void Rig::Bind(SceneObject& root) {
   Apply(rest_);
   bones_.clear();
   driven_.clear();
+  reached_.clear();
   rest_.clear();
   ++binding_;
   root.Walk(Inactive::Include, [&](SceneObject& object) {
@@ -20,6 +21,7 @@ void Rig::Bind(SceneObject& root) {
   });
   // A clip that first plays much later finds the room for its bones.
   driven_.reserve(bones_.size());
+  reached_.reserve(bones_.size());
   rest_.reserve(bones_.size());
 }
 
@@ -42,9 +44,15 @@ bool Rig::IsInMask(int slot, const BoneMask& mask) const {
   return false;
 }
 
-void Rig::Apply(std::span<const BonePose> pose) const {
+void Rig::Apply(std::span<const BonePose> pose) {
+  if (const uint64_t shape = SceneObject::ShapeVersion();
+      reached_shape_ != shape || reached_.size() != driven_.size()) {
+    reached_shape_ = shape;
+    reached_.clear();
+    for (const Handle<SceneObject>& bone : driven_) reached_.push_back(bone.Get());
+  }
   for (size_t slot = 0; slot < pose.size(); ++slot) {
-    if (SceneObject* bone = driven_[slot].Get())
+    if (SceneObject* bone = reached_[slot])
       bone->SetLocalPose(pose[slot].position, pose[slot].rotation, pose[slot].scale);
   }
 }

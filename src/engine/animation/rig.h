@@ -27,7 +27,7 @@ class Rig {
   std::span<const BonePose> RestPose() const { return rest_; }
   bool IsInMask(int slot, const BoneMask& mask) const;
 
-  void Apply(std::span<const BonePose> pose) const;
+  void Apply(std::span<const BonePose> pose);
 
  private:
   struct Bone {
@@ -38,6 +38,10 @@ class Rig {
 
   std::unordered_map<int32_t, Bone> bones_;
   std::vector<Handle<SceneObject>> driven_;
+  // The same bones, null for those that have gone, as of a shape version of the scene. Nothing is taken away
+  // without the version rising, so until it does they need not be asked again whether they live.
+  std::vector<SceneObject*> reached_;
+  uint64_t reached_shape_ = 0;
   std::vector<BonePose> rest_;
   int binding_ = 0;
 };
