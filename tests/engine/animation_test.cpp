@@ -108,6 +108,35 @@ TEST(Blending, AClipLaidOnAloneGivesExactlyWhatAddingItUpGives) {
   }
 }
 
+// Positions and scales that stay the same all through a clip are kept once, and must sample to the bit as
+// the keys would.
+TEST(Blending, AClipSamplesWhatItsKeysGiveWhetherAPartMovesOrStays) {
+  const Vector3 zero_below(-0.0f, 0, 0);
+  const BonePose frames[][3] = {
+      {{{1, 2, 3}, Euler(0, 10, 0)}, {{0, 0, 0}, Euler(5, 0, 0), {2, 2, 2}}, {zero_below, kIdentity}},
+      {{{1, 2, 3}, Euler(0, 20, 0)}, {{0, 1, 0}, Euler(5, 0, 0), {2, 2, 2}}, {kZero, kIdentity, {1, 3, 1}}},
+      {{{1, 2, 3}, Euler(0, 40, 0)}, {{0, 0, 0}, Euler(5, 0, 0), {2, 2, 2}}, {zero_below, kIdentity}}};
+  const Ref<AnimationClip> clip = MakeAsset<AnimationClip>();
+  clip->SetKeys(std::vector<std::string>{"Turns", "Bobs", "Flips"}, {&frames[0][0], &frames[0][0] + 9}, 2);
+  const auto bits = [](const auto& value) {
+    return std::vector<char>(reinterpret_cast<const char*>(&value),
+                             reinterpret_cast<const char*>(&value + 1));
+  };
+  const std::span<const BonePose> keys = clip->Keys();
+  for (const float time : {0.0f, 0.3f, 0.5f, 1.0f, 1.7f, 2.0f}) {
+    const AnimationClip::FramePair pair = clip->FramesAt(time);
+    for (size_t track = 0; track < 3; ++track) {
+      SCOPED_TRACE(fmt::format("track {} at {} s", track, time));
+      const BonePose &a = keys[pair.before * 3 + track], &b = keys[pair.after * 3 + track];
+      const BonePose sampled = clip->Between(pair, track);
+      EXPECT_EQ(bits(sampled.position), bits(LerpUnclamped(a.position, b.position, pair.blend)));
+      EXPECT_EQ(bits(sampled.rotation),
+                bits(Quaternion(a.rotation + (b.rotation - a.rotation) * pair.blend)));
+      EXPECT_EQ(bits(sampled.scale), bits(LerpUnclamped(a.scale, b.scale, pair.blend)));
+    }
+  }
+}
+
 TEST_F(Playback, AClipThatNamesABoneTwiceCountsBothTracksAsTwoClipsWould) {
   PoseGraph graph(1);
   ClipNode twice(SlideClip({"Hips", "Hips"}, 4, 4));

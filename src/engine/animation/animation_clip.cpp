@@ -1,5 +1,7 @@
 #include "engine/animation/animation_clip.h"
 
+#include <cstring>
+
 #include "engine/base/text.h"
 #include "engine/reflection/declare.h"
 
@@ -34,11 +36,26 @@ void AnimationClip::SetKeys(std::span<const std::string> bones, std::vector<Bone
   last_frame_ = bones.empty() ? 0 : static_cast<int>(keys.size() / bones.size()) - 1;
   keys_ = std::move(keys);
   length_ = length;
+
+  rotations_.clear();
+  for (const BonePose& key : keys_) rotations_.push_back(key.rotation);
+  shapes_.clear();
+  // To the bit, so that sampling a value that stays gives exactly what sampling the keys would.
+  const auto same = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (size_t track = 0; track < bones_.size(); ++track) {
+    Shape& shape = shapes_.emplace_back(keys_[track].position, keys_[track].scale);
+    for (size_t key = track + bones_.size(); key < keys_.size(); key += bones_.size()) {
+      shape.position_moves |= !same(keys_[key].position, shape.position);
+      shape.scale_moves |= !same(keys_[key].scale, shape.scale);
+    }
+  }
 }
 
 void AnimationClip::CopyKeys(const AnimationClip& from) {
   bones_ = from.bones_;
   keys_ = from.keys_;
+  rotations_ = from.rotations_;
+  shapes_ = from.shapes_;
   last_frame_ = from.last_frame_;
   length_ = from.length_;
 }
@@ -62,8 +79,7 @@ AnimationClip::FramePair AnimationClip::FramesAt(float seconds) const {
   const float position = length_ > 0 ? LocalTime(seconds) / length_ * static_cast<float>(last_frame_) : 0;
   const int before = std::min(static_cast<int>(position), last_frame_);
   const int after = std::min(before + 1, last_frame_);
-  return {keys_.data() + before * bones_.size(), keys_.data() + after * bones_.size(),
-          position - static_cast<float>(before)};
+  return {static_cast<size_t>(before), static_cast<size_t>(after), position - static_cast<float>(before)};
 }
 
 }  // namespace qx

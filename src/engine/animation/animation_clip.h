@@ -39,12 +39,13 @@ struct ClipCurve {
 };
 
 // The motion of some bones, which it knows by name. Keys are evenly spaced and stored frame by frame, so
-// sampling reads two runs of memory and searches for nothing.
+// sampling reads two runs of memory and searches for nothing. Most bones only turn, so for sampling the
+// rotations lie apart from the rest, and a position or scale that stays the same all through is kept once.
 class AnimationClip : public Asset {
  public:
-  // The two frames around a moment, with one pose for each track, and how far between them it lies.
+  // The two frames around a moment, and how far between them it lies.
   struct FramePair {
-    const BonePose *before, *after;
+    size_t before, after;
     float blend;
   };
 
@@ -63,20 +64,46 @@ class AnimationClip : public Asset {
   // Any time as a time within the clip: wrapped if it loops, and clamped otherwise.
   float LocalTime(float seconds) const;
   FramePair FramesAt(float seconds) const;
+  // A track's pose between the two frames. Its rotation is a little short, which blending's final
+  // normalisation makes up for.
+  BonePose Between(const FramePair& frames, size_t track) const;
 
   bool loops = false;
   std::vector<ClipCurve> curves;
 
  protected:
-  void OnDestroy() override { keys_ = {}, bones_ = {}; }
+  void OnDestroy() override { keys_ = {}, bones_ = {}, rotations_ = {}, shapes_ = {}; }
 
  private:
+  // What a track does apart from turning. A position or scale that moves is read from the keys.
+  struct Shape {
+    Vector3 position, scale;
+    bool position_moves = false, scale_moves = false;
+  };
+
   std::vector<int32_t> bones_;
   std::vector<BonePose> keys_;
+  std::vector<Quaternion> rotations_;  // Those of the keys, on their own.
+  std::vector<Shape> shapes_;          // By track.
   std::vector<ClipEvent> events_;
   int last_frame_ = 0;
   float length_ = 0;
 };
+
+inline BonePose AnimationClip::Between(const FramePair& frames, size_t track) const {
+  const size_t tracks = bones_.size();
+  const Quaternion &a = rotations_[frames.before * tracks + track],
+                   &b = rotations_[frames.after * tracks + track];
+  const Shape& shape = shapes_[track];
+  // A value that stays is sampled as one that moves would be, from itself to itself.
+  const auto sample = [&](bool moves, const Vector3& still, Vector3 BonePose::*part) {
+    if (!moves) return LerpUnclamped(still, still, frames.blend);
+    return LerpUnclamped(keys_[frames.before * tracks + track].*part,
+                         keys_[frames.after * tracks + track].*part, frames.blend);
+  };
+  return {sample(shape.position_moves, shape.position, &BonePose::position), a + (b - a) * frames.blend,
+          sample(shape.scale_moves, shape.scale, &BonePose::scale)};
+}
 
 // The bones that a layer may move. A name stands for that bone and all below it; the nearest named one
 // decides.

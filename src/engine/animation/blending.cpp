@@ -3,14 +3,6 @@
 namespace qx {
 namespace {
 
-// Its rotation is a little short, which the final normalisation makes up for.
-BonePose Between(const AnimationClip::FramePair& frames, size_t track) {
-  const BonePose &a = frames.before[track], &b = frames.after[track];
-  return {LerpUnclamped(a.position, b.position, frames.blend),
-          a.rotation + (b.rotation - a.rotation) * frames.blend,
-          LerpUnclamped(a.scale, b.scale, frames.blend)};
-}
-
 // Clips agree with each other first: two that are both half a turn from the pose below must not cancel. So
 // the first clip on a bone turns to the side of the pose below, and the others to the side of their sum.
 void Accumulate(PoseSum& sum, const BonePose& key, float weight, const Quaternion& side) {
@@ -36,7 +28,8 @@ void AddClipPose(const AnimationClip& clip, float time, float weight, std::span<
     const int slot = slots[track];
     if (slot < 0) continue;
     PoseSum& sum = sums[slot];
-    Accumulate(sum, Between(frames, track), weight, sum.weight > 0 ? sum.rotation : below[slot].rotation);
+    Accumulate(sum, clip.Between(frames, track), weight,
+               sum.weight > 0 ? sum.rotation : below[slot].rotation);
   }
 }
 
@@ -48,7 +41,7 @@ void BlendClipPose(const AnimationClip& clip, float time, float weight, std::spa
     if (slot < 0 || mask[slot] == 0) continue;
     BonePose& bone = pose[slot];
     PoseSum sum;
-    Accumulate(sum, Between(frames, track), weight, bone.rotation);
+    Accumulate(sum, clip.Between(frames, track), weight, bone.rotation);
     Resolve(sum, mask[slot], bone);
   }
 }
@@ -59,7 +52,7 @@ void AddClipMotion(const AnimationClip& clip, float time, float weight, std::spa
   for (size_t track = 0; track < slots.size(); ++track) {
     const int slot = slots[track];
     if (slot < 0 || mask[slot] == 0) continue;
-    const BonePose key = Between(frames, track);
+    const BonePose key = clip.Between(frames, track);
     const BonePose& first = clip.Keys()[track];
     const float share = weight * mask[slot];
     pose[slot].position += (key.position - first.position) * share;
