@@ -24,6 +24,12 @@ constexpr float kModelledBuild = 0.15f;
 // The share of the fat shape that the fattest build shows.
 constexpr float kMostFat = 0.8f;
 
+// Bit for bit, so that a write is left out only where it would change nothing.
+bool SameBits(const Color& a, const Color& b) {
+  using Bits = std::array<uint32_t, 4>;
+  return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+}
+
 bool ShowsSkin(PartType type) {
   using enum PartType;
   return type != None && type != Eye && type != EyeBrow && type != EyeLash && type != Hair;
@@ -32,7 +38,7 @@ bool ShowsSkin(PartType type) {
 }  // namespace
 
 BlendShape::BlendShape(SkinnedMeshRenderer& renderer, float color_speed)
-    : Render(renderer), Mat(renderer.SharedMaterial()), ColorSpeed(color_speed) {
+    : Mat(renderer.SharedMaterial()), ColorSpeed(color_speed), Render(renderer) {
   GameMaterialHelper::ApplyMaterialSkin(Mat, true);
   GameMaterialHelper::ApplyMaterialSkinBoobTexture(Mat, GameMaterialHelper::SkinBoobTexture(), true);
   UpdatePartType();
@@ -60,7 +66,9 @@ void BlendShape::UpdateSkinBlend(float skinness) {
 void BlendShape::UpdateBaseColor(const Color& color) {
   if (!Render || PartType == qx::PartType::Hair) return;
   DestBaseColor = color;
-  if (!std::exchange(BaseColorIsInit, true)) CurrentBaseColor = color;
+  if (std::exchange(BaseColorIsInit, true)) return;
+  CurrentBaseColor = color;
+  painted_stamp_ = kNotPainted;
 }
 
 void BlendShape::UpdateSkinColor(const Color& color, const Color& deep_color, float skinness) {
@@ -76,8 +84,15 @@ void BlendShape::UpdateSkinDeepColor(const Color& deep_color) {
 
 void BlendShape::OnUpdate() {
   if (!IsApplyBaseColor) return;
+  const Color painted = CurrentBaseColor;
   CurrentBaseColor = Lerp(CurrentBaseColor, DestBaseColor, ColorSpeed * Time::Delta());
+  // A settled fade would write the same colour every frame. The material still holds it while its stamp is
+  // the one that it had after our write, whoever else uses it.
+  const Material* material = static_cast<const Material*>(Mat.Untyped().get());
+  if (!material) return void(painted_stamp_ = kNotPainted);
+  if (material->Stamp() == painted_stamp_ && SameBits(CurrentBaseColor, painted)) return;
   GameMaterialHelper::ApplyMaterialBaseColor(Mat, CurrentBaseColor);
+  painted_stamp_ = material->Stamp();
 }
 
 }  // namespace avatar

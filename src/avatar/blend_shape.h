@@ -21,7 +21,8 @@ class BlendShapeInfo : public Component {
 namespace avatar {
 
 // The build and the skin of one of an avatar's meshes. It works on the renderer's shared material.
-class BlendShape {
+// Every frame's fade reads one cache line of it: the fields that it needs come first.
+class alignas(64) BlendShape {
  public:
   BlendShape(SkinnedMeshRenderer& renderer, float color_speed);
 
@@ -36,16 +37,22 @@ class BlendShape {
   // One frame of the fade.
   void OnUpdate();
 
-  Handle<SkinnedMeshRenderer> Render;
   Ref<Material> Mat;
-  qx::PartType PartType = qx::PartType::None;
   float ColorSpeed;  // The share of the remaining difference that a second covers.
-  int FatBlendIndex = -1, ThinBlendIndex = -1;
   bool IsApplyBaseColor = false;
 
  private:
   bool BaseColorIsInit = false;
+  // The material's stamp just after it was given the present colour; none while it has not been.
+  uint64_t painted_stamp_ = kNotPainted;
   Color CurrentBaseColor, DestBaseColor;
+
+  static constexpr uint64_t kNotPainted = UINT64_MAX;  // No stamp is ever as large.
+
+ public:
+  Handle<SkinnedMeshRenderer> Render;
+  qx::PartType PartType = qx::PartType::None;
+  int FatBlendIndex = -1, ThinBlendIndex = -1;
 };
 
 }  // namespace avatar

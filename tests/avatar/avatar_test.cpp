@@ -120,6 +120,43 @@ TEST_F(Avatars, FaceBuildAndSkinFollowTheirValues) {
   EXPECT_FLOAT_EQ(nose->LocalScale().z, 1);
 }
 
+// A settled fade is not written again, yet whatever else changes the material is undone in the next frame as
+// it was while the fade ran.
+TEST_F(Avatars, ASettledSkinColourStillWinsOverOtherWritesToItsMaterial) {
+  Charactor& unit = Create<Charactor>(1, CharacterModels());
+  BakeBlendShape* face = nullptr;
+  AvatarOf(unit).InitBakeBlendShape([&](BakeBlendShape* ready) { face = ready; });
+  Load(unit);
+  ASSERT_TRUE(face);
+  face->ColorSpeed = 1000;  // Each fade settles within a frame.
+  face->Init();
+  const Color skin{0.5f, 0.4f, 0.3f};
+  face->UpdateBaseColor(skin);
+  avatar::BlendShape& body = *face->GetBlendShapeInfo(PartType::Upper);
+  Step(2);
+  ASSERT_EQ(body.Mat->GetColor("_BaseColor"), skin);
+  const uint64_t settled = body.Mat->Stamp();
+  Step(2);
+  EXPECT_EQ(body.Mat->Stamp(), settled) << "the same colour was written again";
+
+  const struct {
+    const char* change;
+    std::function<void(avatar::BlendShape&)> make;
+  } changes[] = {
+      {"its own colour", [](avatar::BlendShape& entry) { entry.Mat->SetColor("_BaseColor", kWhite); }},
+      {"another value", [](avatar::BlendShape& entry) { entry.Mat->SetFloat("_SkinBlend", 0.5f); }},
+      {"all values", [](avatar::BlendShape& entry) { entry.Mat->Clear(); }},
+      {"a copy of another's",
+       [](avatar::BlendShape& entry) { static_cast<ShaderInputs&>(*entry.Mat) = *Material::Default(); }},
+      {"another material", [](avatar::BlendShape& entry) { entry.Mat = Material::Default()->Clone(); }},
+  };
+  for (const auto& [change, make] : changes) {
+    make(body);
+    Step();
+    EXPECT_EQ(body.Mat->GetColor("_BaseColor"), skin) << "after a change of " << change;
+  }
+}
+
 // A face is usually set up before the first distance test has chosen the level that is then shown.
 TEST_F(Avatars, TheBuildShowsAtEveryLevelOfDetail) {
   Charactor& unit = Create<Charactor>(1, CharacterModels());

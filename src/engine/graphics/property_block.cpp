@@ -1,8 +1,37 @@
 #include "engine/graphics/property_block.h"
 
+#include <atomic>
+
 namespace qx {
+namespace {
+
+// Loading threads build materials too.
+std::atomic<uint64_t> last_stamp = 0;
+
+}  // namespace
+
+PropertyBlock::PropertyBlock(PropertyBlock&& other) noexcept
+    : stamp_(other.stamp_),
+      runs_(std::move(other.runs_)),
+      numbers_(std::move(other.numbers_)),
+      textures_(std::move(other.textures_)) {
+  other.Restamp();
+}
+
+PropertyBlock& PropertyBlock::operator=(PropertyBlock&& other) noexcept {
+  if (this == &other) return *this;
+  stamp_ = other.stamp_;
+  runs_ = std::move(other.runs_);
+  numbers_ = std::move(other.numbers_);
+  textures_ = std::move(other.textures_);
+  other.Restamp();
+  return *this;
+}
+
+void PropertyBlock::Restamp() { stamp_ = last_stamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 void PropertyBlock::SetVectors(PropertyId id, std::span<const Vector4> values) {
+  Restamp();
   auto run = std::ranges::find(runs_, id, &Run::id);
   if (run == runs_.end()) run = runs_.insert(run, {id, 0, 0, 0});
   run->count = static_cast<uint32_t>(values.size());
@@ -15,6 +44,7 @@ void PropertyBlock::SetVectors(PropertyId id, std::span<const Vector4> values) {
 }
 
 void PropertyBlock::SetTexture(PropertyId id, Ref<Texture> texture) {
+  Restamp();
   for (auto& [key, held] : textures_) {
     if (key == id) return void(held = std::move(texture));
   }
@@ -22,6 +52,7 @@ void PropertyBlock::SetTexture(PropertyId id, Ref<Texture> texture) {
 }
 
 void PropertyBlock::Clear() {
+  Restamp();
   runs_.clear();
   numbers_.clear();
   textures_.clear();
@@ -47,6 +78,7 @@ const Ref<Texture>& PropertyBlock::GetTexture(PropertyId id) const {
 }
 
 void ShaderInputs::SetKeyword(PropertyId keyword, bool enabled) {
+  Restamp();
   std::erase(keywords_, keyword);
   if (enabled) keywords_.push_back(keyword);
 }

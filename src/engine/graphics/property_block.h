@@ -22,6 +22,13 @@ struct PropertyId {
 // be read as a vector. Clearing and assigning keep the memory.
 class PropertyBlock {
  public:
+  PropertyBlock() = default;
+  PropertyBlock(const PropertyBlock&) = default;
+  PropertyBlock& operator=(const PropertyBlock&) = default;
+  // The block that is moved from takes a stamp of its own, as it no longer holds those values.
+  PropertyBlock(PropertyBlock&& other) noexcept;
+  PropertyBlock& operator=(PropertyBlock&& other) noexcept;
+
   void SetFloat(PropertyId id, float value) { SetVector(id, {value, 0, 0, 0}); }
   void SetInt(PropertyId id, int value) { SetFloat(id, static_cast<float>(value)); }
   void SetColor(PropertyId id, const Color& value) { SetVector(id, value.ToVector()); }
@@ -40,12 +47,22 @@ class PropertyBlock {
   bool Has(PropertyId id) const { return !GetVectors(id).empty() || GetTexture(id); }
   bool IsEmpty() const { return runs_.empty() && textures_.empty(); }
 
+  // Names what the block holds now. Every change gives it a stamp that no block has had before, and a copy
+  // shares it with its source until either changes, so a caller that remembers the stamp after its own edit
+  // knows, while the stamp is the same, that the block still holds what it wrote. Blocks that were never
+  // changed read 0.
+  uint64_t Stamp() const { return stamp_; }
+
+ protected:
+  void Restamp();
+
  private:
   struct Run {
     PropertyId id;
     uint32_t first, count, capacity;
   };
 
+  uint64_t stamp_ = 0;
   std::vector<Run> runs_;
   std::vector<Vector4> numbers_;
   std::vector<std::pair<PropertyId, Ref<Texture>>> textures_;

@@ -1,0 +1,60 @@
+#include "engine/graphics/material.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace qx {
+namespace {
+
+// Callers that remember a stamp skip writes on its strength, so a change that kept it would leave them stale.
+TEST(PropertyBlocks, EveryChangeGivesANewStampThatACopyShares) {
+  ShaderInputs block;
+  EXPECT_EQ(block.Stamp(), 0u);
+  std::set<uint64_t> seen{0};
+  const auto expect_new = [&](const char* change) {
+    EXPECT_TRUE(seen.insert(block.Stamp()).second) << change << " kept a stamp that was seen before";
+  };
+
+  const struct {
+    const char* change;
+    std::function<void(ShaderInputs&)> make;
+  } changes[] = {
+      {"a new float", [](ShaderInputs& b) { b.SetFloat("_A", 1); }},
+      {"the same float", [](ShaderInputs& b) { b.SetFloat("_A", 1); }},
+      {"a colour", [](ShaderInputs& b) { b.SetColor("_A", kWhite); }},
+      {"a matrix", [](ShaderInputs& b) { b.SetMatrix("_M", Matrix4(1)); }},
+      {"a texture", [](ShaderInputs& b) { b.SetTexture("_T", nullptr); }},
+      {"a keyword", [](ShaderInputs& b) { b.SetKeyword("_K", true); }},
+      {"clearing", [](ShaderInputs& b) { b.Clear(); }},
+  };
+  for (const auto& [change, make] : changes) {
+    make(block);
+    expect_new(change);
+  }
+
+  block.SetFloat("_A", 2);
+  ShaderInputs copy = block;
+  EXPECT_EQ(copy.Stamp(), block.Stamp());
+  copy.SetFloat("_A", 3);
+  EXPECT_TRUE(seen.insert(copy.Stamp()).second);
+  EXPECT_EQ(block.GetFloat("_A"), 2);
+
+  ShaderInputs assigned;
+  assigned.SetFloat("_B", 1);
+  assigned = copy;
+  EXPECT_EQ(assigned.Stamp(), copy.Stamp());
+
+  // What is moved takes its stamp along; what it leaves behind holds other values.
+  const uint64_t moving = copy.Stamp();
+  ShaderInputs moved = std::move(copy);
+  EXPECT_EQ(moved.Stamp(), moving);
+  EXPECT_TRUE(seen.insert(copy.Stamp()).second);
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.Stamp(), moving);
+  EXPECT_TRUE(seen.insert(moved.Stamp()).second);
+  EXPECT_EQ(assigned.GetFloat("_A"), 3);
+}
+
+}  // namespace
+}  // namespace qx
