@@ -72,17 +72,25 @@ void BodyPartIdentify::SwitchLOD(EViewLOD lod) {
 }
 
 void BodyPartIdentify::Update() {
-  if (!Owner || LodSwitcher.GetCurrentLOD() != 0) return;
-  CheckSkinnedMeshRenerderInCameraViewport(0);
-  CheckSkinnedMeshRenerderInCameraViewport(1);
+  // Most parts are worn at a coarser level: they need not look at their wearer.
+  if (LodSwitcher.GetCurrentLOD() != 0 || !Owner) return;
+  const bool near_view = IsNearView();
+  PoseOffscreen(0, near_view);
+  PoseOffscreen(1, near_view);
 }
 
 void BodyPartIdentify::CheckSkinnedMeshRenerderInCameraViewport(int lodIndex) {
-  const VisualLodSwitcher::Renderers* renderers = LodSwitcher.GetSkinnedMeshByLodIndex(lodIndex);
+  if (LodSwitcher.GetSkinnedMeshByLodIndex(lodIndex)) PoseOffscreen(lodIndex, IsNearView());
+}
+
+// Only the four sides count: distance is for the levels of detail to judge.
+bool BodyPartIdentify::IsNearView() const {
+  return CameraHelper::IsSphereInteractLeftRightUpDown(Owner->ClientPosition(), kOffscreenSkinningRadius);
+}
+
+void BodyPartIdentify::PoseOffscreen(int lod_index, bool near_view) {
+  const VisualLodSwitcher::Renderers* renderers = LodSwitcher.GetSkinnedMeshByLodIndex(lod_index);
   if (!renderers) return;
-  // Only the four sides count: distance is for the levels of detail to judge.
-  const bool near_view =
-      CameraHelper::IsSphereInteractLeftRightUpDown(Owner->ClientPosition(), kOffscreenSkinningRadius);
   for (const Handle<SkinnedMeshRenderer>& renderer : *renderers) {
     if (renderer) renderer->update_when_offscreen = near_view;
   }

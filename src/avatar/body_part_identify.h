@@ -36,18 +36,23 @@ class BodyPartIdentify : public Component {
   void Update() override;
   void CheckSkinnedMeshRenerderInCameraViewport(int lodIndex);
 
+  // What Update reads comes first, in the lines of the component that the frame fetches ahead.
+  Handle<UnitBase> Owner;
+  VisualLodSwitcher LodSwitcher;
+
   int BodyPartType = 0;  // Its slot.
   // The bone that the whole part hangs from. If empty, its meshes are skinned to the skeleton instead.
   std::string BindAssignBoneName;
   Handle<SceneObject> OrigBone;  // If missing, the first child whose name contains the next field.
   std::string m_sBoneName = "Bip";
 
-  Handle<UnitBase> Owner;
-  VisualLodSwitcher LodSwitcher;
   // What the last binding added to its spring bones.
   std::vector<Handle<SpringBoneCollider>> borrowed_colliders;
 
  private:
+  bool IsNearView() const;
+  void PoseOffscreen(int lod_index, bool near_view);
+
   std::vector<Skin> skins_;
 };
 
