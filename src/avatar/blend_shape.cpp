@@ -38,7 +38,7 @@ bool ShowsSkin(PartType type) {
 }  // namespace
 
 BlendShape::BlendShape(SkinnedMeshRenderer& renderer, float color_speed)
-    : Mat(renderer.SharedMaterial()), ColorSpeed(color_speed), Render(renderer) {
+    : ColorSpeed(color_speed), Mat(renderer.SharedMaterial()), Render(renderer) {
   GameMaterialHelper::ApplyMaterialSkin(Mat, true);
   GameMaterialHelper::ApplyMaterialSkinBoobTexture(Mat, GameMaterialHelper::SkinBoobTexture(), true);
   UpdatePartType();
@@ -68,7 +68,7 @@ void BlendShape::UpdateBaseColor(const Color& color) {
   DestBaseColor = color;
   if (std::exchange(BaseColorIsInit, true)) return;
   CurrentBaseColor = color;
-  painted_stamp_ = kNotPainted;
+  painted_ = nullptr;
 }
 
 void BlendShape::UpdateSkinColor(const Color& color, const Color& deep_color, float skinness) {
@@ -86,13 +86,24 @@ void BlendShape::OnUpdate() {
   if (!IsApplyBaseColor) return;
   const Color painted = CurrentBaseColor;
   CurrentBaseColor = Lerp(CurrentBaseColor, DestBaseColor, ColorSpeed * Time::Delta());
-  // A settled fade would write the same colour every frame. The material still holds it while its stamp is
-  // the one that it had after our write, whoever else uses it.
-  const Material* material = static_cast<const Material*>(Mat.Untyped().get());
-  if (!material) return void(painted_stamp_ = kNotPainted);
-  if (material->Stamp() == painted_stamp_ && SameBits(CurrentBaseColor, painted)) return;
+  Material* material = static_cast<Material*>(Mat.Untyped().get());
+  if (!material) return void(painted_ = nullptr);
+  // A settled fade would write the same colour every frame, to a material that still holds it unless someone
+  // else has changed it since.
+  if (material == painted_ && SameBits(CurrentBaseColor, painted)) {
+    const uint64_t count = PropertyBlock::WatchedChanges();
+    if (count == painted_count_) return;
+    if (material->Stamp() == painted_stamp_) {
+      // Perhaps a copy at the address of the one that was watched.
+      material->Watch();
+      return void(painted_count_ = count);
+    }
+  }
   GameMaterialHelper::ApplyMaterialBaseColor(Mat, CurrentBaseColor);
+  material->Watch();
+  painted_ = material;
   painted_stamp_ = material->Stamp();
+  painted_count_ = PropertyBlock::WatchedChanges();
 }
 
 }  // namespace avatar

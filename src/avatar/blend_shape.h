@@ -37,22 +37,28 @@ class alignas(64) BlendShape {
   // One frame of the fade.
   void OnUpdate();
 
-  Ref<Material> Mat;
+ private:
+  Color CurrentBaseColor, DestBaseColor;
+  // The material that was seen to hold the present colour while the watched blocks' count stood here; none if
+  // it has not been since the colour last changed without a write.
+  const Material* painted_ = nullptr;
+  uint64_t painted_count_ = 0;
+
+ public:
   float ColorSpeed;  // The share of the remaining difference that a second covers.
   bool IsApplyBaseColor = false;
 
  private:
   bool BaseColorIsInit = false;
-  // The material's stamp just after it was given the present colour; none while it has not been.
-  uint64_t painted_stamp_ = kNotPainted;
-  Color CurrentBaseColor, DestBaseColor;
-
-  static constexpr uint64_t kNotPainted = UINT64_MAX;  // No stamp is ever as large.
 
  public:
+  Ref<Material> Mat;  // Its address ends the first line, where the fade reads it.
   Handle<SkinnedMeshRenderer> Render;
   qx::PartType PartType = qx::PartType::None;
   int FatBlendIndex = -1, ThinBlendIndex = -1;
+
+ private:
+  uint64_t painted_stamp_ = 0;  // The material's stamp then.
 };
 
 }  // namespace avatar

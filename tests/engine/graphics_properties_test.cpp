@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace qx {
@@ -54,6 +55,42 @@ TEST(PropertyBlocks, EveryChangeGivesANewStampThatACopyShares) {
   EXPECT_EQ(assigned.Stamp(), moving);
   EXPECT_TRUE(seen.insert(moved.Stamp()).second);
   EXPECT_EQ(assigned.GetFloat("_A"), 3);
+}
+
+// Whoever watches skips looking at a block while the count stands still.
+TEST(PropertyBlocks, EveryChangeAndEndOfAWatchedOneMovesTheCount) {
+  const auto moves = [](const std::function<void()>& change) {
+    const uint64_t before = PropertyBlock::WatchedChanges();
+    change();
+    return PropertyBlock::WatchedChanges() != before;
+  };
+  auto watched = std::make_unique<ShaderInputs>();
+  ShaderInputs other;
+  other.SetFloat("_B", 1);
+  EXPECT_FALSE(moves([&] { watched->SetFloat("_A", 1); }));
+  watched->Watch();
+
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"a float", [&] { watched->SetFloat("_A", 2); }},
+      {"a texture", [&] { watched->SetTexture("_T", nullptr); }},
+      {"a keyword", [&] { watched->SetKeyword("_K", true); }},
+      {"clearing", [&] { watched->Clear(); }},
+      {"copying into it", [&] { *watched = other; }},
+      {"moving into it", [&] { *watched = ShaderInputs(other); }},
+      {"moving it out", [&] { ShaderInputs taken = std::move(*watched); }},
+      {"its end", [&] { watched.reset(); }},
+  };
+  for (const auto& [change, make] : changes) EXPECT_TRUE(moves(make)) << change;
+
+  // Copies are blocks of their own, and the others were never watched.
+  ShaderInputs source;
+  source.Watch();
+  ShaderInputs copy = source;
+  EXPECT_FALSE(moves([&] { copy.SetFloat("_A", 1); }));
+  EXPECT_FALSE(moves([&] { other.SetFloat("_B", 2); }));
 }
 
 }  // namespace

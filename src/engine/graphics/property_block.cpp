@@ -6,9 +6,22 @@ namespace qx {
 namespace {
 
 // Loading threads build materials too.
-std::atomic<uint64_t> last_stamp = 0;
+std::atomic<uint64_t> last_stamp = 0, watched_changes = 0;
 
 }  // namespace
+
+PropertyBlock::PropertyBlock(const PropertyBlock& other)
+    : stamp_(other.stamp_), runs_(other.runs_), numbers_(other.numbers_), textures_(other.textures_) {}
+
+PropertyBlock& PropertyBlock::operator=(const PropertyBlock& other) {
+  if (this == &other) return *this;
+  runs_ = other.runs_;
+  numbers_ = other.numbers_;
+  textures_ = other.textures_;
+  stamp_ = other.stamp_;
+  CountIfWatched();
+  return *this;
+}
 
 PropertyBlock::PropertyBlock(PropertyBlock&& other) noexcept
     : stamp_(other.stamp_),
@@ -20,15 +33,27 @@ PropertyBlock::PropertyBlock(PropertyBlock&& other) noexcept
 
 PropertyBlock& PropertyBlock::operator=(PropertyBlock&& other) noexcept {
   if (this == &other) return *this;
-  stamp_ = other.stamp_;
   runs_ = std::move(other.runs_);
   numbers_ = std::move(other.numbers_);
   textures_ = std::move(other.textures_);
+  stamp_ = other.stamp_;
+  CountIfWatched();
   other.Restamp();
   return *this;
 }
 
-void PropertyBlock::Restamp() { stamp_ = last_stamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+PropertyBlock::~PropertyBlock() { CountIfWatched(); }
+
+uint64_t PropertyBlock::WatchedChanges() { return watched_changes.load(std::memory_order_relaxed); }
+
+void PropertyBlock::Restamp() {
+  stamp_ = last_stamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  CountIfWatched();
+}
+
+void PropertyBlock::CountIfWatched() const {
+  if (watched_) watched_changes.fetch_add(1, std::memory_order_relaxed);
+}
 
 void PropertyBlock::SetVectors(PropertyId id, std::span<const Vector4> values) {
   Restamp();

@@ -22,12 +22,14 @@ struct PropertyId {
 // be read as a vector. Clearing and assigning keep the memory.
 class PropertyBlock {
  public:
+  // A copy shares the stamp, but is not watched. The block that is moved from takes a stamp of its own, as it
+  // no longer holds those values.
   PropertyBlock() = default;
-  PropertyBlock(const PropertyBlock&) = default;
-  PropertyBlock& operator=(const PropertyBlock&) = default;
-  // The block that is moved from takes a stamp of its own, as it no longer holds those values.
+  PropertyBlock(const PropertyBlock& other);
+  PropertyBlock& operator=(const PropertyBlock& other);
   PropertyBlock(PropertyBlock&& other) noexcept;
   PropertyBlock& operator=(PropertyBlock&& other) noexcept;
+  ~PropertyBlock();
 
   void SetFloat(PropertyId id, float value) { SetVector(id, {value, 0, 0, 0}); }
   void SetInt(PropertyId id, int value) { SetFloat(id, static_cast<float>(value)); }
@@ -52,6 +54,11 @@ class PropertyBlock {
   // knows, while the stamp is the same, that the block still holds what it wrote. Blocks that were never
   // changed read 0.
   uint64_t Stamp() const { return stamp_; }
+  // From now on, each change of this block, and its end, moves WatchedChanges on. So one who watches many
+  // blocks, and has seen each of them hold what it wanted at one count, need look at none of them while the
+  // count stands still.
+  void Watch() { watched_ = true; }
+  static uint64_t WatchedChanges();
 
  protected:
   void Restamp();
@@ -62,7 +69,10 @@ class PropertyBlock {
     uint32_t first, count, capacity;
   };
 
+  void CountIfWatched() const;
+
   uint64_t stamp_ = 0;
+  bool watched_ = false;
   std::vector<Run> runs_;
   std::vector<Vector4> numbers_;
   std::vector<std::pair<PropertyId, Ref<Texture>>> textures_;
