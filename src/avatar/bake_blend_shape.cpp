@@ -3,6 +3,8 @@
 #include "avatar/body_part_identify.h"
 #include "avatar/face_assets.h"
 #include "core/log_subsystem.h"
+#include "engine/base/time.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/skinned_mesh_renderer.h"
 #include "engine/physics/collider.h"
@@ -75,12 +77,23 @@ void BakeBlendShape::OnDisable() {
 }
 
 void BakeBlendShape::Update() {
-  for (avatar::BlendShape& entry : Renders) entry.OnUpdate();
+  // An avatar whose colours have settled spares the walk over its meshes.
+  const float delta = Time::Delta();
+  const uint64_t count = PropertyBlock::WatchedChanges();
+  if (fades_rest_ && std::bit_cast<uint32_t>(delta) == std::bit_cast<uint32_t>(rest_delta_) &&
+      count == rest_count_)
+    return;
+  bool rest = true;
+  for (avatar::BlendShape& entry : Renders) rest &= entry.OnUpdate();
+  fades_rest_ = rest;
+  rest_delta_ = delta;
+  rest_count_ = PropertyBlock::WatchedChanges();
 }
 
 void BakeBlendShape::Init() {
   if (!FaceAsset) return LogSubsystem::LogError("FaceAsset组件缺失 FaceAsset == null");
   ResetBakeBlend();
+  fades_rest_ = false;
   Renders.clear();
   for (const auto& renderer : MeshesInUse(Object())) AddEntry(*renderer);
   InitFaceBone();
@@ -100,6 +113,7 @@ void BakeBlendShape::AddEntry(SkinnedMeshRenderer& renderer) {
   if (!renderer.mesh)
     return LogSubsystem::LogError("CreateBlendShapeInfo Render名字为:{} 的 sharedMesh为空",
                                   renderer.Object().Name());
+  fades_rest_ = false;
   avatar::BlendShape& entry = Renders.emplace_back(renderer, ColorSpeed);
   const auto& shapes = renderer.mesh->blend_shapes;
   for (int i = 0; HasIndex(shapes, i); ++i) {
@@ -116,6 +130,7 @@ void BakeBlendShape::Dress(avatar::BlendShape& entry) const {
 }
 
 void BakeBlendShape::InitBlendShapeInfo() {
+  fades_rest_ = false;
   for (avatar::BlendShape& entry : Renders) Dress(entry);
 }
 
@@ -128,12 +143,14 @@ void BakeBlendShape::AddAndUpdateBlendShapeInfo(Handle<SceneObject> part) {
 }
 
 void BakeBlendShape::ClearUselessPart() {
+  fades_rest_ = false;
   std::erase_if(Renders, [](const avatar::BlendShape& entry) {
     return !entry.Render || !SwitchOf(*entry.Render).IsActiveInHierarchy();
   });
 }
 
 avatar::BlendShape* BakeBlendShape::GetBlendShapeInfo(PartType type) {
+  fades_rest_ = false;
   const auto entry = std::ranges::find(Renders, type, &avatar::BlendShape::PartType);
   return entry == Renders.end() ? nullptr : &*entry;
 }
@@ -173,6 +190,7 @@ void BakeBlendShape::UpdateFatThinFactor(float fat_thinness) {
 void BakeBlendShape::UpdateBaseColor(const Color& color) {
   if (Approximately(color.ToVector(), SkinColor.ToVector())) return;
   SkinColor = color;
+  fades_rest_ = false;
   for (avatar::BlendShape& entry : Renders) entry.UpdateBaseColor(color);
 }
 

@@ -33,6 +33,7 @@ class BakeBlendShape : public Component {
   void AddAndUpdateBlendShapeInfo(Handle<SceneObject> part);
   // Forgets the meshes that are gone or not shown.
   void ClearUselessPart();
+  // The entry may be changed until the caller returns: the next frame's fade looks at it again.
   avatar::BlendShape* GetBlendShapeInfo(PartType type);
 
   void OnCreate() override;
@@ -59,6 +60,11 @@ class BakeBlendShape : public Component {
   std::vector<avatar::BlendShape> Renders;
   BoneBaseMap BaseBoneMapping;
   bool isInitCollider = false;
+  // Whether the last frame found every fade at rest, with the frame's length and the count of watched
+  // changes then. While both stay, and no entry has been touched since, another frame would change nothing.
+  bool fades_rest_ = false;
+  float rest_delta_ = 0;
+  uint64_t rest_count_ = 0;
 };
 
 }  // namespace qx

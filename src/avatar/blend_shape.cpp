@@ -82,21 +82,26 @@ void BlendShape::UpdateSkinDeepColor(const Color& deep_color) {
   if (Mat) Mat->SetColor("_SkinDeepColor", deep_color);
 }
 
-void BlendShape::OnUpdate() {
-  if (!IsApplyBaseColor) return;
+bool BlendShape::OnUpdate() {
+  if (!IsApplyBaseColor) return true;
   const Color painted = CurrentBaseColor;
   CurrentBaseColor = Lerp(CurrentBaseColor, DestBaseColor, ColorSpeed * Time::Delta());
+  const bool settled = SameBits(CurrentBaseColor, painted);
   Material* material = static_cast<Material*>(Mat.Untyped().get());
-  if (!material) return void(painted_ = nullptr);
+  if (!material) {
+    painted_ = nullptr;
+    return settled;
+  }
   // A settled fade would write the same colour every frame, to a material that still holds it unless someone
   // else has changed it since.
-  if (material == painted_ && SameBits(CurrentBaseColor, painted)) {
+  if (settled && material == painted_) {
     const uint64_t count = PropertyBlock::WatchedChanges();
-    if (count == painted_count_) return;
+    if (count == painted_count_) return true;
     if (material->Stamp() == painted_stamp_) {
       // Perhaps a copy at the address of the one that was watched.
       material->Watch();
-      return void(painted_count_ = count);
+      painted_count_ = count;
+      return true;
     }
   }
   GameMaterialHelper::ApplyMaterialBaseColor(Mat, CurrentBaseColor);
@@ -104,6 +109,7 @@ void BlendShape::OnUpdate() {
   painted_ = material;
   painted_stamp_ = material->Stamp();
   painted_count_ = PropertyBlock::WatchedChanges();
+  return false;
 }
 
 }  // namespace avatar

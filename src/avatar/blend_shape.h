@@ -34,8 +34,9 @@ class alignas(64) BlendShape {
   void UpdateBaseColor(const Color& color);
   void UpdateSkinColor(const Color& color, const Color& deep_color, float skinness);
   void UpdateSkinDeepColor(const Color& deep_color);
-  // One frame of the fade.
-  void OnUpdate();
+  // One frame of the fade. True if it changed nothing: then a frame as long changes nothing either, as long
+  // as no one changes the entry or a watched property block.
+  bool OnUpdate();
 
  private:
   Color CurrentBaseColor, DestBaseColor;

@@ -132,29 +132,62 @@ TEST_F(Avatars, ASettledSkinColourStillWinsOverOtherWritesToItsMaterial) {
   face->Init();
   const Color skin{0.5f, 0.4f, 0.3f};
   face->UpdateBaseColor(skin);
-  avatar::BlendShape& body = *face->GetBlendShapeInfo(PartType::Upper);
+  const auto body = [&] { return face->GetBlendShapeInfo(PartType::Upper); };
+  const Ref<Material> first = body()->Mat;
   Step(2);
-  ASSERT_EQ(body.Mat->GetColor("_BaseColor"), skin);
-  const uint64_t settled = body.Mat->Stamp();
+  ASSERT_EQ(first->GetColor("_BaseColor"), skin);
+  const uint64_t settled = first->Stamp();
   Step(2);
-  EXPECT_EQ(body.Mat->Stamp(), settled) << "the same colour was written again";
+  EXPECT_EQ(first->Stamp(), settled) << "the same colour was written again";
 
   const struct {
     const char* change;
-    std::function<void(avatar::BlendShape&)> make;
+    std::function<void()> make;
   } changes[] = {
-      {"its own colour", [](avatar::BlendShape& entry) { entry.Mat->SetColor("_BaseColor", kWhite); }},
-      {"another value", [](avatar::BlendShape& entry) { entry.Mat->SetFloat("_SkinBlend", 0.5f); }},
-      {"all values", [](avatar::BlendShape& entry) { entry.Mat->Clear(); }},
-      {"a copy of another's",
-       [](avatar::BlendShape& entry) { static_cast<ShaderInputs&>(*entry.Mat) = *Material::Default(); }},
-      {"another material", [](avatar::BlendShape& entry) { entry.Mat = Material::Default()->Clone(); }},
+      {"its own colour", [&] { first->SetColor("_BaseColor", kWhite); }},
+      {"another value", [&] { first->SetFloat("_SkinBlend", 0.5f); }},
+      {"all values", [&] { first->Clear(); }},
+      {"a copy of another's", [&] { static_cast<ShaderInputs&>(*first) = *Material::Default(); }},
+      {"another material", [&] { body()->Mat = Material::Default()->Clone(); }},
   };
   for (const auto& [change, make] : changes) {
-    make(body);
+    make();
     Step();
-    EXPECT_EQ(body.Mat->GetColor("_BaseColor"), skin) << "after a change of " << change;
+    EXPECT_EQ(body()->Mat->GetColor("_BaseColor"), skin) << "after a change of " << change;
+    Step();  // At rest again before the next change.
   }
+
+  const Color darker{0.4f, 0.3f, 0.2f};
+  face->UpdateBaseColor(darker);
+  Step();
+  EXPECT_EQ(body()->Mat->GetColor("_BaseColor"), darker);
+}
+
+// A fade comes to rest a little short of its goal when the share of a frame no longer moves it; a longer
+// frame or a faster fade takes it on.
+TEST_F(Avatars, ASkinColourAtRestMovesOnWithALongerFrameOrAFasterFade) {
+  Charactor& unit = Create<Charactor>(1, CharacterModels());
+  BakeBlendShape* face = nullptr;
+  AvatarOf(unit).InitBakeBlendShape([&](BakeBlendShape* ready) { face = ready; });
+  Load(unit);
+  ASSERT_TRUE(face);
+  const Color goal{0.3f, 0.3f, 0.3f};
+  face->UpdateBaseColor(goal);
+  const Ref<Material> material = face->GetBlendShapeInfo(PartType::Upper)->Mat;
+  const auto shown = [&] { return material->GetColor("_BaseColor"); };
+  Step(600);
+  const Color rest = shown();
+  ASSERT_NE(rest, goal) << "the fade came all the way, so this shows nothing";
+  Step(3);
+  ASSERT_EQ(shown(), rest);
+
+  Step(1, 10 * kFrame);
+  const Color moved = shown();
+  EXPECT_NE(moved, rest);
+  Step(3, 10 * kFrame);
+  face->GetBlendShapeInfo(PartType::Upper)->ColorSpeed = 1000;
+  Step();
+  EXPECT_EQ(shown(), goal);
 }
 
 // A face is usually set up before the first distance test has chosen the level that is then shown.
