@@ -26,6 +26,8 @@ constexpr bool IsSyncSlot(ControllerType type) { return type >= CT_SyncCommonMov
 
 constexpr float WholeDegrees(int thousandths) { return static_cast<float>(thousandths / 1000); }
 constexpr size_t SlotOf(ControllerType type) { return static_cast<size_t>(type); }
+constexpr uint16_t BitOf(size_t slot) { return static_cast<uint16_t>(1u << slot); }
+constexpr uint16_t BitOf(ControllerType type) { return BitOf(SlotOf(type)); }
 
 }  // namespace
 
@@ -35,6 +37,7 @@ UnitBase::~UnitBase() = default;
 void UnitBase::Init(std::string guid, uint64_t dig_guid, const Vector3& position, const Vector3& euler_angles,
                     bool auto_gravity) {
   m_sGuid = std::move(guid);
+  local_player_version_ = 0;
   m_iDigGuid = dig_guid;
   InitPosition = position;
   m_bAutoGravityState = auto_gravity;
@@ -102,18 +105,17 @@ void UnitBase::Update(int delta) {
 // Controllers run on scaled time, unlike the rest of the unit.
 void UnitBase::StepControllers() {
   // Each controller lies on its own in the heap: ask for them all at once rather than one after another.
-  for (SyncController* controller : m_lrSyncControllers) Prefetch(controller, kControllerLead);
-  for (const ControllerType type : kPlainSlots) {
-    if (const auto& controller = m_arControllers[SlotOf(type)]) Prefetch(controller.get(), kControllerLead);
-  }
+  for (unsigned bits = stepped_slots_; bits != 0; bits &= bits - 1)
+    Prefetch(m_arControllers[std::countr_zero(bits)].get(), kControllerLead);
   const int delta = TruncateToInt(Time::Delta() * 1000);
   if (FrameExcutor* executor = GetFrameExcutor()) {
     const bool logic_is_due = executor->CanExcute();
     if (logic_is_due) executor->Excute(true);
-    // By index, because a step may add and remove controllers.
-    for (size_t i = 0; i < m_lrSyncControllers.size(); ++i) {
-      SyncController& controller = *m_lrSyncControllers[i];
-      if (!controller.Actived()) continue;
+    // By index, and asking the bits each time, because a step may add, remove, start and stop controllers.
+    for (size_t i = 0; i < sync_count_; ++i) {
+      const size_t slot = sync_slots_[i];
+      if (!(stepped_slots_ & BitOf(slot))) continue;
+      auto& controller = static_cast<SyncController&>(*m_arControllers[slot]);
       if (logic_is_due) {
         controller.Update(delta);
       } else {
@@ -122,19 +124,41 @@ void UnitBase::StepControllers() {
     }
   }
   for (const ControllerType type : kPlainSlots) {
-    ControllerBase* controller = m_arControllers[SlotOf(type)].get();
-    if (controller && controller->Actived()) controller->Update(delta);
+    if (stepped_slots_ & BitOf(type)) m_arControllers[SlotOf(type)]->Update(delta);
   }
 }
 
 void UnitBase::LateUpdate(int delta) {
   for (const ControllerType type : kPlainSlots) {
-    if (ControllerBase* controller = m_arControllers[SlotOf(type)].get()) controller->LateUpdate(delta);
+    // The unit-sync controller's late step sends the local player's state, and has nothing to do for others.
+    if ((occupied_slots_ & BitOf(type)) && (type != CT_UnitSync || IsLocalPlayer()))
+      m_arControllers[SlotOf(type)]->LateUpdate(delta);
   }
   if (UnitVisualBase* visual = GetUnitVisual()) visual->LateUpdate(delta);
 }
 
-bool UnitBase::IsLocalPlayer() const { return m_sGuid == UnitManager::Instance().GetLocalPlayerGuid(); }
+void UnitBase::NoteControllerState(const ControllerBase& controller) {
+  const ControllerType type = controller.GetControllerType();
+  const size_t slot = SlotOf(type);
+  // A pooled controller may still name its last unit.
+  if (slot >= kSlotCount || m_arControllers[slot].get() != &controller) return;
+  occupied_slots_ |= BitOf(slot);
+  if (controller.Actived() && controller.HasFrameStep()) {
+    stepped_slots_ |= BitOf(slot);
+  } else {
+    stepped_slots_ &= static_cast<uint16_t>(~BitOf(slot));
+  }
+}
+
+// Asked several times in a frame, and the answer changes only with either guid.
+bool UnitBase::IsLocalPlayer() const {
+  if (local_player_version_ != UnitManager::LocalPlayerVersion()) {
+    is_local_player_ = m_sGuid == UnitManager::Instance().GetLocalPlayerGuid();
+    // Read after Instance(), which may have made the registry and moved the version on.
+    local_player_version_ = UnitManager::LocalPlayerVersion();
+  }
+  return is_local_player_;
+}
 
 Vector3 UnitBase::ClientPosition() const { return SubSceneManager::ServerToClientPosition(m_vPosition); }
 
@@ -171,9 +195,10 @@ ControllerBase* UnitBase::AddController(ControllerType type) {
   if (!controller) return nullptr;
 
   m_arControllers[SlotOf(type)] = std::move(created);
+  NoteControllerState(*controller);
   if (IsSyncSlot(type)) {
-    m_lrSyncControllers.push_back(static_cast<SyncController*>(controller));
-    GetController<UnitSyncController>(true)->AddDataOwner(*m_lrSyncControllers.back());
+    sync_slots_[sync_count_++] = static_cast<uint8_t>(SlotOf(type));
+    GetController<UnitSyncController>(true)->AddDataOwner(*static_cast<SyncController*>(controller));
   }
   return controller;
 }
@@ -183,10 +208,14 @@ void UnitBase::RemoveController(ControllerType type) {
   if (!controller) return;
   Guarded([controller] { controller->Reset(); });
   ControllerManager::RecycleController(std::exchange(m_arControllers[SlotOf(type)], nullptr));
+  occupied_slots_ &= static_cast<uint16_t>(~BitOf(type));
+  stepped_slots_ &= static_cast<uint16_t>(~BitOf(type));
   if (!IsSyncSlot(type)) return;
 
   auto* sync_controller = static_cast<SyncController*>(controller);
-  std::erase(m_lrSyncControllers, sync_controller);
+  const auto sync_slots = std::span(sync_slots_).first(sync_count_);
+  sync_count_ =
+      static_cast<uint8_t>(std::ranges::remove(sync_slots, SlotOf(type)).begin() - sync_slots.begin());
   if (auto* unit_sync = GetController<UnitSyncController>()) unit_sync->RemoveDataOwner(*sync_controller);
 }
 

@@ -296,10 +296,15 @@ class UnitBase : public Tracked,
   static void SetSign(uint32_t& signs, int sign, bool on);
 
  private:
+  friend ControllerBase;
+
   static constexpr size_t kSlotCount = static_cast<size_t>(ControllerType::CT_Count);
+  static constexpr size_t kSyncSlotCount = 5;
 
   void StepControllers();
   void RemoveControllers();
+  // Brings the slot's bits in line with its controller. Controllers call it when their active flag changes.
+  void NoteControllerState(const ControllerBase& controller);
 
   void OnMoveOrPoseChanged(ActorState& record, int flag, bool on);
   void UpdateMoveBehavior();
@@ -321,10 +326,19 @@ class UnitBase : public Tracked,
   // What every frame step reads comes first.
   bool m_bValid = false, m_bUseTemplate = false, resetting_ = false;
   bool m_bAutoGravityState = false, m_bEnabledAutoGravity = false, m_bUseGravity = false;
+  // The frame steps read these rather than the controllers, which lie all over the heap. One bit for each
+  // slot:
+  uint16_t occupied_slots_ = 0;
+  uint16_t stepped_slots_ = 0;  // Its controller is active, and has a frame step.
+  // The sync controllers' slots, in the order they were added.
+  std::array<uint8_t, kSyncSlotCount> sync_slots_{};
+  uint8_t sync_count_ = 0;
+  // IsLocalPlayer's answer, while the registry's local player version is this.
+  mutable bool is_local_player_ = false;
+  mutable uint32_t local_player_version_ = 0;
   UnitTypeDefine m_utdUnitType = UnitTypeDefine::None;
   Vector3 m_vPosition, m_vDirection = kForward;
   int m_iFacePitch = 0, m_iFaceYaw = 0;
-  std::vector<SyncController*> m_lrSyncControllers;  // Those of the slots, in the order they were added.
   std::array<std::shared_ptr<ControllerBase>, kSlotCount> m_arControllers;
   std::array<std::shared_ptr<ActorState>, static_cast<size_t>(StateType::StateCount)> m_arUnitStateMap;
   Handle<SceneObject> CurrentStayObject;

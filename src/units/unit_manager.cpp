@@ -36,6 +36,7 @@ Handle<SceneObject> RootNode(Handle<SceneObject>& node, const char* name) {
 
 UnitManager& UnitManager::CreateInstance() {
   s_rInstance = new UnitManager;
+  ++s_local_player_version;
   LuaAroundUnitMonitor::Clear();
   return *s_rInstance;
 }
@@ -45,6 +46,7 @@ void UnitManager::DestroyUnitManager() {
   s_rInstance->Reset();
   // A script may have asked for this from inside a pass.
   KeepUntilFrameEnds(std::shared_ptr<UnitManager>(std::exchange(s_rInstance, nullptr)));
+  ++s_local_player_version;
 }
 
 std::shared_ptr<UnitBase> UnitManager::GetValidUnit(UnitTypeDefine type) {
@@ -248,6 +250,7 @@ uint64_t UnitManager::GetUnitDigGuidByClientObjectId(uint64_t client_object_id) 
 void UnitManager::SetLocalPlayerGuid(std::string guid, uint64_t dig_guid) {
   m_iLocalPlayerGuid = std::move(guid);
   m_iLocalPlayerDigGuid = dig_guid;
+  ++s_local_player_version;
   GetLocalPlayer();
 }
 

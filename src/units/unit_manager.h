@@ -58,6 +58,9 @@ class UnitManager : public Tracked {
 
   void SetLocalPlayerGuid(std::string guid, uint64_t dig_guid);
   const std::string& GetLocalPlayerGuid() const { return m_iLocalPlayerGuid; }
+  // Rises whenever the local player's guid may have changed, so that a unit can keep its answer to "am I the
+  // local player" until then.
+  static uint32_t LocalPlayerVersion() { return s_local_player_version; }
   uint64_t GetLocalPlayerDigGuid() const { return m_iLocalPlayerDigGuid; }
   LocalCharactor* GetLocalPlayer();
   // Does not create the manager.
@@ -107,6 +110,7 @@ class UnitManager : public Tracked {
   void NotifyMonitors(UnitBase& unit, UnitMonitorNotifyType type);
 
   static inline UnitManager* s_rInstance = nullptr;
+  static inline uint32_t s_local_player_version = 1;
 
   TextMap<UnitBase*> m_mrUnits;
   std::unordered_map<uint64_t, UnitBase*> m_mrUnitsByDigGuid;

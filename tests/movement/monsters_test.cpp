@@ -68,6 +68,29 @@ TEST_F(Monsters, FollowTheGroundToTheirTargetOnTimeAndTurnThere) {
   EXPECT_EQ(PropertyI(boar, ActPropDef::CurMoveSpeed), 0);
 }
 
+// The unit keeps a note of which controllers to step: it must follow every switch, and a controller that
+// comes from the pool.
+TEST_F(Monsters, StandWhileTheirWalkIsSwitchedOffAndWalkOnOnceItIsOn) {
+  UnitBase& boar = AddBoar({0, 0, -8});
+  Order(kBoar, {0, 0, -8}, {0, 0, 2});
+  Run(10);
+  auto& walk = *boar.GetController<TargetMoveController>();
+  walk.SetActive(false);
+  const Vector3 stopped = FeetOf(boar);
+  Run(10);
+  EXPECT_THAT(FeetOf(boar), IsNear(stopped));
+  walk.SetActive(true);
+  Run(10);
+  EXPECT_GT(FeetOf(boar).z, stopped.z + 0.2f);
+
+  boar.RemoveController(ControllerType::CT_SyncTargetMove);
+  ASSERT_TRUE(boar.AddController(ControllerType::CT_SyncTargetMove));
+  const Vector3 anew = FeetOf(boar);
+  Order(kBoar, ToClient(boar.Position()), {5, 0, anew.z});
+  Run(20);
+  EXPECT_GT(FeetOf(boar).x, anew.x + 0.2f);
+}
+
 TEST_F(Monsters, TurnBeforeTheyWalkAndRestOnceThere) {
   UnitBase& boar = AddBoar({0, 0, -8});
   Order(kBoar, {0, 0, -8}, {4, 0, -8}, -1, 90000, 0);

@@ -92,6 +92,26 @@ TEST_F(Registry, APooledUnitInheritsNothingFromTheLast) {
   EXPECT_EQ(second.GetController<SyncAimController>(true)->GetCurrentDataRecord()->GetAimDir(), 0);
 }
 
+// Units remember whether they are the local player, and must notice when either guid changes.
+TEST_F(Registry, AUnitKnowsWhetherItIsTheLocalPlayer) {
+  Units().SetLocalPlayerGuid("2", 2);
+  UnitBase& first = Create<Charactor>(1, {});
+  EXPECT_FALSE(first.IsLocalPlayer());
+  Units().RecycleUnit(&first);
+  UnitBase& second = Create<Charactor>(2, {});
+  ASSERT_EQ(&second, &first);
+  EXPECT_TRUE(second.IsLocalPlayer());
+  Units().SetLocalPlayerGuid("1", 1);
+  EXPECT_FALSE(second.IsLocalPlayer());
+  UnitBase& third = Create<Charactor>(1, {});
+  EXPECT_TRUE(third.IsLocalPlayer());
+
+  // A new registry knows no local player.
+  const std::shared_ptr<UnitBase> kept = third.shared_from_this();
+  UnitManager::DestroyUnitManager();
+  EXPECT_FALSE(kept->IsLocalPlayer());
+}
+
 TEST_F(Registry, ConversionKeepsThePlaceAndTheAssembledModel) {
   Charactor& before = Character(1, {3, 0, 4});
   before.SetDirection(kRight);

@@ -162,6 +162,19 @@ TEST_F(Sync, ThePlayerSendsChangesAtOnceAndEverythingPeriodically) {
   EXPECT_NEAR(sent.FullPkg, 10, 1);
 }
 
+TEST_F(Sync, AUnitThatBecomesTheLocalPlayerStartsSending) {
+  Charactor& unit = Character(1);
+  unit.GetController<SyncAimController>(true);
+  SendPackageStat& sent = SendPackageStat::Instance();
+  Step();
+  sent.Reset();
+  Step(120);
+  EXPECT_EQ(sent.FullPkg, 0);
+  Units().SetLocalPlayerGuid("1", 1);
+  Step(120);
+  EXPECT_GE(sent.FullPkg, 1);
+}
+
 // Online, with the server's end on loopback.
 class SyncOnline : public UnitsTest {
  protected:

@@ -13,6 +13,7 @@ void ControllerBase::Init(UnitBase* owner) {
 
 void ControllerBase::SetActive(bool active) {
   if (std::exchange(m_bActived, active) == active) return;
+  if (UnitBase* owner = Owner()) owner->NoteControllerState(*this);
   OnSetActive(active);
   if (!active || !m_rOwner) return;
   for (size_t i = 0; i < m_leMutexCtrls.size(); ++i) {

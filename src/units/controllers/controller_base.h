@@ -42,6 +42,9 @@ class ControllerBase : public Tracked, public std::enable_shared_from_this<Contr
   // After Reset, on the way to the pool: forgets what a reset keeps but the next unit must not inherit.
   virtual void OnRecycle() {}
   virtual ControllerType GetControllerType() const = 0;
+  // False for a class whose Update has nothing to do, which its unit then leaves out of the frame step. It
+  // must not change over the controller's life.
+  virtual bool HasFrameStep() const { return true; }
 
  protected:
   virtual void OnSetActive(bool /*active*/) {}

@@ -39,6 +39,8 @@ class SyncPoseController : public SyncController {
   PoseStateType GetPoseStateType() const;
 
   ControllerType GetControllerType() const override { return kType; }
+  // Poses change when they are received or asked for, never in a frame step.
+  bool HasFrameStep() const override { return false; }
   PoseData* GetCurrentDataRecord() override { return &m_rPose; }
   PoseData* GetLastDataRecord() override { return &m_rPose; }
   std::shared_ptr<SyncDataInterface> NewDataRecord() const override;

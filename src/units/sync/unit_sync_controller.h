@@ -61,6 +61,7 @@ class UnitSyncController : public ControllerBase {
   ControllerType GetControllerType() const override { return kType; }
   // It is never active, so it only has a late step.
   void Update(int) override {}
+  bool HasFrameStep() const override { return false; }
   void LateUpdate(int delta) override;
   void Reset() override;
 
