@@ -112,6 +112,33 @@ TEST_F(Registry, AUnitKnowsWhetherItIsTheLocalPlayer) {
   EXPECT_FALSE(kept->IsLocalPlayer());
 }
 
+// A world unit steps its components only if some kind among them has a frame step: whichever way a class
+// declares its own, it must be seen.
+struct Resting : UnitComponentBase {};
+struct Busy : UnitComponentBase {
+ protected:
+  void OnUpdate() override {}
+};
+struct BusyInPublic : UnitComponentBase {
+  void OnUpdate() override {}
+};
+struct BusyBelow : Busy {};
+struct RestingVisual : UnitComponentVisualBase {};
+struct BusyVisual : UnitComponentVisualBase {
+ protected:
+  void OnUpdate() override {}
+};
+
+TEST(UnitComponents, ThoseWithAFrameStepAreKnown) {
+  EXPECT_FALSE(UnitComponentBase::HasOwnUpdate<UnitComponentBase>());
+  EXPECT_FALSE(UnitComponentBase::HasOwnUpdate<Resting>());
+  EXPECT_TRUE(UnitComponentBase::HasOwnUpdate<Busy>());
+  EXPECT_TRUE(UnitComponentBase::HasOwnUpdate<BusyInPublic>());
+  EXPECT_TRUE(UnitComponentBase::HasOwnUpdate<BusyBelow>());
+  EXPECT_FALSE(UnitComponentBase::HasOwnUpdate<RestingVisual>());
+  EXPECT_TRUE(UnitComponentBase::HasOwnUpdate<BusyVisual>());
+}
+
 TEST_F(Registry, ConversionKeepsThePlaceAndTheAssembledModel) {
   Charactor& before = Character(1, {3, 0, 4});
   before.SetDirection(kRight);

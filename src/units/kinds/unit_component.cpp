@@ -12,12 +12,14 @@ struct ComponentClasses {
   WorldUnitComponentType type;
   std::shared_ptr<UnitComponentBase> (*make_component)();
   std::shared_ptr<UnitComponentVisualBase> (*make_visual)();
+  bool steps;
 };
 
 template <class Logic, class Visual>
 constexpr ComponentClasses Classes(WorldUnitComponentType type) {
   return {type, []() -> std::shared_ptr<UnitComponentBase> { return std::make_shared<Logic>(); },
-          []() -> std::shared_ptr<UnitComponentVisualBase> { return std::make_shared<Visual>(); }};
+          []() -> std::shared_ptr<UnitComponentVisualBase> { return std::make_shared<Visual>(); },
+          UnitComponentBase::HasOwnUpdate<Logic>() || UnitComponentBase::HasOwnUpdate<Visual>()};
 }
 
 const ComponentClasses& ClassesOf(WorldUnitComponentType type) {
@@ -63,6 +65,8 @@ std::shared_ptr<UnitComponentVisualBase> UnitComponentBase::CreateUnitComponentV
     WorldUnitComponentType type) {
   return ClassesOf(type).make_visual();
 }
+
+bool UnitComponentBase::HasFrameStep(WorldUnitComponentType type) { return ClassesOf(type).steps; }
 
 void UnitComponentBase::Init(UnitBase* owner) {
   unit_ = owner;

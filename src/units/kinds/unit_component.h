@@ -19,6 +19,8 @@ enum class WorldUnitComponentType {
 // The half of a component that follows the unit's visual. It is dropped with that, and made anew for the
 // next.
 class UnitComponentVisualBase : public Tracked, public std::enable_shared_from_this<UnitComponentVisualBase> {
+  friend class UnitComponentBase;
+
  public:
   void Init(UnitBase* unit, UnitVisualBase* unit_visual);
   void Reset();
@@ -50,6 +52,22 @@ class UnitComponentBase : public Tracked, public std::enable_shared_from_this<Un
   // Kinds without classes of their own get the base classes.
   static std::shared_ptr<UnitComponentBase> CreateUnitComponent(WorldUnitComponentType type);
   static std::shared_ptr<UnitComponentVisualBase> CreateUnitComponentVisual(WorldUnitComponentType type);
+  // False if neither class of the kind has anything to do in Update.
+  static bool HasFrameStep(WorldUnitComponentType type);
+  // Whether T, or a class between it and its base, has an OnUpdate of its own. One that this cannot see
+  // counts as having one.
+  template <class T>
+  static constexpr bool HasOwnUpdate() {
+    if constexpr (std::derived_from<T, UnitComponentVisualBase>) {
+      return !requires {
+        { &T::OnUpdate } -> std::same_as<void (UnitComponentVisualBase::*)()>;
+      };
+    } else {
+      return !requires {
+        { &T::OnUpdate } -> std::same_as<void (UnitComponentBase::*)()>;
+      };
+    }
+  }
 
   void Init(UnitBase* owner);
   void Reset();

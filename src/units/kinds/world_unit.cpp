@@ -34,8 +34,10 @@ void WorldUnit::ForEachComponent(Visit visit) {
 
 UnitComponentBase* WorldUnit::AddUnitComponent(WorldUnitComponentType type) {
   UnitComponentBase* component = GetUnitComponent(type);
-  if (!component)
+  if (!component) {
     component = UnitComponentList.emplace_back(UnitComponentBase::CreateUnitComponent(type)).get();
+    components_step_ = components_step_ || UnitComponentBase::HasFrameStep(type);
+  }
   component->Init(this);
   if (UnitVisualBase* visual = GetUnitVisual()) {
     component->InitVisual(visual);
@@ -82,6 +84,7 @@ void WorldUnit::OnTemplateUnLoad(Handle<SceneObject> child) {
 
 void WorldUnit::OnReset() {
   UnitRunable::OnReset();
+  components_step_ = false;
   for (auto& component : std::exchange(UnitComponentList, {})) {
     component->Reset();
     KeepUntilFrameEnds(std::move(component));
@@ -92,7 +95,8 @@ void WorldUnit::OnReset() {
 }
 
 void WorldUnit::OnUpdate(int) {
-  ForEachComponent([](UnitComponentBase& component) { component.Update(); });
+  // Most kinds have nothing to do in a frame, and each component and its visual lie apart in the heap.
+  if (components_step_) ForEachComponent([](UnitComponentBase& component) { component.Update(); });
   if (IsAutoGround && IsGroundCheckDue()) CheckAutoGround();
 }
 

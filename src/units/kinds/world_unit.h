@@ -50,6 +50,7 @@ class WorldUnit : public UnitRunable {
   bool IsGroundCheckDue() const;
 
   std::vector<std::shared_ptr<UnitComponentBase>> UnitComponentList;
+  bool components_step_ = false;  // Some kind among them has a frame step.
   bool IsAutoGround = false;
   int AutoGroundUpdateBatch = 0;
   float GroundOffset = 0;         // Metres above the ground.
