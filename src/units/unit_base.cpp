@@ -38,6 +38,7 @@ void UnitBase::Init(std::string guid, uint64_t dig_guid, const Vector3& position
                     bool auto_gravity) {
   m_sGuid = std::move(guid);
   local_player_version_ = 0;
+  visual_late_step_ = true;
   m_iDigGuid = dig_guid;
   InitPosition = position;
   m_bAutoGravityState = auto_gravity;
@@ -134,7 +135,10 @@ void UnitBase::LateUpdate(int delta) {
     if ((occupied_slots_ & BitOf(type)) && (type != CT_UnitSync || IsLocalPlayer()))
       m_arControllers[SlotOf(type)]->LateUpdate(delta);
   }
-  if (UnitVisualBase* visual = GetUnitVisual()) visual->LateUpdate(delta);
+  if (!visual_late_step_) return;
+  UnitVisualBase* visual = GetUnitVisual();
+  if (visual) visual->LateUpdate(delta);
+  visual_late_step_ = visual && visual->HasLateStep();
 }
 
 void UnitBase::NoteControllerState(const ControllerBase& controller) {

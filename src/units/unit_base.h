@@ -244,6 +244,9 @@ class UnitBase : public Tracked,
   // Lets go of the visual without recycling it.
   virtual std::shared_ptr<UnitVisualBase> UnbindUnitVisual() = 0;
 
+  // The visual has been given something to do in its late step. Until then the unit leaves out the late step
+  // of a visual that had nothing to do in its last.
+  void NoteVisualLateStep() { visual_late_step_ = true; }
   // Runs once: when the visual has loaded, or now if it has.
   void SetVisualOnInitEventHandler(Callback<void()> callback);
   virtual void UnitVisualOnInit();
@@ -333,6 +336,7 @@ class UnitBase : public Tracked,
   // The sync controllers' slots, in the order they were added.
   std::array<uint8_t, kSyncSlotCount> sync_slots_{};
   uint8_t sync_count_ = 0;
+  bool visual_late_step_ = true;
   // IsLocalPlayer's answer, while the registry's local player version is this.
   mutable bool is_local_player_ = false;
   mutable uint32_t local_player_version_ = 0;

@@ -23,6 +23,7 @@ void UnitRunable::InitVisual() {
   UninitVisual();
   m_rUnitVisualBase = UnitVisualManager::Instance().CreateUnitVisual(GetUnitVisualType());
   m_rUnitVisualBase->Init(this);
+  NoteVisualLateStep();
 }
 
 void UnitRunable::UninitVisual() { UnitVisualManager::Instance().RecycleVisual(UnbindUnitVisual()); }
@@ -32,6 +33,7 @@ void UnitRunable::OnInitWithVisual(std::shared_ptr<UnitVisualBase> visual) {
   UninitVisual();
   m_rUnitVisualBase = visual;
   visual->Init(this);
+  NoteVisualLateStep();  // Another unit may have given it work.
   visual->ReloadMainObj();
 }
 

@@ -59,6 +59,20 @@ TEST_F(Visuals, EarlyCallsApplyInOrderOnceTheModelIsThere) {
               IsNear(Vector3(0.01f)));
 }
 
+// A visual whose late step had nothing to do is left out until it is given a bone to watch or to hide.
+TEST_F(Visuals, ABoneThatIsWatchedLaterIsMeasuredInEveryFrame) {
+  constexpr const char* kBone = "Lod0_Bip001_PropR";
+  Charactor& unit = Character(1);
+  Step(3);
+  unit.AddBoneMotionDirectionMonitor(kBone);
+  SceneObject& model = *unit.MainObj();
+  model.SetPosition(model.Position() + kRight);
+  Step();
+  EXPECT_THAT(unit.GetUnitVisual()->GetBoneMotionForce(kBone), IsNear(kRight, 0.2f));
+  Step();
+  EXPECT_THAT(unit.GetUnitVisual()->GetBoneMotionForce(kBone), IsNear(kZero, 0.2f));
+}
+
 TEST_F(Visuals, ScriptsHearOfEachLevelOfDetail) {
   Listen("lodChanged", 2);
   const Handle<SceneObject> model = Thing(1, kBoar).MainObj();

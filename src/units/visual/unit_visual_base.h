@@ -27,6 +27,8 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   void Reset();
   void Update(int delta);
   void LateUpdate(int delta);
+  // It has hidden bones or measured ones. It tells its owner when it gets one.
+  bool HasLateStep() const { return !HideBoneList.empty() || !BoneMotionDirectionMonitorList.empty(); }
   void Die();
   void Revive();
 

@@ -81,8 +81,10 @@ void UnitVisualBase::SetBoneActive(std::string_view bone_name, bool active) {
   if (active) {
     std::erase_if(HideBoneList, IsNamed(bone_name));
   } else if (std::ranges::none_of(HideBoneList, IsNamed(bone_name))) {
-    if (const auto bone = SceneObjectHelper::GetSceneObject(m_rMainObj, bone_name))
+    if (const auto bone = SceneObjectHelper::GetSceneObject(m_rMainObj, bone_name)) {
       HideBoneList.push_back(bone);
+      if (m_rOwner) m_rOwner->NoteVisualLateStep();
+    }
   }
 }
 
@@ -99,6 +101,7 @@ void UnitVisualBase::AddBoneMotionDirectionMonitor(std::string_view bone_name) {
   auto& monitors = BoneMotionDirectionMonitorList;
   const auto known = std::ranges::find(monitors, bone, &UnitBoneMotionDirectionMonitor::BoneObject);
   (known != monitors.end() ? *known : monitors.emplace_back(bone)).Refresh();
+  if (m_rOwner) m_rOwner->NoteVisualLateStep();
 }
 
 Vector3 UnitVisualBase::GetBoneMotionForce(std::string_view bone_name) const {
