@@ -59,6 +59,25 @@ TEST_F(Visuals, EarlyCallsApplyInOrderOnceTheModelIsThere) {
               IsNear(Vector3(0.01f)));
 }
 
+// A turn to where the model faces already is left out, so one that somebody else turned must be turned back.
+TEST_F(Visuals, TurningAUnitTurnsItsModelBackFromWhereverItWasTurned) {
+  Charactor& unit = Character(1);
+  UnitVisualBase& visual = *unit.GetUnitVisual();
+  SceneObject& model = *unit.MainObj();
+  visual.SetVisualDir(kRight);
+  EXPECT_THAT(model.Forward(), IsNear(kRight));
+  model.SetRotation(Euler(0, 30, 0));
+  visual.SetVisualDir(kRight);
+  EXPECT_THAT(model.Forward(), IsNear(kRight));
+
+  SceneObject& pedestal = SceneObject::Create("Pedestal");
+  pedestal.SetRotation(Euler(0, 45, 0));
+  model.SetParent(pedestal);
+  visual.SetVisualDir(kForward);
+  EXPECT_THAT(model.Forward(), IsNear(kForward));
+  EXPECT_THAT(model.LocalRotation() * kForward, IsNear(Euler(0, -45, 0) * kForward));
+}
+
 // A visual whose late step had nothing to do is left out until it is given a bone to watch or to hide.
 TEST_F(Visuals, ABoneThatIsWatchedLaterIsMeasuredInEveryFrame) {
   constexpr const char* kBone = "Lod0_Bip001_PropR";

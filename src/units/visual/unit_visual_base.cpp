@@ -112,7 +112,12 @@ void UnitVisualBase::SetVisualPos(const Vector3& position) {
 void UnitVisualBase::SetVisualDir(const Vector3& direction) {
   if (!m_rOwner) return;
   if (!m_rMainObj) return m_rOwner->SetDirection(direction);
-  if (!m_rOwner->UseTemplate()) m_rMainObj->SetRotation(LookRotation(direction));
+  if (m_rOwner->UseTemplate()) return;
+  // Movement turns a unit in every step, mostly to where it faces already, and even a turn to the rotation
+  // that the model holds would mark the pose of the model and of its whole skeleton stale. The model keeps a
+  // rotation as it is normalised, which may differ in the last bit.
+  const Quaternion rotation = LookRotation(direction), held = m_rMainObj->Rotation();
+  if (held != rotation && held != Normalized(rotation)) m_rMainObj->SetRotation(rotation);
 }
 
 Vector3 UnitVisualBase::GetVisualPos(bool client_position) const {
