@@ -29,7 +29,7 @@ class PoseData : public SyncDataBase {
 };
 
 // Makes every change of a unit's pose, for the local player and for the others.
-class SyncPoseController : public SyncController {
+class SyncPoseController final : public SyncController {
  public:
   static constexpr ControllerType kType = ControllerType::CT_SyncPose;
 

@@ -31,7 +31,7 @@ class UnitSyncTotalData {
 
 // Connects a unit's sync controllers with the server. For the local player it sends what has changed, and
 // everything from time to time; for the others it hands on what arrives.
-class UnitSyncController : public ControllerBase {
+class UnitSyncController final : public ControllerBase {
  public:
   static constexpr ControllerType kType = ControllerType::CT_UnitSync;
 
