@@ -84,6 +84,7 @@ void UnitBase::Reset() {
   // The steps above may have asked for state records again.
   ReleaseStateRecords();
   hits_ = {};
+  collider_calculations_queued_ = false;
   HideSignValue = ShieldInteractiveSignValue = 0;
   InteractiveMonitorType.reset();
   CustomTerrainMaterialList.clear();
@@ -100,7 +101,7 @@ void UnitBase::Update(int delta) {
   OnUpdate(delta);
   if (UnitVisualBase* visual = GetUnitVisual()) visual->Update(delta);
   if (IsEnabledMoveTerrainMaterial()) UpdateTerrainMaterial();
-  if (!hits_.HitSceneColliderCalculaterList.empty()) UpdateHitSceneColliderCalculaters();
+  if (collider_calculations_queued_) UpdateHitSceneColliderCalculaters();
 }
 
 // Controllers run on scaled time, unlike the rest of the unit.

@@ -337,6 +337,7 @@ class UnitBase : public Tracked,
   std::array<uint8_t, kSyncSlotCount> sync_slots_{};
   uint8_t sync_count_ = 0;
   bool visual_late_step_ = true;
+  bool collider_calculations_queued_ = false;  // The hit state's list of them has some.
   // IsLocalPlayer's answer, while the registry's local player version is this.
   mutable bool is_local_player_ = false;
   mutable uint32_t local_player_version_ = 0;

@@ -85,10 +85,13 @@ void UnitBase::CalculateHitSceneColliderByPosition(uint64_t client_object_id, co
                                              std::move(on_complete)};
   hits_.HitSceneColliderCalculaterList.push_back([calculater] { calculater.StartCalculate(); });
   hits_.LastCalculateHitSceneColliderFrame = Time::FrameCount();
+  collider_calculations_queued_ = true;
 }
 
 void UnitBase::UpdateHitSceneColliderCalculaters() {
   if (!SyncTransformsExecutor::SyncTransformsExecuted(hits_.LastCalculateHitSceneColliderFrame)) return;
+  // A calculation may queue another, for the next frame.
+  collider_calculations_queued_ = false;
   for (const auto& calculate : std::exchange(hits_.HitSceneColliderCalculaterList, {})) Guarded(calculate);
 }
 

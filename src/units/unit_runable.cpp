@@ -14,8 +14,8 @@ void UnitRunable::InitRunnablePrimites(int primitives) {
     m_rProperty->Init();
   }
   if (primitives & kExcutor) {
-    if (!m_rExcutor) m_rExcutor = GameUtil::GetValidPoolObject<FrameExcutor>();
-    m_rExcutor->Init();
+    has_excutor_ = true;
+    excutor_.Init();
   }
 }
 
@@ -59,8 +59,8 @@ void UnitRunable::OnReset() {
   UninitVisual();
   if (m_rProperty) m_rProperty->Reset();
   Recycle(m_rProperty);
-  if (m_rExcutor) m_rExcutor->Reset();
-  Recycle(m_rExcutor);
+  excutor_.Reset();
+  has_excutor_ = false;
 }
 
 }  // namespace qx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "units/sync/frame_clock.h"
 #include "units/unit_base.h"
 #include "units/visual/unit_visual_manager.h"
 
@@ -9,7 +10,7 @@ namespace qx {
 class UnitRunable : public UnitBase {
  public:
   ActorProperty* GetActorProperty() const final { return m_rProperty.get(); }
-  FrameExcutor* GetFrameExcutor() const final { return m_rExcutor.get(); }
+  FrameExcutor* GetFrameExcutor() const final { return has_excutor_ ? &excutor_ : nullptr; }
   UnitVisualBase* GetUnitVisual() const final { return m_rUnitVisualBase.get(); }
   std::shared_ptr<UnitVisualBase> UnbindUnitVisual() override { return std::exchange(m_rUnitVisualBase, {}); }
 
@@ -32,8 +33,10 @@ class UnitRunable : public UnitBase {
 
  private:
   std::shared_ptr<ActorProperty> m_rProperty;
-  std::shared_ptr<FrameExcutor> m_rExcutor;
   std::shared_ptr<UnitVisualBase> m_rUnitVisualBase;
+  // Every frame step reads it, so it lies in the unit rather than on its own in the heap.
+  mutable FrameExcutor excutor_;
+  bool has_excutor_ = false;
 };
 
 }  // namespace qx

@@ -82,10 +82,13 @@ TEST_F(Registry, APooledUnitInheritsNothingFromTheLast) {
   first.ResetController(ControllerType::CT_SyncAimPos);
   EXPECT_EQ(first.GetController<SyncAimController>()->GetCurrentDataRecord()->GetAimDir(), 5000);
   EXPECT_EQ(first.GetCurrentTerrainType(), 7);
+  first.GetFrameExcutor()->OnFrameCounterRecover(EventSyncFrameCounter::Instance().GameFrame() + 50);
   Units().RecycleUnit(&first);
+  EXPECT_EQ(first.GetFrameExcutor(), nullptr);
 
   Charactor& second = Create<Charactor>(2, {});
   ASSERT_EQ(&second, &first);
+  EXPECT_EQ(second.GetFrameExcutor()->ExcuteFrame(), EventSyncFrameCounter::Instance().GameFrame());
   EXPECT_EQ(second.GetCurrentTerrainType(), -1);
   EXPECT_FALSE(second.GetCurrentStayObject());
   EXPECT_TRUE(second.IsVisible());

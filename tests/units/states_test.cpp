@@ -82,6 +82,20 @@ TEST_F(States, BehaviourFollowsTheMoveFlags) {
   EXPECT_EQ(Create<WorldUnit>(2, {}).GetUnitState(StateType::MoveBehaviorState), nullptr);
 }
 
+// The unit looks at its queue only while it knows that the queue has something.
+TEST_F(States, AQueuedColliderCalculationIsTakenOnceThePosesHaveReachedPhysics) {
+  UnitBase& unit = Create<Charactor>(1, {});
+  for (int round = 0; round < 2; ++round) {
+    auto held = std::make_shared<int>();
+    const std::weak_ptr<int> watch = held;
+    unit.CalculateHitSceneColliderByPosition(7, kZero, kForward, 0, 0, [held](Handle<Collider>) {});
+    held.reset();
+    EXPECT_FALSE(watch.expired());
+    Step(3);
+    EXPECT_TRUE(watch.expired()) << "round " << round;
+  }
+}
+
 TEST_F(States, EachGroundMaterialIsReportedOnce) {
   Slab({0, -0.5f, 0}, {4, 1, 4}, GameLayer::LAYER_ROAD).SetTag("Road_Concrete");
   Slab({10, -0.5f, 0}, {4, 1, 4});
