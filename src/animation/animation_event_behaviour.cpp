@@ -114,9 +114,13 @@ void AnimationStateParameterSetterBehaviourProcessor::OnExecute(Animator& animat
 }
 
 AnimationEventBehaviour::Pass& AnimationEventBehaviour::PassOf(Animator& animator) {
-  // Whenever an animator is new, those that have died make room.
-  if (!passes_.contains(animator)) std::erase_if(passes_, [](const auto& entry) { return !entry.first; });
-  Pass& pass = passes_[animator];
+  auto found = passes_.find(animator);
+  if (found == passes_.end()) {
+    // Whenever an animator is new, those that have died make room.
+    std::erase_if(passes_, [](const auto& entry) { return !entry.first; });
+    found = passes_.try_emplace(animator).first;
+  }
+  Pass& pass = found->second;
   pass.unit = GetUnit(animator);
   pass.IsExecuted.resize(SoundInfos.size() + ParticleInfos.size() + FootprintInfos.size() +
                          StateParameterSetters.size());
@@ -152,12 +156,16 @@ void AnimationEventBehaviour::QXOnStateExit(Animator& animator, int) {
 void AnimationEventBehaviour::CheckEffect(Animator& animator, Pass& pass, float time, bool rearm) {
   if (rearm) pass.IsExecuted.assign(pass.IsExecuted.size(), false);
   UnitBase& unit = *pass.unit;
-  const AnimationUnitConditions conditions = ConditionsOf(unit);
+  // Most updates find every processor done or not yet due, and need not look at the unit. It is read before
+  // the first processor runs, so what one processor does cannot change what the next one sees.
+  std::optional<AnimationUnitConditions> conditions;
   size_t index = 0;
   const auto run = [&](const auto& processors) {
     for (const AnimationEfffectBehaviourProcessorBase& processor : processors) {
       auto executed = pass.IsExecuted[index++];
-      if (executed || !processor.IsCanExecute(time, conditions)) continue;
+      if (executed || !(time >= processor.NormalizedTime)) continue;
+      if (!conditions) conditions = ConditionsOf(unit);
+      if (!processor.IsCanExecute(time, *conditions)) continue;
       executed = true;
       processor.OnExecute(animator, unit);
     }

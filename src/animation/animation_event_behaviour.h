@@ -18,6 +18,7 @@ struct AnimationUnitConditions {
 // Something that happens once in each pass through a state.
 struct AnimationEfffectBehaviourProcessorBase {
   virtual ~AnimationEfffectBehaviourProcessorBase() = default;
+  // Never before NormalizedTime: the unit is not even looked at until a processor's time has come.
   virtual bool IsCanExecute(float normalized_time, const AnimationUnitConditions& unit) const;
   virtual void OnExecute(Animator& animator, UnitBase& unit) const = 0;
 
