@@ -39,9 +39,10 @@ void CharAnimControl::Update() {
 
 // The legs belong to the walk, unless an action or a locked state needs them.
 void CharAnimControl::UpdateLowerLayerWeight(float speed) {
-  const int32_t state = m_rAnimAtor->CurrentState(AnimUtil::Mix_Lower).name_hash;
+  // A unit that stands still need not ask its animator.
   const bool walks = FloatCompareExtend::GT(speed, 0) &&
-                     !LockMixLowerWeightEnabledStateList.contains(state) &&
+                     !LockMixLowerWeightEnabledStateList.contains(
+                         m_rAnimAtor->CurrentState(AnimUtil::Mix_Lower).name_hash) &&
                      FloatCompareExtend::EQ(GetAnimParamValue(AnimUtil::ActionHash), 0);
   const float weight = walks ? 0 : 1;
   if (std::exchange(PreviousMixLowerWeight, weight) != weight) SetLayerWeight(AnimUtil::Mix_Lower, weight);
