@@ -40,6 +40,7 @@ void AnimDynamicStatePlayable::UseAnimClip(int input, int32_t id) {
 }
 
 void AnimDynamicStatePlayable::RealConnect(int input) {
+  ++version_;
   AnimDynamicAnimClipInfo& clip = m_arAnimClips[input];
   clip.m_rClipPlayableHandler =
       QXAnimationPool::Instance().GetAnimationClipPlayable(*m_rGraphHandler, clip.m_iID);
@@ -48,6 +49,7 @@ void AnimDynamicStatePlayable::RealConnect(int input) {
 
 void AnimDynamicStatePlayable::ClearAnim(int input) {
   if (!IsUsable(input)) return;
+  ++version_;
   const AnimDynamicAnimClipInfo clip = std::exchange(m_arAnimClips[input], {});
   m_rAnimClipMixer.Disconnect(input);
   m_rAnimClipMixer.SetWeight(input, 0);

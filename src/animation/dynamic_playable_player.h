@@ -42,12 +42,16 @@ class AnimDynamicStatePlayable {
   bool IsConnected(int input);
 
   // Null unless the input is connected.
-  ClipNode* ConnectedClip(int input) { return input < used_inputs_ ? m_arAnimClips[input].Node() : nullptr; }
+  ClipNode* ConnectedClip(int input) const {
+    return input < used_inputs_ ? m_arAnimClips[input].Node() : nullptr;
+  }
   bool RealConnected();
   void ClearFrom(int input) {
     while (used_inputs_ > input) ClearAnim(--used_inputs_);
   }
   void Reset() { ClearFrom(0); }
+  // Moves on with every change of its clips or of their connections.
+  uint32_t Version() const { return version_; }
 
  private:
   struct AnimDynamicAnimClipInfo {
@@ -66,6 +70,7 @@ class AnimDynamicStatePlayable {
 
   const PlayableGraphHandler* m_rGraphHandler = nullptr;
   int used_inputs_ = 0;  // All from here on are empty.
+  uint32_t version_ = 0;
   MixerNode m_rAnimClipMixer{MaxClipCount};
   std::array<AnimDynamicAnimClipInfo, MaxClipCount> m_arAnimClips;
 };

@@ -210,12 +210,54 @@ TEST_F(StateMachine, AFourStateGroupReversesHalfWayAndFinishesItsMotionFirst) {
   From(1) = {To(3, kGo, 0.5f)};
   From(3) = {To(0, kHit)};
   Start();
+  // After a first tick, only the switch itself can tell that another state shows.
+  Tick(0.1f);
   Tick(0.6f, kGo);
   EXPECT_FALSE(Memory().m_bInTransition);
-  EXPECT_FLOAT_EQ(simulater_->GetCurrentStateNormalizeTime(0), 0.7f);
+  EXPECT_FLOAT_EQ(simulater_->GetCurrentStateNormalizeTime(0), 0.65f);
   EXPECT_THAT(References(), ElementsAre(0, 0, 0, 1));
   EXPECT_EQ(Tick(0.2f, kHit), 30);
-  EXPECT_EQ(Tick(0.5f, kHit), 0);
+  EXPECT_EQ(Tick(0.6f, kHit), 0);
+}
+
+// State 0 mixes clip 0 by "DirX" and clip 1 by "DirY", and is left alone while they stay as they are.
+TEST_F(StateMachine, AStateIsBlendedAgainOnceWhatItsTreeReadsHasChanged) {
+  std::vector<BlendTreeNodeConst>& nodes = Machine().m_arStates[0].m_arBlendTrees[0].m_arNodes;
+  nodes[0].m_iClipID = kNoIndex, nodes[0].m_iBlendType = BlendType::Direct,
+  nodes[0].m_aiChildIndices = {1, 2};
+  nodes[0].m_rBlendDirectDataConst.m_aiChildBlendEventIDs = {AnimUtil::DirX, AnimUtil::DirY};
+  for (const int clip : {0, 1}) nodes.emplace_back().m_iClipID = clip, nodes.back().m_fDuration = 1;
+  From(0) = {To(1, kGo)};
+  Start();
+  const auto blend = [&](float share) {
+    Params().SetValue(AnimUtil::DirX, 1 - share);
+    Params().SetValue(AnimUtil::DirY, share);
+    return Tick(0.1f);
+  };
+  // Neither parameter exists until it is written.
+  EXPECT_FLOAT_EQ(Tick(0.1f), 0);
+  EXPECT_FLOAT_EQ(blend(0.5f), 5);
+  EXPECT_FLOAT_EQ(blend(0.5f), 5);
+  Params().SetValue(AnimUtil::Pose_Speed, 0.5f);
+  EXPECT_FLOAT_EQ(Tick(0.1f), 5);
+  EXPECT_FLOAT_EQ(blend(0.75f), 7.5f);
+  EXPECT_FLOAT_EQ(blend(0.5f), 5);
+  // State 1 plays clip 1 alone.
+  Tick(0.1f, kGo);
+  EXPECT_FLOAT_EQ(Tick(0.1f), 10);
+
+  // Its clip lasts 2 s, until it leaves the pool and counts as 1 s.
+  const auto advance = [&] {
+    const float before = simulater_->GetCurrentStateNormalizeTime(0);
+    Tick(0.1f);
+    return simulater_->GetCurrentStateNormalizeTime(0) - before;
+  };
+  EXPECT_NEAR(advance(), 0.05f, 1e-6f);
+  QXAnimationPool::Instance().ReleaseAnimClip(NameHash("Clips/1"));
+  EXPECT_NEAR(advance(), 0.1f, 1e-6f);
+  // The pool forgot that state 1 holds it.
+  simulater_ = nullptr;
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Used ref count < 0")));
 }
 
 TEST_F(StateMachine, AControllerWithABadIndexIsRefusedAtLoad) {

@@ -36,7 +36,10 @@ QXAnimationPool::QXAnimInfo* QXAnimationPool::FindOrAddInfo(int32_t id) {
 
 void QXAnimationPool::InitDefaultAnimClip(int32_t id, Ref<AnimationClip> clip) {
   if (m_irmAnimInfos.contains(id)) return;
-  if (QXAnimInfo* info = FindOrAddInfo(id)) info->m_rClip = std::move(clip), info->m_iRequiredCount = 1;
+  if (QXAnimInfo* info = FindOrAddInfo(id)) {
+    info->m_rClip = std::move(clip), info->m_iRequiredCount = 1;
+    ++clip_generation_;
+  }
 }
 
 void QXAnimationPool::RegistAnimCurveInfo(int32_t id, std::vector<QXAnimCurveInfo> curves) {
@@ -56,6 +59,7 @@ void QXAnimationPool::Load(QXAnimInfo& info) {
   // Records are never removed, so the completion may point at one.
   const auto on_loaded = [&info](const std::string& path, const AnyRef& object) {
     if (object) info.m_rClip = object.Share<AnimationClip>();
+    ++Instance().clip_generation_;
     if (object && s_bUseLog) Log::Warning("QXAnimPool Load Anim {} frame {}", path, Time::FrameCount());
     if (!info.IsValid())
       Log::Error("Error Load AnimationClip Failed Path {} frame {}", path, Time::FrameCount());
@@ -101,6 +105,7 @@ void QXAnimationPool::ReleaseClip(QXAnimInfo& info) {
     Loader().DestroyResource(AnyRef::To(clip.Get()), true);
   info.m_iRefCount = 0;
   if (std::exchange(info.m_bIsLoaded, false)) --loaded_count_;
+  ++clip_generation_;
 }
 
 const QXAnimationPool::QXAnimInfo* QXAnimationPool::GetAnimClipInfo(int32_t id) const {

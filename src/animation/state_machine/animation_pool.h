@@ -56,6 +56,8 @@ class QXAnimationPool {
   AnimationClip* GetAnimClip(int32_t id) const;
   std::span<const QXAnimCurveInfo> GetAnimationClipCurves(int32_t id) const;
   int LoadedCount() const { return loaded_count_; }
+  // Moves on whenever a clip arrives in the pool or leaves it.
+  uint64_t ClipGeneration() const { return clip_generation_; }
 
   // Null while the clip is not loaded.
   Playable GetAnimationClipPlayable(const PlayableGraphHandler& graph, int32_t id);
@@ -78,6 +80,7 @@ class QXAnimationPool {
   std::unordered_map<int32_t, QXAnimInfo> m_irmAnimInfos;
   std::vector<QXAnimInfo*> m_lrAnimInfos;  // In order of creation, which breaks ties.
   int loaded_count_ = 0;
+  uint64_t clip_generation_ = 0;
   std::unordered_map<int32_t, std::vector<QXAnimCurveInfo>> m_irmAnimCurves;
   std::unordered_map<const PlayableGraphHandler*, std::unordered_map<int32_t, std::vector<Playable>>>
       m_rmmAnimationClipPlayableMap;

@@ -2,6 +2,7 @@
 
 #include "animation/anim_util.h"
 #include "animation/dynamic_playable_player.h"
+#include "animation/state_machine/blend_tree_method.h"
 #include "animation/state_machine/state_machine_method.h"
 #include "engine/base/log.h"
 #include "engine/base/numbers.h"
@@ -57,6 +58,7 @@ void QXAnimatorControllerRuntime::Init(const ControllerConst& constant) {
   for (const StateMachineConst& design : constant.m_arStateMachines) {
     const int sets = design.m_uiSynchronizedLayerCount, nodes = LargestTree(design);
     auto& [memory, workspace, output] = machines.emplace_back();
+    workspace.m_iWatcher = static_cast<int>(machines.size() - 1);
     memory.current.m_uiStateIndex = design.m_iDefaultState;
     memory.m_afSynchronizedLayerAutoWeights.resize(sets);
     workspace.m_iMaxBlendedClipCount = nodes;
@@ -82,6 +84,7 @@ void QXAnimatorController::Init(const Ref<QXAnimatorControllerResource>& resourc
     m_rResource = std::static_pointer_cast<QXAnimatorControllerResource>(resource.Untyped());
     m_bParamInited = InitDefaultParams();
     m_rRuntime.Init(*Constant());
+    WatchBlendParams();
   }
   if (set && set->Init()) m_rAnimSet = std::static_pointer_cast<QXAnimationSet>(set.Untyped());
   if (m_rResource && m_rAnimSet) InitFakePlayables();
@@ -101,6 +104,18 @@ bool QXAnimatorController::InitDefaultParams() {
     if (type == ParameterType::Trigger) m_rParamMgr.RegistTrigger(id);
   }
   return true;
+}
+
+void QXAnimatorController::WatchBlendParams() {
+  const std::vector<StateMachineConst>& machines = Constant()->m_arStateMachines;
+  for (int i = 0; i < std::ssize(machines); ++i) {
+    for (const StateConst& state : machines[i].m_arStates) {
+      for (int set = 0; set < machines[i].m_uiSynchronizedLayerCount; ++set) {
+        if (const BlendTreeConst* tree = state.GetBlendTree(set))
+          BlendTreeMethod::WatchParams(*tree, m_rParamMgr, i);
+      }
+    }
+  }
 }
 
 void QXAnimatorController::InitFakePlayables() {

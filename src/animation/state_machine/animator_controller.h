@@ -70,6 +70,7 @@ class QXAnimatorController {
 
  private:
   bool InitDefaultParams();
+  void WatchBlendParams();
   void InitFakePlayables();
   void RunMachines(float seconds, void (*step)(const StateMachineContext&));
   void SetLayerAutoWeight();

@@ -75,6 +75,18 @@ void BlendTreeMethod::EvaluateBlendTree(const BlendTreeConst& tree, const QXPara
   output.m_fDuration = sum == 0 ? 1 : output.m_fDuration / std::min(sum, 1.0f);
 }
 
+void BlendTreeMethod::WatchParams(const BlendTreeConst& tree, QXParamMgr& params, int watcher) {
+  for (const BlendTreeNodeConst& node : tree.m_arNodes) {
+    if (node.IsLeaf() || node.m_aiChildIndices.empty()) continue;
+    if (node.m_iBlendType == BlendType::Direct) {
+      for (const int32_t id : node.m_rBlendDirectDataConst.m_aiChildBlendEventIDs) params.Watch(id, watcher);
+    } else {
+      params.Watch(node.m_iBlendEventID, watcher);
+      params.Watch(node.m_iBlendEventYID, watcher);
+    }
+  }
+}
+
 void BlendTreeMethod::GetWeight(const BlendTreeNodeConst& node, const QXParamMgr& params,
                                 std::span<Vector2> scratch, std::span<float> weights) {
   std::ranges::fill(weights, 0.0f);

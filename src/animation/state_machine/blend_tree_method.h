@@ -10,6 +10,8 @@ class BlendTreeMethod {
   static void EvaluateBlendTree(const BlendTreeConst& tree, const QXParamMgr& params,
                                 const QXAnimationSet& set, BlendTreeWorkSpace& workspace,
                                 BlendTreeOutput& output);
+  // Has `watcher` watch every parameter that an evaluation of the tree may read.
+  static void WatchParams(const BlendTreeConst& tree, QXParamMgr& params, int watcher);
 
   // Each fills `weights`, which start as zeros, for the point `at`. `scratch` has a vector for each child.
   static void GetWeights1D(const Blend1DDataConst& data, float at, std::span<float> weights);

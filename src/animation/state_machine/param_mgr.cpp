@@ -1,5 +1,7 @@
 #include "animation/state_machine/param_mgr.h"
 
+#include <bit>
+
 #include "animation/anim_util.h"
 #include "engine/base/log.h"
 #include "engine/base/numbers.h"
@@ -10,14 +12,37 @@ bool QXParamMgr::AddParam(int32_t id) {
   if (!AnimUtil::GetParam(id))
     Log::Warning("ERROR QXParamMgr AddParam can not find AnimParam in AnimUtil id {} so add it", id);
   const auto place = std::ranges::lower_bound(params_, id, {}, &Param::id);
-  if (place == params_.end() || place->id != id) params_.insert(place, Param{id});
+  if (place == params_.end() || place->id != id) {
+    params_.insert(place, Param{.id = id, .watchers = WatchersOf(id)});
+    ++epoch_;
+  }
   return true;
+}
+
+uint32_t QXParamMgr::WatchersOf(int32_t id) const {
+  const auto found = std::ranges::lower_bound(watched_, id, {}, &std::pair<int32_t, uint32_t>::first);
+  return found != watched_.end() && found->first == id ? found->second : 0;
+}
+
+void QXParamMgr::Watch(int32_t id, int watcher) {
+  auto place = std::ranges::lower_bound(watched_, id, {}, &std::pair<int32_t, uint32_t>::first);
+  if (place == watched_.end() || place->first != id) place = watched_.insert(place, {id, 0});
+  place->second |= 1u << WatcherBit(watcher);
+  if (Param* found = Find(id)) found->watchers = place->second;
 }
 
 void QXParamMgr::SetValue(int32_t id, float value, bool is_default) {
   Param* found = Find(id);
   if (!found) AddParam(id), found = Find(id);
-  (is_default ? found->initial : found->current) = value;
+  if (is_default) {
+    found->initial = value;
+    return;
+  }
+  // By the bits, so that whatever a blend tree could tell apart counts as a change.
+  if (found->watchers && std::bit_cast<uint32_t>(found->current) != std::bit_cast<uint32_t>(value)) {
+    for (uint32_t bits = found->watchers; bits; bits &= bits - 1) ++versions_[std::countr_zero(bits)];
+  }
+  found->current = value;
 }
 
 int QXParamMgr::GetIntValue(int32_t id, bool is_default) const {

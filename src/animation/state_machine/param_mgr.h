@@ -31,13 +31,28 @@ class QXParamMgr {
   void ResetMaskedTrigger();
   void ResetTriggerMask() { m_liTriggerIDToReset.clear(); }
 
-  void Clear() { params_.clear(); }
+  void Clear() {
+    params_.clear();
+    ++epoch_;
+  }
+
+  // A blend tree is worked out again only once a parameter that it reads has changed, so each watcher (a
+  // state machine) watches the parameters of its trees. A watcher's version moves on whenever the current
+  // value of one of them changes, and also whenever a parameter is added or the store is cleared. Watchers
+  // from kWatchers - 1 on share one version.
+  static constexpr int kWatchers = 32;
+  void Watch(int32_t id, int watcher);
+  uint64_t WatchedVersion(int watcher) const { return epoch_ + versions_[WatcherBit(watcher)]; }
 
  private:
   struct Param {
     int32_t id;
     float current = 0, initial = 0;
+    uint32_t watchers = 0;  // A bit for each.
   };
+
+  static int WatcherBit(int watcher) { return std::clamp(watcher, 0, kWatchers - 1); }
+  uint32_t WatchersOf(int32_t id) const;
 
   // A character reads and writes dozens of these in every tick, so they lie side by side.
   const Param* Find(int32_t id) const {
@@ -46,7 +61,10 @@ class QXParamMgr {
   }
   Param* Find(int32_t id) { return const_cast<Param*>(std::as_const(*this).Find(id)); }
 
-  std::vector<Param> params_;  // By id.
+  std::vector<Param> params_;                          // By id.
+  std::vector<std::pair<int32_t, uint32_t>> watched_;  // The watchers of each id, by id.
+  std::array<uint64_t, kWatchers> versions_{};
+  uint64_t epoch_ = 0;
   std::unordered_set<int32_t> triggers_;
   std::vector<int32_t> m_liTriggerIDToReset;
 };

@@ -9,6 +9,7 @@
 namespace qx {
 
 class AnimDynamicAnimPlayablePlayer;
+class AnimDynamicStatePlayable;
 class QXAnimationSet;
 class QXParamMgr;
 
@@ -111,11 +112,25 @@ struct BlendTreeWorkSpace {
   std::vector<Vector2> m_avChildInputVectors;
 };
 
+// What the last blend-tree evaluation in a workspace was made from. Another of the same state on the same
+// side, from the same parameters, clips and player slots, would write just what that one left behind.
+struct BlendTreeReuse {
+  bool valid = false, current = false;
+  int state = kNoIndex;
+  uint64_t params_version = 0, clip_generation = 0;
+  const AnimDynamicStatePlayable* slots = nullptr;
+  uint32_t slots_version = 0;
+  float timing_weight = 0;
+  float duration = 0;  // What it gave.
+};
+
 // It serves both sides: each evaluation of a state overwrites the one before.
 struct StateMachineWorkSpace {
   std::vector<BlendTreeOutput> m_arBlendTreeOutputs;  // By motion set.
   BlendTreeWorkSpace m_rBlendTreeWorkSpace;
   int m_iMaxBlendedClipCount = 0;  // The node count of the largest tree.
+  int m_iWatcher = 0;              // Its machine's, in the parameter store.
+  BlendTreeReuse m_rReuse;
 };
 
 struct TransitionInput {

@@ -1,5 +1,7 @@
 #include "animation/state_machine/state_method.h"
 
+#include <bit>
+
 #include "animation/anim_util.h"
 #include "animation/dynamic_playable_player.h"
 #include "animation/state_machine/animation_set.h"
@@ -48,6 +50,7 @@ void StateMethod::EvaluateState(const StateMachineContext& context, bool current
 }
 
 float StateMethod::DoBlendTreeEvaluation(const StateMachineContext& context, bool current) {
+  if (const std::optional<float> duration = ReusedDuration(context, current)) return *duration;
   const StateConst& state = context.State(current);
   const StateMachineInput& input = context.input;
   float duration = 0;
@@ -69,7 +72,45 @@ float StateMethod::DoBlendTreeEvaluation(const StateMachineContext& context, boo
     const float timing = input.m_afSynchronizedLayerTimingWeighs[set];
     duration = duration * (1 - timing) + output.m_fDuration * timing;
   }
+  RememberEvaluation(context, current, duration);
   return duration;
+}
+
+// Such an evaluation would find the same weights and durations again, write them into the same nodes and
+// outputs, and hand the same clips to slots that hold them already. With several motion sets each one's
+// clips take the same slots in turn, so those are always evaluated.
+std::optional<float> StateMethod::ReusedDuration(const StateMachineContext& context, bool current) {
+  const BlendTreeReuse& last = context.workspace.m_rReuse;
+  if (!last.valid || last.current != current || last.state != context.memory.Side(current).m_uiStateIndex)
+    return std::nullopt;
+  const AnimDynamicStatePlayable& slots = context.player.GetState(context.input.m_iLayerIndex, current);
+  if (&slots != last.slots || slots.Version() != last.slots_version ||
+      context.input.m_rParamMgr->WatchedVersion(context.workspace.m_iWatcher) != last.params_version ||
+      QXAnimationPool::Instance().ClipGeneration() != last.clip_generation ||
+      std::bit_cast<uint32_t>(context.input.m_afSynchronizedLayerTimingWeighs[0]) !=
+          std::bit_cast<uint32_t>(last.timing_weight))
+    return std::nullopt;
+  // A clip that has not come yet, or that has gone, is asked for again.
+  const size_t leaves = context.workspace.m_arBlendTreeOutputs[0].m_arOutputBlends.size();
+  for (size_t slot = 0; slot < leaves; ++slot) {
+    if (!slots.ConnectedClip(static_cast<int>(slot))) return std::nullopt;
+  }
+  return last.duration;
+}
+
+void StateMethod::RememberEvaluation(const StateMachineContext& context, bool current, float duration) {
+  BlendTreeReuse& last = context.workspace.m_rReuse;
+  if (context.MotionSetCount() != 1) return last = {}, void();
+  const AnimDynamicStatePlayable& slots = context.player.GetState(context.input.m_iLayerIndex, current);
+  last = {.valid = true,
+          .current = current,
+          .state = context.memory.Side(current).m_uiStateIndex,
+          .params_version = context.input.m_rParamMgr->WatchedVersion(context.workspace.m_iWatcher),
+          .clip_generation = QXAnimationPool::Instance().ClipGeneration(),
+          .slots = &slots,
+          .slots_version = slots.Version(),
+          .timing_weight = context.input.m_afSynchronizedLayerTimingWeighs[0],
+          .duration = duration};
 }
 
 void StateMethod::AssignClips(const StateMachineContext& context, bool current,

@@ -12,6 +12,9 @@ class StateMethod {
  private:
   // Gives the state's duration at speed 1.
   static float DoBlendTreeEvaluation(const StateMachineContext& context, bool current);
+  // What the evaluation before gave, if this one would only repeat it.
+  static std::optional<float> ReusedDuration(const StateMachineContext& context, bool current);
+  static void RememberEvaluation(const StateMachineContext& context, bool current, float duration);
   static void AssignClips(const StateMachineContext& context, bool current, const BlendTreeOutput& output);
   static float ComputeStateSpeed(const StateMachineContext& context, bool current);
   static void SetClipTimes(const StateMachineContext& context, bool current, int motion_set, float speed);
