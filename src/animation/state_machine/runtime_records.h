@@ -1,7 +1,9 @@
 #pragma once
 
+#include "animation/anim_util.h"
 #include "animation/state_machine/controller_const.h"
 #include "animation/state_machine/own_playables.h"
+#include "engine/base/error.h"
 
 // What one character's state machines know between and during ticks. Everything is sized once; a tick
 // allocates nothing. Times are normalised and never wrapped: 2.3 is 30 % into the third loop. Durations are
@@ -14,6 +16,34 @@ class QXAnimationSet;
 class QXParamMgr;
 
 enum class TransitionSource { kAnyState, kSourceState, kDestinationState, kDynamic };
+
+// One entry for each motion set of a state machine, held in place: a tick reads them all, and a machine has
+// only a few.
+template <class T>
+class ByMotionSet {
+ public:
+  ByMotionSet() = default;
+  ByMotionSet(std::initializer_list<T> items) {
+    resize(items.size());
+    std::ranges::copy(items, items_.begin());
+  }
+
+  void resize(size_t count) {
+    if (count > items_.size()) throw Error("a state machine cannot have {} motion sets", count);
+    count_ = count;
+  }
+  size_t size() const { return count_; }
+  T& operator[](size_t set) { return items_[set]; }
+  const T& operator[](size_t set) const { return items_[set]; }
+  T* begin() { return items_.data(); }
+  T* end() { return items_.data() + count_; }
+  const T* begin() const { return items_.data(); }
+  const T* end() const { return items_.data() + count_; }
+
+ private:
+  size_t count_ = 0;
+  std::array<T, AnimUtil::MaxLayerCount> items_{};
+};
 
 // Whether a controller's first evaluation is under way. Nothing asks for one, so ticks wait.
 enum class StateMachineEvaluation { kWaitForTick, kFirstEval, kFirstEvalCompleted };
@@ -43,7 +73,7 @@ struct StateMachineMemory {
   StateSide& Side(bool is_current) { return is_current ? current : next; }
 
   // By motion set: 1 while the state that shows has motion there, and cross-faded in transitions.
-  std::vector<float> m_afSynchronizedLayerAutoWeights;
+  ByMotionSet<float> m_afSynchronizedLayerAutoWeights;
   StateSide current, next;
   int m_iLastStateIndex = kNoIndex;
   // The states whose clips are marked as in use.
@@ -73,7 +103,7 @@ struct StateMachineInput {
 };
 
 struct PlayableInstanceData {
-  std::vector<AnimationStateMachineMixerPlayable*> m_arStateMachineMixers;  // By motion set.
+  ByMotionSet<AnimationStateMachineMixerPlayable*> m_arStateMachineMixers;
 };
 
 struct StateMachineOutput {
@@ -126,7 +156,7 @@ struct BlendTreeReuse {
 
 // It serves both sides: each evaluation of a state overwrites the one before.
 struct StateMachineWorkSpace {
-  std::vector<BlendTreeOutput> m_arBlendTreeOutputs;  // By motion set.
+  ByMotionSet<BlendTreeOutput> m_arBlendTreeOutputs;
   BlendTreeWorkSpace m_rBlendTreeWorkSpace;
   int m_iMaxBlendedClipCount = 0;  // The node count of the largest tree.
   int m_iWatcher = 0;              // Its machine's, in the parameter store.
