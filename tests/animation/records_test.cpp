@@ -79,6 +79,24 @@ TEST_F(Records, PlayablesConnectOnlyWhereThereArePorts) {
   EXPECT_EQ(mixer.InputCount(), 4);
   EXPECT_EQ(mixer.GetInputWeight(3), 1);
   EXPECT_EQ(mixer.Inputs()[3].m_rPlayable, &second);
+
+  // The count of weighted inputs follows every change.
+  const auto weighted = [&] {
+    const auto counted =
+        std::ranges::count_if(mixer.Inputs(), [](const auto& input) { return input.m_fWeight > 0; });
+    EXPECT_EQ(mixer.WeightedInputCount(), counted);
+    return mixer.WeightedInputCount();
+  };
+  EXPECT_EQ(weighted(), 2);
+  mixer.SetInputWeight(0, 0.25f);
+  mixer.SetInputWeight(1, 0.75f);
+  EXPECT_EQ(weighted(), 3);
+  mixer.SetInputWeight(3, 0);
+  EXPECT_EQ(weighted(), 2);
+  mixer.SetInputCount(1);
+  EXPECT_EQ(weighted(), 1);
+  mixer.ClearInputWeights();
+  EXPECT_EQ(weighted(), 0);
 }
 
 TEST(BlendWeights, OfAOneDimensionalNodeRiseAndFallBetweenThresholds) {

@@ -14,7 +14,11 @@ void Resize(auto& connections, int count) {
 
 }  // namespace
 
-void Playable::SetInputCount(int count) { Resize(m_arInputs, count); }
+void Playable::SetInputCount(int count) {
+  Resize(m_arInputs, count);
+  weighted_inputs_ =
+      static_cast<int>(std::ranges::count_if(m_arInputs, [](auto& i) { return i.m_fWeight > 0; }));
+}
 void Playable::SetOutputCount(int count) { Resize(m_arOutputs, count); }
 
 bool Playable::SetOutputConnect(Playable* target, int port) {
@@ -38,6 +42,7 @@ bool Playable::SetInputConnect(Playable* source, int input_port, int output_port
   if (output_port == kDefaultPort) output_port = 0;
   if (input_port == kDefaultPort) {
     m_arInputs.push_back({1, source, output_port});
+    ++weighted_inputs_;
     return true;
   }
   if (!HasIndex(m_arInputs, input_port)) {
@@ -66,10 +71,7 @@ void AnimationBlendTreePlayable::CreateInputs(int count) {
   Connect(&pose_, this, kDefaultPort, count);
 }
 
-int AnimationBlendTreePlayable::ActiveChildCount() const {
-  return static_cast<int>(
-      std::ranges::count_if(Inputs(), [](const auto& input) { return input.m_fWeight > 0; }));
-}
+int AnimationBlendTreePlayable::ActiveChildCount() const { return WeightedInputCount(); }
 
 void AnimationStateMachineMixerPlayable::SetInterruptedPoseIndex(int index) {
   if (index > 2)

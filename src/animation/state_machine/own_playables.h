@@ -27,14 +27,20 @@ class Playable {
 
   // A negative weight is ignored, and an input that does not exist reads as -1.
   void SetInputWeight(int input, float weight) {
-    if (weight >= 0 && input >= 0 && input < InputCount()) m_arInputs[input].m_fWeight = weight;
+    if (!(weight >= 0 && input >= 0 && input < InputCount())) return;
+    float& stored = m_arInputs[input].m_fWeight;
+    weighted_inputs_ += static_cast<int>(weight > 0) - static_cast<int>(stored > 0);
+    stored = weight;
   }
   float GetInputWeight(int input) const {
     return input >= 0 && input < InputCount() ? m_arInputs[input].m_fWeight : -1;
   }
   void ClearInputWeights() {
     for (InputConnection& input : m_arInputs) input.m_fWeight = 0;
+    weighted_inputs_ = 0;
   }
+  // Those of weight above 0, counted as the weights are set.
+  int WeightedInputCount() const { return weighted_inputs_; }
 
   // All three log a refusal and give false. The default input port is a new one, of weight 1.
   bool SetOutputConnect(Playable* target, int port);
@@ -44,6 +50,7 @@ class Playable {
  private:
   std::vector<InputConnection> m_arInputs;
   std::vector<Playable*> m_arOutputs{nullptr};
+  int weighted_inputs_ = 0;
 };
 
 // The bits of a state-machine message: what happens to the state that a node belongs to.
