@@ -50,6 +50,35 @@ TEST(ParamStore, ReadsForgivinglyAndQueuesEachTriggerOnce) {
   EXPECT_TRUE(params.GetBoolValue(AnimUtil::JumpTrig));
 }
 
+TEST(ParamStore, MovesAWatchersVersionOnWhateverItsTreesCouldTellApart) {
+  QXParamMgr params;
+  constexpr int32_t kX = AnimUtil::DirX, kY = AnimUtil::DirY, kOther = AnimUtil::Pose_Speed;
+  params.Watch(kX, 0);
+  params.SetValue(kY, 1.0f);
+  params.Watch(kY, 1);
+  params.Watch(kY, QXParamMgr::kWatchers + 5);
+  const auto moved = [&](const std::function<void()>& change, int watcher) {
+    const uint64_t before = params.WatchedVersion(watcher);
+    change();
+    return params.WatchedVersion(watcher) != before;
+  };
+  EXPECT_TRUE(moved([&] { params.SetValue(kX, 0.5f); }, 0));  // Added.
+  EXPECT_TRUE(moved([&] { params.SetValue(kX, 0.25f); }, 0));
+  EXPECT_FALSE(moved([&] { params.SetValue(kX, 0.25f); }, 0));
+  EXPECT_TRUE(moved([&] { params.SetValue(kX, -0.0f); }, 0));
+  EXPECT_TRUE(moved([&] { params.SetValue(kX, 0.0f); }, 0));
+  EXPECT_FALSE(moved([&] { params.SetValue(kX, 0.75f, true); }, 0));
+  EXPECT_FALSE(moved([&] { params.SetValue(kX, 0.75f); }, 1));
+  EXPECT_TRUE(moved([&] { params.SetValue(kY, 2.0f); }, 1));
+  EXPECT_TRUE(moved([&] { params.SetValue(kY, 3.0f); }, QXParamMgr::kWatchers - 1));
+  EXPECT_FALSE(moved([&] { params.SetValue(kY, 4.0f); }, 0));
+  EXPECT_TRUE(moved([&] { params.SetValue(kOther, 1.0f); }, 0));  // Added.
+  EXPECT_FALSE(moved([&] { params.SetValue(kOther, 2.0f); }, 0));
+  EXPECT_TRUE(moved([&] { params.Clear(); }, 1));
+  EXPECT_TRUE(moved([&] { params.SetValue(kY, 4.0f); }, 1));  // Added again, and still watched.
+  EXPECT_TRUE(moved([&] { params.SetValue(kY, 5.0f); }, 1));
+}
+
 TEST(ParamRegistry, KnowsOnlyWhatIsRegisteredAndKeepsTheFirstRecord) {
   EXPECT_EQ(AnimUtil::GetParamHash("isMove"), NameHash("isMove"));
   EXPECT_EQ(AnimUtil::GetParamHash("isRunning"), 0);
