@@ -46,4 +46,6 @@ void AnimUtil::AddParam(int32_t id, std::string name, ParameterType type) {
   Params().Add(id, std::move(name), type);
 }
 
+size_t AnimUtil::RegistryVersion() { return Params().params.size(); }
+
 }  // namespace qx

@@ -56,6 +56,8 @@ class AnimUtil {
   static std::string_view GetParamName(int32_t id);
   // The first record of a name stays.
   static void AddParam(int32_t id, std::string name, ParameterType type);
+  // Moves on with each record that is added. Records are never taken away.
+  static size_t RegistryVersion();
 };
 
 // The values of "pose_Status".

@@ -260,6 +260,43 @@ TEST_F(StateMachine, AStateIsBlendedAgainOnceWhatItsTreeReadsHasChanged) {
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Used ref count < 0")));
 }
 
+// Each state waits a few quiet ticks for something that only its own kind of check can see.
+TEST_F(StateMachine, APassThatFoundNothingIsMadeAgainOnceItsConditionsOrItsTimeCouldSayOtherwise) {
+  const int32_t late = NameHash("RegisteredLate");
+  From(0) = {To(1, kGo)};
+  From(1) = {To(2, late)};
+  From(2) = {To(3, 0)};
+  From(2)[0].m_bHasExitTime = true, From(2)[0].m_fExitTime = 0.5f;
+  Start();
+  const auto state_after = [&](int ticks) {
+    for (int i = 0; i < ticks; ++i) Tick(0.1f);
+    return Memory().current.m_uiStateIndex;
+  };
+  EXPECT_EQ(state_after(3), 0);
+  Params().SetValue(kGo, true);
+  EXPECT_EQ(state_after(1), 1);
+  // A parameter that is not registered fails every test, until it is.
+  Params().SetValue(late, true);
+  EXPECT_EQ(state_after(3), 1);
+  AnimUtil::AddParam(late, "RegisteredLate", ParameterType::Bool);
+  EXPECT_EQ(state_after(1), 2);
+  // 0.05 of the state's two seconds in each tick.
+  EXPECT_EQ(state_after(9), 2);
+  EXPECT_EQ(state_after(2), 3);
+}
+
+TEST_F(StateMachine, AFourStateGroupHoldsATransitionBackOnlyUntilItsMotionHasEnded) {
+  Machine().m_arFourStateGroups = {{{0, 1, 2, 3}}};
+  Machine().m_iDefaultState = 3;
+  From(3) = {To(0, AnimUtil::IsMove)};
+  Start();
+  Params().SetValue(AnimUtil::IsMove, true);
+  for (int i = 0; i < 15; ++i) Tick(0.1f);
+  EXPECT_EQ(Memory().current.m_uiStateIndex, 3);
+  for (int i = 0; i < 10; ++i) Tick(0.1f);
+  EXPECT_EQ(Memory().current.m_uiStateIndex, 0);
+}
+
 TEST_F(StateMachine, AControllerWithABadIndexIsRefusedAtLoad) {
   const std::pair<std::function<void(StateMachineConst&)>, const char*> cases[] = {
       {[](auto& m) { m.m_iDefaultState = 4; }, "state machine 0: default state 4 does not exist"},

@@ -4,6 +4,7 @@
 #include "animation/dynamic_playable_player.h"
 #include "animation/state_machine/blend_tree_method.h"
 #include "animation/state_machine/state_machine_method.h"
+#include "animation/state_machine/transition_method.h"
 #include "engine/base/log.h"
 #include "engine/base/numbers.h"
 #include "engine/reflection/declare.h"
@@ -84,7 +85,7 @@ void QXAnimatorController::Init(const Ref<QXAnimatorControllerResource>& resourc
     m_rResource = std::static_pointer_cast<QXAnimatorControllerResource>(resource.Untyped());
     m_bParamInited = InitDefaultParams();
     m_rRuntime.Init(*Constant());
-    WatchBlendParams();
+    WatchParams();
   }
   if (set && set->Init()) m_rAnimSet = std::static_pointer_cast<QXAnimationSet>(set.Untyped());
   if (m_rResource && m_rAnimSet) InitFakePlayables();
@@ -106,9 +107,10 @@ bool QXAnimatorController::InitDefaultParams() {
   return true;
 }
 
-void QXAnimatorController::WatchBlendParams() {
+void QXAnimatorController::WatchParams() {
   const std::vector<StateMachineConst>& machines = Constant()->m_arStateMachines;
   for (int i = 0; i < std::ssize(machines); ++i) {
+    TransitionMethod::WatchParams(machines[i], m_rParamMgr, i);
     for (const StateConst& state : machines[i].m_arStates) {
       for (int set = 0; set < machines[i].m_uiSynchronizedLayerCount; ++set) {
         if (const BlendTreeConst* tree = state.GetBlendTree(set))

@@ -70,7 +70,8 @@ class QXAnimatorController {
 
  private:
   bool InitDefaultParams();
-  void WatchBlendParams();
+  // The parameters that each machine's blend trees and conditions read.
+  void WatchParams();
   void InitFakePlayables();
   void RunMachines(float seconds, void (*step)(const StateMachineContext&));
   void SetLayerAutoWeight();

@@ -154,6 +154,16 @@ struct BlendTreeReuse {
   float duration = 0;  // What it gave.
 };
 
+// A transition pass out of a state at rest in which nothing fired. While the parameters that conditions test
+// stay as they are, another from the same state finds the same, unless a transition of the state or of the
+// any-state list waits for an exit time.
+struct TransitionPassReuse {
+  bool valid = false;
+  int state = kNoIndex;
+  uint64_t params_version = 0;
+  size_t registry_version = 0;
+};
+
 // It serves both sides: each evaluation of a state overwrites the one before.
 struct StateMachineWorkSpace {
   ByMotionSet<BlendTreeOutput> m_arBlendTreeOutputs;
@@ -161,6 +171,7 @@ struct StateMachineWorkSpace {
   int m_iMaxBlendedClipCount = 0;  // The node count of the largest tree.
   int m_iWatcher = 0;              // Its machine's, in the parameter store.
   BlendTreeReuse m_rReuse;
+  TransitionPassReuse m_rQuietPass;
 };
 
 struct TransitionInput {

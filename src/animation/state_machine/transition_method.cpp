@@ -58,6 +58,10 @@ void ResetTriggerConditions(QXParamMgr& params, std::span<const ConditioncConst>
   }
 }
 
+bool HasExitTime(std::span<const TransitionConst> list) {
+  return std::ranges::any_of(list, &TransitionConst::m_bHasExitTime);
+}
+
 }  // namespace
 
 const TransitionConst* TransitionMethod::GetTransition(const StateMachineContext& context) {
@@ -66,10 +70,31 @@ const TransitionConst* TransitionMethod::GetTransition(const StateMachineContext
   return &ListOf(context.machine, memory.m_iTransitionSourceStateIndex)[memory.m_iTransitionIndex];
 }
 
+void TransitionMethod::WatchParams(const StateMachineConst& machine, QXParamMgr& params, int watcher) {
+  const auto watch = [&](const std::vector<TransitionConst>& list) {
+    for (const TransitionConst& transition : list) {
+      for (const ConditioncConst& condition : transition.m_arConditions)
+        params.Watch(condition.m_iEventID, watcher);
+    }
+  };
+  watch(machine.m_arAnyStateTransitions);
+  for (const StateConst& state : machine.m_arStates) watch(state.m_arTransitions);
+}
+
 bool TransitionMethod::EvaluatePass(const StateMachineContext& context, float previous_time,
                                     TransitionOutput& last) {
   const StateMachineMemory& memory = context.memory;
   if (memory.m_bInDynamicTransition) return false;
+  // Out of a state at rest, a pass that found nothing finds nothing again while what it tested is the same.
+  TransitionPassReuse& quiet = context.workspace.m_rQuietPass;
+  const bool at_rest = !memory.m_bInTransition && memory.m_iTransitionIndex == kNoIndex;
+  const uint64_t params_version = context.input.m_rParamMgr->WatchedVersion(context.workspace.m_iWatcher);
+  const size_t registry_version = AnimUtil::RegistryVersion();
+  if (at_rest && quiet.valid && quiet.state == memory.current.m_uiStateIndex &&
+      quiet.params_version == params_version && quiet.registry_version == registry_version)
+    return false;
+  quiet.valid = false;
+  bool fired = false;
   const TransitionConst* running = GetTransition(context);
   std::span<const TransitionSource> sources = SourcesWhile(running);
 
@@ -95,14 +120,18 @@ bool TransitionMethod::EvaluatePass(const StateMachineContext& context, float pr
     const TransitionInput input{side.m_fPreviousTime,
                                 from_next ? side.m_fPreviousTime - step / side.m_fDuration : previous_time,
                                 side.m_fSpeedModifier};
-    if (EvaluateTransitions(context, list, state, input, last)) return true;
+    if (EvaluateTransitions(context, list, state, input, last, fired)) return true;
   }
+  if (at_rest && !fired && !HasExitTime(context.machine.m_arAnyStateTransitions) &&
+      !HasExitTime(context.machine.m_arStates[memory.current.m_uiStateIndex].m_arTransitions))
+    quiet = {true, memory.current.m_uiStateIndex, params_version, registry_version};
   return false;
 }
 
 bool TransitionMethod::EvaluateTransitions(const StateMachineContext& context,
                                            std::span<const TransitionConst> list, int source_state,
-                                           const TransitionInput& input, TransitionOutput& last) {
+                                           const TransitionInput& input, TransitionOutput& last,
+                                           bool& fired) {
   StateMachineMemory& memory = context.memory;
   for (const TransitionConst& transition : list) {
     last = EvaluateTransition(transition, input, *context.input.m_rParamMgr);
@@ -111,6 +140,7 @@ bool TransitionMethod::EvaluateTransitions(const StateMachineContext& context,
     if (turns_back && !transition.m_bCanTransitionToSelf) last.m_bDoTransition = false;
     if (!last.m_bDoTransition) continue;
 
+    fired = true;
     ResetTriggerConditions(*context.input.m_rParamMgr, transition.m_arConditions);
     memory.m_iTransitionIndex = static_cast<int>(&transition - list.data());
     memory.m_iTransitionSourceStateIndex = source_state;

@@ -9,6 +9,8 @@ class TransitionMethod {
   // The transition pass, after the current state has advanced from `previous_time`. True if a transition
   // started. `last` is the verdict on the last transition that was tested.
   static bool EvaluatePass(const StateMachineContext& context, float previous_time, TransitionOutput& last);
+  // Has `watcher` watch every parameter that a condition of the machine's transitions tests.
+  static void WatchParams(const StateMachineConst& machine, QXParamMgr& params, int watcher);
 
   // The running transition; null if there is none, or if it is a jump.
   static const TransitionConst* GetTransition(const StateMachineContext& context);
@@ -24,8 +26,10 @@ class TransitionMethod {
   static inline bool s_bUseTransitionLog = false;
 
  private:
+  // `fired` is set if a transition fired, even if a four-state group then took it over.
   static bool EvaluateTransitions(const StateMachineContext& context, std::span<const TransitionConst> list,
-                                  int source_state, const TransitionInput& input, TransitionOutput& last);
+                                  int source_state, const TransitionInput& input, TransitionOutput& last,
+                                  bool& fired);
   static void Start(const StateMachineContext& context, const TransitionConst& transition,
                     const TransitionInput& input, float overshoot);
   // True if the four-state group has turned the new transition into a switch, or cancelled it.
