@@ -160,6 +160,46 @@ TEST_F(GraphicsTest, CullingHonoursMasksDistancesAndLevelsOfDetailWithoutAllocat
   EXPECT_EQ(AllocationsIn(frame), 0u);
 }
 
+// Culling keeps each still renderer's bounds from frame to frame, so every way in which they can change must
+// reach it: the renderer starts far to the right, out of view, and each change brings it into view or out.
+TEST_F(GraphicsTest, CullingKeepsUpWithEveryChangeToAStillRenderer) {
+  SceneObject& holder = SceneObject::Create("Holder");
+  MeshRenderer& renderer = MeshRenderer::Create(Mesh::Of(Primitive::Cube), {}, holder);
+  renderer.Object().SetLocalPosition({500, 0, 0});
+  // A cube whose vertices lie 500 m to the left of its object.
+  MeshData shifted = *Mesh::Of(Primitive::Cube);
+  for (Vector3& position : shifted.positions) position.x -= 500;
+  const auto moved_cube = MakeAsset<Mesh>(shifted);
+  camera_.culling_mask = ~(1 << 13);
+  const auto seen_after = [&](const char* change, bool seen, const std::function<void()>& make) {
+    make();
+    Step(2);
+    EXPECT_EQ(renderer.IsVisible(), seen) << change;
+  };
+
+  seen_after("it starts", false, [] {});
+  seen_after("its parent moves", true, [&] { holder.SetPosition({-500, 0, 0}); });
+  seen_after("its parent turns", false, [&] { holder.SetRotation(Euler(0, 90, 0)); });
+  seen_after("its parent turns back", true, [&] { holder.SetRotation(kIdentity); });
+  seen_after("its layer is not drawn", false, [&] { renderer.Object().SetLayer(13); });
+  seen_after("its layer is drawn", true, [&] { renderer.Object().SetLayer(0); });
+  seen_after("it moves", false, [&] { renderer.Object().SetPosition({500, 0, 0}); });
+  seen_after("it grows", true, [&] { renderer.Object().SetLocalScale(Vector3(2000)); });
+  seen_after("it shrinks", false, [&] { renderer.Object().SetLocalScale(kOne); });
+  seen_after("it gets another mesh", true, [&] { renderer.mesh = moved_cube; });
+  seen_after("its mesh is changed", false, [&] {
+    for (Vector3& position : moved_cube->positions) position.x += 500;
+    moved_cube->Apply();
+  });
+  seen_after("its mesh's bounds are set", true, [&] { moved_cube->bounds.center.x = -500; });
+  seen_after("its mesh goes", false, [&] { renderer.mesh = nullptr; });
+  seen_after("its parent moves after its pose was read", true, [&] {
+    holder.SetPosition({-800, 0, 0});
+    renderer.Object().Position();
+    holder.SetPosition({-1000, 0, 0});
+  });
+}
+
 TEST_F(GraphicsTest, HooksRunHeadlessInOrderOfDepthAndQualitySetThereAppliesAtOnce) {
   SceneObject::Create("Sky").AddComponent<Sky>();
   SceneObject::Create("Early").AddComponent<Camera>().depth = -1;

@@ -185,5 +185,36 @@ TEST_F(GraphicsTest, ParticleBoundsFollowTheirObjectOnlyWhenTheParticlesDo) {
   }
 }
 
+// Without particles, an emitter is culled as a point at its object, and culling measures it only when the
+// object moves; with them, it measures their box in every frame.
+TEST_F(GraphicsTest, AnEmitterIsCulledWhereItsParticlesAreOrElseWhereItStands) {
+  SceneObject& holder = SceneObject::Create("Holder");
+  auto& emitter = SceneObject::Create("Puff", holder).AddComponent<ParticleEmitter>();
+  emitter.loop = false;
+  emitter.duration = emitter.rate = emitter.spread = 0;
+  emitter.burst = 1;
+  emitter.speed = {500, 500};
+  emitter.lifetime = {1.5f, 1.5f};
+  const auto seen = [&] {
+    Step(2);
+    return emitter.IsVisible();
+  };
+  EXPECT_TRUE(seen());
+  emitter.Clear();
+  holder.SetPosition({500, 0, 0});
+  EXPECT_FALSE(seen()) << "it stands out of view";
+  // Its particle flies out of view as well, and back in over it.
+  emitter.Object().SetRotation(LookRotation(kLeft));
+  emitter.Emit(1);
+  EXPECT_FALSE(seen());
+  Step(46);
+  EXPECT_TRUE(seen()) << "its particle passes the origin";
+  Step(30);
+  EXPECT_FALSE(emitter.IsAlive());
+  EXPECT_FALSE(seen()) << "the last one died out of view";
+  holder.SetPosition(kZero);
+  EXPECT_TRUE(seen());
+}
+
 }  // namespace
 }  // namespace qx

@@ -111,7 +111,11 @@ Vector3 ParticleEmitter::WorldPositionOf(const Particle& particle) const {
 }
 
 void ParticleEmitter::Gather() {
-  if (particles_.empty()) return;
+  if (particles_.empty()) {
+    if (std::exchange(gathered_, false)) SetBoundsWatch(BoundsWatch::Marked);
+    return;
+  }
+  if (!std::exchange(gathered_, true)) SetBoundsWatch(BoundsWatch::EveryFrame);
   reach_ = {particles_[0].position, kZero};
   for (const Particle& particle : particles_)
     reach_.Encapsulate(Bounds{particle.position, Vector3(SizeOf(particle))});

@@ -9,13 +9,19 @@ namespace qx {
 // and the highest of a value that every particle draws at random. Without a material they are soft dots.
 class ParticleEmitter : public Renderer {
  public:
-  ParticleEmitter() { shadows = ShadowCasting::Off; }
+  ParticleEmitter() {
+    shadows = ShadowCasting::Off;
+    SetBoundsWatch(BoundsWatch::Marked);
+  }
 
   // From the start, unless it is emitting already.
   void Play();
   // The particles that are out live on.
   void Stop() { emitting_ = false; }
-  void Clear() { particles_.clear(); }
+  void Clear() {
+    particles_.clear();
+    Gather();
+  }
   void Emit(int count);
   bool IsEmitting() const { return emitting_; }
   bool IsAlive() const { return emitting_ || !particles_.empty(); }
@@ -54,12 +60,13 @@ class ParticleEmitter : public Renderer {
   void RunClock(float elapsed);
   float SizeOf(const Particle& particle) const;
   Vector3 WorldPositionOf(const Particle& particle) const;
-  // Takes the box around the particles anew, which culling then finds ready.
+  // Takes the box around the particles anew, which culling then finds ready. Culling measures it in every
+  // frame while there are particles, and without them only when the object moves.
   void Gather();
 
   std::vector<Particle> particles_;
   Bounds reach_;  // Around the particles, in the space that they move in.
-  bool emitting_ = false, burst_due_ = false;
+  bool emitting_ = false, burst_due_ = false, gathered_ = false;
   float time_ = 0, owed_ = 0;
   Mesh mesh_;
 };

@@ -16,6 +16,26 @@ QX_TYPE(Renderer, Component) {
 
 QX_TYPE(MeshRenderer, Renderer) { type.Field("mesh", &MeshRenderer::mesh); }
 
+namespace {
+
+struct Culling {
+  std::vector<CullSlot> slots;
+  std::array<int, 32> on_layer{};  // Running renderers on each layer.
+};
+
+Culling& culling = *new Culling;
+
+}  // namespace
+
+std::vector<CullSlot>& Renderer::CullSlots() { return culling.slots; }
+
+uint32_t Renderer::LayersInUse() {
+  uint32_t layers = 0;
+  for (size_t layer = 0; layer < culling.on_layer.size(); ++layer)
+    layers |= static_cast<uint32_t>(culling.on_layer[layer] > 0) << layer;
+  return layers;
+}
+
 void Renderer::SetSharedMaterial(Ref<Material> material) {
   if (materials.empty()) materials.emplace_back();
   materials[0] = std::move(material);
@@ -32,11 +52,46 @@ const Ref<Material>& Renderer::OwnMaterial(int index) {
 }
 
 void Renderer::OnEnable() {
-  OnLayerChanged();
   Enlist();
+  const auto layer = static_cast<uint8_t>(Object().Layer());
+  culling.slots.push_back({.layer = layer, .watch = bounds_watch_});
+  ++culling.on_layer[layer];
+  if (bounds_watch_ != BoundsWatch::EveryFrame) WatchPose(true);
 }
 
-void Renderer::OnLayerChanged() { layer_ = static_cast<uint8_t>(Object().Layer()); }
+void Renderer::OnDisable() {
+  if (!IsListed()) return;
+  // The slots follow the list, which fills the gap with its last.
+  CullSlot& slot = culling.slots[Place()];
+  --culling.on_layer[slot.layer];
+  slot = culling.slots.back();
+  culling.slots.pop_back();
+  Delist();
+  WatchPose(false);
+}
+
+void Renderer::OnLayerChanged() {
+  if (!IsListed()) return;
+  CullSlot& slot = culling.slots[Place()];
+  --culling.on_layer[slot.layer];
+  slot.layer = static_cast<uint8_t>(Object().Layer());
+  ++culling.on_layer[slot.layer];
+}
+
+void Renderer::OnPoseChanged() { MarkBoundsChanged(); }
+
+void Renderer::SetBoundsWatch(BoundsWatch watch) {
+  bounds_watch_ = watch;
+  if (!IsListed()) return;
+  CullSlot& slot = culling.slots[Place()];
+  slot.watch = watch;
+  slot.measured = false;
+  if (watch != BoundsWatch::EveryFrame) WatchPose(true);
+}
+
+void Renderer::MarkBoundsChanged() {
+  if (IsListed()) culling.slots[Place()].measured = false;
+}
 
 bool Renderer::IsVisible() const { return IsRunning() && seen_frame_ >= Time::FrameCount() - 1; }
 
@@ -63,6 +118,13 @@ MeshRenderer& MeshRenderer::Create(Ref<Mesh> mesh, Ref<Material> material, Handl
 
 Bounds MeshRenderer::WorldBounds() const {
   return (mesh ? mesh->bounds : Bounds{}).Transformed(Object().LocalToWorld());
+}
+
+// The mesh's own bounds are all that its world bounds take from it, whichever mesh it is and however it got
+// them.
+bool MeshRenderer::BoundsInputsChanged() {
+  const Bounds bounds = mesh ? mesh->bounds : Bounds{};
+  return std::exchange(measured_mesh_bounds_, bounds) != bounds;
 }
 
 void MeshRenderer::EmitDraws(const View&, FunctionRef<void(const Draw&)> emit) {

@@ -12,6 +12,22 @@ struct View;
 
 enum class ShadowCasting { Off, On, TwoSided, ShadowsOnly };
 
+// How culling learns that a renderer's bounds may have changed. A change of its object's pose always counts.
+enum class BoundsWatch : uint8_t {
+  EveryFrame,  // It cannot tell, so they are measured in every frame.
+  Marked,      // The renderer calls MarkBoundsChanged.
+  Checked,     // Culling asks BoundsInputsChanged in every frame.
+};
+
+// What culling reads of each renderer in every frame, side by side in the order of Renderer::All(), so that a
+// renderer that it passes over costs it a few bytes and not the renderer's and its object's cache lines.
+struct CullSlot {
+  Bounds bounds;      // The last that WorldBounds gave.
+  uint8_t layer = 0;  // The object's.
+  BoundsWatch watch = BoundsWatch::EveryFrame;
+  bool measured = false;  // False once the bounds may have changed since.
+};
+
 // One part of a mesh with what it is drawn with. It points to things that its maker keeps.
 struct Draw {
   const Mesh* mesh;
@@ -24,10 +40,6 @@ struct Draw {
 
 // Base of the components that cameras draw.
 class Renderer : public Component, public Running<Renderer> {
-  // Its object's, kept here so that a camera that does not draw the layer need not look at the object. It
-  // comes first, to share a cache line with the link to the object.
-  uint8_t layer_ = 0;
-
  public:
   // The first material, as it is shared with others; missing if there is none.
   Ref<Material> SharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
@@ -43,26 +55,45 @@ class Renderer : public Component, public Running<Renderer> {
   virtual void EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) = 0;
 
   void OnEnable() override;
-  void OnDisable() override { Delist(); }
+  void OnDisable() override;
   void OnLayerChanged() override;
+  void OnPoseChanged() override;
 
   std::vector<Ref<Material>> materials;  // One for each sub-mesh; any more draw the last one again.
   PropertyBlock properties;              // Wins over the materials' values.
-  ShadowCasting shadows = ShadowCasting::On;
   bool receive_shadows = true;
   int sorting_order = 0;  // Among transparent things a higher one is drawn later.
 
  protected:
   void EmitMesh(const Mesh& mesh, const Matrix4& matrix, FunctionRef<void(const Draw&)> emit) const;
 
+  // A kind sets its watch in its constructor, and may change it while it runs.
+  void SetBoundsWatch(BoundsWatch watch);
+  // For BoundsWatch::Marked: WorldBounds may give another answer than it last gave.
+  void MarkBoundsChanged();
+  // For BoundsWatch::Checked: whether what WorldBounds is made of, its object's pose apart, has changed since
+  // the last call.
+  virtual bool BoundsInputsChanged() { return true; }
+
  private:
   friend LodGroup;
   friend class Culler;
 
+  // Those of All(), in the same order.
+  static std::vector<CullSlot>& CullSlots();
+  // One bit for each layer that a running renderer is on.
+  static uint32_t LayersInUse();
+
   std::vector<Ref<Material>> own_materials_;
-  Handle<LodGroup> lod_group_;
+  BoundsWatch bounds_watch_ = BoundsWatch::EveryFrame;
   uint32_t lod_levels_ = 0;  // One bit for each level that shows it.
   int seen_frame_ = -2;
+  Handle<LodGroup> lod_group_;
+
+ public:
+  // Last, with what culling reads of the renderer, next to the first fields of its kind, which measuring
+  // reads.
+  ShadowCasting shadows = ShadowCasting::On;
 };
 
 class MeshRenderer : public Renderer {
@@ -70,10 +101,17 @@ class MeshRenderer : public Renderer {
   // A new object that shows the mesh.
   static MeshRenderer& Create(Ref<Mesh> mesh, Ref<Material> material = {}, Handle<SceneObject> parent = {});
 
+  MeshRenderer() { SetBoundsWatch(BoundsWatch::Checked); }
+
   Bounds WorldBounds() const override;
   void EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) override;
 
   Ref<Mesh> mesh;
+
+ private:
+  bool BoundsInputsChanged() override;
+
+  Bounds measured_mesh_bounds_;
 };
 
 }  // namespace qx

@@ -17,6 +17,10 @@ class Running {
     List().push_back(static_cast<T*>(this));
   }
 
+  bool IsListed() const { return place_ < List().size() && List()[place_] == this; }
+  // Its index in All() while it is listed.
+  size_t Place() const { return place_; }
+
   void Delist() {
     std::vector<T*>& list = List();
     if (place_ >= list.size() || list[place_] != this) return;

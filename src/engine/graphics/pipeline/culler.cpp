@@ -1,6 +1,5 @@
 #include "engine/graphics/pipeline/culler.h"
 
-#include "engine/base/prefetch.h"
 #include "engine/base/time.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lod_group.h"
@@ -12,8 +11,6 @@ namespace {
 constexpr float kMinRenderScale = 0.1f, kMaxRenderScale = 2;
 // Each cascade reaches this many times as far as the one before.
 constexpr float kCascadeGrowth = 3.2f;
-// Renderers ahead of the one considered whose objects are fetched; their renderers are fetched twice as far.
-constexpr size_t kFetchAhead = 8;
 
 // The smallest sphere around the view between two depths: how far ahead its centre is, and its radius. It
 // does not change as the camera turns, so the shadows' edges stand still.
@@ -42,13 +39,14 @@ void Culler::Run(const Camera& camera) {
 
   visible.clear();
   casters.clear();
-  // Renderers and their objects lie all over the heap, and most are looked at only here: asking for them a
-  // few steps ahead lets their journeys from memory overlap.
-  const std::vector<Renderer*>& all = Renderer::All();
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (i + 2 * kFetchAhead < all.size()) Prefetch(all[i + 2 * kFetchAhead], sizeof(Renderer));
-    if (i + kFetchAhead < all.size()) all[i + kFetchAhead]->Object().PrefetchPose();
-    Consider(*all[i], camera);
+  // Renderers and their objects lie all over the heap. Their slots lie side by side, and tell whether a
+  // renderer needs to be looked at.
+  if (Renderer::LayersInUse() & static_cast<uint32_t>(mask_)) {
+    const std::vector<Renderer*>& all = Renderer::All();
+    std::vector<CullSlot>& slots = Renderer::CullSlots();
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (Draws(slots[i].layer)) Consider(*all[i], slots[i], camera);
+    }
   }
   setup.visible_renderers = static_cast<int>(visible.size());
   setup.shadow_casters = static_cast<int>(casters.size());
@@ -101,10 +99,23 @@ void Culler::FitCascades(const Camera& camera, const Quaternion& sun) {
   }
 }
 
-void Culler::Consider(Renderer& renderer, const Camera& camera) {
-  const int layer = renderer.layer_;
-  if (!Draws(layer)) return;
-  const Bounds bounds = renderer.WorldBounds();
+// The bounds that were measured last are kept unless they may have changed. Measuring reads the object's
+// pose, so that its next change is reported.
+const Bounds& Culler::MeasuredBounds(Renderer& renderer, CullSlot& slot) {
+  // Checked inputs are noted in every frame, also when the bounds are measured for another reason.
+  const bool changed = slot.watch == BoundsWatch::EveryFrame ||
+                       (slot.watch == BoundsWatch::Checked && renderer.BoundsInputsChanged());
+  if (changed || !slot.measured) {
+    slot.bounds = renderer.WorldBounds();
+    slot.measured = true;
+    if (slot.watch != BoundsWatch::EveryFrame) renderer.Object().LocalToWorld();
+  }
+  return slot.bounds;
+}
+
+void Culler::Consider(Renderer& renderer, CullSlot& slot, const Camera& camera) {
+  const int layer = slot.layer;
+  const Bounds& bounds = MeasuredBounds(renderer, slot);
   const float distance = Distance(bounds.ClosestPoint(view.position), view.position);
   if (!IsWithin(distance, camera.layer_cull_distances[layer])) return;
 

@@ -38,7 +38,8 @@ class Culler {
  private:
   void SetUpSun(const Camera& camera);
   void FitCascades(const Camera& camera, const Quaternion& sun);
-  void Consider(Renderer& renderer, const Camera& camera);
+  void Consider(Renderer& renderer, CullSlot& slot, const Camera& camera);
+  static const Bounds& MeasuredBounds(Renderer& renderer, CullSlot& slot);
 
   int32_t mask_ = 0;
   std::array<Cascade, 4> cascades_;
