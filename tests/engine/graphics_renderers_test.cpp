@@ -51,6 +51,10 @@ TEST_F(GraphicsTest, AModelLoadsAsATemplateThatBonesAndBlendShapesBend) {
   body.bones[1] = nullptr;
   Shoot();
   EXPECT_THAT(PixelAt({1, 2, 0}), LooksLike(kPureRed));
+  body.SetBlendShapeWeight(body.mesh->BlendShapeIndex("Lift"), 0);
+  Shoot();
+  EXPECT_THAT(PixelAt({1, 0, 0}), LooksLike(kPureRed));
+  EXPECT_THAT(PixelAt({1, 2, 0}), LooksLike(kBlack));
 }
 
 // Behind the camera, so that no frame draws it.

@@ -59,7 +59,8 @@ void SkinnedMeshRenderer::ApplyBlendShapes(MeshData& posed) const {
   }
 }
 
-void SkinnedMeshRenderer::ApplyBones(MeshData& posed) const {
+void SkinnedMeshRenderer::ApplyBones(const std::vector<Vector3>& positions,
+                                     const std::vector<Vector3>& normals, MeshData& posed) const {
   static auto& palette = *new std::vector<Matrix4>;
   palette.assign(mesh->bind_poses.size(), Matrix4(1));
   const Matrix4 to_local = Object().WorldToLocal();
@@ -69,24 +70,41 @@ void SkinnedMeshRenderer::ApplyBones(MeshData& posed) const {
 
   const int influences =
       Clamp(bones_per_vertex > 0 ? bones_per_vertex : Graphics::Quality().bones_per_vertex, 1, 4);
-  for (size_t v = 0; const auto& [indexes, weights] : mesh->bone_weights) {
+  posed.positions.resize(positions.size());
+  posed.normals.resize(normals.size());
+  size_t v = 0;
+  for (const auto& [indexes, weights] : mesh->bone_weights) {
     Matrix4 blend = palette[indexes[0]];
     if (influences > 1 && weights[1] > 0) {
       blend *= weights[0];
       for (int i = 1; i < influences && weights[i] > 0; ++i) blend += palette[indexes[i]] * weights[i];
       blend /= blend[3][3];  // The sum of the weights that were used.
     }
-    posed.positions[v] = MultiplyPoint(blend, posed.positions[v]);
-    if (!posed.normals.empty()) posed.normals[v] = MultiplyVector(blend, posed.normals[v]);
+    posed.positions[v] = MultiplyPoint(blend, positions[v]);
+    if (!posed.normals.empty()) posed.normals[v] = MultiplyVector(blend, normals[v]);
     ++v;
+  }
+  // Vertices without weights stay as they are.
+  if (&positions == &posed.positions) return;
+  for (; v < positions.size(); ++v) {
+    posed.positions[v] = positions[v];
+    if (v < normals.size()) posed.normals[v] = normals[v];
   }
 }
 
 void SkinnedMeshRenderer::PoseVertices(MeshData& posed) const {
+  const bool shaped = [&] {
+    for (size_t i = 0; i < std::min(blend_shape_weights.size(), mesh->blend_shapes.size()); ++i) {
+      if (blend_shape_weights[i] != 0) return true;
+    }
+    return false;
+  }();
+  if (!shaped) return ApplyBones(mesh->positions, mesh->normals, posed);
+  // The shapes are added to a copy, which the bones then move where it is.
   posed.positions = mesh->positions;
   posed.normals = mesh->normals;
   ApplyBlendShapes(posed);
-  ApplyBones(posed);
+  ApplyBones(posed.positions, posed.normals, posed);
 }
 
 void SkinnedMeshRenderer::Bake(MeshData& posed) const {

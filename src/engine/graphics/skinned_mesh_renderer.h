@@ -44,7 +44,9 @@ class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer
   void Pose();
   void PoseVertices(MeshData& posed) const;
   void ApplyBlendShapes(MeshData& posed) const;
-  void ApplyBones(MeshData& posed) const;
+  // Moves `positions` and `normals`, which may be those of `posed`, into `posed`.
+  void ApplyBones(const std::vector<Vector3>& positions, const std::vector<Vector3>& normals,
+                  MeshData& posed) const;
 
   std::unique_ptr<Mesh> posed_;
   Ref<Mesh> posed_from_;
