@@ -111,9 +111,10 @@ void ParticlePlayer::Update(float /*deltaTime*/) {
   for (size_t i = playing.size(); i > 0; i = std::min(i - 1, playing.size())) {
     // Processors lie all over the heap.
     if (i > kFetchAhead) Prefetch(playing[i - 1 - kFetchAhead].get(), sizeof(ParticleProcessor));
+    ParticleProcessor& running = *playing[i - 1];
+    running.Update();
+    if (!running.CheckStop()) continue;
     const Processor processor = playing[i - 1];
-    processor->Update();
-    if (!processor->CheckStop()) continue;
     playing.erase(playing.begin() + static_cast<std::ptrdiff_t>(i - 1));
     Guarded([&] { processor->Complete(); });
     CacheProcessor(processor);

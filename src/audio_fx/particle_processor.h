@@ -39,6 +39,7 @@ class ParticleProcessor {
   std::vector<bool> ParticleDefaultLoopStateList;
   bool TimerWorking = false;
   double StartTime = 0;
+  mutable size_t alive_hint_ = 0;  // The emitter that was found alive last.
 };
 
 }  // namespace qx

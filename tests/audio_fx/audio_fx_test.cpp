@@ -198,6 +198,35 @@ TEST_F(AudioFxTest, ALoopingEffectStopsInTimeAndIsReusedAwayFromItsLastOwner) {
   EXPECT_FALSE(emitter);
 }
 
+// A puff of dust and the print that outlives it: the effect lasts as long as either, whichever goes last.
+TEST_F(AudioFxTest, AnEffectEndsWhenTheLastOfItsEmittersHasDied) {
+  int completed = 0;
+  const auto play = [&] {
+    const auto parameter = std::make_shared<ParticleProcessorParameter>();
+    parameter->FillByWorldPosition("Dust", {1, 0, 1}, kUp, 0);
+    parameter->OnCompleteEventHandler = [&](auto&&...) { ++completed; };
+    ParticlePlayer::Play(parameter);
+  };
+  play();
+  FinishLoads();
+  Step(50);
+  EXPECT_EQ(completed, 0) << "the print stays after the puff";
+  Step(110);
+  EXPECT_EQ(completed, 1);
+
+  play();
+  Step();
+  for (const Handle<ParticleEmitter>& emitter : Scenes::FindComponents<ParticleEmitter>()) {
+    if (emitter->Object().Name() != "Print") continue;
+    emitter->Stop();
+    emitter->Clear();
+  }
+  Step();
+  EXPECT_EQ(completed, 1) << "the puff still flies";
+  Step(30);
+  EXPECT_EQ(completed, 2);
+}
+
 TEST_F(AudioFxTest, AStopDuringTheLoadStillEndsTheEffect) {
   bool completed = false;
   const auto parameter = PlaySparks(0);

@@ -8,6 +8,17 @@ namespace qx {
 // Sends out small quads that face the camera, along its object's forward axis. Each range gives the lowest
 // and the highest of a value that every particle draws at random. Without a material they are soft dots.
 class ParticleEmitter : public Renderer {
+  struct Particle {
+    Vector3 position, velocity;
+    float age, lifetime, size;
+  };
+
+  // What each frame reads comes first, next to the settings that it reads first.
+  std::vector<Particle> particles_;
+  Bounds reach_;  // Around the particles, in the space that they move in.
+  bool emitting_ = false, burst_due_ = false, gathered_ = false;
+  float time_ = 0, owed_ = 0;
+
  public:
   ParticleEmitter() {
     shadows = ShadowCasting::Off;
@@ -33,13 +44,13 @@ class ParticleEmitter : public Renderer {
   void OnDisable() override;
   void LateUpdate() override;
 
+  float time_scale = 1;
   bool play_on_enable = true, loop = true;
   bool world_space = true;  // Otherwise the particles move with the object.
   bool flat = false;        // They lie level, like marks on the ground, with the object's heading and scale.
   float duration = 1;       // Seconds of one round.
-  float time_scale = 1;
-  float rate = 10;  // Particles a second.
-  int burst = 0;    // Particles at the start of each round.
+  float rate = 10;          // Particles a second.
+  int burst = 0;            // Particles at the start of each round.
   int max_particles = 256;
   float radius = 0;   // Of the sphere in which they start.
   float spread = 25;  // Degrees off the axis; 180 is all around.
@@ -51,11 +62,6 @@ class ParticleEmitter : public Renderer {
   Curve size_over_life;  // A factor; 1 without keys.
 
  private:
-  struct Particle {
-    Vector3 position, velocity;
-    float age, lifetime, size;
-  };
-
   void Move(float elapsed);
   void RunClock(float elapsed);
   float SizeOf(const Particle& particle) const;
@@ -64,10 +70,6 @@ class ParticleEmitter : public Renderer {
   // frame while there are particles, and without them only when the object moves.
   void Gather();
 
-  std::vector<Particle> particles_;
-  Bounds reach_;  // Around the particles, in the space that they move in.
-  bool emitting_ = false, burst_due_ = false, gathered_ = false;
-  float time_ = 0, owed_ = 0;
   Mesh mesh_;
 };
 
