@@ -33,13 +33,14 @@ class ParticleProcessor {
  private:
   void Place();
 
+  // What each frame's check reads comes first.
+  bool TimerWorking = false;
+  double StartTime = 0;
+  mutable size_t alive_hint_ = 0;  // The emitter that was found alive last.
   Handle<SceneObject> ParticleObj;
   std::vector<Handle<ParticleEmitter>> ParticleSystemList;
   std::vector<Handle<Trail>> TrailRendererList;
   std::vector<bool> ParticleDefaultLoopStateList;
-  bool TimerWorking = false;
-  double StartTime = 0;
-  mutable size_t alive_hint_ = 0;  // The emitter that was found alive last.
 };
 
 }  // namespace qx

@@ -20,10 +20,7 @@ class ParticleEmitter : public Renderer {
   float time_ = 0, owed_ = 0;
 
  public:
-  ParticleEmitter() {
-    shadows = ShadowCasting::Off;
-    SetBoundsWatch(BoundsWatch::Marked);
-  }
+  ParticleEmitter() : Renderer(BoundsWatch::Marked) { shadows = ShadowCasting::Off; }
 
   // From the start, unless it is emitting already.
   void Play();
@@ -44,22 +41,22 @@ class ParticleEmitter : public Renderer {
   void OnDisable() override;
   void LateUpdate() override;
 
-  float time_scale = 1;
-  bool play_on_enable = true, loop = true;
   bool world_space = true;  // Otherwise the particles move with the object.
-  bool flat = false;        // They lie level, like marks on the ground, with the object's heading and scale.
-  float duration = 1;       // Seconds of one round.
-  float rate = 10;          // Particles a second.
-  int burst = 0;            // Particles at the start of each round.
+  bool play_on_enable = true, loop = true;
+  bool flat = false;  // They lie level, like marks on the ground, with the object's heading and scale.
+  float time_scale = 1;
+  Vector3 acceleration;  // In the world.
+  float drag = 0;        // The share of their speed that they lose in a second.
+  Curve size_over_life;  // A factor; 1 without keys.
+  float duration = 1;    // Seconds of one round.
+  float rate = 10;       // Particles a second.
+  int burst = 0;         // Particles at the start of each round.
   int max_particles = 256;
   float radius = 0;   // Of the sphere in which they start.
   float spread = 25;  // Degrees off the axis; 180 is all around.
   Vector2 lifetime{1, 1}, speed{1, 1}, size{0.2f, 0.2f};
-  Vector3 acceleration;  // In the world.
-  float drag = 0;        // The share of their speed that they lose in a second.
   Color color = kWhite;
   Gradient color_over_life;
-  Curve size_over_life;  // A factor; 1 without keys.
 
  private:
   void Move(float elapsed);

@@ -41,6 +41,10 @@ struct Draw {
 // Base of the components that cameras draw.
 class Renderer : public Component, public Running<Renderer> {
  public:
+  // A kind states how its bounds are watched. Constructors run on loading threads too, so this touches no
+  // list.
+  explicit Renderer(BoundsWatch watch = BoundsWatch::EveryFrame) : bounds_watch_(watch) {}
+
   // The first material, as it is shared with others; missing if there is none.
   Ref<Material> SharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
   void SetSharedMaterial(Ref<Material> material);
@@ -67,7 +71,7 @@ class Renderer : public Component, public Running<Renderer> {
  protected:
   void EmitMesh(const Mesh& mesh, const Matrix4& matrix, FunctionRef<void(const Draw&)> emit) const;
 
-  // A kind sets its watch in its constructor, and may change it while it runs.
+  // While it runs.
   void SetBoundsWatch(BoundsWatch watch);
   // For BoundsWatch::Marked: WorldBounds may give another answer than it last gave.
   void MarkBoundsChanged();
@@ -85,7 +89,7 @@ class Renderer : public Component, public Running<Renderer> {
   static uint32_t LayersInUse();
 
   std::vector<Ref<Material>> own_materials_;
-  BoundsWatch bounds_watch_ = BoundsWatch::EveryFrame;
+  BoundsWatch bounds_watch_;
   uint32_t lod_levels_ = 0;  // One bit for each level that shows it.
   int seen_frame_ = -2;
   Handle<LodGroup> lod_group_;
@@ -101,7 +105,7 @@ class MeshRenderer : public Renderer {
   // A new object that shows the mesh.
   static MeshRenderer& Create(Ref<Mesh> mesh, Ref<Material> material = {}, Handle<SceneObject> parent = {});
 
-  MeshRenderer() { SetBoundsWatch(BoundsWatch::Checked); }
+  MeshRenderer() : Renderer(BoundsWatch::Checked) {}
 
   Bounds WorldBounds() const override;
   void EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) override;
