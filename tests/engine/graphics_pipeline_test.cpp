@@ -198,6 +198,9 @@ TEST_F(GraphicsTest, CullingKeepsUpWithEveryChangeToAStillRenderer) {
     renderer.Object().Position();
     holder.SetPosition({-1000, 0, 0});
   });
+  SceneObject& other = SceneObject::Create("Other");
+  other.SetPosition({500, 0, 0});
+  seen_after("it moves to another parent", false, [&] { renderer.Object().SetParent(other, Keep::Local); });
 }
 
 TEST_F(GraphicsTest, HooksRunHeadlessInOrderOfDepthAndQualitySetThereAppliesAtOnce) {
