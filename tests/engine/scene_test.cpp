@@ -73,6 +73,41 @@ TEST_F(SceneTest, ComponentsWakeWithTheirObjectAndRunByOrderThenAge) {
   EXPECT_THAT(TakeCalls(), ElementsAre("a.enable", "c.update", "a.update", "b.update"));
 }
 
+TEST_F(SceneTest, ComponentsThatSitOutAPassKeepTheirPlaceAndTheDestroyedLeaveNoTrace) {
+  SceneObject& a = SceneObject::Create("a");
+  a.AddComponent<Witness>();
+  SceneObject& b = SceneObject::Create("b");
+  b.AddComponent<Witness>();
+  Witness& c = SceneObject::Create("c").AddComponent<Witness>();
+  Step();
+  TakeCalls();
+
+  // b misses a pass, and starts again after its turn would have come.
+  b.SetActive(false);
+  bool once = true;
+  c.reactions["update"] = [&] {
+    if (std::exchange(once, false)) b.SetActive(true);
+  };
+  Step();
+  EXPECT_THAT(TakeCalls(), ElementsAre("b.disable", "a.update", "c.update", "b.enable"));
+  Step();
+  EXPECT_THAT(TakeCalls(), ElementsAre("a.update", "b.update", "c.update"));
+
+  // a is destroyed while it sits out, b after its turn in a pass.
+  a.SetActive(false);
+  Step();
+  a.DestroyNow();
+  once = true;
+  c.reactions["update"] = [&] {
+    if (std::exchange(once, false)) b.DestroyNow();
+  };
+  Step();
+  EXPECT_THAT(TakeCalls(), ElementsAre("a.disable", "b.update", "c.update", "a.destroy", "b.update",
+                                       "c.update", "b.disable", "b.destroy"));
+  Step();
+  EXPECT_THAT(TakeCalls(), ElementsAre("c.update"));
+}
+
 TEST_F(SceneTest, AnObjectMayDestroyItsTreeInsideItsOwnCall) {
   const Handle<SceneObject> parent = SceneObject::Create("parent");
   const Handle<Witness> child = SceneObject::Create("child", parent).AddComponent<Witness>();

@@ -10,11 +10,24 @@ namespace {
 
 constexpr size_t kFetchAhead = 4, kCacheLine = 64;
 
+// A component with the key that places it, so that placing others reads only the list, not the components.
+struct Listed {
+  int order;
+  uint64_t serial;
+  Component* component;
+
+  explicit Listed(Component& c) : order(c.Type().order), serial(c.Life().Serial()), component(&c) {}
+  bool operator<(const Listed& other) const {
+    return std::pair(order, serial) < std::pair(other.order, other.serial);
+  }
+};
+
 struct CallList {
-  std::vector<Component*> ordered;
+  std::vector<Listed> ordered;
   // Those that began running since the last pass. They wait here so that a pass never sees its list change.
-  std::vector<Component*> arrivals;
-  bool has_idle = false;
+  std::vector<Listed> arrivals;
+  // Some that it holds were destroyed.
+  bool has_destroyed = false;
 };
 
 struct RunningRoutine {
@@ -31,6 +44,7 @@ struct State {
   RoutineId last_routine = 0;
   std::vector<Callback<void()>> destructions;
   std::vector<std::unique_ptr<Tracked>> retired;
+  std::vector<const Component*> retired_components;  // Sorted before use.
 };
 
 State& state = *new State;
@@ -41,14 +55,14 @@ bool RunsBefore(const Component* a, const Component* b) {
 
 void TakeArrivals(CallList& list) {
   if (list.arrivals.empty()) return;
-  std::sort(list.arrivals.begin(), list.arrivals.end(), RunsBefore);
+  std::sort(list.arrivals.begin(), list.arrivals.end());
   // Merges from the back, in place: std::inplace_merge would allocate.
   size_t old = list.ordered.size(), fresh = list.arrivals.size();
-  list.ordered.resize(old + fresh);
+  list.ordered.resize(old + fresh, list.arrivals.front());
   while (fresh > 0) {
-    Component*& slot = list.ordered[old + fresh - 1];
-    slot = old > 0 && RunsBefore(list.arrivals[fresh - 1], list.ordered[old - 1]) ? list.ordered[--old]
-                                                                                  : list.arrivals[--fresh];
+    Listed& slot = list.ordered[old + fresh - 1];
+    slot = old > 0 && list.arrivals[fresh - 1] < list.ordered[old - 1] ? list.ordered[--old]
+                                                                       : list.arrivals[--fresh];
   }
   list.arrivals.clear();
 }
@@ -70,7 +84,7 @@ void ComponentCalls::Enlist(Component& component) {
 void ComponentCalls::AddToLists(Component& component) {
   const uint8_t missing = component.Type().frame_calls & ~component.listed_;
   for (int call = 0; call < Component::kFrameCallCount; ++call) {
-    if (missing & 1 << call) state.lists[call].arrivals.push_back(&component);
+    if (missing & 1 << call) state.lists[call].arrivals.emplace_back(component);
   }
   component.listed_ |= missing;
 }
@@ -99,28 +113,34 @@ void ComponentCalls::Run(Component::FrameCall call) {
   CallList& list = state.lists[call];
   TakeArrivals(list);
   const auto method = kMethods[call];
-  const std::vector<Component*>& ordered = list.ordered;
+  // Those that have stopped running leave the list as the pass comes to them, since it reads them anyway.
+  // What a call adds waits among the arrivals, so nothing else moves the list while the pass runs.
+  std::vector<Listed>& ordered = list.ordered;
+  size_t kept = 0;
   for (size_t i = 0; i < ordered.size(); ++i) {
     // Components and their objects lie all over the heap: fetch them a few steps ahead.
-    if (i + 2 * kFetchAhead < ordered.size()) Prefetch(ordered[i + 2 * kFetchAhead], 2 * kCacheLine);
-    if (i + kFetchAhead < ordered.size() && ordered[i + kFetchAhead]->object_)
-      ordered[i + kFetchAhead]->object_->PrefetchPose();
-    Component* component = ordered[i];
+    if (i + 2 * kFetchAhead < ordered.size())
+      Prefetch(ordered[i + 2 * kFetchAhead].component, 2 * kCacheLine);
+    if (i + kFetchAhead < ordered.size() && ordered[i + kFetchAhead].component->object_)
+      ordered[i + kFetchAhead].component->object_->PrefetchPose();
+    Component* component = ordered[i].component;
     if (component->running_) {
+      ordered[kept++] = ordered[i];
       Guarded([&] { (component->*method)(); });
     } else {
-      list.has_idle = true;
+      component->listed_ &= static_cast<uint8_t>(~(1 << call));
     }
   }
+  ordered.erase(ordered.begin() + static_cast<std::ptrdiff_t>(kept), ordered.end());
 }
 
-void ComponentCalls::DropIdle(Component::FrameCall call) {
+void ComponentCalls::DropDestroyed(Component::FrameCall call) {
   CallList& list = state.lists[call];
-  if (!std::exchange(list.has_idle, false)) return;
+  if (!std::exchange(list.has_destroyed, false)) return;
   TakeArrivals(list);
-  std::erase_if(list.ordered, [&](Component* component) {
-    if (!component->running_) component->listed_ &= ~(1 << call);
-    return !component->running_;
+  const auto& destroyed = state.retired_components;
+  std::erase_if(list.ordered, [&](const Listed& listed) {
+    return std::ranges::binary_search(destroyed, static_cast<const Component*>(listed.component));
   });
 }
 
@@ -153,7 +173,8 @@ void ComponentCalls::AtEndOfFrame(Callback<void()> destruction) {
 void ComponentCalls::Retire(std::unique_ptr<Tracked> destroyed) {
   if (const auto* component = dynamic_cast<Component*>(destroyed.get())) {
     for (int call = 0; call < Component::kFrameCallCount; ++call)
-      state.lists[call].has_idle |= component->listed_ >> call & 1;
+      state.lists[call].has_destroyed |= component->listed_ >> call & 1;
+    if (component->listed_) state.retired_components.push_back(component);
   }
   state.retired.push_back(std::move(destroyed));
 }
@@ -173,8 +194,10 @@ void ComponentCalls::FinishFrame() {
       state.routines.erase(state.routines.begin() + static_cast<std::ptrdiff_t>(i));
     }
 
+    std::ranges::sort(state.retired_components);
     for (int call = 0; call < Component::kFrameCallCount; ++call)
-      DropIdle(static_cast<Component::FrameCall>(call));
+      DropDestroyed(static_cast<Component::FrameCall>(call));
+    state.retired_components.clear();
     if (!state.retired.empty()) std::exchange(state.retired, {}).clear();
   } while (!state.destructions.empty() || !state.retired.empty());
 }

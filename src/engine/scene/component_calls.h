@@ -25,7 +25,8 @@ class ComponentCalls {
 
  private:
   static void AddToLists(Component& component);
-  static void DropIdle(Component::FrameCall call);
+  // Takes out those that were destroyed, before their memory goes.
+  static void DropDestroyed(Component::FrameCall call);
 };
 
 }  // namespace qx
