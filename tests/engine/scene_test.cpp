@@ -180,6 +180,41 @@ TEST_F(SceneTest, PoseWatchersHearOnceOfEachChangeUntilThePoseIsRead) {
   EXPECT_THAT(hand.Object().Position(), IsNear(Vector3(1, 1, 0)));
 }
 
+// What is gathered from one tree is gathered again only when that tree changes shape.
+TEST_F(SceneTest, ATreeShapeVersionRisesForChangesWithinItsTreeAndForNoOthers) {
+  SceneObject& model = SceneObject::Create("model");
+  SceneObject& hips = SceneObject::Create("hips", model);
+  SceneObject& hand = SceneObject::Create("hand", hips);
+  SceneObject& elsewhere = SceneObject::Create("elsewhere");
+  SceneObject& stray = SceneObject::Create("stray", elsewhere);
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool within;
+  } cases[] = {
+      {"a child far below", [&] { SceneObject::Create("ring", hand); }, true},
+      {"a component far below", [&] { hand.AddComponent<Witness>(); }, true},
+      {"a component taken away", [&] { hand.GetComponent<Witness>()->DestroyNow(); }, true},
+      {"an object moved in", [&] { stray.SetParent(hips); }, true},
+      {"an object moved out", [&] { stray.SetParent(elsewhere); }, true},
+      {"a reordering", [&] { SceneObject::Create("glove", hips).SetSiblingIndex(0); }, true},
+      {"a clone put below", [&] { stray.Clone(hand); }, true},
+      {"an object destroyed", [&] { hand.DestroyNow(); }, true},
+      {"a child elsewhere", [&] { SceneObject::Create("pebble", elsewhere); }, false},
+      {"a component elsewhere", [&] { elsewhere.AddComponent<Witness>(); }, false},
+      {"a move elsewhere", [&] { stray.SetParent(nullptr); }, false},
+      {"a pose", [&] { hips.SetLocalPosition(kUp); }, false},
+  };
+  for (const auto& [change, make, within] : cases) {
+    const uint64_t before = model.TreeShapeVersion(), scene_before = SceneObject::ShapeVersion();
+    make();
+    EXPECT_EQ(model.TreeShapeVersion() != before, within) << change;
+    if (!std::string_view(change).starts_with("a pose")) {
+      EXPECT_GT(SceneObject::ShapeVersion(), scene_before) << change;
+    }
+  }
+}
+
 TEST_F(SceneTest, ACloneRemapsInnerReferencesAndKeepsOuterOnes) {
   FieldResolver no_assets;
   const auto source = BuildTree(Json::Parse(R"({"name": "cart", "active": false,

@@ -96,7 +96,7 @@ bool Animator::CrossFade(NameId state, float seconds, int layer, float normalize
 }
 
 bool Animator::IsSeen() {
-  if (const uint64_t shape = SceneObject::ShapeVersion(); renderers_shape_ != shape) {
+  if (const uint64_t shape = Object().TreeShapeVersion(); renderers_shape_ != shape) {
     renderers_shape_ = shape;
     renderers_.clear();
     Object().WalkComponents(SceneObject::Scope::Descendants, Inactive::Include, [&](Component& component) {

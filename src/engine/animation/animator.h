@@ -88,7 +88,7 @@ class Animator : public Component {
   Handle<PoseGraph> graph_;
   Rig rig_;
   std::vector<CrossedEvent> events_;
-  // Those below it, active or not, as of a shape version of the scene.
+  // Those below it, active or not, as of a shape version of its tree.
   std::vector<Handle<Renderer>> renderers_;
   uint64_t renderers_shape_ = 0;
 };

@@ -131,6 +131,11 @@ void SceneObject::Notify(Scope scope, void (Component::*call)()) {
   });
 }
 
+void SceneObject::ChangeShape() {
+  const uint64_t version = shape_version_.fetch_add(1, std::memory_order_relaxed) + 1;
+  for (SceneObject* object = this; object; object = object->parent_) object->tree_shape_ = version;
+}
+
 SceneObject& SceneObject::Root() { return Parent() ? parent_->Root() : *this; }
 
 SceneObject& SceneObject::Child(int index) const {
@@ -139,9 +144,9 @@ SceneObject& SceneObject::Child(int index) const {
 }
 
 void SceneObject::Attach(SceneObject& parent) {
-  ChangeShape();
   parent_ = &parent;
   parent.children_.push_back(this);
+  ChangeShape();
   MarkPoseStale();
 }
 

@@ -85,6 +85,10 @@ class SceneObject final : public Tracked {
   // Rises whenever an object or a component is added or taken away anywhere, or an object moves to another
   // parent, so that what is gathered from the shape of a tree can tell when to gather it again.
   static uint64_t ShapeVersion() { return shape_version_.load(std::memory_order_relaxed); }
+  // The ShapeVersion of the last such change within its own tree: an object or a component added or taken
+  // away at or below it, or an object that moved in or out. What is gathered from one tree can watch this,
+  // and so need not gather again for every change elsewhere in the scene.
+  uint64_t TreeShapeVersion() const { return tree_shape_; }
 
   // Pose. Setters refuse numbers that are not finite.
 
@@ -214,7 +218,8 @@ class SceneObject final : public Tracked {
     return found;
   }
 
-  static void ChangeShape() { shape_version_.fetch_add(1, std::memory_order_relaxed); }
+  // Of its own tree, as it stands at the call.
+  void ChangeShape();
   void Attach(SceneObject& parent);
   void Detach();
   void MoveUnder(SceneObject& parent);
@@ -244,6 +249,7 @@ class SceneObject final : public Tracked {
   static inline std::atomic<uint64_t> shape_version_ = 1;
 
   Scene* scene_ = nullptr;  // Only on the hidden object that holds a scene's top objects.
+  uint64_t tree_shape_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   std::string name_;
   std::string tag_ = "Untagged";
