@@ -205,6 +205,36 @@ TEST_F(Playback, ABoneThatIsDestroyedWhileItsModelPlaysIsLeftAloneFromThenOn) {
   EXPECT_EQ(hips_.ChildCount(), 0);
 }
 
+// The rig looks its bones up again only when its model's tree changes shape. A bone that has left the tree
+// is still posed, but it may then be destroyed elsewhere with no change to the model's tree.
+TEST_F(Playback, ABoneMovedOutOfItsModelIsStillPosedAndMayThenGoUnnoticedByTheModel) {
+  PoseGraph graph(1);
+  ClipNode walk(SlideClip({"Hips", "Spine", "Head"}, 4, 4));
+  graph.Layers().Connect(0, walk), graph.Layers().SetWeight(0, 1);
+  animator_.Play(graph);
+  Step();
+  SceneObject& elsewhere = SceneObject::Create("Elsewhere");
+  head_.SetParent(elsewhere, Keep::Local);
+  head_.SetLocalPosition(kZero);
+  Step();
+  EXPECT_FLOAT_EQ(head_.LocalPosition().x, 4);
+
+  head_.DestroyNow();
+  Step();
+  // Most often made where the bone was, once its memory is reclaimed.
+  std::vector<SceneObject*> decoys;
+  for (int i = 0; i < 8; ++i) decoys.push_back(&SceneObject::Create("Decoy", elsewhere));
+  Step(2);
+  for (const SceneObject* decoy : decoys) EXPECT_EQ(decoy->LocalPosition(), kZero);
+  EXPECT_FLOAT_EQ(HipsX(), 4);
+
+  spine_.SetParent(elsewhere, Keep::Local);
+  spine_.SetParent(hips_, Keep::Local);
+  spine_.SetLocalPosition(kZero);
+  Step();
+  EXPECT_FLOAT_EQ(spine_.LocalPosition().x, 4) << "it came back";
+}
+
 // As a unit in a crowd that first comes into view long after it was made.
 TEST_F(Playback, AModelOutOfSightStandsStillButComesIntoViewWithoutAllocating) {
   model_.AddComponent<MeshRenderer>();  // No camera sees it.

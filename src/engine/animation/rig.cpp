@@ -13,6 +13,7 @@ void Rig::Bind(SceneObject& root) {
   reached_.clear();
   rest_.clear();
   ++binding_;
+  root_ = &root;
   root.Walk(Inactive::Include, [&](SceneObject& object) {
     const Bone bone{object, {object.LocalPosition(), object.LocalRotation(), object.LocalScale()}};
     // The root stands where the game put it.
@@ -45,14 +46,18 @@ bool Rig::IsInMask(int slot, const BoneMask& mask) const {
 }
 
 void Rig::Apply(std::span<const BonePose> pose) {
-  if (const uint64_t shape = SceneObject::ShapeVersion();
+  if (const uint64_t shape = root_ ? root_->TreeShapeVersion() : 0;
       reached_shape_ != shape || reached_.size() != driven_.size()) {
     reached_shape_ = shape;
     reached_.clear();
-    for (const Handle<SceneObject>& bone : driven_) reached_.push_back(bone.Get());
+    has_strays_ = false;
+    for (const Handle<SceneObject>& bone : driven_) {
+      SceneObject* object = reached_.emplace_back(bone.Get());
+      if (object && !object->IsWithin(*root_)) has_strays_ = true;
+    }
   }
   for (size_t slot = 0; slot < pose.size(); ++slot) {
-    if (SceneObject* bone = reached_[slot])
+    if (SceneObject* bone = has_strays_ ? driven_[slot].Get() : reached_[slot])
       bone->SetLocalPose(pose[slot].position, pose[slot].rotation, pose[slot].scale);
   }
 }

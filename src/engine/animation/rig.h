@@ -38,10 +38,14 @@ class Rig {
 
   std::unordered_map<int32_t, Bone> bones_;
   std::vector<Handle<SceneObject>> driven_;
-  // The same bones, null for those that have gone, as of a shape version of the scene. Nothing is taken away
-  // without the version rising, so until it does they need not be asked again whether they live.
+  // The same bones, null for those that have gone, as of a shape version of the root's tree. Nothing is taken
+  // away from the tree without that version rising, so until it does they need not be asked again whether
+  // they live. A bone that has been moved out of the tree could go with no sign here, so while there is one,
+  // every bone is asked each time.
   std::vector<SceneObject*> reached_;
   uint64_t reached_shape_ = 0;
+  bool has_strays_ = false;
+  SceneObject* root_ = nullptr;  // The object whose animator holds the rig, and so outlives it.
   std::vector<BonePose> rest_;
   int binding_ = 0;
 };
