@@ -235,6 +235,46 @@ TEST_F(Playback, ABoneMovedOutOfItsModelIsStillPosedAndMayThenGoUnnoticedByTheMo
   EXPECT_FLOAT_EQ(spine_.LocalPosition().x, 4) << "it came back";
 }
 
+// Branches of the graph that hold no clip are passed over, so each mixer must learn of clips that come and go
+// however deep below it.
+TEST_F(Playback, ClipsThatJoinOrLeaveDeepInTheGraphPlayFromTheNextStep) {
+  PoseGraph graph(1);
+  MixerNode outer(2), inner(3);
+  graph.Layers().Connect(0, outer), graph.Layers().SetWeight(0, 1);
+  outer.Connect(1, inner), outer.SetWeight(1, 1);
+  animator_.Play(graph);
+  Step();
+  EXPECT_EQ(HipsX(), 0);
+
+  ClipNode near(SlideClip({"Hips"}, 4, 4)), far(SlideClip({"Hips"}, 8, 8));
+  inner.Connect(2, near), inner.SetWeight(2, 1);
+  Step();
+  EXPECT_FLOAT_EQ(HipsX(), 4) << "a clip joined below a mixer already in the graph";
+  {
+    MixerNode deeper(1);
+    deeper.Connect(0, far), deeper.SetWeight(0, 1);
+    inner.Disconnect(2);
+    inner.Connect(0, deeper), inner.SetWeight(0, 1);
+    Step();
+    EXPECT_FLOAT_EQ(HipsX(), 8) << "a branch with a clip joined";
+    outer.Connect(0, near), outer.SetWeight(0, 1);
+    Step();
+    EXPECT_FLOAT_EQ(HipsX(), 12) << "a clip joined higher up";  // Full weights add up.
+  }
+  Step();
+  EXPECT_FLOAT_EQ(HipsX(), 4) << "the branch died";
+  inner.Connect(1, far), inner.SetWeight(1, 1);
+  inner.Connect(2, near), inner.SetWeight(2, 1);
+  Step();
+  EXPECT_FLOAT_EQ(HipsX(), 12) << "a clip moved from one mixer to another";
+  graph.Layers().Connect(0, inner);
+  Step();
+  EXPECT_FLOAT_EQ(HipsX(), 12) << "a mixer moved with its clips";
+  inner.Disconnect(1), inner.Disconnect(2);
+  Step();
+  EXPECT_EQ(HipsX(), 0);
+}
+
 // As a unit in a crowd that first comes into view long after it was made.
 TEST_F(Playback, AModelOutOfSightStandsStillButComesIntoViewWithoutAllocating) {
   model_.AddComponent<MeshRenderer>();  // No camera sees it.

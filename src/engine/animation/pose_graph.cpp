@@ -104,18 +104,30 @@ void MixerNode::Connect(int input, PoseNode& source) {
   connected_ |= uint64_t{1} << input;
   source.parent_ = this;
   source.parent_input_ = input;
+  AddClips(input, source.ClipCount());
   source.OnConnected();
 }
 
 void MixerNode::Disconnect(int input) {
-  if (PoseNode* source = std::exchange(inputs_.at(input).source, nullptr)) source->parent_ = nullptr;
+  if (PoseNode* source = std::exchange(inputs_.at(input).source, nullptr)) {
+    source->parent_ = nullptr;
+    AddClips(input, -inputs_[input].clips);
+  }
   connected_ &= ~(uint64_t{1} << input);
 }
 
+void MixerNode::AddClips(int input, int count) {
+  for (MixerNode* mixer = this; mixer && count != 0; input = mixer->parent_input_, mixer = mixer->parent_) {
+    mixer->inputs_[input].clips += count;
+    mixer->clips_ += count;
+  }
+}
+
+// A branch without clips would only be walked down: time moves on in clips alone.
 void MixerNode::Advance(const Step& step, float weight) {
   for (uint64_t left = connected_; left; left &= left - 1) {
     const Input& input = inputs_[std::countr_zero(left)];
-    input.source->Advance(step, weight * std::max(input.weight, 0.0f));
+    if (input.clips > 0) input.source->Advance(step, weight * std::max(input.weight, 0.0f));
   }
 }
 
@@ -152,7 +164,7 @@ void PoseGraph::Evaluate(float seconds, Rig& rig, std::vector<CrossedEvent>& eve
   for (size_t i = 0; i < layers_.size(); ++i) {
     const MixerNode::Input& input = inputs_.inputs_[i];
     work.clips.clear();
-    if (input.source) input.source->Advance({seconds, work.clips, events}, Clamp01(input.weight));
+    if (input.clips > 0) input.source->Advance({seconds, work.clips, events}, Clamp01(input.weight));
     if (!work.clips.empty()) Blend(layers_[i], rig, work);
   }
   rig.Apply(work.pose);

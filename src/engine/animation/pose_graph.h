@@ -41,6 +41,8 @@ class PoseNode {
   // Moves time on, and lists the clips below that have weight.
   virtual void Advance(const Step& step, float weight) = 0;
   virtual void OnConnected() {}
+  // The clip nodes at or below it.
+  virtual int ClipCount() const = 0;
 
  private:
   MixerNode* parent_ = nullptr;
@@ -63,6 +65,7 @@ class ClipNode final : public PoseNode {
 
   void Advance(const Step& step, float weight) override;
   void OnConnected() override { is_starting_ = true; }
+  int ClipCount() const override { return 1; }
   void ListEvents(float from, float to, std::vector<CrossedEvent>& events) const;
   void BindTo(Rig& rig);
 
@@ -97,12 +100,18 @@ class MixerNode final : public PoseNode {
   struct Input {
     PoseNode* source = nullptr;
     float weight = 0;
+    // Those of the source, kept here so that a branch without clips is passed over without reading it.
+    int clips = 0;
   };
 
   void Advance(const Step& step, float weight) override;
+  int ClipCount() const override { return clips_; }
+  // For a change below the input, on this mixer and all above it.
+  void AddClips(int input, int count);
 
   std::vector<Input> inputs_;
   uint64_t connected_ = 0;  // One bit an input.
+  int clips_ = 0;           // The sum of the inputs' clips.
 };
 
 // The root: layers that are laid over the rest pose in order. See Animator::Play.
