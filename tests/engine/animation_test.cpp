@@ -392,6 +392,14 @@ TEST_F(Playback, AnAnimatorThatStopsWhenUnseenFollowsTheRenderersBelowItAsTheyCo
   EXPECT_TRUE(moves()) << "one of its two renderers is seen";
   deep.DestroyNow();
   EXPECT_TRUE(moves());
+
+  put(kBack * 50.0f, hips_);
+  SceneObject& seen = put(kZero, hips_);
+  EXPECT_TRUE(moves());
+  seen.SetParent(nullptr);
+  EXPECT_FALSE(moves()) << "the renderer that was seen went elsewhere";
+  seen.DestroyNow();
+  EXPECT_FALSE(moves()) << "and was destroyed there";
 }
 
 TEST_F(Playback, SolversReachTheirTargets) {

@@ -100,20 +100,16 @@ bool Animator::IsSeen() {
     renderers_shape_ = shape;
     renderers_.clear();
     Object().WalkComponents(SceneObject::Scope::Descendants, Inactive::Include, [&](Component& component) {
-      if (auto* renderer = dynamic_cast<Renderer*>(&component)) renderers_.emplace_back(renderer);
+      if (auto* renderer = dynamic_cast<Renderer*>(&component)) renderers_.push_back(renderer);
       return true;
     });
   }
   // A renderer that is switched off, or on an inactive object, is never seen, so a model whose renderers are
   // all off stands still. One with no renderer at all has nothing to hide and keeps moving.
-  bool has_renderer = false;
-  for (const Handle<Renderer>& handle : renderers_) {
-    const Renderer* renderer = handle.Get();
-    if (!renderer) continue;
+  for (const Renderer* renderer : renderers_) {
     if (renderer->IsVisible()) return true;
-    has_renderer = true;
   }
-  return !has_renderer;
+  return renderers_.empty();
 }
 
 void Animator::Pose(float seconds) {

@@ -88,8 +88,9 @@ class Animator : public Component {
   Handle<PoseGraph> graph_;
   Rig rig_;
   std::vector<CrossedEvent> events_;
-  // Those below it, active or not, as of a shape version of its tree.
-  std::vector<Handle<Renderer>> renderers_;
+  // Those below it, active or not, as of a shape version of its tree. None can go, or leave the tree, without
+  // that version rising, so until it does they need not be asked whether they live.
+  std::vector<Renderer*> renderers_;
   uint64_t renderers_shape_ = 0;
 };
 
