@@ -164,6 +164,22 @@ TEST_F(PhysicsQueries, SeeMovesAtTheSyncAndEverythingElseAtOnce) {
   EXPECT_FALSE(Down(15, 0));
 }
 
+TEST_F(PhysicsQueries, ACapsuleLaidDownAndMovedLiesAlongItsNewAxis) {
+  CapsuleCollider& capsule = AddAt<CapsuleCollider>(kZero);
+  capsule.SetHeight(4);
+  EXPECT_TRUE(Down(0, 0) && !Down(1.5f, 0));
+  capsule.SetDirection(0);
+  EXPECT_TRUE(Down(1.5f, 0) && !Down(0, 1.5f));
+
+  capsule.Object().SetPosition({10, 0, 0});
+  Physics::SyncTransforms();
+  EXPECT_TRUE(Down(11.5f, 0) && Down(8.5f, 0) && !Down(10, 1.5f));
+  capsule.SetDirection(2);
+  EXPECT_TRUE(Down(10, 1.5f) && !Down(11.5f, 0));
+  capsule.SetDirection(1);
+  EXPECT_TRUE(Down(10, 0) && !Down(10, 1.5f) && !Down(11.5f, 0));
+}
+
 TEST_F(PhysicsQueries, InANeighbourhoodFindWhatTheWholeWorldWould) {
   const Handle<Collider> floor = AddFloor(), near = AddBox({1, 0.5f, 0}, Vector3(1)),
                          far = AddBox({30, 0.5f, 0}, Vector3(1)), trigger = AddBox({-1, 0.5f, 0}, Vector3(1)),

@@ -52,9 +52,9 @@ float BoxTree::FloatBox::Area() const {
 }
 
 const BoxTree::FloatBox& BoxTree::BoxOf(int32_t child) const {
-  const int32_t parent = IsLeaf(child) ? leaves_[LeafOf(child)].parent : nodes_[child].parent;
-  if (parent == kNone) return root_box_;
-  return nodes_[parent].boxes[IsLeaf(child) ? leaves_[LeafOf(child)].side : nodes_[child].side];
+  if (IsLeaf(child)) return leaves_[LeafOf(child)].box;
+  const int32_t parent = nodes_[child].parent;
+  return parent == kNone ? root_box_ : nodes_[parent].boxes[nodes_[child].side];
 }
 
 void BoxTree::Link(int32_t parent, uint8_t side, int32_t child, const FloatBox& box) {
@@ -66,8 +66,10 @@ void BoxTree::Link(int32_t parent, uint8_t side, int32_t child, const FloatBox& 
     nodes_[parent].boxes[side] = box;
   }
   if (IsLeaf(child)) {
-    leaves_[LeafOf(child)].parent = parent;
-    leaves_[LeafOf(child)].side = side;
+    Leaf& leaf = leaves_[LeafOf(child)];
+    leaf.box = box;
+    leaf.parent = parent;
+    leaf.side = side;
   } else {
     nodes_[child].parent = parent;
     nodes_[child].side = side;

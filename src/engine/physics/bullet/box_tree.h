@@ -71,6 +71,8 @@ class BoxTree {
   static_assert(sizeof(Node) == 64);
 
   struct Leaf {
+    // The same as its parent keeps for it, so that a move within it reads this line alone.
+    FloatBox box{};
     Proxy* proxy = nullptr;  // Null while the leaf is free.
     int32_t parent = kNone;
     uint8_t side = 0;

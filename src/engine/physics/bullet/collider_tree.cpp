@@ -44,6 +44,17 @@ class Slabs {
   std::array<bool, 3> flat_;
 };
 
+bool IsExactlyIdentity(const btMatrix3x3& basis) {
+  const btMatrix3x3& identity = btMatrix3x3::getIdentity();
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (std::bit_cast<uint64_t>(basis[row][column]) != std::bit_cast<uint64_t>(identity[row][column]))
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Placed Proxy::Present() {
@@ -54,8 +65,13 @@ Placed Proxy::Present() {
     latest = collider.MakeShape(scale);
     latest_scale = scale;
     if (latest.solid && !BoxAround(*latest.solid, latest.offset).IsFinite()) latest = {};
+    latest_turns = !IsExactlyIdentity(latest.offset.getBasis());
   }
-  btTransform world = ToBullet(object.Position(), object.Rotation()) * latest.offset;
+  const btTransform at = ToBullet(object.Position(), object.Rotation());
+  // The same sums either way; the identity's turn is not read from the proxy.
+  btTransform world =
+      latest_turns ? at * latest.offset
+                   : btTransform(at.getBasis() * btMatrix3x3::getIdentity(), at(latest.offset.getOrigin()));
   if (collider.Kind() == ColliderKind::Controller) world.getBasis().setIdentity();
   return {latest.solid.get(), world};
 }
@@ -76,11 +92,14 @@ void ColliderTree::PlaceAtNextSync(Proxy& proxy) {
 void ColliderTree::Place(Proxy& proxy) {
   ++changes_;
   const Placed present = proxy.Present();
-  if (proxy.shape.solid != proxy.latest.solid) proxy.shape = proxy.latest;
+  if (proxy.solid != proxy.latest.solid) {
+    proxy.solid = proxy.latest.solid;
+    proxy.extent = proxy.solid ? Extent(*proxy.solid) : Extent();
+  }
   if (!present.shape) return Remove(proxy);
 
   proxy.pose = present.pose;
-  proxy.bounds = BoxAround(*present.shape, present.pose);
+  proxy.bounds = proxy.extent.Around(*present.shape, present.pose);
   proxy.layer_bit = MaskOf(proxy.collider.Object().Layer());
   if (!proxy.bounds.IsFinite()) return Remove(proxy);
 

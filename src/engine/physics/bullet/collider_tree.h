@@ -10,26 +10,29 @@ namespace qx::physics {
 struct Proxy {
   explicit Proxy(Collider& owner) : collider(owner) {}
 
-  Placed Target() const { return {shape.solid.get(), pose}; }
+  Placed Target() const { return {solid.get(), pose}; }
   // The shape at the object's present scale and pose, whatever queries see. Its `shape` may be null.
   Placed Present();
   bool IsPlaced() const { return tree != nullptr; }
 
-  // What a query reads of every proxy that it passes comes first, to share a cache line.
+  // What a query reads of every proxy that it passes comes first, to share a cache line. What a placement
+  // reads and writes follows, up to `latest`, of which it reads the shape and the offset's origin alone
+  // unless the offset turns: bones' hit boxes are placed again in every frame.
   Collider& collider;
   Box bounds;
   LayerMask layer_bit = 0;
   bool is_trigger = false;  // As it was placed.
+  bool latest_is_stale = true, latest_turns = false;
+  bool awaits_query = false, awaits_sync = false;
   BoxTree* tree = nullptr;  // The one that holds `leaf`.
   BoxTree::LeafId leaf = BoxTree::kNoLeaf;
+  Vector3 latest_scale;
 
-  Shape shape;
+  std::shared_ptr<btCollisionShape> solid;  // As it was placed.
+  Extent extent;                            // Of `solid`.
   btTransform pose;
 
-  Shape latest;  // Becomes `shape` at the next placement.
-  Vector3 latest_scale;
-  bool latest_is_stale = true;
-  bool awaits_query = false, awaits_sync = false;
+  Shape latest;  // Its shape becomes `solid` at the next placement.
 };
 
 struct Filter {

@@ -4,6 +4,8 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
+#include <typeinfo>
+
 #include "engine/physics/bullet/cooked_mesh.h"
 #include "engine/physics/bullet/height_field_shape.h"
 #include "engine/physics/character_controller.h"
@@ -44,6 +46,37 @@ Box BoxAround(const btCollisionShape& shape, const btTransform& pose) {
   Box box;
   shape.getAabb(pose, box.min, box.max);
   return box;
+}
+
+Extent::Extent(const btCollisionShape& shape) {
+  // Each as its own getAabb has it. A kind derived from these may have its own, so it is asked.
+  if (typeid(shape) == typeid(btBoxShape)) {
+    const auto& box = static_cast<const btBoxShape&>(shape);
+    const btScalar margin = box.getMargin();
+    half_ = box.getHalfExtentsWithoutMargin() + btVector3(margin, margin, margin);
+    kind_ = Kind::Turning;
+  } else if (typeid(shape) == typeid(btCapsuleShape)) {
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    const btScalar radius = capsule.getRadius();
+    half_ = {radius, radius, radius};
+    half_[capsule.getUpAxis()] = radius + capsule.getHalfHeight();
+    kind_ = Kind::Turning;
+  } else if (typeid(shape) == typeid(btSphereShape)) {
+    const btScalar radius = static_cast<const btSphereShape&>(shape).getMargin();
+    half_ = {radius, radius, radius};
+    kind_ = Kind::Round;
+  }
+}
+
+Box Extent::Around(const btCollisionShape& shape, const btTransform& pose) const {
+  if (kind_ == Kind::Asked) return BoxAround(shape, pose);
+  const btVector3& center = pose.getOrigin();
+  btVector3 extent = half_;
+  if (kind_ == Kind::Turning) {
+    const btMatrix3x3 turn = pose.getBasis().absolute();
+    extent = half_.dot3(turn[0], turn[1], turn[2]);
+  }
+  return {center - extent, center + extent};
 }
 
 btTransform CapsulePose(const Vector3& start, const Vector3& end) {

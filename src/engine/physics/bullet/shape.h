@@ -39,6 +39,23 @@ struct Box {
 
 Box BoxAround(const btCollisionShape& shape, const btTransform& pose);
 
+// What the box around a box, a sphere or a capsule takes from the shape, so that a collider that moves in
+// every frame has its box without reading its shape again. It gives the shape's own box to the last bit; any
+// other kind of shape is asked each time.
+class Extent {
+ public:
+  Extent() = default;
+  explicit Extent(const btCollisionShape& shape);
+
+  Box Around(const btCollisionShape& shape, const btTransform& pose) const;
+
+ private:
+  enum class Kind : uint8_t { Asked, Turning, Round };
+
+  btVector3 half_{0, 0, 0};  // Along the shape's own axes, with its margin.
+  Kind kind_ = Kind::Asked;
+};
+
 // A collider's geometry at one scale. Without `solid` there is nothing to hit.
 struct Shape {
   std::shared_ptr<btCollisionShape> solid;

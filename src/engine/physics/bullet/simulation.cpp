@@ -94,11 +94,11 @@ class Simulation {
     Obstacle& obstacle = obstacles_[proxy.collider];
     obstacle.is_needed = true;
     btCollisionObject& object = obstacle.object;
-    if (obstacle.shape == proxy.shape.solid && object.getWorldTransform() == proxy.pose) return false;
+    if (obstacle.shape == proxy.solid && object.getWorldTransform() == proxy.pose) return false;
 
     if (obstacle.shape) world_.removeCollisionObject(&object);
     obstacle.collider = proxy.collider;
-    obstacle.shape = proxy.shape.solid;
+    obstacle.shape = proxy.solid;
     object.setUserPointer(&obstacle);
     object.setCollisionShape(obstacle.shape.get());
     object.setWorldTransform(proxy.pose);

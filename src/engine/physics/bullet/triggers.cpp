@@ -30,9 +30,8 @@ TriggerState& State() {
 }
 
 bool Overlap(const Proxy& a, const Proxy& b) {
-  if (!a.shape.solid->isConvex()) return b.shape.solid->isConvex() && Overlap(b, a);
-  return DeepestContact({static_cast<const btConvexShape*>(a.shape.solid.get()), a.pose}, b.Target())
-      .has_value();
+  if (!a.solid->isConvex()) return b.solid->isConvex() && Overlap(b, a);
+  return DeepestContact({static_cast<const btConvexShape*>(a.solid.get()), a.pose}, b.Target()).has_value();
 }
 
 void FindTouches(Collider& mover, const Handle<RigidBody>& body, std::vector<Touch>& touches) {
