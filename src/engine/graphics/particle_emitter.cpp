@@ -73,6 +73,8 @@ void ParticleEmitter::OnDisable() {
 }
 
 void ParticleEmitter::LateUpdate() {
+  // Nothing to move and nothing to send out: only the bounds watch may have to change back.
+  if (!emitting_ && particles_.empty()) return Gather();
   const float elapsed = Time::Delta() * time_scale;
   Move(elapsed);
   if (emitting_) RunClock(elapsed);

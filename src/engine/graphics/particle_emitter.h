@@ -13,10 +13,11 @@ class ParticleEmitter : public Renderer {
     float age, lifetime, size;
   };
 
-  // What each frame reads comes first, next to the settings that it reads first.
+  // What each frame reads comes first, next to the settings that it reads first. The flags fill the end of
+  // the base's last line, so that an idle emitter's frame mostly reads that line alone.
+  bool emitting_ = false, burst_due_ = false, gathered_ = false;
   std::vector<Particle> particles_;
   Bounds reach_;  // Around the particles, in the space that they move in.
-  bool emitting_ = false, burst_due_ = false, gathered_ = false;
   float time_ = 0, owed_ = 0;
 
  public:
