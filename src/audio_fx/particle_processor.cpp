@@ -73,9 +73,9 @@ bool ParticleProcessor::CheckStop() const {
   if (!Valid() || !ParticleObj->IsActiveInHierarchy()) return true;
   const auto alive = [](const Handle<ParticleEmitter>& system) { return system && system->IsAlive(); };
   // The emitter that lived at the last check most often still does, and then the others need not be read.
-  if (alive_hint_ < ParticleSystemList.size() && alive(ParticleSystemList[alive_hint_])) return false;
+  if (alive(alive_hint_)) return false;
   if (const auto found = std::ranges::find_if(ParticleSystemList, alive); found != ParticleSystemList.end()) {
-    alive_hint_ = static_cast<size_t>(found - ParticleSystemList.begin());
+    alive_hint_ = *found;
     return false;
   }
   return std::ranges::none_of(TrailRendererList,

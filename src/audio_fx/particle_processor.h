@@ -36,7 +36,8 @@ class ParticleProcessor {
   // What each frame's check reads comes first.
   bool TimerWorking = false;
   double StartTime = 0;
-  mutable size_t alive_hint_ = 0;  // The emitter that was found alive last.
+  // The emitter that was found alive last, held here so that the check need not read the list.
+  mutable Handle<ParticleEmitter> alive_hint_;
   Handle<SceneObject> ParticleObj;
   std::vector<Handle<ParticleEmitter>> ParticleSystemList;
   std::vector<Handle<Trail>> TrailRendererList;
