@@ -16,8 +16,8 @@ struct Proxy {
   bool IsPlaced() const { return tree != nullptr; }
 
   // What a query reads of every proxy that it passes comes first, to share a cache line. What a placement
-  // reads and writes follows, up to `latest`, of which it reads the shape and the offset's origin alone
-  // unless the offset turns: bones' hit boxes are placed again in every frame.
+  // reads and writes follows, and of `latest` it reads the shape and the offset's origin alone unless the
+  // offset turns: bones' hit boxes are placed again in every frame.
   Collider& collider;
   Box bounds;
   LayerMask layer_bit = 0;
@@ -30,9 +30,8 @@ struct Proxy {
 
   std::shared_ptr<btCollisionShape> solid;  // As it was placed.
   Extent extent;                            // Of `solid`.
+  Shape latest;                             // Its shape becomes `solid` at the next placement.
   btTransform pose;
-
-  Shape latest;  // Its shape becomes `solid` at the next placement.
 };
 
 struct Filter {
