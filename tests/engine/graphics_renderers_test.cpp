@@ -170,6 +170,29 @@ TEST_F(GraphicsTest, ParticlesFlyAndDieAndTrailsFade) {
   EXPECT_THAT(PixelAt({0, 3, 0}), LooksLike(kBlack));
 }
 
+// The first particle lives inside the emitter, and moves out with it when more arrive.
+TEST_F(GraphicsTest, AnEmittersParticlesLiveOnAsTheirCountGrowsAndShrinks) {
+  auto& emitter = SceneObject::Create("Puff").AddComponent<ParticleEmitter>();
+  emitter.loop = false;
+  emitter.duration = emitter.rate = emitter.spread = emitter.size.x = emitter.size.y = 0;
+  emitter.speed = {1, 1};
+  emitter.lifetime = {10, 10};
+  emitter.Emit(1);
+  Step(50);
+  const float first = emitter.WorldBounds().Max().z;
+  EXPECT_GT(first, 0.5f);
+  emitter.Emit(3);
+  EXPECT_EQ(emitter.ParticleCount(), 4);
+  Step();
+  EXPECT_GT(emitter.WorldBounds().Max().z, first) << "the first one flies on";
+  EXPECT_NEAR(emitter.WorldBounds().Min().z, 0, 0.1f);
+  emitter.Clear();
+  emitter.Emit(1);
+  Step();
+  EXPECT_EQ(emitter.ParticleCount(), 1);
+  EXPECT_NEAR(emitter.WorldBounds().Max().z, 0, 0.1f);
+}
+
 // Culling reads the box that the emitter kept at its last step; the object may have moved since.
 TEST_F(GraphicsTest, ParticleBoundsFollowTheirObjectOnlyWhenTheParticlesDo) {
   for (const bool world_space : {false, true}) {

@@ -13,12 +13,33 @@ class ParticleEmitter : public Renderer {
     float age, lifetime, size;
   };
 
+  // Gives the particles' vector its first room inside the emitter. Many emitters hold one particle for
+  // seconds, such as a footprint, and a block of its own would be one more cache line to read in every frame.
+  // The vector asks for room for one only while it has none, and never gives up what it has grown to.
+  struct FirstInside {
+    using value_type = Particle;
+    template <class>
+    struct rebind {
+      using other = FirstInside;  // The vector asks for its own kind alone.
+    };
+    Particle* allocate(size_t count) {
+      return count == 1 ? room : std::allocator<Particle>().allocate(count);
+    }
+    void deallocate(Particle* particles, size_t count) {
+      if (particles != room) std::allocator<Particle>().deallocate(particles, count);
+    }
+    bool operator==(const FirstInside& other) const { return room == other.room; }
+
+    Particle* room;
+  };
+
   // What each frame reads comes first, next to the settings that it reads first. The flags fill the end of
   // the base's last line, so that an idle emitter's frame mostly reads that line alone.
   bool emitting_ = false, burst_due_ = false, gathered_ = false;
-  std::vector<Particle> particles_;
+  std::vector<Particle, FirstInside> particles_{FirstInside{reinterpret_cast<Particle*>(room_)}};
   Bounds reach_;  // Around the particles, in the space that they move in.
   float time_ = 0, owed_ = 0;
+  alignas(Particle) std::byte room_[sizeof(Particle)];
 
  public:
   ParticleEmitter() : Renderer(BoundsWatch::Marked) { shadows = ShadowCasting::Off; }
