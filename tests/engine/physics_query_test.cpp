@@ -180,6 +180,23 @@ TEST_F(PhysicsQueries, ACapsuleLaidDownAndMovedLiesAlongItsNewAxis) {
   EXPECT_TRUE(Down(10, 0) && !Down(10, 1.5f) && !Down(11.5f, 0));
 }
 
+TEST_F(PhysicsQueries, SearchALayerForAsLongAsAnyOfItsCollidersIsThere) {
+  BoxCollider& first = AddAt<BoxCollider>(kZero, 3);
+  BoxCollider& second = AddAt<BoxCollider>({5, 0, 0}, 3);
+  const auto down = [](float x, int layer = 3) {
+    return Physics::Raycast({{x, 10, 0}, kDown}, kInfinity, MaskOf(layer)).has_value();
+  };
+  EXPECT_TRUE(down(0) && down(5));
+  first.SetEnabled(false);
+  EXPECT_TRUE(!down(0) && down(5)) << "the layer still holds one";
+  second.Object().DestroyNow();
+  EXPECT_FALSE(down(5));
+  first.SetEnabled(true);
+  EXPECT_TRUE(down(0)) << "the layer holds one again";
+  first.Object().SetLayer(7);
+  EXPECT_TRUE(!down(0) && down(0, 7));
+}
+
 TEST_F(PhysicsQueries, InANeighbourhoodFindWhatTheWholeWorldWould) {
   const Handle<Collider> floor = AddFloor(), near = AddBox({1, 0.5f, 0}, Vector3(1)),
                          far = AddBox({30, 0.5f, 0}, Vector3(1)), trigger = AddBox({-1, 0.5f, 0}, Vector3(1)),

@@ -110,13 +110,14 @@ class BoxTree {
   void Place(LeafId leaf, const FloatBox& box);
   void Unplace(LeafId leaf);
 
+  // What the start of every search reads comes first, to share a cache line.
+  int32_t root_ = kEmpty;
+  FloatBox root_box_{};
+  int leaf_count_ = 0;
   std::vector<Node> nodes_;
   std::vector<Leaf> leaves_;
   std::vector<int32_t> free_nodes_;
   std::vector<LeafId> free_leaves_;
-  int32_t root_ = kEmpty;
-  FloatBox root_box_{};
-  int leaf_count_ = 0;
 };
 
 }  // namespace qx::physics

@@ -111,12 +111,16 @@ void ColliderTree::Place(Proxy& proxy) {
   } else {
     proxy.leaf = tree.Insert(proxy.bounds, &proxy);
     proxy.tree = &tree;
+    if (&tree != &triggers_) occupied_ |= MaskOf(&tree - solids_.data());
   }
 }
 
 void ColliderTree::Remove(Proxy& proxy) {
   ++changes_;
-  if (proxy.IsPlaced()) proxy.tree->Remove(std::exchange(proxy.leaf, BoxTree::kNoLeaf));
+  if (proxy.IsPlaced()) {
+    proxy.tree->Remove(std::exchange(proxy.leaf, BoxTree::kNoLeaf));
+    if (proxy.tree != &triggers_ && proxy.tree->IsEmpty()) occupied_ &= ~MaskOf(proxy.tree - solids_.data());
+  }
   proxy.tree = nullptr;
 }
 
@@ -139,7 +143,7 @@ void ColliderTree::PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*i
 template <class Visit>
 void ColliderTree::ForEachTree(const Filter& filter, const Visit& visit) {
   if (filter.solids) {
-    for (auto layers = static_cast<uint32_t>(filter.layers); layers; layers &= layers - 1) {
+    for (auto layers = static_cast<uint32_t>(filter.layers & occupied_); layers; layers &= layers - 1) {
       visit(solids_[std::countr_zero(layers)]);
     }
   }

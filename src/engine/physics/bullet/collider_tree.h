@@ -89,6 +89,8 @@ class ColliderTree {
   bool ForEachNear(const Box& reach, const Filter& filter, const Visit& visit);
 
   std::array<BoxTree, 32> solids_;
+  // The layers whose trees hold any collider, so that a search passes over the others without reading them.
+  LayerMask occupied_ = 0;
   BoxTree triggers_;
   std::vector<Handle<Collider>> awaiting_query_, awaiting_sync_;
   uint64_t changes_ = 0;  // Placings and removals so far.
