@@ -32,7 +32,11 @@ constexpr uint16_t BitOf(ControllerType type) { return BitOf(SlotOf(type)); }
 }  // namespace
 
 UnitBase::UnitBase() = default;
-UnitBase::~UnitBase() = default;
+UnitBase::~UnitBase() {
+  for (const auto& record : m_arUnitStateMap) {
+    if (record) record->MirrorInto(nullptr);
+  }
+}
 
 void UnitBase::Init(std::string guid, uint64_t dig_guid, const Vector3& position, const Vector3& euler_angles,
                     bool auto_gravity) {
@@ -99,7 +103,7 @@ void UnitBase::Reset() {
 void UnitBase::Update(int delta) {
   StepControllers();
   OnUpdate(delta);
-  if (UnitVisualBase* visual = GetUnitVisual()) visual->Update(delta);
+  if (UnitVisualBase* visual = GetUnitVisual()) visual->UpdateByOwner(*this, delta);
   if (IsEnabledMoveTerrainMaterial()) UpdateTerrainMaterial();
   if (collider_calculations_queued_) UpdateHitSceneColliderCalculaters();
 }

@@ -120,7 +120,7 @@ class UnitBase : public Tracked,
     return record && record->IsActorHaveState(flag);
   }
   bool HasState(MoveStateType flag) const { return HasState(StateType::MoveState, flag); }
-  bool HasState(BodyStateType flag) const { return HasState(StateType::BodyState, flag); }
+  bool HasState(BodyStateType flag) const { return ActorState::IsOn(body_flags_, flag); }
   bool HasState(PoseStateType flag) const { return HasState(StateType::PoseState, flag); }
   void SetState(MoveStateType flag, bool on) { GetUnitState(StateType::MoveState)->SetActorState(flag, on); }
   void SetState(BodyStateType flag, bool on) { GetUnitState(StateType::BodyState)->SetActorState(flag, on); }
@@ -344,6 +344,8 @@ class UnitBase : public Tracked,
   UnitTypeDefine m_utdUnitType = UnitTypeDefine::None;
   Vector3 m_vPosition, m_vDirection = kForward;
   int m_iFacePitch = 0, m_iFaceYaw = 0;
+  // The body record's flags, which the visual's step asks for in every frame; zero while there is no record.
+  uint64_t body_flags_ = 0;
   std::array<std::shared_ptr<ControllerBase>, kSlotCount> m_arControllers;
   std::array<std::shared_ptr<ActorState>, static_cast<size_t>(StateType::StateCount)> m_arUnitStateMap;
   Handle<SceneObject> CurrentStayObject;

@@ -64,6 +64,7 @@ ActorState* UnitBase::GetUnitState(StateType type) {
   auto& slot = m_arUnitStateMap[static_cast<size_t>(type)];
   slot = GameUtil::GetValidPoolObject<ActorState>();
   slot->ClearActorState();
+  if (type == StateType::BodyState) slot->MirrorInto(&body_flags_);
   return slot.get();
 }
 
@@ -85,6 +86,7 @@ void UnitBase::ClearStateMap() {
 void UnitBase::ReleaseStateRecords() {
   for (auto& record : m_arUnitStateMap) {
     if (record) record->ClearActorState();
+    if (record) record->MirrorInto(nullptr);  // A script may keep the record.
     Recycle(record);
   }
 }

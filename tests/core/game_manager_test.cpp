@@ -37,7 +37,10 @@ TEST_F(GameFrame, SubsystemsRunBeforeTheUnitsWhichGetWholeMilliseconds) {
   struct Watcher : WorldUnitVisual, ISyncTransformsEventReceiver {
     void OnUpdate(int delta) override { steps.push_back(fmt::format("units {}", delta)); }
     void OnSyncTransformsExecute() override { steps.push_back("physics"); }
-    void Wake() { m_bValid = true; }
+    void Wake() {
+      m_bValid = true;
+      SetHasFrameStep(true);
+    }
   };
   struct Bystander : Component {
     void Update() override { steps.push_back("component"); }

@@ -82,6 +82,34 @@ TEST_F(States, BehaviourFollowsTheMoveFlags) {
   EXPECT_EQ(Create<WorldUnit>(2, {}).GetUnitState(StateType::MoveBehaviorState), nullptr);
 }
 
+// The unit keeps a copy of its body flags for the visual's step, which must follow every change of the
+// record.
+TEST_F(States, TheModelFollowsTheBodyRecordHoweverItIsWritten) {
+  WorldUnit& logs = Thing(1, kLogs);
+  SceneObject& model = *logs.MainObj();
+  ActorState& body = *logs.GetUnitState(StateType::BodyState);
+  body.SetActorState(BodyStateType::Visible, false);
+  Step();
+  EXPECT_FALSE(model.IsActiveSelf());
+  body.SetActorState(BodyStateType::Visible, true);
+  body.SetActorState(BodyStateType::Death, true);
+  Step();
+  EXPECT_TRUE(model.IsActiveSelf());
+  EXPECT_TRUE(logs.IsDead());
+  body.ClearActorState();
+  EXPECT_FALSE(logs.IsDead());
+  Step();
+  EXPECT_FALSE(model.IsActiveSelf());
+
+  // A record that somebody keeps after the unit has let go of it speaks no more for the unit.
+  body.SetActorState(BodyStateType::Visible, true);
+  const std::shared_ptr<ActorState> kept = body.shared_from_this();
+  Units().RecycleUnit(&logs);
+  kept->SetActorState(BodyStateType::Death, true);
+  EXPECT_FALSE(logs.IsDead());
+  EXPECT_FALSE(logs.IsVisible());
+}
+
 // The unit looks at its queue only while it knows that the queue has something.
 TEST_F(States, AQueuedColliderCalculationIsTakenOnceThePosesHaveReachedPhysics) {
   UnitBase& unit = Create<Charactor>(1, {});

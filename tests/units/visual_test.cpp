@@ -1,4 +1,6 @@
+#include "animation/char_anim_control.h"
 #include "avatar/body_part_identify.h"
+#include "engine/animation/animator.h"
 #include "engine/assets/template.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigid_body.h"
@@ -6,6 +8,7 @@
 #include "tests/units/units_test.h"
 #include "units/kinds/item_component.h"
 #include "units/kinds/monster_component.h"
+#include "units/state/actor_property.h"
 #include "units/visual/unit_maps.h"
 #include "world/streaming/sub_scene_manager.h"
 
@@ -90,6 +93,23 @@ TEST_F(Visuals, ABoneThatIsWatchedLaterIsMeasuredInEveryFrame) {
   EXPECT_THAT(unit.GetUnitVisual()->GetBoneMotionForce(kBone), IsNear(kRight, 0.2f));
   Step();
   EXPECT_THAT(unit.GetUnitVisual()->GetBoneMotionForce(kBone), IsNear(kZero, 0.2f));
+}
+
+// Only a visual with an animation control has anything to do in its own step, and it is told when it gets
+// one.
+TEST_F(Visuals, AnAnimatedMonsterSetsItsLegsByItsSpeedInEachStep) {
+  WorldUnit& boar = Thing(1, "Figures/Boar/Animated");
+  ActorProperty& properties = *boar.GetActorProperty();
+  properties.SetActorProperty(ActPropDef::MoveGear, 150);
+  properties.SetActorProperty(ActPropDef::CurMoveSpeed, 6000);
+  Step();
+  const CharAnimControl& control = *VisualOf(boar).GetAnimControl();
+  Animator& animator = *boar.MainObj()->GetComponent<Animator>();
+  EXPECT_EQ(control.MoveSpeed, 3);
+  EXPECT_EQ(animator.LayerWeight(AnimUtil::Mix_Lower), 0);
+  properties.SetActorProperty(ActPropDef::CurMoveSpeed, 0);
+  Step();
+  EXPECT_EQ(animator.LayerWeight(AnimUtil::Mix_Lower), 1);
 }
 
 TEST_F(Visuals, ScriptsHearOfEachLevelOfDetail) {

@@ -22,13 +22,19 @@ class ActorState : public std::enable_shared_from_this<ActorState> {
   static constexpr int MAX_ASD_VALUE = 64;
   using OnStateChangedCallback = Callback<void(ActorState& record, int flag, bool on)>;
 
+  ActorState() = default;
+  ActorState(const ActorState&) = delete;
+  ActorState& operator=(const ActorState&) = delete;
+
   // Subscribers hear of real changes only, after the flag has changed.
   void SetActorState(StateFlag flag, bool on) {
     if (!BitOf(flag) || IsActorHaveState(flag) == on) return;
-    mStateRecord ^= BitOf(flag);
+    Store(mStateRecord ^ BitOf(flag));
     OnNotice(flag.number, on);
   }
-  bool IsActorHaveState(StateFlag flag) const { return mStateRecord & BitOf(flag); }
+  bool IsActorHaveState(StateFlag flag) const { return IsOn(mStateRecord, flag); }
+  // For a copy of the flags.
+  static constexpr bool IsOn(uint64_t flags, StateFlag flag) { return flags & BitOf(flag); }
   template <class... Flags>
   bool HasAny(Flags... flags) const {
     return mStateRecord & (BitOf(flags) | ...);
@@ -46,8 +52,15 @@ class ActorState : public std::enable_shared_from_this<ActorState> {
   }
   // Drops flags and subscribers without telling anybody.
   void ClearActorState() {
-    mStateRecord = 0;
+    Store(0);
     ClearEventCallbackHandler();
+  }
+
+  // Keeps the flags in `copy` too, from now on, for an owner that reads them in every frame and would rather
+  // not reach for the record. Null stops it; the owner must stop it before it lets go of the record.
+  void MirrorInto(uint64_t* copy) {
+    mirror_ = copy;
+    if (copy) *copy = mStateRecord;
   }
 
   void AddStateStateOnChangedCallback(OnStateChangedCallback callback) {
@@ -64,7 +77,13 @@ class ActorState : public std::enable_shared_from_this<ActorState> {
     return flag.number >= 0 && flag.number < MAX_ASD_VALUE ? uint64_t{1} << flag.number : 0;
   }
 
+  void Store(uint64_t flags) {
+    mStateRecord = flags;
+    if (mirror_) *mirror_ = flags;
+  }
+
   uint64_t mStateRecord = 0;
+  uint64_t* mirror_ = nullptr;
   Event<ActorState&, int, bool> mChangeCallback;
 };
 

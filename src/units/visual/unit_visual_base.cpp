@@ -60,12 +60,30 @@ void UnitVisualBase::Reset() {
 }
 
 void UnitVisualBase::Update(int delta) {
-  if (!m_rOwner) return Log::Error(" ERROR UnitVisualBase Update Owner is null");
+  UnitBase* owner = m_rOwner.Get();
+  if (!owner) return Log::Error(" ERROR UnitVisualBase Update Owner is null");
+  Step(*owner, delta);
+}
+
+void UnitVisualBase::UpdateByOwner(UnitBase& owner, int delta) {
+  // The same serial is the same object, and this one lives.
+  if (m_rOwner.Life().Serial() != owner.Life().Serial()) return Update(delta);
+  Step(owner, delta);
+}
+
+void UnitVisualBase::Step(UnitBase& owner, int delta) {
   if (!m_bValid) return;
-  OnUpdate(delta);
-  UpdateViewLOD();
+  UnitBase* stepper = &owner;
+  if (has_frame_step_) {
+    const uint32_t generation = generation_;
+    OnUpdate(delta);
+    // What it reached may have recycled the visual, or handed it to another unit.
+    if (generation_ != generation || m_rOwner.Life().Serial() != owner.Life().Serial())
+      stepper = m_rOwner.Get();
+  }
+  if (stepper && UpdateViewLOD(*stepper)) stepper = m_rOwner.Get();
   std::erase_if(m_lrCollisionList, [](const CollisionInfo& collision) { return collision.ended; });
-  UpdateVisible();
+  if (stepper) UpdateVisible(*stepper);
 }
 
 void UnitVisualBase::LateUpdate(int) {
@@ -75,20 +93,19 @@ void UnitVisualBase::LateUpdate(int) {
   for (UnitBoneMotionDirectionMonitor& monitor : BoneMotionDirectionMonitorList) monitor.Update();
 }
 
-void UnitVisualBase::UpdateViewLOD() {
-  if (!m_rOwner) return;
-  const EViewLOD lod =
-      ViewLodAt(SqrLength(GetVisualPos(true) - CameraHelper::CameraPosition), GetVisualLODDistance2());
-  if (std::exchange(view_lod_, lod) == lod) return;
+bool UnitVisualBase::UpdateViewLOD(const UnitBase& owner) {
+  const Vector3 position = m_rMainObj ? m_rMainObj->Position() : owner.ClientPosition();
+  const EViewLOD lod = ViewLodAt(SqrLength(position - CameraHelper::CameraPosition), GetVisualLODDistance2());
+  if (std::exchange(view_lod_, lod) == lod) return false;
   ViewLODChanged();
   m_rOwner->ViewLODChanged(lod);
+  return true;
 }
 
 Vector3 UnitVisualBase::GetVisualLODDistance2() const { return GameGlobalSetting::MonsterLODDistance2; }
 
-void UnitVisualBase::UpdateVisible() {
-  if (m_rOwner && m_rMainObj && m_rMainObj->IsActiveSelf() != m_rOwner->IsVisible())
-    m_rMainObj->SetActive(m_rOwner->IsVisible());
+void UnitVisualBase::UpdateVisible(const UnitBase& owner) {
+  if (m_rMainObj && m_rMainObj->IsActiveSelf() != owner.IsVisible()) m_rMainObj->SetActive(owner.IsVisible());
 }
 
 void UnitVisualBase::Die() {

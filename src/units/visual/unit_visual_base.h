@@ -26,6 +26,9 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   void Init(UnitBase* owner);
   void Reset();
   void Update(int delta);
+  // The same, from the owner's own frame step: a unit that is stepping lives, so its handle need not be
+  // asked.
+  void UpdateByOwner(UnitBase& owner, int delta);
   void LateUpdate(int delta);
   // It has hidden bones or measured ones. It tells its owner when it gets one.
   bool HasLateStep() const { return !HideBoneList.empty() || !BoneMotionDirectionMonitorList.empty(); }
@@ -134,7 +137,9 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
  protected:
   virtual void OnInit() {}
   virtual void OnReset() {}
+  // Left out while the kind says that it has nothing to do in it.
   virtual void OnUpdate(int /*delta*/) {}
+  void SetHasFrameStep(bool has) { has_frame_step_ = has; }
   virtual void OnDie() {}
   virtual void OnRevive() {}
   virtual void ViewLODChanged() {}
@@ -159,8 +164,11 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   bool m_bValid = false;
 
  private:
-  void UpdateViewLOD();
-  void UpdateVisible();
+  // With the owner that the handle leads to.
+  void Step(UnitBase& owner, int delta);
+  // True if it has told others of a new level, who may have done anything since.
+  bool UpdateViewLOD(const UnitBase& owner);
+  void UpdateVisible(const UnitBase& owner);
   void SetUnitVisualLayer();
   void ResetUnitVisualLayer();
 
@@ -184,6 +192,8 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
 
   // What every frame step reads comes first.
   bool m_IsInitialized = false, m_bUseDefaultInstead = false, IsEnabledUnitLayer = true;
+  bool has_frame_step_ =
+      false;  // Most kinds have nothing to do in OnUpdate, and what they would read lies apart.
   EViewLOD view_lod_ = EViewLOD::Max;
   uint32_t generation_ = 0;
   Handle<UnitBase> m_rOwner;

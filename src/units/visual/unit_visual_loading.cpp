@@ -93,7 +93,7 @@ void UnitVisualBase::OnVisualPrepareOver(Handle<SceneObject> object) {
 bool UnitVisualBase::VisualLoadOver() {
   SetUnitVisualLayer();
   m_rMainObj->GetOrAddComponent<SoundEmitter>();
-  UpdateVisible();
+  if (const UnitBase* owner = Owner()) UpdateVisible(*owner);
   m_rMainObj->GetOrAddComponent<UnitVisualMapping>().SetUnit(Owner());
   m_IsInitialized = true;
 

@@ -65,6 +65,7 @@ void WholeBodyVisual::InitAnimation() {
         m_rMoveAnimAdepter.get());
   }
   if (const auto listener = m_rMainObj->GetComponent<AnimEventListener>()) listener->Init(Owner());
+  SetHasFrameStep(m_rAnimCtrl != nullptr);
 }
 
 void WholeBodyVisual::ResetAnimation() {
@@ -73,6 +74,7 @@ void WholeBodyVisual::ResetAnimation() {
   SetAnimParamModifier(nullptr);
   if (m_rAnimCtrl) m_rAnimCtrl->Reset();
   KeepUntilFrameEnds(std::exchange(m_rAnimCtrl, nullptr));  // The next model may have no animator.
+  SetHasFrameStep(false);
   if (m_rMoveAnimAdepter) m_rMoveAnimAdepter->Reset();
   Recycle(m_rMoveAnimAdepter);
 }
