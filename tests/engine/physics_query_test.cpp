@@ -178,6 +178,10 @@ TEST_F(PhysicsQueries, ACapsuleLaidDownAndMovedLiesAlongItsNewAxis) {
   EXPECT_TRUE(Down(10, 1.5f) && !Down(11.5f, 0));
   capsule.SetDirection(1);
   EXPECT_TRUE(Down(10, 0) && !Down(10, 1.5f) && !Down(11.5f, 0));
+  capsule.SetCenter({0, 0, 3});
+  capsule.Object().SetPosition({20, 0, 0});
+  Physics::SyncTransforms();
+  EXPECT_TRUE(Down(20, 3) && !Down(20, 0));
 }
 
 TEST_F(PhysicsQueries, SearchALayerForAsLongAsAnyOfItsCollidersIsThere) {

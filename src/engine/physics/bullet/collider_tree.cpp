@@ -66,12 +66,13 @@ Placed Proxy::Present() {
     latest_scale = scale;
     if (latest.solid && !BoxAround(*latest.solid, latest.offset).IsFinite()) latest = {};
     latest_turns = !IsExactlyIdentity(latest.offset.getBasis());
+    latest_origin = latest.offset.getOrigin();
   }
   const btTransform at = ToBullet(object.Position(), object.Rotation());
   // The same sums either way; the identity's turn is not read from the proxy.
-  btTransform world =
-      latest_turns ? at * latest.offset
-                   : btTransform(at.getBasis() * btMatrix3x3::getIdentity(), at(latest.offset.getOrigin()));
+  btTransform world = latest_turns
+                          ? at * latest.offset
+                          : btTransform(at.getBasis() * btMatrix3x3::getIdentity(), at(latest_origin));
   if (collider.Kind() == ColliderKind::Controller) world.getBasis().setIdentity();
   return {latest.solid.get(), world};
 }

@@ -16,8 +16,8 @@ struct Proxy {
   bool IsPlaced() const { return tree != nullptr; }
 
   // What a query reads of every proxy that it passes comes first, to share a cache line. What a placement
-  // reads and writes follows, and of `latest` it reads the shape and the offset's origin alone unless the
-  // offset turns: bones' hit boxes are placed again in every frame.
+  // reads and writes follows, and of `latest` it reads the shape alone unless the offset turns: bones' hit
+  // boxes are placed again in every frame.
   Collider& collider;
   Box bounds;
   LayerMask layer_bit = 0;
@@ -27,11 +27,12 @@ struct Proxy {
   BoxTree* tree = nullptr;  // The one that holds `leaf`.
   BoxTree::LeafId leaf = BoxTree::kNoLeaf;
   Vector3 latest_scale;
+  btVector3 latest_origin;  // Of latest.offset.
 
   std::shared_ptr<btCollisionShape> solid;  // As it was placed.
   Extent extent;                            // Of `solid`.
-  Shape latest;                             // Its shape becomes `solid` at the next placement.
   btTransform pose;
+  Shape latest;  // Its shape becomes `solid` at the next placement.
 };
 
 struct Filter {
