@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/base/error.h"
+#include "engine/base/prefetch.h"
 #include "engine/math/vector.h"
 #include "interaction/interactive_interface.h"
 #include "render/view/view_lod.h"
 #include "units/controllers/controller_base.h"
 #include "units/state/unit_state_define.h"
+#include "units/sync/frame_clock.h"
 #include "units/unit_hits.h"
 #include "units/unit_types.h"
 #include "world/streaming/map_template_event_receiver.h"
@@ -14,7 +16,6 @@ namespace qx {
 
 class ActorProperty;
 class CreateUnitModelInfoCollection;
-class FrameExcutor;
 class GameAssetTemplate;
 class OrdinalResourceLoader;
 class SyncController;
@@ -52,6 +53,11 @@ class UnitBase : public Tracked,
   void Reset();
   void Update(int delta);
   void LateUpdate(int delta);
+  // Starts fetching what the frame steps read first, for a loop that reaches the unit a step later.
+  void PrefetchStep() const {
+    Prefetch(this);
+    Prefetch(&m_arUnitStateMap, kStepLead);
+  }
 
   // Identity and pose
 
@@ -84,9 +90,9 @@ class UnitBase : public Tracked,
   Vector3 FacePitchV() const;
 
   // Each is null while the unit has none.
-  virtual ActorProperty* GetActorProperty() const = 0;
-  virtual FrameExcutor* GetFrameExcutor() const = 0;
-  virtual UnitVisualBase* GetUnitVisual() const = 0;
+  ActorProperty* GetActorProperty() const { return property_.get(); }
+  FrameExcutor* GetFrameExcutor() const { return has_excutor_ ? &excutor_ : nullptr; }
+  UnitVisualBase* GetUnitVisual() const { return visual_.get(); }
   // The visual's model.
   Handle<SceneObject> MainObj() const;
 
@@ -242,7 +248,7 @@ class UnitBase : public Tracked,
   void UnbindGoundObject();
   void InitWithVisual(std::shared_ptr<UnitVisualBase> visual) { OnInitWithVisual(std::move(visual)); }
   // Lets go of the visual without recycling it.
-  virtual std::shared_ptr<UnitVisualBase> UnbindUnitVisual() = 0;
+  std::shared_ptr<UnitVisualBase> UnbindUnitVisual() { return std::exchange(visual_, {}); }
 
   // The visual has been given something to do in its late step. Until then the unit leaves out the late step
   // of a visual that had nothing to do in its last.
@@ -303,6 +309,8 @@ class UnitBase : public Tracked,
 
   static constexpr size_t kSlotCount = static_cast<size_t>(ControllerType::CT_Count);
   static constexpr size_t kSyncSlotCount = 5;
+  // Bytes from the first of the fields that the frame steps read, over those of the kind that follow them.
+  static constexpr size_t kStepLead = 416;
 
   void StepControllers();
   void RemoveControllers();
@@ -326,8 +334,49 @@ class UnitBase : public Tracked,
                             Handle<SceneObject> child);
   bool IsOwnChildGroup(Handle<SceneObject> child) const;
 
-  // What every frame step reads comes first.
-  bool m_bValid = false, m_bUseTemplate = false, resetting_ = false;
+  // Seldom read, so it comes first.
+  UnitHitState hits_;
+  std::string m_sGuid, m_sTemplateId;
+  uint64_t m_ClientObjectId = 0;
+  int m_iMetaDataID = 0;
+  std::shared_ptr<OrdinalResourceLoader> loader_;
+  uint32_t HideSignValue = 0, ShieldInteractiveSignValue = 0;
+  std::optional<int> InteractiveMonitorType;
+  std::unordered_map<int, int> PreviousSoundFrameCount;
+
+  Handle<SceneObject> CurrentStayObject;
+  std::vector<int> CustomTerrainMaterialList;
+  int CurrentTerrainType = -1;
+  uint64_t m_iDigGuid = 0;
+  Vector3 InitPosition;
+  std::array<std::shared_ptr<ActorState>, static_cast<size_t>(StateType::StateCount)> m_arUnitStateMap;
+  std::array<std::shared_ptr<ControllerBase>, kSlotCount> m_arControllers;
+  Vector3 m_vPosition, m_vDirection = kForward;
+  int m_iFacePitch = 0, m_iFaceYaw = 0;
+  UnitTypeDefine m_utdUnitType = UnitTypeDefine::None;
+
+  // What the frame steps read lies in the last two cache lines, and the first fields of a kind share the
+  // second. The late update reads both, so the next update finds them still in the cache.
+
+  // The body record's flags, which the visual's step asks for in every frame; zero while there is no record.
+  uint64_t body_flags_ = 0;
+
+ protected:
+  // The kinds that have them fill them in. Here, rather than among the kinds' own fields, because every step
+  // reads them.
+  std::shared_ptr<ActorProperty> property_;
+  std::shared_ptr<UnitVisualBase> visual_;
+  mutable FrameExcutor excutor_;
+  bool has_excutor_ = false;
+
+ private:
+  // IsLocalPlayer's answer, while the registry's local player version is this.
+  mutable bool is_local_player_ = false;
+  mutable uint32_t local_player_version_ = 0;
+
+  // The last line starts here.
+  alignas(64) bool m_bValid = false;
+  bool m_bUseTemplate = false, resetting_ = false;
   bool m_bAutoGravityState = false, m_bEnabledAutoGravity = false, m_bUseGravity = false;
   // The frame steps read these rather than the controllers, which lie all over the heap. One bit for each
   // slot:
@@ -338,29 +387,6 @@ class UnitBase : public Tracked,
   uint8_t sync_count_ = 0;
   bool visual_late_step_ = true;
   bool collider_calculations_queued_ = false;  // The hit state's list of them has some.
-  // IsLocalPlayer's answer, while the registry's local player version is this.
-  mutable bool is_local_player_ = false;
-  mutable uint32_t local_player_version_ = 0;
-  UnitTypeDefine m_utdUnitType = UnitTypeDefine::None;
-  Vector3 m_vPosition, m_vDirection = kForward;
-  int m_iFacePitch = 0, m_iFaceYaw = 0;
-  // The body record's flags, which the visual's step asks for in every frame; zero while there is no record.
-  uint64_t body_flags_ = 0;
-  std::array<std::shared_ptr<ControllerBase>, kSlotCount> m_arControllers;
-  std::array<std::shared_ptr<ActorState>, static_cast<size_t>(StateType::StateCount)> m_arUnitStateMap;
-  Handle<SceneObject> CurrentStayObject;
-  int CurrentTerrainType = -1;
-  std::vector<int> CustomTerrainMaterialList;
-  UnitHitState hits_;
-
-  std::string m_sGuid, m_sTemplateId;
-  uint64_t m_iDigGuid = 0, m_ClientObjectId = 0;
-  int m_iMetaDataID = 0;
-  Vector3 InitPosition;
-  std::shared_ptr<OrdinalResourceLoader> loader_;
-  uint32_t HideSignValue = 0, ShieldInteractiveSignValue = 0;
-  std::optional<int> InteractiveMonitorType;
-  std::unordered_map<int, int> PreviousSoundFrameCount;
 };
 
 }  // namespace qx

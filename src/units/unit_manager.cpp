@@ -2,7 +2,6 @@
 
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
-#include "engine/base/prefetch.h"
 #include "script/unit_monitors.h"
 #include "units/kinds/local_charactor.h"
 #include "units/kinds/world_unit.h"
@@ -16,8 +15,6 @@ namespace {
 
 // A local player this near to a solid unit that vanishes may have been standing on it.
 constexpr float kVanishRadius = 4;
-// Bytes of a unit that its step reads first.
-constexpr size_t kUnitLead = 256;
 
 std::string NameOf(UnitTypeDefine type) {
   constexpr const char* kNames[] = {"None", "LocalCharacter", "RemoteCharacter", "WorldUnit"};
@@ -269,7 +266,7 @@ template <class Step>
 void UnitManager::ForEachUnit(Step step) {
   for (next_in_pass_ = 0; next_in_pass_ < m_lrUnits.size();) {
     // Units lie all over the heap, and each step takes long enough for the next one to arrive meanwhile.
-    if (next_in_pass_ + 1 < m_lrUnits.size()) Prefetch(m_lrUnits[next_in_pass_ + 1].get(), kUnitLead);
+    if (next_in_pass_ + 1 < m_lrUnits.size()) m_lrUnits[next_in_pass_ + 1]->PrefetchStep();
     UnitBase& unit = *m_lrUnits[next_in_pass_++];
     Guarded([&] { step(unit); });
   }

@@ -9,9 +9,9 @@ namespace qx {
 
 void UnitRunable::InitRunnablePrimites(int primitives) {
   if (primitives & kProperty) {
-    if (!m_rProperty) m_rProperty = GameUtil::GetValidPoolObject<ActorProperty>();
-    m_rProperty->Reset();  // A script may have kept it, and written to it in the pool.
-    m_rProperty->Init();
+    if (!property_) property_ = GameUtil::GetValidPoolObject<ActorProperty>();
+    property_->Reset();  // A script may have kept it, and written to it in the pool.
+    property_->Init();
   }
   if (primitives & kExcutor) {
     has_excutor_ = true;
@@ -21,17 +21,17 @@ void UnitRunable::InitRunnablePrimites(int primitives) {
 
 void UnitRunable::InitVisual() {
   UninitVisual();
-  m_rUnitVisualBase = UnitVisualManager::Instance().CreateUnitVisual(GetUnitVisualType());
-  m_rUnitVisualBase->Init(this);
+  visual_ = UnitVisualManager::Instance().CreateUnitVisual(GetUnitVisualType());
+  visual_->Init(this);
   NoteVisualLateStep();
 }
 
 void UnitRunable::UninitVisual() { UnitVisualManager::Instance().RecycleVisual(UnbindUnitVisual()); }
 
 void UnitRunable::OnInitWithVisual(std::shared_ptr<UnitVisualBase> visual) {
-  if (!visual || visual == m_rUnitVisualBase) return;
+  if (!visual || visual == visual_) return;
   UninitVisual();
-  m_rUnitVisualBase = visual;
+  visual_ = visual;
   visual->Init(this);
   NoteVisualLateStep();  // Another unit may have given it work.
   visual->ReloadMainObj();
@@ -39,26 +39,26 @@ void UnitRunable::OnInitWithVisual(std::shared_ptr<UnitVisualBase> visual) {
 
 void UnitRunable::OnInitVisualWithTemplate(SceneObject& object, bool enable_unit_layer) {
   InitVisual();
-  m_rUnitVisualBase->EnabledVisualLayer(enable_unit_layer);
-  m_rUnitVisualBase->BindVisualObj(object);
+  visual_->EnabledVisualLayer(enable_unit_layer);
+  visual_->BindVisualObj(object);
 }
 
 void UnitRunable::OnTemplateLoad(Handle<SceneObject> child) {
   Defer([this, child] {
-    if (m_rUnitVisualBase) m_rUnitVisualBase->OnTemplateLoad(child);
+    if (visual_) visual_->OnTemplateLoad(child);
   });
 }
 
 void UnitRunable::OnTemplateUnLoad(Handle<SceneObject> child) {
   Defer([this, child] {
-    if (m_rUnitVisualBase) m_rUnitVisualBase->OnTemplateUnLoad(child);
+    if (visual_) visual_->OnTemplateUnLoad(child);
   });
 }
 
 void UnitRunable::OnReset() {
   UninitVisual();
-  if (m_rProperty) m_rProperty->Reset();
-  Recycle(m_rProperty);
+  if (property_) property_->Reset();
+  Recycle(property_);
   excutor_.Reset();
   has_excutor_ = false;
 }

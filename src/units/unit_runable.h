@@ -6,14 +6,9 @@
 
 namespace qx {
 
-// The base of characters and world units: a unit that owns its properties, its frame executor and its visual.
+// The base of characters and world units: a unit that has properties, a frame executor and a visual.
 class UnitRunable : public UnitBase {
  public:
-  ActorProperty* GetActorProperty() const final { return m_rProperty.get(); }
-  FrameExcutor* GetFrameExcutor() const final { return has_excutor_ ? &excutor_ : nullptr; }
-  UnitVisualBase* GetUnitVisual() const final { return m_rUnitVisualBase.get(); }
-  std::shared_ptr<UnitVisualBase> UnbindUnitVisual() override { return std::exchange(m_rUnitVisualBase, {}); }
-
   virtual UnitVisualType GetUnitVisualType() const = 0;
   // Replaces the visual by an empty one.
   void InitVisual();
@@ -30,13 +25,6 @@ class UnitRunable : public UnitBase {
   void OnTemplateLoad(Handle<SceneObject> child) override;
   void OnTemplateUnLoad(Handle<SceneObject> child) override;
   void OnReset() override;
-
- private:
-  std::shared_ptr<ActorProperty> m_rProperty;
-  std::shared_ptr<UnitVisualBase> m_rUnitVisualBase;
-  // Every frame step reads it, so it lies in the unit rather than on its own in the heap.
-  mutable FrameExcutor excutor_;
-  bool has_excutor_ = false;
 };
 
 }  // namespace qx

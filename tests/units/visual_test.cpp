@@ -4,6 +4,7 @@
 #include "engine/assets/template.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigid_body.h"
+#include "movement/ground/lying_accord_terrain.h"
 #include "render/view/camera_helper.h"
 #include "tests/units/units_test.h"
 #include "units/kinds/item_component.h"
@@ -110,6 +111,32 @@ TEST_F(Visuals, AnAnimatedMonsterSetsItsLegsByItsSpeedInEachStep) {
   properties.SetActorProperty(ActPropDef::CurMoveSpeed, 0);
   Step();
   EXPECT_EQ(animator.LayerWeight(AnimUtil::Mix_Lower), 1);
+}
+
+// A body that is not lying down asks nothing of its owner in its step.
+TEST_F(Visuals, ABodyLiesAlongTheSlopeOnceForEachDeath) {
+  SceneObject& slope = Slab({0, -0.5f, 0}, {30, 1, 30});
+  slope.SetRotation(Euler(20, 0, 0));
+  WorldUnit& boar = Thing(1, kBoar);
+  SceneObject& model = *boar.MainObj();
+  const Handle<LyingAccordTerrain> body = model.GetComponent<LyingAccordTerrain>();
+  const auto lie_down = [&] {
+    boar.OnLyingDown();
+    Step(40);
+    return Angle(model.Up(), slope.Up());
+  };
+  Step();
+  const float upright = Angle(model.Up(), slope.Up());
+  boar.SetState(BodyStateType::Death, true);
+  EXPECT_LT(lie_down(), 1);
+  EXPECT_FALSE(body->Valid);
+
+  model.SetRotation(kIdentity);
+  EXPECT_NEAR(lie_down(), upright, 0.1f) << "once for each death";
+  boar.SetState(BodyStateType::Death, false);
+  Step();
+  boar.SetState(BodyStateType::Death, true);
+  EXPECT_LT(lie_down(), 1);
 }
 
 TEST_F(Visuals, ScriptsHearOfEachLevelOfDetail) {

@@ -43,7 +43,8 @@ void LyingAccordTerrain::EndLyDown() {
 }
 
 void LyingAccordTerrain::Update() {
-  if (!m_rOwner) return;
+  // Most bodies are alive and standing, and then the owner's handle need not be asked.
+  if ((!Valid && !m_bAlreadyLyDown) || !m_rOwner) return;
   if (Valid) return CalcLyDownRotation();
   if (m_bAlreadyLyDown && !m_rOwner->IsDead()) {
     m_bAlreadyLyDown = false;

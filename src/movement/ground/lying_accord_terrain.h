@@ -16,15 +16,21 @@ class LyingAccordTerrain : public Component {
 
   void Update() override;
 
+  // Every step reads these two, and little else while the body stands: they come first, beside the fields
+  // that the engine reads to call the step.
+  bool Valid = false;  // It is settling now.
+
+ private:
+  bool m_bAlreadyLyDown = false;
+
+ public:
   Handle<SceneObject> LyDownTop, LyDownLeft, LyDownRight;
   float DistOffset = 0;  // Metres between the ground and the body.
-  bool Valid = false;    // It is settling now.
 
  private:
   void CalcLyDownRotation();
 
   Handle<UnitBase> m_rOwner;
-  bool m_bAlreadyLyDown = false;
   Quaternion m_qOrigRot;
   Vector3 m_vOrigPos;
   int m_iLyingFrame = 0;

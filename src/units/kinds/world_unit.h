@@ -49,13 +49,14 @@ class WorldUnit : public UnitRunable {
   bool HasLanded() const;
   bool IsGroundCheckDue() const;
 
-  std::vector<std::shared_ptr<UnitComponentBase>> UnitComponentList;
+  // What the frame step reads comes first, in the unit's last cache line.
   bool components_step_ = false;  // Some kind among them has a frame step.
   bool IsAutoGround = false;
   int AutoGroundUpdateBatch = 0;
   float GroundOffset = 0;         // Metres above the ground.
   float DefaultGravitySpeed = 0;  // The present speed of the fall, upwards positive.
   float GravitySpeed = 0;         // Its acceleration, downwards positive.
+  std::vector<std::shared_ptr<UnitComponentBase>> UnitComponentList;
 };
 
 }  // namespace qx

@@ -198,6 +198,7 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   uint32_t generation_ = 0;
   Handle<UnitBase> m_rOwner;
   std::vector<CollisionInfo> m_lrCollisionList;
+  Handle<qx::CharacterController> m_rCharacterController;  // Movement asks for it in every step.
   std::vector<Handle<SceneObject>> HideBoneList;
   std::vector<UnitBoneMotionDirectionMonitor> BoneMotionDirectionMonitorList;
 
@@ -209,7 +210,6 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
 
   Vector2 UnitVisualSize;
   Handle<qx::RigidBody> m_rRigidBody;
-  Handle<qx::CharacterController> m_rCharacterController;
   Handle<UnitVisualCollideAdept> m_rCollideAdept;
   Handle<IAnimParamModifier> m_rAnimParamModifier;
   std::vector<Handle<PartDescription>> PartDescriptionList;
