@@ -1,6 +1,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/base/log.h"
+#include "engine/base/prefetch.h"
 #include "engine/scene/scene_object.h"
 
 // The world pose is worked out when it is read. If an object's is stale, so are those of all below it.
@@ -25,6 +26,9 @@ void SceneObject::MarkPoseStale() {
       if (component->watches_pose_) component->OnPoseChanged();
     }
   }
+  // The children lie apart on the heap: ask for all of them at once, so that their misses overlap instead of
+  // each waiting for the one before.
+  for (SceneObject* child : children_) Prefetch(child);
   for (SceneObject* child : children_) child->MarkPoseStale();
 }
 
