@@ -88,6 +88,20 @@ TEST(Logs, TellTheirListenersWithoutAllocating) {
   EXPECT_TRUE(intact);
 }
 
+// Tests and benchmarks that allow no allocation rely on this count.
+TEST(Allocations, AreCountedWhateverTheirAlignment) {
+  struct alignas(64) Line {
+    char bytes[64];
+  };
+  EXPECT_EQ(AllocationsIn([] {
+              delete new int(1);
+              delete new Line();
+              delete[] new Line[3];
+              std::make_unique<Line>().reset();
+            }),
+            4u);
+}
+
 TEST(JsonValues, KeepMemberOrderAndRefuseWhatIsMalformed) {
   Json json = Json::Parse(R"({"z": 9007199254740993, "a": [null, ""]})");
   json.Set("m", 0.1f);

@@ -1,5 +1,6 @@
 #include "tests/support/allocations.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -23,5 +24,17 @@ void* operator new(size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+
+// Over-aligned types come here instead, so they are counted too.
+void* operator new(size_t size, std::align_val_t alignment) {
+  ++count;
+  const auto align = static_cast<size_t>(alignment);
+  // The size must be a multiple of the alignment.
+  if (void* memory = std::aligned_alloc(align, (std::max<size_t>(size, 1) + align - 1) / align * align))
+    return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, size_t, std::align_val_t) noexcept { std::free(memory); }
 
 #endif
