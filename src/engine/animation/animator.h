@@ -37,7 +37,6 @@ class Animator : public Component {
   std::vector<Ref<AnimationClip>> Clips() const;
 
   // A parameter that the chart lacks reads as 0, and writing it does nothing.
-  bool HasParameter(NameId parameter) { return Value(parameter) != nullptr; }
   float GetFloat(NameId parameter);
   int GetInteger(NameId parameter);
   bool GetBool(NameId parameter) { return GetFloat(parameter) != 0; }

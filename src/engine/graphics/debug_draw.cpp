@@ -73,7 +73,6 @@ std::shared_ptr<const DrawList> BandsOf(std::span<const DebugDraw::Segment> segm
 void DebugDraw::Show(bool shown) { Current().shown = shown; }
 bool DebugDraw::IsShown() { return Current().shown; }
 void DebugDraw::SetColor(const Color& color) { Current().color = color; }
-Color DebugDraw::CurrentColor() { return Current().color; }
 
 void DebugDraw::Line(const Vector3& from, const Vector3& to) {
   Current().segments.push_back({from, to, Current().color});

@@ -23,7 +23,6 @@ class DebugDraw {
 
   // The colour of what is added next. White at the start of each frame.
   static void SetColor(const Color& color);
-  static Color CurrentColor();
 
   static void Line(const Vector3& from, const Vector3& to);
   // Axis-aligned.

@@ -50,18 +50,7 @@ Ref<Material> Material::Clone() const {
   static_cast<ShaderInputs&>(*copy) = *this;
   copy->SetName(Name());
   copy->queue = queue;
-  copy->disabled_passes_ = disabled_passes_;
   return copy;
-}
-
-void Material::SetPassEnabled(std::string_view name, bool enabled) {
-  std::erase(disabled_passes_, name);
-  if (!enabled) disabled_passes_.emplace_back(name);
-}
-
-bool Material::IsPassEnabled(int pass) const {
-  return shader && HasIndex(shader->passes, pass) &&
-         std::ranges::count(disabled_passes_, shader->passes[pass].name) == 0;
 }
 
 }  // namespace qx

@@ -21,15 +21,10 @@ class Material : public Asset, public ShaderInputs {
   Ref<Material> Clone() const;
   int Queue() const { return queue >= 0 || !shader ? queue : shader->queue; }
   bool HasPass(std::string_view name) const { return shader && shader->FindPass(name) >= 0; }
-  // Cameras leave out a pass that is switched off.
-  void SetPassEnabled(std::string_view name, bool enabled);
-  bool IsPassEnabled(int pass) const;
+  bool HasPass(int pass) const { return shader && HasIndex(shader->passes, pass); }
 
   Ref<Shader> shader;
   int queue = -1;  // Below 0 it is the shader's.
-
- private:
-  std::vector<std::string> disabled_passes_;
 };
 
 }  // namespace qx

@@ -92,10 +92,4 @@ std::string Model::PathOf(int node) const {
   return last.parent < 0 ? last.name : PathOf(last.parent) + "/" + last.name;
 }
 
-Matrix4 Model::RestPoseOf(int node) const {
-  const Node& last = nodes.at(node);
-  const Matrix4 local = Compose(last.position, last.rotation, last.scale);
-  return last.parent < 0 ? local : RestPoseOf(last.parent) * local;
-}
-
 }  // namespace qx

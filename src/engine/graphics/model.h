@@ -51,8 +51,6 @@ class Model : public Asset {
   std::unique_ptr<SceneObject> BuildTree(std::string root_name) const;
   // The "/" path from that root to a node.
   std::string PathOf(int node) const;
-  // The node's pose in that root's space.
-  Matrix4 RestPoseOf(int node) const;
 
   std::vector<Node> nodes;
   std::vector<Animation> animations;

@@ -28,7 +28,6 @@ class SphereWatch : public Tracked, public Running<SphereWatch> {
   SphereWatch() { Enlist(); }
   ~SphereWatch() override { Delist(); }
 
-  State StateOf(int index) const { return HasIndex(states_, index) ? states_[index] : State{}; }
   // For the pipeline.
   static void UpdateAll(const Camera& seen_by, const Frustum& frustum);
 

@@ -77,7 +77,6 @@ Vector2 Input::MousePosition() { return mouse; }
 Vector2 Input::MouseDelta() { return mouse - mouse_before; }
 float Input::Scroll() { return scroll; }
 std::span<const Touch> Input::Touches() { return touches; }
-bool Input::MultiTouchEnabled() { return multi_touch; }
 void Input::MultiTouchEnabled(bool enabled) { multi_touch = enabled; }
 
 void Input::InjectKey(Key key, bool down) {

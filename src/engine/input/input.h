@@ -51,7 +51,6 @@ class Input {
   // In order of arrival, with those that ended in this frame.
   static std::span<const Touch> Touches();
   // Off, a finger that comes down while another is on the screen is not seen. On at first.
-  static bool MultiTouchEnabled();
   static void MultiTouchEnabled(bool enabled);
 
   // For the window, replays and tests. Events take effect from the next frame on, in order, and a press and

@@ -222,7 +222,6 @@ Value State::Require(std::string_view module) { return Global("require").Call<Va
 Value State::Builtin(const char* name) const { return runtime_->Builtin(name); }
 Value State::Globals() const { return Builtin("globals"); }
 Value State::Global(std::string_view name) const { return Builtin("find_global").Call<Value>(name); }
-Value State::NewTable() const { return Builtin("new_table").Call<Value>(); }
 
 void State::Tick() {
   runtime_->Protect([](lua_State* thread) {
@@ -230,15 +229,6 @@ void State::Tick() {
     lua_getfield(thread, -1, "resume_waiting");
     lua_call(thread, 0, 0);
   });
-}
-
-void State::CollectGarbage() {
-  runtime_->Protect([](lua_State* thread) { lua_gc(thread, LUA_GCCOLLECT, 0); });
-}
-
-size_t State::BytesInUse() const {
-  return static_cast<size_t>(lua_gc(runtime_->main, LUA_GCCOUNT, 0)) * 1024 +
-         lua_gc(runtime_->main, LUA_GCCOUNTB, 0);
 }
 
 }  // namespace qx::lua

@@ -26,7 +26,6 @@ class State {
   Value Globals() const;
   // A global by a name that may have dots; nil if any part is missing.
   Value Global(std::string_view name) const;
-  Value NewTable() const;
   // Any host value as a script value.
   template <class T>
   Value Wrap(T&& value) const {
@@ -35,9 +34,6 @@ class State {
 
   // Resumes the coroutines whose wait for frames or seconds is over. The owner calls it once a frame.
   void Tick();
-
-  void CollectGarbage();
-  size_t BytesInUse() const;
 
  private:
   Value Builtin(const char* name) const;

@@ -64,9 +64,4 @@ Quaternion Slerp(const Quaternion& from, const Quaternion& to, float t) {
   return Normalized(glm::slerp(from, to, Clamp01(t)));
 }
 
-Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max_degrees) {
-  const float angle = Angle(from, to);
-  return angle <= max_degrees ? to : Slerp(from, to, max_degrees / angle);
-}
-
 }  // namespace qx

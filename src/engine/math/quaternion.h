@@ -33,9 +33,8 @@ inline bool IsNegligibleTurn(const Quaternion& turn) {
   return SqrLength(Vector3(turn.x, turn.y, turn.z)) < 1e-10f;
 }
 
-// All three take the shorter way. Lerp blends the coordinates and normalises.
+// Both take the shorter way. Lerp blends the coordinates and normalises.
 Quaternion Lerp(const Quaternion& from, const Quaternion& to, float t);
 Quaternion Slerp(const Quaternion& from, const Quaternion& to, float t);
-Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max_degrees);
 
 }  // namespace qx

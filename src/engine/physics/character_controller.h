@@ -19,7 +19,6 @@ class CharacterController : public CapsuleShaped {
   CollisionFlags Move(const Vector3& motion);
   // Whether the last move touched something below.
   bool IsGrounded() const { return last_flags_ & kCollidedBelow; }
-  CollisionFlags LastFlags() const { return last_flags_; }
 
   // Metres that it keeps clear of everything. Near 0 rounding makes it snag; a large one looks like hovering.
   float skin_width = 0.02f;

@@ -42,19 +42,15 @@ void Component::DestroyNow() {
   object_->Bury(*this);
 }
 
-RoutineId Component::StartRoutine(Routine routine) {
+void Component::StartRoutine(Routine routine) {
   if (dying_ || !object_->IsActiveInHierarchy())
     throw Error("a routine cannot start on the inactive \"{}\"", object_->Name());
   has_routines_ = true;
-  return ComponentCalls::StartRoutine(*this, std::move(routine));
-}
-
-void Component::StopRoutine(RoutineId id) {
-  if (id != 0) ComponentCalls::StopRoutines(*this, id);
+  ComponentCalls::StartRoutine(*this, std::move(routine));
 }
 
 void Component::StopAllRoutines() {
-  if (std::exchange(has_routines_, false)) ComponentCalls::StopRoutines(*this, 0);
+  if (std::exchange(has_routines_, false)) ComponentCalls::StopRoutines(*this);
 }
 
 void Component::WatchPose(bool watch) {

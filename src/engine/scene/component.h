@@ -28,8 +28,7 @@ class Component : public Tracked {
 
   // The first step runs inside this call. A routine ends with its component, and when the object is
   // deactivated; disabling the component does not stop it.
-  RoutineId StartRoutine(Routine routine);
-  void StopRoutine(RoutineId id);
+  void StartRoutine(Routine routine);
   void StopAllRoutines();
 
   // The engine's calls. An error in one is logged and ends that call only.

@@ -31,7 +31,6 @@ struct CallList {
 };
 
 struct RunningRoutine {
-  RoutineId id;
   const Component* owner;  // Null once it is stopped or done.
   Routine routine;
   bool executing = false;
@@ -41,7 +40,6 @@ struct State {
   std::array<CallList, Component::kFrameCallCount> lists;
   std::vector<Handle<Component>> unstarted, starting;
   std::vector<std::unique_ptr<RunningRoutine>> routines;
-  RoutineId last_routine = 0;
   std::vector<Callback<void()>> destructions;
   std::vector<std::unique_ptr<Tracked>> retired;
   std::vector<const Component*> retired_components;  // Sorted before use.
@@ -144,15 +142,13 @@ void ComponentCalls::DropDestroyed(Component::FrameCall call) {
   });
 }
 
-RoutineId ComponentCalls::StartRoutine(Component& owner, Routine routine) {
-  const RoutineId id = ++state.last_routine;
-  Resume(*state.routines.emplace_back(new RunningRoutine{id, &owner, std::move(routine)}));
-  return id;
+void ComponentCalls::StartRoutine(Component& owner, Routine routine) {
+  Resume(*state.routines.emplace_back(new RunningRoutine{&owner, std::move(routine)}));
 }
 
-void ComponentCalls::StopRoutines(const Component& owner, RoutineId id) {
+void ComponentCalls::StopRoutines(const Component& owner) {
   for (const auto& running : state.routines) {
-    if (running->owner == &owner && (id == 0 || running->id == id)) running->owner = nullptr;
+    if (running->owner == &owner) running->owner = nullptr;
   }
 }
 

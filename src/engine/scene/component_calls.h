@@ -13,9 +13,8 @@ class ComponentCalls {
   static void RunFirstCalls();
   static void Run(Component::FrameCall call);
 
-  static RoutineId StartRoutine(Component& owner, Routine routine);
-  // With id 0, all of the owner's.
-  static void StopRoutines(const Component& owner, RoutineId id);
+  static void StartRoutine(Component& owner, Routine routine);
+  static void StopRoutines(const Component& owner);
   static void ResumeRoutines(bool end_of_frame);
 
   static void AtEndOfFrame(Callback<void()> destruction);

@@ -98,7 +98,4 @@ class [[nodiscard]] Routine {
   Frame frame_;
 };
 
-// Names one started routine. 0 names none.
-using RoutineId = uint64_t;
-
 }  // namespace qx

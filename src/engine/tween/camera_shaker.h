@@ -19,7 +19,6 @@ struct CameraShake {
 class CameraShaker : public Component {
  public:
   void Shake(const CameraShake& shake) { running_.push_back({shake, -shake.delay}); }
-  bool IsShaking() const { return !running_.empty(); }
   void LateUpdate() override;
 
  private:

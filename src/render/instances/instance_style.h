@@ -23,15 +23,4 @@ struct InstanceStyle {
   std::shared_ptr<PropertyBlock> MaterialBlock;
 };
 
-// Where one tree or object stands.
-struct InstancePlacement {
-  bool operator==(const InstancePlacement&) const = default;
-
-  int64_t Id = 0;  // The key of its position.
-  uint16_t Hash = 0;
-  Vector3 WorldPos, VisualPos;  // In client and in server coordinates.
-  Vector3Int Rotate;            // Degrees.
-  float Scale = 1;
-};
-
 }  // namespace qx

@@ -107,7 +107,7 @@ gl::CameraUniforms UniformsFor(const Camera& camera, const Culler& culled) {
 void PaintCaster(const Draw& draw, ShadowCasting casting) {
   const Material& material = *draw.material;
   if (!material.shader || material.Queue() > kLastOpaqueQueue ||
-      !material.IsPassEnabled(material.shader->shadow_pass))
+      !material.HasPass(material.shader->shadow_pass))
     return;
   gl::Submit(draw, material.shader->shadow_pass,
              casting == ShadowCasting::TwoSided ? &GetForced().two_sided_depth : &GetForced().depth);
@@ -225,7 +225,7 @@ void Painter::Gather(Camera& camera, const Culler& culled) {
 // A material that only draws at equal depth counts on its depth being laid down first.
 void Painter::PaintDepth(const Item& item) {
   const Material& material = *item.draw.material;
-  if (material.shader && material.IsPassEnabled(material.shader->depth_pass) &&
+  if (material.shader && material.HasPass(material.shader->depth_pass) &&
       DepthTest(TruncateToInt(material.GetFloat(kZTest))) == DepthTest::Equal)
     gl::Submit(item.draw, material.shader->depth_pass, &GetForced().depth);
 }
@@ -234,7 +234,7 @@ void Painter::PaintItem(const Item& item, const CameraSetup& setup) {
   const Forced& forced = GetForced();
   if (item.listed) return PaintList(*item.listed, &forced.no_shadows);
   const Material& material = *item.draw.material;
-  if (!material.shader || !material.IsPassEnabled(material.shader->forward_pass)) return;
+  if (!material.shader || !material.HasPass(material.shader->forward_pass)) return;
   const bool shadowed = setup.shadow_cascades > 0 && item.draw.receive_shadows;
   gl::Submit(item.draw, material.shader->forward_pass,
              !shadowed            ? &forced.no_shadows

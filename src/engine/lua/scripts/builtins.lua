@@ -10,7 +10,6 @@ function builtins.identity(value) return value end
 function builtins.index(object, key) return object[key] end
 function builtins.assign(object, key, value) object[key] = value end
 function builtins.length(list) return #list end
-function builtins.new_table() return {} end
 
 function builtins.find_global(name)
   local value = _G

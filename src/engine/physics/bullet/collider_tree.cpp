@@ -14,36 +14,6 @@ constexpr float kScaleTolerance = 1e-4f;
 // Colliders lie all over the heap: those that wait to be placed are fetched this many ahead.
 constexpr size_t kFetchAhead = 4;
 
-// Where a ray from the origin is inside boxes, as Box::Clip has it, with the divisions done once for all the
-// boxes that one query meets.
-class Slabs {
- public:
-  explicit Slabs(const btVector3& direction) {
-    for (int axis = 0; axis < 3; ++axis) {
-      flat_[axis] = direction[axis] == 0;
-      across_[axis] = flat_[axis] ? 0 : 1 / direction[axis];
-    }
-  }
-
-  std::pair<double, double> Clip(const btVector3& min, const btVector3& max, double length) const {
-    double enter = 0, leave = length;
-    for (int axis = 0; axis < 3; ++axis) {
-      if (flat_[axis]) {
-        if (0 < min[axis] || 0 > max[axis]) return {1, 0};
-        continue;
-      }
-      const double a = min[axis] * across_[axis], b = max[axis] * across_[axis];
-      enter = std::max(enter, std::min(a, b));
-      leave = std::min(leave, std::max(a, b));
-    }
-    return {enter, leave};
-  }
-
- private:
-  std::array<double, 3> across_;
-  std::array<bool, 3> flat_;
-};
-
 bool IsExactlyIdentity(const btMatrix3x3& basis) {
   const btMatrix3x3& identity = btMatrix3x3::getIdentity();
   for (int row = 0; row < 3; ++row) {

@@ -26,22 +26,6 @@ Box Box::Transformed(const btTransform& pose) const {
   return result;
 }
 
-std::pair<double, double> Box::Clip(const btVector3& origin, const btVector3& direction,
-                                    double length) const {
-  double enter = 0, leave = length;
-  for (int axis = 0; axis < 3; ++axis) {
-    if (direction[axis] == 0) {
-      if (origin[axis] < min[axis] || origin[axis] > max[axis]) return {1, 0};
-      continue;
-    }
-    const double across = 1 / direction[axis];
-    const double a = (min[axis] - origin[axis]) * across, b = (max[axis] - origin[axis]) * across;
-    enter = std::max(enter, std::min(a, b));
-    leave = std::min(leave, std::max(a, b));
-  }
-  return {enter, leave};
-}
-
 Box BoxAround(const btCollisionShape& shape, const btTransform& pose) {
   Box box;
   shape.getAabb(pose, box.min, box.max);

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <LinearMath/btAabbUtil2.h>
 
+#include <array>
 #include <memory>
 
 #include "engine/math/geometry.h"
@@ -24,6 +25,36 @@ inline Quaternion FromBullet(const btQuaternion& q) { return glm::dquat(q.w(), q
 // the rounding, so with none a ray could not reach a surface; with much, normals bend near edges.
 constexpr double kRounding = 1e-4;
 
+// Where a ray from the origin is inside boxes, with the divisions done once for all the boxes that one query
+// meets. The distances between which it is inside; the first is the larger if it misses.
+class Slabs {
+ public:
+  explicit Slabs(const btVector3& direction) {
+    for (int axis = 0; axis < 3; ++axis) {
+      flat_[axis] = direction[axis] == 0;
+      across_[axis] = flat_[axis] ? 0 : 1 / direction[axis];
+    }
+  }
+
+  std::pair<double, double> Clip(const btVector3& min, const btVector3& max, double length) const {
+    double enter = 0, leave = length;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (flat_[axis]) {
+        if (0 < min[axis] || 0 > max[axis]) return {1, 0};
+        continue;
+      }
+      const double a = min[axis] * across_[axis], b = max[axis] * across_[axis];
+      enter = std::max(enter, std::min(a, b));
+      leave = std::min(leave, std::max(a, b));
+    }
+    return {enter, leave};
+  }
+
+ private:
+  std::array<double, 3> across_;
+  std::array<bool, 3> flat_;
+};
+
 struct Box {
   bool IsFinite() const { return std::isfinite(min.length2() + max.length2()); }
   bool Intersects(const Box& other) const { return TestAabbAgainstAabb2(min, max, other.min, other.max); }
@@ -32,7 +63,9 @@ struct Box {
   Box Grown(double by) const { return {min - btVector3(by, by, by), max + btVector3(by, by, by)}; }
   Box Transformed(const btTransform& pose) const;
   // The distances between which a ray is inside; the first is the larger if it misses.
-  std::pair<double, double> Clip(const btVector3& origin, const btVector3& direction, double length) const;
+  std::pair<double, double> Clip(const btVector3& origin, const btVector3& direction, double length) const {
+    return Slabs(direction).Clip(min - origin, max - origin, length);
+  }
 
   btVector3 min, max;
 };
