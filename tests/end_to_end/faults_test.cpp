@@ -11,30 +11,29 @@
 
 #include "engine/base/json.h"
 #include "engine/base/text.h"
+#include "tests/end_to_end/sample_game.h"
 #include "tests/support/local_cdn.h"
-#include "tests/support/process.h"
 
 namespace qx {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
 
-// From the first screen into the hall, and from there towards the island.
-constexpr std::string_view kToTheHall = "until Ready to sign in\nwait 300\ntap 0.5 0.12\nuntil In the hall\n";
-constexpr std::string_view kSail = "wait 300\ntap 0.83 0.17\n";
 // The two answers of the game's dialog, and the one of the update's.
 constexpr std::string_view kTapLeftAnswer = "tap 0.396 0.39\n", kTapConfirm = "tap 0.5 0.36\n";
 
-// A port of the loopback address that this test keeps to itself. A listening one takes connections and
-// answers nothing; one that does not listen refuses them, as an address where no program runs does.
+// A port of the loopback address that this test keeps to itself. A listening one takes any number of
+// connections and answers nothing (with a full queue, a connection would wait for minutes); one that does not
+// listen refuses them, as an address where no program runs does.
 class HeldPort {
  public:
-  explicit HeldPort(bool listening = true) {
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  explicit HeldPort(bool listening = true, uint16_t port = 0) {
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
     socklen_t size = sizeof address;
     if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        (listening && listen(socket_, 1) != 0) ||
+        (listening && listen(socket_, SOMAXCONN) != 0) ||
         getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
       throw std::runtime_error("cannot hold a port");
     port_ = ntohs(address.sin_port);
@@ -55,17 +54,9 @@ class HeldPort {
 
 class Faults : public ::testing::Test {
  protected:
-  Process& Server(int port = 0, int game_port = 0) {
-    Process& server = servers_.emplace_back(
-        "qxserver",
-        std::vector<std::string>{"--port", std::to_string(port), "--game-port", std::to_string(game_port)});
-    EXPECT_TRUE(server.WaitFor("\n")) << server.LogText();
-    const std::string ready = server.Output();  // qxserver ready: launcher HOST:PORT game HOST:PORT
-    const std::vector<std::string_view> words = Split(ready, ' ');
-    if (words.size() > 5) {
-      launcher_ = words[3];
-      game_port_ = std::stoi(std::string(Split(words[5], ':').at(1)));
-    }
+  SampleServer& Server(int port = 0, int game_port = 0) {
+    SampleServer& server = servers_.emplace_back(port, game_port);
+    launcher_ = server.Launcher();
     return server;
   }
 
@@ -79,27 +70,10 @@ class Faults : public ::testing::Test {
     return clients_.emplace_back("qxclient", arguments);
   }
 
-  static ::testing::AssertionResult Says(Process& program, std::string_view text) {
-    if (program.WaitFor(text)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"" << text << "\" in\n"
-                                         << program.Output() << program.LogText();
-  }
-  // Whether the log has these lines in this order.
-  static ::testing::AssertionResult SaysInTurn(Process& program,
-                                               std::initializer_list<std::string_view> texts) {
-    const std::string log = program.LogText();
-    size_t at = 0;
-    for (const std::string_view text : texts) {
-      at = log.find(text, at);
-      if (at == log.npos) return ::testing::AssertionFailure() << "no \"" << text << "\" in turn in\n" << log;
-    }
-    return ::testing::AssertionSuccess();
-  }
-
   TemporaryFolder folder_;
-  std::deque<Process> servers_, clients_;
+  std::deque<SampleServer> servers_;
+  std::deque<Process> clients_;
   std::string launcher_;
-  int game_port_ = 0;
 };
 
 TEST_F(Faults, WithoutALauncherTheUpdateSaysSoAndConfirmTriesAgain) {
@@ -119,12 +93,11 @@ TEST_F(Faults, WithoutALauncherTheUpdateSaysSoAndConfirmTriesAgain) {
 }
 
 TEST_F(Faults, AServerKilledInTheWorldIsFoundAgainOnceItIsBack) {
-  Process& first = Server();
-  const int port = std::stoi(std::string(Split(launcher_, ':').at(1))), game_port = game_port_;
+  SampleServer& first = Server();
+  const int port = first.LauncherPort(), game_port = first.GamePort();
   const std::string lost = "Dialog: The connection to the server was lost.";
-  Process& client =
-      Client(std::string(kToTheHall) + std::string(kSail) + "until On the island\nuntil " + lost +
-             "\nwait 2000\n" + std::string(kTapLeftAnswer) + "until In the hall\nquit\n");
+  Process& client = Client(ToTheIsland() + "until " + lost + "\nwait 2000\n" + std::string(kTapLeftAnswer) +
+                           "until In the hall\nquit\n");
   ASSERT_TRUE(Says(client, "On the island"));
   first.Stop(SIGKILL);
   ASSERT_TRUE(Says(client, lost));
@@ -145,6 +118,31 @@ TEST_F(Faults, APortInUseIsNamedWithTheOptionThatChoosesAnother) {
   }
 }
 
+TEST_F(Faults, RunShStartsTheServerOnFreePortsWhenTheDefaultOneIsHeld) {
+  // run.sh itself, in a checkout whose build is this test's and whose preparation builds nothing.
+  const Path checkout = folder_ / "checkout";
+  std::filesystem::create_directories(checkout / "build");
+  std::filesystem::copy_file(SourceFolder() / "run.sh", checkout / "run.sh");
+  WriteFile(checkout / "cmake/prepare.sh", "install_missing_packages() { :; }\nbuild() { :; }\n");
+  std::filesystem::create_directory_symlink(BuildFolder() / "bin", checkout / "build/bin");
+  std::optional<HeldPort> held;
+  try {
+    held.emplace(true, 8000);
+  } catch (const std::runtime_error&) {
+    GTEST_SKIP() << "another program holds port 8000 already";
+  }
+
+  Process run("/bin/bash", {checkout / "run.sh", "--headless", "--frames", "5", "--data", folder_ / "data"});
+  EXPECT_EQ(run.Wait(), 0) << run.Output() << run.LogText();
+  const std::string output = run.Output();
+  EXPECT_THAT(output, HasSubstr("==> Another program holds port 8000, so the server takes free ports"));
+  const size_t ready = output.find("==> qxserver ready: launcher ");  // ... HOST:PORT game HOST:PORT
+  ASSERT_NE(ready, output.npos) << output << run.LogText();
+  const std::string_view launcher = Split(Split(std::string_view(output).substr(ready), '\n')[0], ' ').at(4);
+  EXPECT_THAT(std::string(launcher), testing::StartsWith("127.0.0.1:"));
+  EXPECT_NE(launcher, "127.0.0.1:8000");
+}
+
 TEST_F(Faults, ADataFolderThatCannotBeWrittenIsToldAtOnce) {
   WriteFile(folder_ / "file", "");
   Process client("qxclient", {"--headless", "--data", folder_ / "file/data"});
@@ -163,17 +161,12 @@ TEST_F(Faults, AScriptThatFailsInEveryFrameIsReportedAndTheRestOfTheGameGoesOn) 
     return {name = "Broken edition"})");
   Server();
   Process& client =
-      Client(std::string(kToTheHall) + std::string(kSail) + "until On the island\nwait 1000\nquit\n",
-             {"--step", "33", "--scripts", folder_ / "scripts"});
+      Client(ToTheIsland() + "wait 1000\nquit\n", {"--step", "33", "--scripts", folder_ / "scripts"});
   EXPECT_EQ(client.Wait(), 0);
   EXPECT_TRUE(SaysInTurn(client, {"[error] Edition.lua:2: a broken listener", "On the island"}));
   // Once for each start of the scripts, the built-in ones and those of the update, and the game's log repeats
   // each error that it hears.
-  const std::string log = client.LogText();
-  int reports = 0;
-  const std::string report = "[error] Edition.lua:2: a broken listener";
-  for (size_t at = log.find(report); at != log.npos; at = log.find(report, at + 1)) ++reports;
-  EXPECT_LE(reports, 4);
+  EXPECT_LE(Occurrences(client.LogText(), "[error] Edition.lua:2: a broken listener"), 4);
 }
 
 TEST_F(Faults, AScriptThatFailsOnArrivalOffersToStartOver) {
@@ -183,7 +176,7 @@ TEST_F(Faults, AScriptThatFailsOnArrivalOffersToStartOver) {
   Server();
   const std::string damaged = "Dialog: A part of the game is missing or damaged.";
   Process& client =
-      Client("until Ready to sign in\nwait 300\ntap 0.5 0.12\nuntil " + damaged + "\nwait 300\n" +
+      Client("until Ready to sign in\n" + std::string(kSignIn) + "until " + damaged + "\nwait 300\n" +
                  std::string(kTapLeftAnswer) + "until Ready to sign in\nquit\n",
              {"--step", "33", "--scripts", folder_ / "scripts"});
   EXPECT_EQ(client.Wait(), 0);
@@ -191,11 +184,27 @@ TEST_F(Faults, AScriptThatFailsOnArrivalOffersToStartOver) {
 }
 
 TEST_F(Faults, QuittingInTheMiddleOfALoadEndsTheClient) {
+  // A script quits for the player, as the player's own quit does, in the very frame that asks for the
+  // island's ground. However fast the machine, its tiles are still loading then: the client loads and builds
+  // them over the frames that follow.
+  WriteFile(folder_ / "scripts/Edition.lua", R"(
+    local load = LuaGameSceneSwitcher.PrepearInitSubScenes
+    LuaGameSceneSwitcher.PrepearInitSubScenes = function(map, facing, position, arrived)
+      load(map, facing, position, function(...)
+        print("The ground is there")
+        arrived(...)
+      end)
+      print("Quitting while the ground loads")
+      Host.Quit(0)
+    end
+    return {name = "Impatient edition"})");
   Server();
-  Process& client = Client(std::string(kToTheHall) + std::string(kSail) + "until Single loaded\nquit\n");
+  Process& client = Client(ToTheHall() + std::string(kSail), {"--scripts", folder_ / "scripts"});
   EXPECT_EQ(client.Wait(), 0);
+  EXPECT_THAT(client.Output(), HasSubstr("Quitting while the ground loads"));
+  EXPECT_THAT(client.Output(), Not(HasSubstr("The ground is there")));
   EXPECT_THAT(client.LogText(), Not(HasSubstr("On the island")));
-  EXPECT_THAT(client.LogText(), Not(HasSubstr("[exception]")));
+  EXPECT_THAT(ExceptionLines(client.LogText()), IsEmpty());
 }
 
 TEST_F(Faults, ClosingTheClientInTheMiddleOfADownloadEndsIt) {
@@ -232,7 +241,7 @@ TEST_F(Faults, ClosingTheClientInTheMiddleOfADownloadEndsIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(downloading);
   EXPECT_EQ(client.Stop(SIGTERM), 0);
-  EXPECT_THAT(client.LogText(), Not(HasSubstr("[exception]")));
+  EXPECT_THAT(ExceptionLines(client.LogText()), IsEmpty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <csignal>
 
 #include "tests/end_to_end/bot.h"
-#include "tests/support/process.h"
+#include "tests/end_to_end/sample_game.h"
 
 namespace qx {
 namespace {
@@ -35,29 +35,17 @@ constexpr const char* kPlayer = R"(
 
 class Online : public BotTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server_.WaitFor("\n")) << server_.LogText();
-    launcher_ = Split(server_.Output(), ' ').at(3);
-    game_port_ = std::stoi(std::string(Split(Split(server_.Output(), ' ').at(5), ':').at(1)));
-  }
-
   Process& Play(const std::string& account, const std::string& script = {}) {
     const Path home = folder_ / std::to_string(clients_.size());
     WriteFile(home / "scripts/main.lua", kPlayer + script);
     return clients_.emplace_back(
-        "qxclient", std::vector<std::string>{"--headless", "--launcher", launcher_, "--data", home / "data",
-                                             "--scripts", home / "scripts", "--set", "account=" + account});
-  }
-
-  static ::testing::AssertionResult Says(Process& client, std::string_view text) {
-    if (client.WaitFor(text)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << client.Output() << client.LogText();
+        "qxclient",
+        std::vector<std::string>{"--headless", "--launcher", server_.Launcher(), "--data", home / "data",
+                                 "--scripts", home / "scripts", "--set", "account=" + account});
   }
 
   TemporaryFolder folder_;
-  Process server_{"qxserver", {"--port", "0", "--game-port", "0", "--cdn", folder_ / "none"}};
-  std::string launcher_;
-  int game_port_ = 0;
+  SampleServer server_{0, 0, {"--cdn", folder_ / "none"}};
   std::deque<Process> clients_;
 };
 
@@ -131,21 +119,18 @@ TEST_F(Online, OnePlayerSeesAnotherWalkCrouchAndAim) {
       Once(function() frames = frames + 1 return frames > 60 end, function() print("Still walking alone") end)
     end))");
   EXPECT_TRUE(Says(ada, "Bob creeps by, looking up"));
-  EXPECT_THAT(ada.LogText(), ::testing::Not(HasSubstr("[error]")));
+  EXPECT_THAT(ErrorLines(ada.LogText()), IsEmpty());
 
   // Every send fails once the server is gone; one error says so, which the game log echoes.
   EXPECT_EQ(server_.Stop(SIGTERM), 0);
   ASSERT_TRUE(Says(bob, "Still walking alone"));
-  const std::string log = bob.LogText();
-  size_t failures = 0;
-  for (size_t at = 0; (at = log.find("Send Unit Sync msg Failed", at)) != std::string::npos; ++at) ++failures;
-  EXPECT_EQ(failures, 2u) << log;
+  EXPECT_EQ(Occurrences(bob.LogText(), "Send Unit Sync msg Failed"), 2) << bob.LogText();
 }
 
 // The server passes on what it hears from a player. A message with the walking, pose and aim parts is a full
 // one; one with fewer tells only what changed.
 TEST_F(Online, ThePlayerIsHeardInFullEverySecondAndMoreOftenWhileHeWalks) {
-  Bot ada(game_port_);
+  Bot ada(server_.GamePort());
   Enter(ada, "ada", "role-1");
   Process& bob = Play("bob", kOnAFloor + std::string(R"(
     local function After(seconds, act)

@@ -4,23 +4,12 @@
 
 #include "engine/base/text.h"
 #include "engine/graphics/image.h"
+#include "tests/end_to_end/sample_game.h"
 #include "tests/support/engine_test.h"
-#include "tests/support/process.h"
 
 namespace qx {
 namespace {
 
-// From the first screen, once the patch from the CDN has been taken, into the world. The taps are those of
-// sample/demo.input.
-constexpr std::string_view kToTheIsland = R"(
-until Ready to sign in: Patch 1
-wait 300
-tap 0.5 0.12
-until In the hall
-wait 300
-tap 0.83 0.17
-until On the island
-)";
 // Bob makes a role of his own in the hall, and sets out with it, by the keyboard alone.
 constexpr std::string_view kWithANewRole = R"(
 until Ready to sign in: Patch 1
@@ -53,53 +42,39 @@ std::optional<Place> WhereLeft(const std::string& server_log, const std::string&
   return Place{std::stof(match[1]), std::stof(match[2]), std::stof(match[3])};
 }
 
-std::vector<std::string> ErrorLines(const std::string& log) {
-  std::vector<std::string> errors;
-  for (std::string_view line : Split(log, '\n')) {
-    if (line.starts_with("[error]") || line.starts_with("[exception]") || line.starts_with("[assert]") ||
-        line.starts_with("qxserver:") || line.find("ERROR") != std::string_view::npos)
-      errors.emplace_back(line);
-  }
-  return errors;
-}
-
 class Road : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server_.WaitFor("\n")) << server_.LogText();
-    launcher_ = Split(server_.Output(), ' ').at(3);
-  }
-
-  Process& Play(const std::string& account, std::string_view walk, std::string_view route = kToTheIsland) {
+  // The route starts once the patch from the CDN has been taken.
+  Process& Play(const std::string& account, std::string_view walk, std::string_view route = {}) {
     const Path home = folder_ / account;
-    WriteFile(home / "input", std::string(route) + std::string(walk));
+    WriteFile(home / "input",
+              (route.empty() ? ToTheIsland(": Patch 1") : std::string(route)) + std::string(walk));
     return clients_.emplace_back(
-        "qxclient", std::vector<std::string>{"--headless", "--step", "33", "--launcher", launcher_, "--data",
-                                             home / "data", "--set", "account=" + account, "--input",
-                                             home / "input", "--screenshot", home / "last.png"});
+        "qxclient", std::vector<std::string>{"--headless", "--step", "33", "--launcher", server_.Launcher(),
+                                             "--data", home / "data", "--set", "account=" + account,
+                                             "--input", home / "input", "--screenshot", home / "last.png"});
   }
 
   TemporaryFolder folder_;
-  Process server_{"qxserver", {"--port", "0", "--game-port", "0"}};
-  std::string launcher_;
+  SampleServer server_;
   std::deque<Process> clients_;
 };
 
 TEST_F(Road, TwoPlayersSignInMeetAndWalkOnTheIsland) {
   Process& alice = Play("alice", kAlice);
-  ASSERT_TRUE(alice.WaitFor("On the island as alice")) << alice.LogText();
+  ASSERT_TRUE(Says(alice, "On the island as alice"));
   Process& bob = Play("bob", kBob, kWithANewRole);
 
   ASSERT_EQ(bob.Wait(), 0) << bob.LogText();
   ASSERT_EQ(alice.Wait(), 0) << alice.LogText();
   EXPECT_THAT(alice.LogText(), HasSubstr("Met Robert"));
   EXPECT_THAT(bob.LogText(), HasSubstr("Met alice"));
-  for (Process* program : {&alice, &bob, &server_})
+  for (const Process* program : {&alice, &bob, static_cast<Process*>(&server_)})
     EXPECT_THAT(ErrorLines(program->LogText()), testing::IsEmpty());
 
   // Both reached the server's spawn point, and their walks reached the server: north for her, east for him.
-  ASSERT_TRUE(server_.WaitFor("alice left")) << server_.LogText();
-  ASSERT_TRUE(server_.WaitFor("Robert left")) << server_.LogText();
+  ASSERT_TRUE(Says(server_, "alice left"));
+  ASSERT_TRUE(Says(server_, "Robert left"));
   const std::optional<Place> her = WhereLeft(server_.LogText(), "alice"),
                              him = WhereLeft(server_.LogText(), "Robert");
   ASSERT_TRUE(her && him) << server_.LogText();
@@ -135,7 +110,7 @@ TEST_F(Road, ATransferBelowTheGroundPutsThePlayerOnIt) {
            "press Backquote\nwait 300\ntype map_transfer 3110 0 4410\npress Return\nuntil Moved to\n"
            "press Backquote\nwait 3000\nquit\n");
   ASSERT_EQ(ada.Wait(), 0) << ada.LogText();
-  ASSERT_TRUE(server_.WaitFor("ada left")) << server_.LogText();
+  ASSERT_TRUE(Says(server_, "ada left"));
   const std::optional<Place> place = WhereLeft(server_.LogText(), "ada");
   ASSERT_TRUE(place) << server_.LogText();
   EXPECT_NEAR(place->x, 3110, 0.5f);

@@ -5,7 +5,7 @@
 #include "render/instances/data/game_asset_instances.h"
 #include "sample/generator/island.h"
 #include "tests/end_to_end/bot.h"
-#include "tests/support/process.h"
+#include "tests/end_to_end/sample_game.h"
 #include "world/streaming/world_assets.h"
 
 namespace qx {
@@ -16,13 +16,12 @@ using namespace ProtoMapLogic;
 class Server : public BotTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server_.WaitFor("\n")) << server_.LogText();
-    web_.emplace(std::string(Split(server_.Output(), ' ').at(3)).insert(0, "http://"));
+    web_.emplace("http://" + server_.Launcher());
     launcher_reply_ = Json::Parse(web_->Get("/launcher")->body);
     port_ = launcher_reply_["Servers"].Items().at(0)["Port"].AsInt();
   }
 
-  Process server_{"qxserver", {"--port", "0", "--game-port", "0"}};
+  SampleServer server_;
   std::optional<httplib::Client> web_;
   Json launcher_reply_;
   int port_ = 0;

@@ -5,9 +5,9 @@
 #include "engine/base/json.h"
 #include "engine/base/text.h"
 #include "engine/base/zip.h"
+#include "tests/end_to_end/sample_game.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/local_cdn.h"
-#include "tests/support/process.h"
 #include "tools/pack/publisher.h"
 
 namespace qx {
@@ -96,9 +96,8 @@ class ClientUpdate : public testing::Test {
 };
 
 TEST_F(ClientUpdate, AFreshClientRunsThePatchFromTheSamplesServer) {
-  Process server("qxserver", {"--port", "0", "--game-port", "0"});
-  ASSERT_TRUE(server.WaitFor(" game "));
-  launcher_ = Split(server.Output(), ' ').at(3);
+  const SampleServer server;
+  launcher_ = server.Launcher();
   Process& client = Start();
   ExpectPatched(client);
   EXPECT_THAT(client.Output(), testing::StartsWith("Running: Built-in"));
