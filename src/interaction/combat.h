@@ -1,6 +1,6 @@
 #pragma once
 
-// TODO(interaction): these are only the members that units call. Sweeps, flight and hit shapes are missing.
+// TODO(combat): these are only the members that units call. Sweeps, flight and hit shapes are missing.
 
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
@@ -16,9 +16,9 @@ class MeleeWeaponDetector : public Component {
   void BindOwner(UnitBase* owner, int index);
   void BindSkillInfo(int skill_id, int cast_index, int max_hit_count, float random_value);
   void InitDetector(int /*state_name_hash*/, float /*enable_time*/, float /*disable_time*/) {}
-  void ResetDetector() {}                 // TODO(interaction): stop the sweep
-  void StartDetect(float /*seconds*/) {}  // TODO(interaction): open a window, and sweep for the first time
-  void UpdateDetect() {}                  // TODO(interaction): sweep from the last position
+  void ResetDetector() {}                 // TODO(combat): stop the sweep
+  void StartDetect(float /*seconds*/) {}  // TODO(combat): open a window, and sweep for the first time
+  void UpdateDetect() {}                  // TODO(combat): sweep from the last position
 
   Handle<UnitBase> Owner;
   int Index = 0, SkillId = 0, CastIndex = 0, MaxHitCount = 0;
@@ -29,7 +29,7 @@ class MeleeWeaponDetector : public Component {
 class PartDescription : public Component {
  public:
   void EnablePartDescription(bool enabled, int default_layer);
-  // TODO(interaction): one of its sample positions, and the bounds of each action
+  // TODO(combat): one of its sample positions, and the bounds of each action
   Vector3 RandomPartPosition() const;
   void SwitchAction(int /*action*/) {}
 
@@ -39,12 +39,12 @@ class PartDescription : public Component {
 
 class BowArrowBase : public Component {
  public:
-  void DestroyArrow() {}  // TODO(interaction): take it out of the scene
+  void DestroyArrow() {}  // TODO(combat): take it out of the scene
 };
 
 // Finds the collider that the server says was hit.
 struct AsyncHitSceneColliderCalculater {
-  void StartCalculate() const {}  // TODO(interaction): cast the ray, and call `on_complete`
+  void StartCalculate() const {}  // TODO(combat): cast the ray, and call `on_complete`
 
   uint64_t client_object_id = 0;
   Vector3 position, direction;

@@ -51,7 +51,8 @@ void FogProtoManager::CheckMapsInView(const Vector3& center, const Vector3Int& g
   SendToServer(kRequestCommand, request);
 }
 
-// TODO(map): both receivers are to refresh the big map's fog (BigMapView::OnUpdateMapFog) while it is shown.
+// TODO(big-map): both receivers are to refresh the big map's fog (BigMapView::OnUpdateMapFog) while it is
+// shown.
 void FogProtoManager::OnReceiverFowRequestArray(std::span<const int> x, std::span<const int> z,
                                                 std::span<const uint64_t> value) {
   if (!FOWManager::FOWChangedCallback) {

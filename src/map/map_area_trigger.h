@@ -8,7 +8,7 @@ namespace qx {
 enum class MapAreaTriggerShapeType { Cube = 1, Sphere };
 
 // A named area of the map.
-// TODO(map): it only holds what tiles store; it builds no trigger and reports nobody.
+// TODO(map-area-triggers): it only holds what tiles store; it builds no trigger and reports nobody.
 class MapAreaTrigger : public Component {
  public:
   MapAreaTriggerShapeType ShapeType = MapAreaTriggerShapeType::Cube;
