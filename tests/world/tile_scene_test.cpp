@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "audio_fx/table_sounds.h"
+#include "core/game_layer.h"
 #include "core/services/worker_thread_queue.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lod_group.h"
@@ -130,7 +131,9 @@ TEST_F(TileScenes, EveryRecordTypeBuilds) {
   place.MapEditorStam = "everything";
   place.DefaultShow = true;
   auto& area = Add<MapAreaTriggerComponentSerializer>(world);
+  area.ShapeType = static_cast<int>(MapAreaTriggerShapeType::Sphere);
   area.AreaID = 11;
+  area.Center = {0, 1, 0};
   area.Size = Vector3(2);
   Add<LightComponentSerializer>(world).Intensity = 3;
   Add<RigidbodyComponentSerializer>(world).Constraints = 4;
@@ -155,6 +158,8 @@ TEST_F(TileScenes, EveryRecordTypeBuilds) {
   EXPECT_EQ(built->GetComponent<MaterialColorModify>()->Items.at(0).ColorID, 3);
   EXPECT_EQ(built->GetComponent<MapDataDescriptor>()->m_sMapEditorStam, "everything");
   EXPECT_EQ(built->GetComponent<MapAreaTrigger>()->AreaID, 11);
+  EXPECT_TRUE(built->GetComponent<SphereCollider>()->IsTrigger()) << "the area's trigger is built";
+  EXPECT_EQ(built->GetComponent<SphereCollider>()->Center(), Vector3(0, 1, 0));
   EXPECT_EQ(built->GetComponent<WaterFall>()->FallType, WaterFall::WaterFallType::Middle);
   EXPECT_EQ(built->LocalScale(), Vector3(1, 2, 3));
   EXPECT_EQ(built->GetComponent<Light>()->intensity, 3);
@@ -166,6 +171,34 @@ TEST_F(TileScenes, EveryRecordTypeBuilds) {
   EXPECT_EQ(Scenes::FindComponent<AudioTimeTask>(Inactive::Include)->AudioId, 22);
   read->ReleaseSerializers();
   EXPECT_FALSE(Scenes::Find("World"));
+}
+
+TEST_F(TileScenes, AMapAreaGetsATriggerOfItsShape) {
+  const Bounds area = Bounds::FromSize({1, 2, 3}, {4, 5, 6});
+  for (const int shape : {1, 2, 3}) {
+    SCOPED_TRACE(shape);
+    SceneObject& object = SceneObject::Create("Area");
+    auto& trigger = object.AddComponent<MapAreaTrigger>();
+    trigger.ShapeType = static_cast<MapAreaTriggerShapeType>(shape);
+    trigger.AreaBounds = area;
+    trigger.Init();
+    EXPECT_EQ(object.Layer(), GameLayer::LAYER_UI3D);
+    const auto box = object.GetComponent<BoxCollider>();
+    const auto sphere = object.GetComponent<SphereCollider>();
+    EXPECT_EQ(static_cast<bool>(box), shape == 1);
+    EXPECT_EQ(static_cast<bool>(sphere), shape == 2);
+    if (box) {
+      EXPECT_TRUE(box->IsTrigger());
+      EXPECT_EQ(box->Center(), area.center);
+      EXPECT_EQ(box->Size(), area.Size());
+    }
+    if (sphere) {
+      EXPECT_TRUE(sphere->IsTrigger());
+      EXPECT_EQ(sphere->Center(), area.center);
+      EXPECT_EQ(sphere->Radius(), 4) << "the x of the box's size";
+    }
+    object.DestroyNow();
+  }
 }
 
 // Bytes of a payload, as an older writer made them, to be read.

@@ -129,7 +129,7 @@ void MapAreaTriggerComponentSerializer::CreateComponent(const BuildSite& site) {
   trigger.ShapeType = static_cast<MapAreaTriggerShapeType>(ShapeType);
   trigger.AreaID = AreaID;
   trigger.AreaBounds = Bounds::FromSize(Center, Size);
-  // TODO(map-area-triggers): initialise the trigger, once MapAreaTrigger builds one.
+  trigger.Init();
 }
 
 void WaterFallSerializer::Transfer(BlobStream& stream) {
