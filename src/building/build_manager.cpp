@@ -7,4 +7,9 @@ BuildManager& BuildManager::Instance() {
   return manager;
 }
 
+void BuildManager::Destroy() {
+  Reset();
+  loader_.Clear();
+}
+
 }  // namespace qx

@@ -16,6 +16,9 @@ class BuildManager {
   void InitBuilderBehaviour(UnitBase& /*local_player*/) {
   }                // TODO(building): set the builder up, with the main camera
   void Reset() {}  // TODO(building): remove territories and pieces
+  // When the world is left: the building state goes, and so do the loads queued on its loader.
+  // TODO(building): also the piece templates, the builder's object and the sockets' colliders.
+  void Destroy();
 
  private:
   OrdinalResourceLoader loader_;

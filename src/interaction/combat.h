@@ -7,22 +7,42 @@
 
 namespace qx {
 
+class BoxCollider;
 class Collider;
 class UnitBase;
 
 // Sweeps a weapon's box during a swing, and reports what it meets to its owner.
 class MeleeWeaponDetector : public Component {
  public:
+  // Also finds the weapon's box, on this object.
   void BindOwner(UnitBase* owner, int index);
   void BindSkillInfo(int skill_id, int cast_index, int max_hit_count, float random_value);
   void InitDetector(int /*state_name_hash*/, float /*enable_time*/, float /*disable_time*/) {}
-  void ResetDetector() {}                 // TODO(combat): stop the sweep
-  void StartDetect(float /*seconds*/) {}  // TODO(combat): open a window, and sweep for the first time
-  void UpdateDetect() {}                  // TODO(combat): sweep from the last position
+  // Closes the window. The centre of the last step stays.
+  void ResetDetector();
+  // Opens a window of that many seconds, with no hits counted yet, and takes the first step at once.
+  void StartDetect(float seconds);
+  // One step: it remembers where the box's centre is now, for the next.
+  // TODO(combat): while the window is open, sweep the box from the last centre to this one, and close the
+  // window once its time has passed.
+  void UpdateDetect();
+
+  // The centre of the box in world space; zero without a box.
+  static Vector3 GetWeaponCenterPosition(const BoxCollider* box);
 
   Handle<UnitBase> Owner;
+  Handle<BoxCollider> DetectCollider;
   int Index = 0, SkillId = 0, CastIndex = 0, MaxHitCount = 0;
   float RandomValue = 0;
+
+  bool DetectorIsEnabled = false;
+  float Duration = 0, Timer = 0;  // Seconds.
+  int HittedCounter = 0;
+  Vector3 LastBoxCenterPosition;
+
+ private:
+  // The box is looked up once, when it is first needed.
+  BoxCollider* Box();
 };
 
 // A part of a body that weapons can hit.
@@ -37,9 +57,11 @@ class PartDescription : public Component {
   bool MoveCollider = false;  // It also stops movement, and so keeps its layer.
 };
 
+// TODO(combat): an arrow's flight, and the hits it reports.
 class BowArrowBase : public Component {
  public:
-  void DestroyArrow() {}  // TODO(combat): take it out of the scene
+  // Takes an arrow that is stuck in a body out of the scene.
+  void DestroyArrow();
 };
 
 // Finds the collider that the server says was hit.

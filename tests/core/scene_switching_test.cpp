@@ -1,5 +1,6 @@
 #include <semaphore>
 
+#include "building/build_manager.h"
 #include "core/scenes/async_scene_switcher.h"
 #include "core/scenes/game_scene_manager.h"
 #include "core/scenes/scene_loader.h"
@@ -68,6 +69,20 @@ TEST_F(SceneSwitching, AnAbandonedSceneNeverComesToLife) {
   events.clear();
   GameSceneManager::EnterDepotScene();
   EXPECT_EQ(EventsUntil(TargetSceneType::DepotScene), kLoading + "start2 Scenes/DaTing: 0 0.9 1 1 done. ");
+}
+
+TEST_F(SceneSwitching, LeavingTheWorldDropsTheBuildingLoads) {
+  OrdinalResourceLoader& loader = BuildManager::Instance().GetResourceLoader();
+  GameSceneManager::EnterArenaScene();
+  EventsUntil(TargetSceneType::ArenaScene);
+  std::string ran;
+  loader.UpdateEnabled(false);
+  loader.NewEmptyAction([&] { ran += "queued in the world "; });
+  GameSceneManager::EnterDepotScene();
+  EventsUntil(TargetSceneType::DepotScene);
+  loader.NewEmptyAction([&] { ran += "queued after it"; });
+  loader.UpdateEnabled(true);
+  EXPECT_EQ(ran, "queued after it");
 }
 
 TEST_F(SceneSwitching, AHeldTargetWaitsAndAMissingOneIsReportedAsFailed) {

@@ -1,4 +1,5 @@
 #include "audio_fx/audio_player.h"
+#include "building/build_manager.h"
 #include "core/log_subsystem.h"
 #include "core/scenes/scene_entrance.h"
 #include "render/settings/engine_render_settings.h"
@@ -18,9 +19,7 @@ class DepotSceneEntrance : public CreateRoleSceneEntrance {
 };
 
 class ArenaSceneEntrance : public SceneEntrance {
-  void OnDestroy() override {
-    // TODO(building): destroy what the build manager holds; BuildManager has no Destroy yet.
-  }
+  void OnDestroy() override { BuildManager::Instance().Destroy(); }
 };
 
 std::unique_ptr<SceneEntrance> MakeEntrance(TargetSceneType type) {

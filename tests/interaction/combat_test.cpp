@@ -1,0 +1,80 @@
+#include "interaction/combat.h"
+#include "tests/units/units_test.h"
+
+namespace qx {
+namespace {
+
+class Combat : public UnitsTest {
+ protected:
+  // A weapon whose box sits one metre ahead of its object.
+  static MeleeWeaponDetector& Weapon(const Vector3& position, bool with_box = true) {
+    SceneObject& weapon = SceneObject::Create("Sword");
+    weapon.SetPosition(position);
+    if (with_box) weapon.AddComponent<BoxCollider>().SetCenter({0, 0, 1});
+    return weapon.AddComponent<MeleeWeaponDetector>();
+  }
+};
+
+TEST_F(Combat, ASwingOpensAWindowWithNothingCountedAndEachStepRemembersTheBoxCentre) {
+  UnitBase& attacker = Create<Charactor>(1, Model(kSkeleton));
+  MeleeWeaponDetector& detector = Weapon({1, 2, 3});
+  attacker.BindMeleeWeaponDetector(1, &detector);
+  EXPECT_TRUE(detector.DetectCollider) << "found when it is bound";
+  detector.HittedCounter = 2;
+  detector.Timer = 0.3f;
+
+  detector.StartDetect(0.5f);
+  EXPECT_TRUE(detector.DetectorIsEnabled);
+  EXPECT_EQ(detector.Duration, 0.5f);
+  EXPECT_EQ(detector.Timer, 0);
+  EXPECT_EQ(detector.HittedCounter, 0);
+  EXPECT_EQ(detector.LastBoxCenterPosition, Vector3(1, 2, 4)) << "the first step is taken at once";
+
+  detector.Object().SetPosition({5, 2, 3});
+  detector.UpdateDetect();
+  EXPECT_EQ(detector.LastBoxCenterPosition, Vector3(5, 2, 4));
+
+  detector.HittedCounter = 1;
+  attacker.ResetMeleeWeaponDetector();
+  EXPECT_FALSE(detector.DetectorIsEnabled);
+  EXPECT_EQ(detector.Duration, 0);
+  EXPECT_EQ(detector.Timer, 0);
+  EXPECT_EQ(detector.HittedCounter, 0);
+  EXPECT_EQ(detector.LastBoxCenterPosition, Vector3(5, 2, 4)) << "kept for the next swing";
+}
+
+TEST_F(Combat, AStepNeedsAnOwnerAndABox) {
+  UnitBase& attacker = Create<Charactor>(1, Model(kSkeleton));
+  const struct {
+    bool owned, with_box;
+    Vector3 centre;
+  } cases[] = {{true, true, {0, 0, 1}}, {false, true, kZero}, {true, false, kZero}};
+  for (const auto& [owned, with_box, centre] : cases) {
+    SCOPED_TRACE(fmt::format("owned {}, with a box {}", owned, with_box));
+    MeleeWeaponDetector& detector = Weapon(kZero, with_box);
+    if (owned) detector.BindOwner(&attacker, 1);
+    detector.StartDetect(1);
+    EXPECT_TRUE(detector.DetectorIsEnabled) << "the window opens all the same";
+    EXPECT_EQ(detector.LastBoxCenterPosition, centre);
+    detector.Object().DestroyNow();
+  }
+}
+
+TEST_F(Combat, ArrowsStuckInABodyAreTakenOutWhenItRevives) {
+  Charactor& target = Character(1);
+  const Handle<SceneObject> body = target.GetUnitVisual()->MainObj();
+  ASSERT_TRUE(body);
+  std::vector<Handle<SceneObject>> arrows;
+  for (const char* name : {"Arrow", "Arrow"}) {
+    SceneObject& arrow = SceneObject::Create(name, body);
+    arrow.AddComponent<BowArrowBase>();
+    arrows.emplace_back(&arrow);
+  }
+  target.GetUnitVisual()->Revive();
+  Step();
+  for (const auto& arrow : arrows) EXPECT_FALSE(arrow);
+  EXPECT_TRUE(body);
+}
+
+}  // namespace
+}  // namespace qx
