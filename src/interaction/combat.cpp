@@ -1,5 +1,7 @@
 #include "interaction/combat.h"
 
+#include "core/log_subsystem.h"
+#include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
@@ -53,9 +55,17 @@ void MeleeWeaponDetector::BindSkillInfo(int skill_id, int cast_index, int max_hi
   RandomValue = random_value;
 }
 
+QX_TYPE(PartBoundsInfo) {
+  type.Field("ActionValue", &PartBoundsInfo::ActionValue)
+      .Field("BoxCollider", &PartBoundsInfo::BoxCollider)
+      .Field("AccuracyBounds", &PartBoundsInfo::AccuracyBounds);
+}
+
 QX_TYPE(PartDescription, Component) {
-  type.Field("ColliderTypeID", &PartDescription::ColliderTypeID)
-      .Field("MoveCollider", &PartDescription::MoveCollider);
+  using T = PartDescription;
+  type.Field("ColliderTypeID", &T::ColliderTypeID).Field("Positions", &T::Positions);
+  type.Field("AccuracyBounds", &T::AccuracyBounds).Field("ActionPartBoundsInfos", &T::ActionPartBoundsInfos);
+  type.Field("MoveCollider", &T::MoveCollider);
 }
 
 void PartDescription::EnablePartDescription(bool enabled, int default_layer) {
@@ -63,7 +73,27 @@ void PartDescription::EnablePartDescription(bool enabled, int default_layer) {
   if (!MoveCollider) Object().SetLayer(default_layer);
 }
 
-Vector3 PartDescription::RandomPartPosition() const { return Object().Position(); }
+Vector3 PartDescription::RandomPartPosition() const {
+  if (Positions.empty()) return Object().Position();
+  return Object().TransformPoint(Positions[Random::Shared().Range(0, static_cast<int>(Positions.size()))]);
+}
+
+void PartDescription::SwitchAction(int action) {
+  const PartBoundsInfo* found = nullptr;
+  for (auto entry = ActionPartBoundsInfos.begin(); entry != ActionPartBoundsInfos.end(); ++entry) {
+    const auto earlier = std::ranges::find(ActionPartBoundsInfos.begin(), entry, entry->ActionValue,
+                                           &PartBoundsInfo::ActionValue);
+    if (earlier != entry) LogSubsystem::LogWarning("actionValue = {} already exist", entry->ActionValue);
+    if (!found && entry->ActionValue == action) found = &*entry;
+  }
+  if (!found) return;
+  if (!BindCollider) BindCollider = Object().GetComponent<BoxCollider>();
+  if (BindCollider) {
+    BindCollider->SetCenter(found->BoxCollider.center);
+    BindCollider->SetSize(found->BoxCollider.extents);
+  }
+  AccuracyBounds = found->AccuracyBounds;
+}
 
 QX_TYPE(BowArrowBase, Component) {}
 

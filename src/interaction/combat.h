@@ -2,6 +2,7 @@
 
 // TODO(combat): these are only the members that units call. Sweeps, flight and hit shapes are missing.
 
+#include "engine/math/geometry.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
@@ -45,15 +46,28 @@ class MeleeWeaponDetector : public Component {
   BoxCollider* Box();
 };
 
+// The shape of a body part while its unit does one action.
+struct PartBoundsInfo {
+  int ActionValue = 0;
+  Bounds BoxCollider;  // Its extents become the collider's size.
+  Bounds AccuracyBounds;
+};
+
 // A part of a body that weapons can hit.
+// TODO(combat): its weak points, the sample nearest to a hit, and the region in which arrows count.
 class PartDescription : public Component {
  public:
   void EnablePartDescription(bool enabled, int default_layer);
-  // TODO(combat): one of its sample positions, and the bounds of each action
+  // One of its samples, at random, in world space; its own position without any.
   Vector3 RandomPartPosition() const;
-  void SwitchAction(int /*action*/) {}
+  // Takes the shape stored for that action, if there is one. The first entry of an action counts.
+  void SwitchAction(int action);
 
   int ColliderTypeID = 0;
+  std::vector<Vector3> Positions;  // Local.
+  Handle<BoxCollider> BindCollider;
+  Bounds AccuracyBounds;  // Local; of no size, it limits nothing.
+  std::vector<PartBoundsInfo> ActionPartBoundsInfos;
   bool MoveCollider = false;  // It also stops movement, and so keeps its layer.
 };
 

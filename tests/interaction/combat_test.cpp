@@ -1,3 +1,5 @@
+#include <set>
+
 #include "interaction/combat.h"
 #include "tests/units/units_test.h"
 
@@ -58,6 +60,44 @@ TEST_F(Combat, AStepNeedsAnOwnerAndABox) {
     EXPECT_EQ(detector.LastBoxCenterPosition, centre);
     detector.Object().DestroyNow();
   }
+}
+
+TEST_F(Combat, AHitOnAPartLandsOnOneOfItsSamples) {
+  SceneObject& body = SceneObject::Create("Body");
+  body.SetPosition({10, 0, 0});
+  auto& part = body.AddComponent<PartDescription>();
+  EXPECT_EQ(part.RandomPartPosition(), Vector3(10, 0, 0)) << "its own position without samples";
+
+  part.Positions = {{0, 1, 0}, {0, 2, 0}};
+  std::set<std::array<float, 3>> seen;
+  for (int i = 0; i < 40; ++i) {
+    const Vector3 position = part.RandomPartPosition();
+    seen.insert({position.x, position.y, position.z});
+  }
+  EXPECT_THAT(seen, ElementsAre(std::array<float, 3>{10, 1, 0}, std::array<float, 3>{10, 2, 0}));
+}
+
+TEST_F(Combat, APartTakesTheShapeOfEachActionThatHasOne) {
+  SceneObject& body = SceneObject::Create("Body");
+  auto& box = body.AddComponent<BoxCollider>();
+  auto& part = body.AddComponent<PartDescription>();
+  const Bounds standing = Bounds::FromSize({0, 1, 0}, {1, 2, 1});
+  const Bounds lying = Bounds::FromSize({0, 0.2f, 0}, {1, 0.4f, 2});
+  part.ActionPartBoundsInfos = {{1, standing, standing}, {2, lying, Bounds()}, {1, lying, lying}};
+
+  const struct {
+    int action;
+    Bounds box, accuracy;
+  } cases[] = {{2, lying, Bounds()}, {1, standing, standing}, {3, standing, standing}};
+  for (const auto& [action, shape, accuracy] : cases) {
+    SCOPED_TRACE(action);
+    part.SwitchAction(action);
+    EXPECT_EQ(box.Center(), shape.center);
+    EXPECT_EQ(box.Size(), shape.extents) << "the collider is sized by the stored extents";
+    EXPECT_EQ(part.AccuracyBounds.center, accuracy.center);
+    EXPECT_EQ(part.AccuracyBounds.Size(), accuracy.Size());
+  }
+  EXPECT_TRUE(WasLogged("actionValue = 1 already exist"));
 }
 
 TEST_F(Combat, ArrowsStuckInABodyAreTakenOutWhenItRevives) {
