@@ -1,11 +1,14 @@
 #include "interaction/combat.h"
 
+#include "core/game_layer.h"
 #include "core/log_subsystem.h"
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 #include "units/unit_base.h"
+#include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
 
@@ -96,6 +99,21 @@ void PartDescription::SwitchAction(int action) {
 }
 
 QX_TYPE(BowArrowBase, Component) {}
+
+void AsyncHitSceneColliderCalculater::StartCalculate() const {
+  std::array<RaycastHit, 8> hits;
+  const Vector3 origin = SubSceneManager::ServerToClientPosition(position) - direction * offset;
+  const int count = Physics::RaycastAll({origin, direction}, hits, offset, MaskOf(layer));
+  Handle<Collider> found;
+  for (const RaycastHit& hit : std::span(hits).first(count)) {
+    if (hit.collider &&
+        (!hit.collider->IsTrigger() || hit.collider->Object().Layer() == GameLayer::LAYER_TREE)) {
+      found = hit.collider;
+      break;
+    }
+  }
+  if (on_complete) on_complete(found);
+}
 
 void BowArrowBase::DestroyArrow() { Object().Destroy(); }
 

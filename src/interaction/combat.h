@@ -80,10 +80,12 @@ class BowArrowBase : public Component {
 
 // Finds the collider that the server says was hit.
 struct AsyncHitSceneColliderCalculater {
-  void StartCalculate() const {}  // TODO(combat): cast the ray, and call `on_complete`
+  // Casts a ray of `offset` metres on the one layer, from that far behind the position, and hands on the
+  // nearest collider that is solid, or a trigger of a tree; none if there is no such collider.
+  void StartCalculate() const;
 
   uint64_t client_object_id = 0;
-  Vector3 position, direction;
+  Vector3 position, direction;  // In server coordinates; the direction need not be of unit length.
   int layer = 0;
   float offset = 0;
   Callback<void(Handle<Collider>)> on_complete;
