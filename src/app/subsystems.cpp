@@ -27,6 +27,7 @@ namespace qx {
   X(Animation)           \
   X(World)               \
   X(Render)              \
+  X(Interaction)         \
   X(CameraInput)         \
   X(Avatar)              \
   X(Map)                 \
