@@ -6,6 +6,7 @@
 #include "core/debug/inspection.h"
 #include "core/debug/remote_debug_server.h"
 #include "engine/device/device.h"
+#include "engine/graphics/sky.h"
 #include "engine/scene/scene.h"
 #include "tests/net/test_gateway.h"
 #include "tests/support/engine_test.h"
@@ -37,6 +38,28 @@ TEST_F(DebugTools, TheOverlayFollowsStatsAndShowsCustomTextOnce) {
   EXPECT_EQ(overlay.custom_counter.Text(), "1, 2, 3");
   Step(1, 0.6);
   EXPECT_EQ(overlay.custom_counter.Text(), "");
+}
+
+TEST_F(DebugTools, TheTimeCommandsWorkTheSkysClock) {
+  DebugLogConsoleRegister::InitCommand();
+  DebugConsole::Execute("timeinfo");
+  EXPECT_TRUE(WasLogged("天气系统无效")) << "without a sky";
+  DebugConsole::Execute("setTime 3");  // Nothing to set.
+
+  auto& sky = SceneObject::Create("Sky").AddComponent<Sky>();
+  sky.day_length = 240;
+  DebugConsole::Execute("setTime 6");
+  DebugConsole::Execute("timeinfo");
+  EXPECT_TRUE(WasLogged("DayLength = 4\nHour = 6\n"));
+  const struct {
+    const char* command;
+    float hour;
+  } steps[] = {{"stopTime", 6}, {"stopTime", 6}, {"openTime", 6.1f}, {"openTime", 6.2f}};
+  for (const auto& [command, hour] : steps) {
+    DebugConsole::Execute(command);
+    Step(1, 1);
+    EXPECT_NEAR(sky.time_of_day, hour, 1e-4f) << command;
+  }
 }
 
 TEST_F(DebugTools, TheInspectorEditsStoredFieldsAndRefusesTheRest) {

@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/log_subsystem.h"
 #include "engine/base/text.h"
+#include "engine/graphics/sky.h"
 #include "engine/scene/scene.h"
 #include "net/net_subsystem.h"
 #include "protocol/account/asset_gm.host.h"
@@ -37,12 +38,22 @@ std::string Place(float x, float y, float z) {
   return fmt::format("{} {} {}", FloatText(x), FloatText(y), FloatText(z));
 }
 
-// TODO(time-of-day): these four act on the sky's time of day; TimeInfo logs "DayLength = {}\nHour = {}\n"
-// when there is a sky.
-void TimeInfo() { Log::Info("天气系统无效"); }
-void OpenTime() {}
-void StopTime() {}
-void SetTime(float /*hour*/) {}
+// The sky's clock. The game counts the length of a day in minutes.
+void TimeInfo() {
+  const Handle<Sky> sky = Sky::Current();
+  if (!sky) return Log::Info("天气系统无效");
+  Log::Info("DayLength = {}\nHour = {}\n", FloatText(sky->day_length / 60), FloatText(sky->time_of_day));
+}
+
+void RunTime(bool goes) {
+  if (const Handle<Sky> sky = Sky::Current()) sky->time_goes = goes;
+}
+void OpenTime() { RunTime(true); }
+void StopTime() { RunTime(false); }
+
+void SetTime(float hour) {
+  if (const Handle<Sky> sky = Sky::Current()) sky->time_of_day = hour;
+}
 
 void ShowStats(int mode) {
   if (const auto overlay = Scenes::FindComponent<FrameRateOverlay>(Inactive::Include)) {

@@ -56,7 +56,7 @@ void Sky::OnDisable() {
 }
 
 void Sky::LateUpdate() {
-  if (day_length > 0)
+  if (time_goes && day_length > 0)
     time_of_day = Repeat(time_of_day + Time::Delta() * kHoursInDay / day_length, kHoursInDay);
   Apply();
 }

@@ -21,6 +21,7 @@ class Sky : public Component, public Running<Sky> {
 
   float time_of_day = 10;    // Hours.
   float day_length = 0;      // Seconds for 24 hours; 0 stops the clock.
+  bool time_goes = true;     // Off, the clock stands whatever the day's length.
   float noon_heading = 160;  // Degrees from +z towards +x at which the sun stands highest.
   float cloud_cover = 0.52f;
   float fog_start = 60, fog_end = 600;

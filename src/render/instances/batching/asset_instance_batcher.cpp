@@ -126,7 +126,8 @@ void AssetInstanceBatcher::UpdateGlobalRenderParameters() {
   using Ids = GameShaderIDs;
   ShaderInputs& globals = ShaderGlobals();
   globals.SetKeyword(Ids::_GRASS_INTERACT_OFF, !Settings::EnableVegetationInteract);
-  // TODO(debug-views): 0 in place of 1 while the debug view shows the vegetation mask.
+  // The w is the factor of the vegetation's alpha: a debug view of the vegetation mask would make it 0, and
+  // the game offers none.
   globals.SetVector(Ids::WindDirectionID, Vector4(Settings::GlobalWindDir, 1));
   globals.SetVector(Ids::WindDirectionCS, Vector4(Settings::GlobalWindDirParams, 0));
   globals.SetVector(Ids::GlobalGrassWindParametersID, GameGlobalSetting::GlobalGrassWindParameters);
