@@ -6,7 +6,7 @@ namespace qx {
 
 class UnitBase;
 
-// TODO(building): these are only the members that the local player calls.
+// TODO(building): these are only the members that the local player and the world's entrance call.
 class BuildManager {
  public:
   static BuildManager& Instance();

@@ -1,6 +1,6 @@
 #pragma once
 
-// TODO(combat): these are only the members that units call. Sweeps, flight and hit shapes are missing.
+// TODO(combat): these are only the members that units call. The sweep, the hit order and arrows are missing.
 
 #include "engine/math/geometry.h"
 #include "engine/math/vector.h"

@@ -5,7 +5,8 @@
 namespace qx {
 
 // Marks a renderer of water.
-// TODO(water): it does not yet tell the pipeline when water is in view.
+// TODO(water): it is to take its renderer out of the usual passes and list it for the reflection pass alone,
+// once a reflection pass draws that list.
 class WaterRenderVisible : public Component {};
 
 }  // namespace qx
