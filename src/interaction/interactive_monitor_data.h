@@ -19,7 +19,8 @@ struct InteractiveBuildPieceData {
 };
 
 // One interaction target, as the monitoring reports it. Scripts hold it by reference.
-// TODO(interaction): nothing fills these yet: the monitoring that chooses targets is missing.
+// TODO(interaction): nothing fills these yet: the monitoring that chooses targets, and the
+// LuaInteractiveMonitor facade through which scripts drive it, are missing.
 struct InteractiveMonitorData {
   int InteractiveType = 0;
   std::string InteractiveMonitorDataGuid;
