@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/blending.h"
 #include "engine/animation/ik_solvers.h"
+#include "engine/animation/shared_table.h"
 #include "engine/animation/spring_bone.h"
 #include "engine/assets/catalogue.h"
 #include "engine/graphics/camera.h"
@@ -67,6 +68,37 @@ TEST_F(Playback, MixerWeightsAreUsedAsSetAndMasksKeepALayerToItsBones) {
   EXPECT_EQ(head_.LocalPosition(), kUp);
   Step();
   EXPECT_EQ(AllocationsIn([&] { animator_.Advance(0.02f); }), 0u);
+}
+
+TEST(SharedTables, EqualTablesAreReadFromOneCopyThatNoOwnerCanChangeUnderAnother) {
+  SharedTable<int> a, b, c;
+  for (SharedTable<int>* table : {&a, &b, &c}) table->Reserve(4);
+  std::vector<int> mine{1, 2, 3}, theirs{1, 2, 3}, other{1, 2, 4};
+  EXPECT_EQ(AllocationsIn([&] { a.Share(mine), b.Share(theirs), c.Share(other); }), 0u);
+  EXPECT_EQ(a.View().data(), b.View().data());
+  EXPECT_NE(a.View().data(), c.View().data());
+  EXPECT_NE(a.View().data(), mine.data());
+
+  // The copy that the first one made is read by the second, so the first now reads its own table.
+  mine = {9, 9, 9};
+  EXPECT_EQ(AllocationsIn([&] { a.Share(mine); }), 0u);
+  EXPECT_THAT(a.View(), ElementsAre(9, 9, 9));
+  EXPECT_THAT(b.View(), ElementsAre(1, 2, 3));
+  // Until it has room for a copy again.
+  a.Reserve(4);
+  mine.push_back(9);
+  a.Share(mine);
+  EXPECT_NE(a.View().data(), mine.data());
+  EXPECT_THAT(a.View(), ElementsAre(9, 9, 9, 9));
+  EXPECT_THAT(b.View(), ElementsAre(1, 2, 3));
+
+  // Tables are told apart by their bits.
+  SharedTable<float> plus, minus;
+  plus.Reserve(1), minus.Reserve(1);
+  const std::vector<float> positive{0.0f}, negative{-0.0f};
+  plus.Share(positive), minus.Share(negative);
+  EXPECT_FALSE(std::signbit(plus.View()[0]));
+  EXPECT_TRUE(std::signbit(minus.View()[0]));
 }
 
 // A clip that plays alone on its layer is laid straight on the pose. Each bone must come out exactly as it
@@ -146,6 +178,45 @@ TEST_F(Playback, AClipThatNamesABoneTwiceCountsBothTracksAsTwoClipsWould) {
   animator_.Play(graph);
   Step();
   EXPECT_FLOAT_EQ(HipsX(), 2);
+}
+
+// Models of one kind read one copy of their rest pose and slots. One that then brings in a bone of its own
+// must neither lose it nor lend it to the others.
+TEST_F(Playback, ModelsOfOneKindShareTheirTablesButEachPosesOnlyTheBonesOfItsOwnClips) {
+  SceneObject& other = SceneObject::Create("Other");
+  SceneObject& other_hips = Bone("Hips", other);
+  SceneObject& other_head = Bone("Head", Bone("Spine", other_hips, kUp), kUp);
+  Animator& other_animator = other.AddComponent<Animator>();
+  PoseGraph mine(2), theirs(2);
+  const Ref<AnimationClip> walk = SlideClip({"Hips", "Spine"}, 4, 4);
+  ClipNode my_walk(walk), their_walk(walk), nod(SlideClip({"Head"}, 7, 7));
+  mine.Layers().Connect(0, my_walk), mine.Layers().SetWeight(0, 1);
+  theirs.Layers().Connect(0, their_walk), theirs.Layers().SetWeight(0, 1);
+  animator_.Play(mine);
+  other_animator.Play(theirs);
+  Step();
+
+  // The first to be posed, whose copies the other reads, nods on a masked layer.
+  const Ref<BoneMask> mask = MakeAsset<BoneMask>();
+  mask->include = {"Spine"};
+  mine.SetMask(1, mask);
+  mine.Layers().Connect(1, nod), mine.Layers().SetWeight(1, 0.5f);
+  for (int frame = 0; frame < 2; ++frame) {
+    Step();
+    EXPECT_THAT(head_.LocalPosition(), IsNear(Vector3(3.5f, 0.5f, 0)));
+    EXPECT_EQ(other_head.LocalPosition(), kUp);
+    EXPECT_FLOAT_EQ(HipsX(), 4);
+    EXPECT_FLOAT_EQ(other_hips.LocalPosition().x, 4);
+  }
+  // And now the other nods too, with a mask that leaves the head out.
+  ClipNode their_nod(nod.Clip());
+  const Ref<BoneMask> without_head = MakeAsset<BoneMask>();
+  without_head->include = {"Spine"}, without_head->exclude = {"Head"};
+  theirs.SetMask(1, without_head);
+  theirs.Layers().Connect(1, their_nod), theirs.Layers().SetWeight(1, 1);
+  Step();
+  EXPECT_THAT(head_.LocalPosition(), IsNear(Vector3(3.5f, 0.5f, 0)));
+  EXPECT_EQ(other_head.LocalPosition(), kUp);
 }
 
 // All graphs blend in one workspace, one after the other.

@@ -82,15 +82,16 @@ class Animator : public Component {
   void Pose(float seconds);
   void DeliverEvents();
 
-  Ref<StateChart> controller_;
-  std::shared_ptr<ChartPlayer> player_;
+  // What each frame's pass reads comes first; the rig's own such fields lead it.
   Handle<PoseGraph> graph_;
-  Rig rig_;
+  std::shared_ptr<ChartPlayer> player_;
   std::vector<CrossedEvent> events_;
   // Those below it, active or not, as of a shape version of its tree. None can go, or leave the tree, without
   // that version rising, so until it does they need not be asked whether they live.
   std::vector<Renderer*> renderers_;
   uint64_t renderers_shape_ = 0;
+  Rig rig_;
+  Ref<StateChart> controller_;
 };
 
 }  // namespace qx

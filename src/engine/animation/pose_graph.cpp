@@ -45,7 +45,9 @@ PoseNode::~PoseNode() {
 
 // Its slots are found when it first plays, which may be long after it was made.
 ClipNode::ClipNode(Ref<AnimationClip> clip) : clip_(std::move(clip)) {
-  if (clip_) slots_.reserve(clip_->Bones().size());
+  if (!clip_) return;
+  slots_.reserve(clip_->Bones().size());
+  shared_slots_.Reserve(clip_->Bones().size());
 }
 
 void ClipNode::Advance(const Step& step, float weight) {
@@ -76,13 +78,14 @@ void ClipNode::ListEvents(float from, float to, std::vector<CrossedEvent>& event
 }
 
 void ClipNode::BindTo(Rig& rig) {
-  if (binding_ == rig.Binding() && slots_.size() == clip_->Bones().size()) return;
+  if (binding_ == rig.Binding() && shared_slots_.View().size() == clip_->Bones().size()) return;
   binding_ = rig.Binding();
   slots_.clear();
   for (const int32_t bone : clip_->Bones()) slots_.push_back(rig.SlotOf(bone));
   slots_differ_ = true;
   for (auto slot = slots_.begin(); slot != slots_.end() && slots_differ_; ++slot)
     slots_differ_ = *slot < 0 || std::find(slot + 1, slots_.end(), *slot) == slots_.end();
+  shared_slots_.Share(slots_);
 }
 
 MixerNode::MixerNode(int input_count) {
@@ -134,13 +137,17 @@ void MixerNode::Advance(const Step& step, float weight) {
 void PoseGraph::SetMask(int layer, Ref<BoneMask> mask) {
   layers_.at(layer).mask = std::move(mask);
   layers_[layer].factors.clear();
+  layers_[layer].shared_factors.Reset();
 }
 
 void PoseGraph::Follow(const Rig& rig) {
   if (std::exchange(binding_, rig.Binding()) == rig.Binding()) return;
   // Room for every bone and a few clips at once, so that clips that play for the first time later on
   // allocate nothing.
-  for (Layer& layer : layers_) layer.factors.clear(), layer.factors.reserve(rig.BoneCount());
+  for (Layer& layer : layers_) {
+    layer.factors.clear(), layer.factors.reserve(rig.BoneCount());
+    layer.shared_factors.Reset(), layer.shared_factors.Reserve(rig.BoneCount());
+  }
   Workspace& work = SharedWorkspace();
   work.pose.reserve(rig.BoneCount());
   work.sums.reserve(rig.BoneCount());
@@ -176,23 +183,28 @@ void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {
   const std::span<const BonePose> rest = rig.RestPose();
   work.pose.insert(work.pose.end(), rest.begin() + std::ssize(work.pose), rest.end());
   work.sums.resize(rest.size());
-  for (int slot = static_cast<int>(layer.factors.size()); slot < std::ssize(rest); ++slot)
-    layer.factors.push_back(!layer.mask || rig.IsInMask(slot, *layer.mask));
+  if (!layer.shared_factors.IsCurrent() || layer.shared_factors.View().size() != rest.size()) {
+    for (int slot = static_cast<int>(layer.factors.size()); slot < std::ssize(rest); ++slot)
+      layer.factors.push_back(!layer.mask || rig.IsInMask(slot, *layer.mask));
+    layer.shared_factors.Share(layer.factors);
+  }
+  const std::span<const float> factors = layer.shared_factors.View();
 
   // Most often one clip plays alone, and is laid on without adding it up first.
   const WeightedClip& first = work.clips[0];
   if (work.clips.size() == 1 && !layer.additive && first.node->slots_differ_) {
     const ClipNode& node = *first.node;
-    return BlendClipPose(*node.clip_, node.time_, first.weight, node.slots_, layer.factors, work.pose);
+    return BlendClipPose(*node.clip_, node.time_, first.weight, node.shared_slots_.View(), factors,
+                         work.pose);
   }
   for (const auto& [node, weight] : work.clips) {
     if (layer.additive) {
-      AddClipMotion(*node->clip_, node->time_, weight, node->slots_, layer.factors, work.pose);
+      AddClipMotion(*node->clip_, node->time_, weight, node->shared_slots_.View(), factors, work.pose);
     } else {
-      AddClipPose(*node->clip_, node->time_, weight, node->slots_, work.pose, work.sums);
+      AddClipPose(*node->clip_, node->time_, weight, node->shared_slots_.View(), work.pose, work.sums);
     }
   }
-  if (!layer.additive) ResolveSums(work.sums, layer.factors, work.pose);
+  if (!layer.additive) ResolveSums(work.sums, factors, work.pose);
 }
 
 }  // namespace qx

@@ -73,9 +73,10 @@ class ClipNode final : public PoseNode {
   float time_ = 0, speed_ = 1;
   float reported_time_ = 0;  // Events up to here have been dealt with.
   bool time_was_set_ = false, is_starting_ = true;
-  std::vector<int> slots_;
   bool slots_differ_ = true;  // No two tracks move the same bone.
   int binding_ = -1;
+  SharedTable<int> shared_slots_;  // Of `slots_`.
+  std::vector<int> slots_;         // By track.
 };
 
 // Adds up its inputs by their weights as they are set. Empty inputs cost nothing.
@@ -135,9 +136,10 @@ class PoseGraph : public Tracked {
 
  private:
   struct Layer {
-    Ref<BoneMask> mask;
     bool additive = false;
-    std::vector<float> factors;  // The mask, by slot.
+    SharedTable<float> shared_factors;  // Of `factors`.
+    std::vector<float> factors;         // The mask, by slot.
+    Ref<BoneMask> mask;
   };
 
   struct Workspace;

@@ -5,6 +5,13 @@
 #include "engine/scene/scene_object.h"
 
 namespace qx {
+namespace {
+
+constexpr size_t kFetchAhead = 4;
+// What writing a bone's pose reads of it.
+constexpr size_t kBoneReach = 128;
+
+}  // namespace
 
 void Rig::Bind(SceneObject& root) {
   Apply(rest_);
@@ -12,6 +19,7 @@ void Rig::Bind(SceneObject& root) {
   driven_.clear();
   reached_.clear();
   rest_.clear();
+  shared_rest_.Reset();
   ++binding_;
   root_ = &root;
   root.Walk(Inactive::Include, [&](SceneObject& object) {
@@ -24,6 +32,7 @@ void Rig::Bind(SceneObject& root) {
   driven_.reserve(bones_.size());
   reached_.reserve(bones_.size());
   rest_.reserve(bones_.size());
+  shared_rest_.Reserve(bones_.size());
 }
 
 int Rig::SlotOf(int32_t name) {
@@ -33,8 +42,14 @@ int Rig::SlotOf(int32_t name) {
     bone->slot = static_cast<int>(driven_.size());
     driven_.push_back(bone->object);
     rest_.push_back(bone->rest);
+    shared_rest_.Reset();
   }
   return bone->slot;
+}
+
+std::span<const BonePose> Rig::RestPose() {
+  if (!shared_rest_.IsCurrent()) shared_rest_.Share(rest_);
+  return shared_rest_.View();
 }
 
 bool Rig::IsInMask(int slot, const BoneMask& mask) const {
@@ -47,7 +62,7 @@ bool Rig::IsInMask(int slot, const BoneMask& mask) const {
 
 void Rig::Apply(std::span<const BonePose> pose) {
   if (const uint64_t shape = root_ ? root_->TreeShapeVersion() : 0;
-      reached_shape_ != shape || reached_.size() != driven_.size()) {
+      reached_shape_ != shape || reached_.size() != pose.size()) {
     reached_shape_ = shape;
     reached_.clear();
     has_strays_ = false;
@@ -57,6 +72,8 @@ void Rig::Apply(std::span<const BonePose> pose) {
     }
   }
   for (size_t slot = 0; slot < pose.size(); ++slot) {
+    // The bones lie all over the heap.
+    if (slot + kFetchAhead < pose.size() && !has_strays_) Prefetch(reached_[slot + kFetchAhead], kBoneReach);
     if (SceneObject* bone = has_strays_ ? driven_[slot].Get() : reached_[slot])
       bone->SetLocalPose(pose[slot].position, pose[slot].rotation, pose[slot].scale);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/animation_clip.h"
+#include "engine/animation/shared_table.h"
 #include "engine/base/handle.h"
 
 namespace qx {
@@ -23,8 +24,8 @@ class Rig {
 
   // The slot of the first bone with this name hash, or kNoSlot.
   int SlotOf(int32_t name);
-  // By slot.
-  std::span<const BonePose> RestPose() const { return rest_; }
+  // By slot. Models of one kind read the same copy.
+  std::span<const BonePose> RestPose();
   bool IsInMask(int slot, const BoneMask& mask) const;
 
   void Apply(std::span<const BonePose> pose);
@@ -36,18 +37,21 @@ class Rig {
     int slot = kNoSlot;
   };
 
-  std::unordered_map<int32_t, Bone> bones_;
-  std::vector<Handle<SceneObject>> driven_;
-  // The same bones, null for those that have gone, as of a shape version of the root's tree. Nothing is taken
-  // away from the tree without that version rising, so until it does they need not be asked again whether
-  // they live. A bone that has been moved out of the tree could go with no sign here, so while there is one,
-  // every bone is asked each time.
-  std::vector<SceneObject*> reached_;
-  uint64_t reached_shape_ = 0;
+  // What posing reads comes first.
+  int binding_ = 0;
   bool has_strays_ = false;
   SceneObject* root_ = nullptr;  // The object whose animator holds the rig, and so outlives it.
+  uint64_t reached_shape_ = 0;
+  // The same bones as `driven_`, null for those that have gone, as of a shape version of the root's tree.
+  // Nothing is taken away from the tree without that version rising, so until it does they need not be asked
+  // again whether they live. A bone that has been moved out of the tree could go with no sign here, so while
+  // there is one, every bone is asked each time.
+  std::vector<SceneObject*> reached_;
+  SharedTable<BonePose> shared_rest_;  // Of `rest_`.
+
   std::vector<BonePose> rest_;
-  int binding_ = 0;
+  std::vector<Handle<SceneObject>> driven_;
+  std::unordered_map<int32_t, Bone> bones_;
 };
 
 }  // namespace qx
