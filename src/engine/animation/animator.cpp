@@ -96,13 +96,17 @@ bool Animator::CrossFade(NameId state, float seconds, int layer, float normalize
 }
 
 bool Animator::IsSeen() {
-  if (const uint64_t shape = Object().TreeShapeVersion(); renderers_shape_ != shape) {
-    renderers_shape_ = shape;
-    renderers_.clear();
-    Object().WalkComponents(SceneObject::Scope::Descendants, Inactive::Include, [&](Component& component) {
-      if (auto* renderer = dynamic_cast<Renderer*>(&component)) renderers_.push_back(renderer);
-      return true;
-    });
+  // While nothing has changed shape anywhere, its own tree has not either, and the scene's version is one
+  // number that stays in the cache.
+  if (const uint64_t now = SceneObject::ShapeVersion(); renderers_shape_ != now) {
+    if (Object().TreeShapeVersion() > renderers_shape_) {
+      renderers_.clear();
+      Object().WalkComponents(SceneObject::Scope::Descendants, Inactive::Include, [&](Component& component) {
+        if (auto* renderer = dynamic_cast<Renderer*>(&component)) renderers_.push_back(renderer);
+        return true;
+      });
+    }
+    renderers_shape_ = now;
   }
   // A renderer that is switched off, or on an inactive object, is never seen, so a model whose renderers are
   // all off stands still. One with no renderer at all has nothing to hide and keeps moving.

@@ -85,13 +85,13 @@ class Animator : public Component {
   // What each frame's pass reads comes first; the rig's own such fields lead it.
   Handle<PoseGraph> graph_;
   std::shared_ptr<ChartPlayer> player_;
+  Ref<StateChart> controller_;
   std::vector<CrossedEvent> events_;
-  // Those below it, active or not, as of a shape version of its tree. None can go, or leave the tree, without
-  // that version rising, so until it does they need not be asked whether they live.
+  // Those below it, active or not, as of a shape version of the scene. None can go, or leave the tree,
+  // without its tree's version rising past that, so until it does they need not be asked whether they live.
   std::vector<Renderer*> renderers_;
   uint64_t renderers_shape_ = 0;
   Rig rig_;
-  Ref<StateChart> controller_;
 };
 
 }  // namespace qx

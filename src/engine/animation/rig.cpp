@@ -61,9 +61,10 @@ bool Rig::IsInMask(int slot, const BoneMask& mask) const {
 }
 
 void Rig::Apply(std::span<const BonePose> pose) {
-  if (const uint64_t shape = root_ ? root_->TreeShapeVersion() : 0;
-      reached_shape_ != shape || reached_.size() != pose.size()) {
-    reached_shape_ = shape;
+  // While nothing has changed shape anywhere, the root's tree has not either.
+  const uint64_t now = SceneObject::ShapeVersion();
+  if ((reached_shape_ != now && root_ && root_->TreeShapeVersion() > reached_shape_) ||
+      reached_.size() != pose.size()) {
     reached_.clear();
     has_strays_ = false;
     for (const Handle<SceneObject>& bone : driven_) {
@@ -71,6 +72,7 @@ void Rig::Apply(std::span<const BonePose> pose) {
       if (object && !object->IsWithin(*root_)) has_strays_ = true;
     }
   }
+  reached_shape_ = now;
   for (size_t slot = 0; slot < pose.size(); ++slot) {
     // The bones lie all over the heap.
     if (slot + kFetchAhead < pose.size() && !has_strays_) Prefetch(reached_[slot + kFetchAhead], kBoneReach);

@@ -42,10 +42,10 @@ class Rig {
   bool has_strays_ = false;
   SceneObject* root_ = nullptr;  // The object whose animator holds the rig, and so outlives it.
   uint64_t reached_shape_ = 0;
-  // The same bones as `driven_`, null for those that have gone, as of a shape version of the root's tree.
-  // Nothing is taken away from the tree without that version rising, so until it does they need not be asked
-  // again whether they live. A bone that has been moved out of the tree could go with no sign here, so while
-  // there is one, every bone is asked each time.
+  // The same bones as `driven_`, null for those that have gone, as of a shape version of the scene. Nothing
+  // is taken away from the root's tree without its version rising past that, so until it does they need not
+  // be asked again whether they live. A bone that has been moved out of the tree could go with no sign here,
+  // so while there is one, every bone is asked each time.
   std::vector<SceneObject*> reached_;
   SharedTable<BonePose> shared_rest_;  // Of `rest_`.
 
