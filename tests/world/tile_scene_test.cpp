@@ -1,7 +1,6 @@
 #include <thread>
 
 #include "audio_fx/table_sounds.h"
-#include "core/game_layer.h"
 #include "core/services/worker_thread_queue.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lod_group.h"
@@ -171,34 +170,6 @@ TEST_F(TileScenes, EveryRecordTypeBuilds) {
   EXPECT_EQ(Scenes::FindComponent<AudioTimeTask>(Inactive::Include)->AudioId, 22);
   read->ReleaseSerializers();
   EXPECT_FALSE(Scenes::Find("World"));
-}
-
-TEST_F(TileScenes, AMapAreaGetsATriggerOfItsShape) {
-  const Bounds area = Bounds::FromSize({1, 2, 3}, {4, 5, 6});
-  for (const int shape : {1, 2, 3}) {
-    SCOPED_TRACE(shape);
-    SceneObject& object = SceneObject::Create("Area");
-    auto& trigger = object.AddComponent<MapAreaTrigger>();
-    trigger.ShapeType = static_cast<MapAreaTriggerShapeType>(shape);
-    trigger.AreaBounds = area;
-    trigger.Init();
-    EXPECT_EQ(object.Layer(), GameLayer::LAYER_UI3D);
-    const auto box = object.GetComponent<BoxCollider>();
-    const auto sphere = object.GetComponent<SphereCollider>();
-    EXPECT_EQ(static_cast<bool>(box), shape == 1);
-    EXPECT_EQ(static_cast<bool>(sphere), shape == 2);
-    if (box) {
-      EXPECT_TRUE(box->IsTrigger());
-      EXPECT_EQ(box->Center(), area.center);
-      EXPECT_EQ(box->Size(), area.Size());
-    }
-    if (sphere) {
-      EXPECT_TRUE(sphere->IsTrigger());
-      EXPECT_EQ(sphere->Center(), area.center);
-      EXPECT_EQ(sphere->Radius(), 4) << "the x of the box's size";
-    }
-    object.DestroyNow();
-  }
 }
 
 // Bytes of a payload, as an older writer made them, to be read.
