@@ -58,7 +58,7 @@ void QXAnimatorControllerRuntime::Init(const ControllerConst& constant) {
   m_afSynchronizedLayerTimingWeights.resize(AnimUtil::MaxLayerCount);
   for (const StateMachineConst& design : constant.m_arStateMachines) {
     const int sets = design.m_uiSynchronizedLayerCount, nodes = LargestTree(design);
-    auto& [memory, workspace, output] = machines.emplace_back();
+    auto& [memory, output, workspace] = machines.emplace_back();
     workspace.m_iWatcher = static_cast<int>(machines.size() - 1);
     memory.current.m_uiStateIndex = design.m_iDefaultState;
     memory.m_afSynchronizedLayerAutoWeights.resize(sets);
@@ -165,7 +165,7 @@ void QXAnimatorController::RunMachines(float seconds, void (*step)(const StateMa
       if (set == 0) input.m_iLayerIndex = index;
     }
     input.m_rGotoStateInfo = &m_rRuntime.m_arGotoStateInfo[input.m_iLayerIndex];
-    auto& [memory, workspace, output] = m_rRuntime.machines[i];
+    auto& [memory, output, workspace] = m_rRuntime.machines[i];
     step({constant.m_arStateMachines[i], input, output, memory, workspace, *m_rPlayer});
   }
 }

@@ -22,10 +22,11 @@ class QXAnimatorControllerResource : public DataAsset {
 
 // One character's run-time data, sized from the asset.
 struct QXAnimatorControllerRuntime {
-  struct Machine {
+  // A tick reads the fields at the start of each of these, so they follow one another in that order.
+  struct alignas(64) Machine {
     StateMachineMemory memory;
-    StateMachineWorkSpace workspace;
     StateMachineOutput output;
+    StateMachineWorkSpace workspace;
   };
 
   void Init(const ControllerConst& constant);

@@ -6,20 +6,35 @@
 namespace qx {
 namespace {
 
-void Resize(auto& connections, int count) {
-  if (count < 0 || count > Playable::c_iMaxNodeInOneBlendTree)
-    return Log::Error("ERROR Playable SetInputcount Count invalid {}", count);
-  connections.resize(count);
+bool IsCount(int count) {
+  if (count >= 0 && count <= Playable::c_iMaxNodeInOneBlendTree) return true;
+  Log::Error("ERROR Playable SetInputcount Count invalid {}", count);
+  return false;
 }
 
 }  // namespace
 
-void Playable::SetInputCount(int count) {
-  Resize(m_arInputs, count);
-  weighted_inputs_ =
-      static_cast<int>(std::ranges::count_if(m_arInputs, [](auto& i) { return i.m_fWeight > 0; }));
+void Playable::ResizeInputs(int count) {
+  if (count > kInlineInputs) {
+    if (input_count_ <= kInlineInputs) more_inputs_.assign(inputs_.begin(), inputs_.begin() + input_count_);
+    more_inputs_.resize(count);
+  } else if (input_count_ > kInlineInputs) {
+    std::copy_n(more_inputs_.begin(), count, inputs_.begin());
+    more_inputs_.clear();
+  } else {
+    std::fill(inputs_.begin() + std::min(input_count_, count), inputs_.begin() + count, InputConnection());
+  }
+  input_count_ = count;
 }
-void Playable::SetOutputCount(int count) { Resize(m_arOutputs, count); }
+
+void Playable::SetInputCount(int count) {
+  if (IsCount(count)) ResizeInputs(count);
+  weighted_inputs_ =
+      static_cast<int>(std::ranges::count_if(Inputs(), [](auto& i) { return i.m_fWeight > 0; }));
+}
+void Playable::SetOutputCount(int count) {
+  if (IsCount(count)) m_arOutputs.resize(count);
+}
 
 bool Playable::SetOutputConnect(Playable* target, int port) {
   if (port == kDefaultPort) port = 0;
@@ -41,16 +56,17 @@ bool Playable::SetOutputConnect(Playable* target, int port) {
 bool Playable::SetInputConnect(Playable* source, int input_port, int output_port) {
   if (output_port == kDefaultPort) output_port = 0;
   if (input_port == kDefaultPort) {
-    m_arInputs.push_back({1, source, output_port});
+    ResizeInputs(input_count_ + 1);
+    InputData()[input_count_ - 1] = {source, 1, output_port};
     ++weighted_inputs_;
     return true;
   }
-  if (!HasIndex(m_arInputs, input_port)) {
+  if (input_port < 0 || input_port >= input_count_) {
     Log::Error("attempting to explicitly set an input connection to a non-existing port");
     return false;
   }
-  m_arInputs[input_port].m_rPlayable = source;
-  m_arInputs[input_port].m_iOutputPort = output_port;
+  InputData()[input_port].m_rPlayable = source;
+  InputData()[input_port].m_iOutputPort = output_port;
   return true;
 }
 

@@ -10,8 +10,8 @@ class Playable {
   static constexpr int kDefaultPort = -1;
 
   struct InputConnection {
-    float m_fWeight = 0;
     Playable* m_rPlayable = nullptr;
+    float m_fWeight = 0;
     int m_iOutputPort = kDefaultPort;
   };
 
@@ -20,23 +20,23 @@ class Playable {
   Playable(const Playable&) = delete;
   Playable& operator=(const Playable&) = delete;
 
-  std::span<const InputConnection> Inputs() const { return m_arInputs; }
-  int InputCount() const { return static_cast<int>(m_arInputs.size()); }
+  std::span<const InputConnection> Inputs() const { return {InputData(), static_cast<size_t>(input_count_)}; }
+  int InputCount() const { return input_count_; }
   void SetInputCount(int count);
   void SetOutputCount(int count);
 
   // A negative weight is ignored, and an input that does not exist reads as -1.
   void SetInputWeight(int input, float weight) {
     if (!(weight >= 0 && input >= 0 && input < InputCount())) return;
-    float& stored = m_arInputs[input].m_fWeight;
+    float& stored = InputData()[input].m_fWeight;
     weighted_inputs_ += static_cast<int>(weight > 0) - static_cast<int>(stored > 0);
     stored = weight;
   }
   float GetInputWeight(int input) const {
-    return input >= 0 && input < InputCount() ? m_arInputs[input].m_fWeight : -1;
+    return input >= 0 && input < InputCount() ? InputData()[input].m_fWeight : -1;
   }
   void ClearInputWeights() {
-    for (InputConnection& input : m_arInputs) input.m_fWeight = 0;
+    for (InputConnection& input : std::span(InputData(), input_count_)) input.m_fWeight = 0;
     weighted_inputs_ = 0;
   }
   // Those of weight above 0, counted as the weights are set.
@@ -48,9 +48,22 @@ class Playable {
   static bool Connect(Playable* left, Playable* right, int left_port, int right_port);
 
  private:
-  std::vector<InputConnection> m_arInputs;
-  std::vector<Playable*> m_arOutputs{nullptr};
+  // Most nodes have a few inputs, and a tick reads the weights of several nodes, so a few inputs lie in the
+  // node itself. Beyond that all of them are on the heap.
+  static constexpr int kInlineInputs = 3;
+
+  InputConnection* InputData() { return input_count_ > kInlineInputs ? more_inputs_.data() : inputs_.data(); }
+  const InputConnection* InputData() const {
+    return input_count_ > kInlineInputs ? more_inputs_.data() : inputs_.data();
+  }
+  // Keeps the first ones; those added are empty.
+  void ResizeInputs(int count);
+
+  int input_count_ = 0;
   int weighted_inputs_ = 0;
+  std::array<InputConnection, kInlineInputs> inputs_{};
+  std::vector<InputConnection> more_inputs_;
+  std::vector<Playable*> m_arOutputs{nullptr};
 };
 
 // The bits of a state-machine message: what happens to the state that a node belongs to.

@@ -114,10 +114,10 @@ struct StateMachineOutput {
   int32_t m_eInterruptedStateMessage = StateMachineMessage::kInvalid;
   int32_t& Message(bool current) { return current ? m_eCurrentStateMessage : m_eNextStateMessage; }
 
-  PlayableInstanceData m_rPlayables;
   bool m_bHasPosePlayable = false;  // The state evaluated last has no motion and holds the pose.
   bool m_bEndTransition = false;    // In this tick.
   bool m_bInterruptedTransition = false;
+  PlayableInstanceData m_rPlayables;
 };
 
 struct BlendTreeNodeOutput {
@@ -164,14 +164,15 @@ struct TransitionPassReuse {
   size_t registry_version = 0;
 };
 
-// It serves both sides: each evaluation of a state overwrites the one before.
+// It serves both sides: each evaluation of a state overwrites the one before. What every tick reads comes
+// first, and the first motion set's output right after it; the scratch space of blending comes last.
 struct StateMachineWorkSpace {
+  int m_iWatcher = 0;              // Its machine's, in the parameter store.
+  int m_iMaxBlendedClipCount = 0;  // The node count of the largest tree.
+  TransitionPassReuse m_rQuietPass;
+  BlendTreeReuse m_rReuse;
   ByMotionSet<BlendTreeOutput> m_arBlendTreeOutputs;
   BlendTreeWorkSpace m_rBlendTreeWorkSpace;
-  int m_iMaxBlendedClipCount = 0;  // The node count of the largest tree.
-  int m_iWatcher = 0;              // Its machine's, in the parameter store.
-  BlendTreeReuse m_rReuse;
-  TransitionPassReuse m_rQuietPass;
 };
 
 struct TransitionInput {
