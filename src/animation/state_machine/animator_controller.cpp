@@ -54,7 +54,8 @@ bool QXAnimatorControllerResource::DeserializedControllerConstant() {
 
 void QXAnimatorControllerRuntime::Init(const ControllerConst& constant) {
   m_arGotoStateInfo.resize(constant.m_arLayers.size());
-  for (const LayerConst& layer : constant.m_arLayers) m_afLayerWeights.push_back(layer.m_fDefaultWeight);
+  m_afLayerWeights.resize(constant.m_arLayers.size());
+  std::ranges::transform(constant.m_arLayers, m_afLayerWeights.begin(), &LayerConst::m_fDefaultWeight);
   m_afSynchronizedLayerTimingWeights.resize(AnimUtil::MaxLayerCount);
   for (const StateMachineConst& design : constant.m_arStateMachines) {
     const int sets = design.m_uiSynchronizedLayerCount, nodes = LargestTree(design);
@@ -148,7 +149,7 @@ void QXAnimatorController::Tick(float seconds) {
 
 void QXAnimatorController::RunMachines(float seconds, void (*step)(const StateMachineContext&)) {
   const ControllerConst& constant = *Constant();
-  std::vector<float>& timing_weights = m_rRuntime.m_afSynchronizedLayerTimingWeights;
+  ByLayer<float>& timing_weights = m_rRuntime.m_afSynchronizedLayerTimingWeights;
   StateMachineInput input{.m_fDeltaTime = seconds,
                           .m_fSpeed = m_rRuntime.m_fSpeed,
                           .m_rAnimationSet = m_rAnimSet.get(),

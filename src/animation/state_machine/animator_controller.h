@@ -32,10 +32,10 @@ struct QXAnimatorControllerRuntime {
   void Init(const ControllerConst& constant);
 
   float m_fSpeed = 1;
-  std::vector<GotoStateInfo> m_arGotoStateInfo;  // By layer.
-  std::vector<float> m_afLayerWeights;
-  std::vector<float> m_afSynchronizedLayerTimingWeights;  // Of the machine that is being evaluated.
   std::vector<Machine> machines;
+  ByLayer<float> m_afLayerWeights;
+  ByLayer<float> m_afSynchronizedLayerTimingWeights;  // Of the machine that is being evaluated.
+  ByLayer<GotoStateInfo> m_arGotoStateInfo;
 };
 
 // Runs one character's state machines, in order, and has the player show the result.

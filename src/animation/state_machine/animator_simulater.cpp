@@ -12,12 +12,12 @@ void QXAnimatorSimulater::Init(const Ref<QXAnimatorControllerResource>& resource
 }
 
 void QXAnimatorSimulater::SetLayerWeight(int layer, float weight) {
-  std::vector<float>& weights = m_rQXAnimatorController.Runtime().m_afLayerWeights;
+  ByLayer<float>& weights = m_rQXAnimatorController.Runtime().m_afLayerWeights;
   if (HasIndex(weights, layer)) weights[layer] = weight;
 }
 
 float QXAnimatorSimulater::GetLayerWeight(int layer) const {
-  const std::vector<float>& weights = m_rQXAnimatorController.Runtime().m_afLayerWeights;
+  const ByLayer<float>& weights = m_rQXAnimatorController.Runtime().m_afLayerWeights;
   return HasIndex(weights, layer) ? weights[layer] : 0;
 }
 

@@ -87,8 +87,9 @@ class AnimationMixerPlayable : public AnimationPlayable {};
 class AnimationLayerMixerPlayable : public AnimationPlayable {};
 class AnimatorControllerPlayable : public AnimationPlayable {};
 
-// One input for each clip leaf of the widest tree, and a last one for the held pose.
-class AnimationBlendTreePlayable : public AnimationMixerPlayable {
+// One input for each clip leaf of the widest tree, and a last one for the held pose. Its counts and first
+// inputs share a line.
+class alignas(64) AnimationBlendTreePlayable : public AnimationMixerPlayable {
  public:
   void CreateInputs(int count);
   int ActiveChildCount() const;
@@ -100,7 +101,7 @@ class AnimationBlendTreePlayable : public AnimationMixerPlayable {
 
 // Input 0 is the current state, 1 the next, and 2 an interrupted pose, which is never shown: its index stays
 // at 2, so the mixer is never in an interrupted transition.
-class AnimationStateMachineMixerPlayable : public AnimationMixerPlayable {
+class alignas(64) AnimationStateMachineMixerPlayable : public AnimationMixerPlayable {
  public:
   explicit AnimationStateMachineMixerPlayable(int clip_count);
   AnimationBlendTreePlayable& GetStateMixerPlayable(bool current) { return sides_[current ? 0 : 1]; }

@@ -3,7 +3,7 @@
 namespace qx {
 
 // One character's animator parameters. Every value is held as a float.
-class QXParamMgr {
+class alignas(64) QXParamMgr {
  public:
   // What a parameter that was never written reads as.
   static constexpr float kMissing = std::numeric_limits<float>::lowest();
@@ -61,10 +61,11 @@ class QXParamMgr {
   }
   Param* Find(int32_t id) { return const_cast<Param*>(std::as_const(*this).Find(id)); }
 
+  // Each tick reads the versions of the first few watchers, so they share a line with the epoch.
+  uint64_t epoch_ = 0;
+  std::array<uint64_t, kWatchers> versions_{};
   std::vector<Param> params_;                          // By id.
   std::vector<std::pair<int32_t, uint32_t>> watched_;  // The watchers of each id, by id.
-  std::array<uint64_t, kWatchers> versions_{};
-  uint64_t epoch_ = 0;
   std::unordered_set<int32_t> triggers_;
   std::vector<int32_t> m_liTriggerIDToReset;
 };

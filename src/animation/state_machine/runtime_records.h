@@ -17,8 +17,8 @@ class QXParamMgr;
 
 enum class TransitionSource { kAnyState, kSourceState, kDestinationState, kDynamic };
 
-// One entry for each motion set of a state machine, held in place: a tick reads them all, and a machine has
-// only a few.
+// One entry for each motion set of a state machine, or for each layer of a controller, held in place: a tick
+// reads them all, and there are only a few.
 template <class T>
 class ByMotionSet {
  public:
@@ -44,6 +44,9 @@ class ByMotionSet {
   size_t count_ = 0;
   std::array<T, AnimUtil::MaxLayerCount> items_{};
 };
+
+template <class T>
+using ByLayer = ByMotionSet<T>;
 
 // Whether a controller's first evaluation is under way. Nothing asks for one, so ticks wait.
 enum class StateMachineEvaluation { kWaitForTick, kFirstEval, kFirstEvalCompleted };
