@@ -29,7 +29,7 @@ bool AnimDynamicStatePlayable::IsUsable(int input) {
 
 void AnimDynamicStatePlayable::UseAnimClip(int input, int32_t id) {
   if (!IsUsable(input) || id == 0) return;
-  AnimDynamicAnimClipInfo& clip = m_arAnimClips[input];
+  AnimDynamicAnimClipInfo& clip = Clip(input);
   if (clip.m_iID != id) {
     ClearAnim(input);
     clip.m_iID = id;
@@ -41,18 +41,18 @@ void AnimDynamicStatePlayable::UseAnimClip(int input, int32_t id) {
 
 void AnimDynamicStatePlayable::RealConnect(int input) {
   ++version_;
-  AnimDynamicAnimClipInfo& clip = m_arAnimClips[input];
+  AnimDynamicAnimClipInfo& clip = Clip(input);
   clip.m_rClipPlayableHandler =
       QXAnimationPool::Instance().GetAnimationClipPlayable(*m_rGraphHandler, clip.m_iID);
-  if (ClipNode* node = clip.Node()) m_rAnimClipMixer.Connect(input, *node);
+  if (ClipNode* node = clip.Node()) Mixer().Connect(input, *node);
 }
 
 void AnimDynamicStatePlayable::ClearAnim(int input) {
   if (!IsUsable(input)) return;
   ++version_;
-  const AnimDynamicAnimClipInfo clip = std::exchange(m_arAnimClips[input], {});
-  m_rAnimClipMixer.Disconnect(input);
-  m_rAnimClipMixer.SetWeight(input, 0);
+  const AnimDynamicAnimClipInfo clip = std::exchange(Clip(input), {});
+  Mixer().Disconnect(input);
+  Mixer().SetWeight(input, 0);
   // The pool has already forgotten the node of a clip that it released.
   if (ClipNode* node = clip.Node()) {
     node->SetTime(0);
@@ -62,11 +62,11 @@ void AnimDynamicStatePlayable::ClearAnim(int input) {
 }
 
 void AnimDynamicStatePlayable::SetAnimWeight(int input, float weight, QXParamMgr* params) {
-  if (!IsUsable(input) || m_arAnimClips[input].m_iID == 0) return;
-  const AnimDynamicAnimClipInfo& clip = m_arAnimClips[input];
+  if (!IsUsable(input) || Clip(input).m_iID == 0) return;
+  const AnimDynamicAnimClipInfo& clip = Clip(input);
   const ClipNode* playing = clip.Node();
   if (!playing) RealConnect(input);
-  m_rAnimClipMixer.SetWeight(input, weight);
+  Mixer().SetWeight(input, weight);
   if (!playing || !params || !(weight > 0)) return;
 
   // Curves run over the fraction of each second, whatever the clip's length.
@@ -81,7 +81,7 @@ bool AnimDynamicStatePlayable::IsConnected(int input) {
 }
 
 bool AnimDynamicStatePlayable::RealConnected() {
-  return std::ranges::any_of(m_arAnimClips, &AnimDynamicAnimClipInfo::Node);
+  return std::ranges::any_of(slots_->m_arAnimClips, &AnimDynamicAnimClipInfo::Node);
 }
 
 AnimDynamicAnimPlayablePlayer::~AnimDynamicAnimPlayablePlayer() {
@@ -95,7 +95,7 @@ void AnimDynamicAnimPlayablePlayer::InitWithOuterGraphHandler(PlayableGraphHandl
   m_rGraphHandler = &graph;
   for (int index = 0; AnimDynamicLayerPlayable & layer : m_arLayers) {
     for (const int slot : {0, 1}) {
-      layer.m_arStates[slot].Init(graph);
+      layer.m_arStates[slot].Init(graph, layer.slots_[slot]);
       layer.m_rStatesMixer.Connect(slot, layer.m_arStates[slot].Mixer());
     }
     layer.m_rStatesMixer.SetWeight(0, 1);

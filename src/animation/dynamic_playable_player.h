@@ -31,29 +31,6 @@ class AnimDynamicStatePlayable {
  public:
   static constexpr int MaxClipCount = 50;
 
-  void Init(const PlayableGraphHandler& graph) { m_rGraphHandler = &graph; }
-  MixerNode& Mixer() { return m_rAnimClipMixer; }
-
-  // An input out of range is logged and ignored.
-  void UseAnimClip(int input, int32_t id);
-  void ClearAnim(int input);
-  // With weight, the clip's curves are written to `params`.
-  void SetAnimWeight(int input, float weight, QXParamMgr* params);
-  bool IsConnected(int input);
-
-  // Null unless the input is connected.
-  ClipNode* ConnectedClip(int input) const {
-    return input < used_inputs_ ? m_arAnimClips[input].Node() : nullptr;
-  }
-  bool RealConnected();
-  void ClearFrom(int input) {
-    while (used_inputs_ > input) ClearAnim(--used_inputs_);
-  }
-  void Reset() { ClearFrom(0); }
-  // Moves on with every change of its clips or of their connections.
-  uint32_t Version() const { return version_; }
-
- private:
   struct AnimDynamicAnimClipInfo {
     ClipNode* Node() const {
       auto* node = m_rClipPlayableHandler ? &m_rClipPlayableHandler->m_rAnimClipPlayable : nullptr;
@@ -64,15 +41,44 @@ class AnimDynamicStatePlayable {
     QXAnimationPool::Playable m_rClipPlayableHandler;
     std::span<const QXAnimCurveInfo> m_lrAnimCurveInfos;
   };
+  // Its slots and their mixer, which its layer keeps apart from the states themselves.
+  struct Slots {
+    MixerNode m_rAnimClipMixer{MaxClipCount};
+    std::array<AnimDynamicAnimClipInfo, MaxClipCount> m_arAnimClips;
+  };
 
+  // Both must outlive it.
+  void Init(const PlayableGraphHandler& graph, Slots& slots) { m_rGraphHandler = &graph, slots_ = &slots; }
+  MixerNode& Mixer() { return slots_->m_rAnimClipMixer; }
+
+  // An input out of range is logged and ignored.
+  void UseAnimClip(int input, int32_t id);
+  void ClearAnim(int input);
+  // With weight, the clip's curves are written to `params`.
+  void SetAnimWeight(int input, float weight, QXParamMgr* params);
+  bool IsConnected(int input);
+
+  // Null unless the input is connected.
+  ClipNode* ConnectedClip(int input) const {
+    return input < used_inputs_ ? slots_->m_arAnimClips[input].Node() : nullptr;
+  }
+  bool RealConnected();
+  void ClearFrom(int input) {
+    while (used_inputs_ > input) ClearAnim(--used_inputs_);
+  }
+  void Reset() { ClearFrom(0); }
+  // Moves on with every change of its clips or of their connections.
+  uint32_t Version() const { return version_; }
+
+ private:
   static bool IsUsable(int input);
   void RealConnect(int input);
+  AnimDynamicAnimClipInfo& Clip(int input) { return slots_->m_arAnimClips[input]; }
 
   const PlayableGraphHandler* m_rGraphHandler = nullptr;
   int used_inputs_ = 0;  // All from here on are empty.
   uint32_t version_ = 0;
-  MixerNode m_rAnimClipMixer{MaxClipCount};
-  std::array<AnimDynamicAnimClipInfo, MaxClipCount> m_arAnimClips;
+  Slots* slots_ = nullptr;
 };
 
 // "Current" picks one of a layer's two states. Layers and inputs out of range are ignored.
@@ -101,12 +107,14 @@ class AnimDynamicAnimPlayablePlayer {
   }
 
  private:
-  struct AnimDynamicLayerPlayable {
+  // A tick reads which state is current and the counts of both, so those share a line.
+  struct alignas(64) AnimDynamicLayerPlayable {
     int Slot(bool current) const { return current ? m_iCurrent : 1 - m_iCurrent; }
 
     int m_iCurrent = 0;
-    MixerNode m_rStatesMixer{2};
     std::array<AnimDynamicStatePlayable, 2> m_arStates;
+    MixerNode m_rStatesMixer{2};
+    std::array<AnimDynamicStatePlayable::Slots, 2> slots_;
   };
 
   bool HasLayer(int layer) const { return m_rGraphHandler && layer >= 0 && layer < AnimUtil::MaxLayerCount; }
