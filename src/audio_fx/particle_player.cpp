@@ -109,8 +109,8 @@ void ParticlePlayer::Update(float /*deltaTime*/) {
   std::vector<Processor>& playing = state.PlayingParticles;
   // A completion may play more, or clear them all.
   for (size_t i = playing.size(); i > 0; i = std::min(i - 1, playing.size())) {
-    // Processors lie all over the heap.
-    if (i > kFetchAhead) Prefetch(playing[i - 1 - kFetchAhead].get(), sizeof(ParticleProcessor));
+    // Processors lie all over the heap. The check reads only the first line of each.
+    if (i > kFetchAhead) Prefetch(playing[i - 1 - kFetchAhead].get());
     ParticleProcessor& running = *playing[i - 1];
     running.Update();
     if (!running.CheckStop()) continue;

@@ -11,6 +11,7 @@ ParticleProcessor::ParticleProcessor(SceneObject& instance)
     : ParticleObj(instance),
       ParticleSystemList(instance.GetComponentsInChildren<ParticleEmitter>(Inactive::Include)),
       TrailRendererList(instance.GetComponentsInChildren<Trail>(Inactive::Include)) {
+  has_parts_ = !(ParticleSystemList.empty() && TrailRendererList.empty());
   for (const auto& system : ParticleSystemList) ParticleDefaultLoopStateList.push_back(system->loop);
 }
 

@@ -7,8 +7,9 @@ namespace qx {
 class ParticleEmitter;
 class Trail;
 
-// One loaded instance of an effect, which is played again and again.
-class ParticleProcessor {
+// One loaded instance of an effect, which is played again and again. What each frame's check reads fills
+// its first cache line.
+class alignas(64) ParticleProcessor {
  public:
   explicit ParticleProcessor(SceneObject& instance);
 
@@ -24,21 +25,22 @@ class ParticleProcessor {
   void Destroy();
 
   bool ParticleObjValid() const { return static_cast<bool>(ParticleObj); }
-  bool Valid() const {
-    return ParticleObj && Parameter && !(ParticleSystemList.empty() && TrailRendererList.empty());
-  }
-
-  std::shared_ptr<ParticleProcessorParameter> Parameter;  // Of this play; none while it waits in the pool.
+  bool Valid() const { return ParticleObj && Parameter && has_parts_; }
 
  private:
   void Place();
 
-  // What each frame's check reads comes first.
   bool TimerWorking = false;
-  double StartTime = 0;
+  bool has_parts_;  // Any emitter or trail. The lists never change.
   // The emitter that was found alive last, held here so that the check need not read the list.
   mutable Handle<ParticleEmitter> alive_hint_;
   Handle<SceneObject> ParticleObj;
+
+ public:
+  std::shared_ptr<ParticleProcessorParameter> Parameter;  // Of this play; none while it waits in the pool.
+
+ private:
+  double StartTime = 0;
   std::vector<Handle<ParticleEmitter>> ParticleSystemList;
   std::vector<Handle<Trail>> TrailRendererList;
   std::vector<bool> ParticleDefaultLoopStateList;

@@ -212,8 +212,8 @@ TEST_F(GraphicsTest, ParticleBoundsFollowTheirObjectOnlyWhenTheParticlesDo) {
   }
 }
 
-// Without particles, an emitter is culled as a point at its object, and culling measures it only when the
-// object moves; with them, it measures their box in every frame.
+// Without particles, an emitter is culled as a point at its object; with them, as their box. Culling measures
+// it again only when the box or the object moves.
 TEST_F(GraphicsTest, AnEmitterIsCulledWhereItsParticlesAreOrElseWhereItStands) {
   SceneObject& holder = SceneObject::Create("Holder");
   auto& emitter = SceneObject::Create("Puff", holder).AddComponent<ParticleEmitter>();
@@ -241,6 +241,29 @@ TEST_F(GraphicsTest, AnEmitterIsCulledWhereItsParticlesAreOrElseWhereItStands) {
   EXPECT_FALSE(seen()) << "the last one died out of view";
   holder.SetPosition(kZero);
   EXPECT_TRUE(seen());
+}
+
+// A box that stands still is kept by culling, until the particles are taken to move with the object instead.
+TEST_F(GraphicsTest, StandingParticlesAreCulledAnewWhenTheSpaceTheyMoveInChanges) {
+  SceneObject& holder = SceneObject::Create("Holder");
+  auto& emitter = SceneObject::Create("Print", holder).AddComponent<ParticleEmitter>();
+  emitter.loop = false;
+  emitter.duration = emitter.rate = 0;
+  emitter.burst = 1;
+  emitter.speed = {0, 0};
+  emitter.lifetime = {100, 100};
+  const auto seen = [&] {
+    Step(2);
+    return emitter.IsVisible();
+  };
+  EXPECT_TRUE(seen());
+  holder.SetPosition({500, 0, 0});
+  EXPECT_TRUE(seen()) << "the print stays where it was left";
+  emitter.world_space = false;
+  EXPECT_FALSE(seen()) << "it goes with the object";
+  emitter.world_space = true;
+  EXPECT_TRUE(seen());
+  EXPECT_EQ(emitter.ParticleCount(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/graphics/particle_emitter.h"
 
+#include <cstring>
+
 #include "engine/base/time.h"
 #include "engine/graphics/view.h"
 #include "engine/math/random.h"
@@ -114,13 +116,18 @@ Vector3 ParticleEmitter::WorldPositionOf(const Particle& particle) const {
 
 void ParticleEmitter::Gather() {
   if (particles_.empty()) {
-    if (std::exchange(gathered_, false)) SetBoundsWatch(BoundsWatch::Marked);
+    if (std::exchange(gathered_, Gathered::Nothing) != Gathered::Nothing) MarkBoundsChanged();
     return;
   }
-  if (!std::exchange(gathered_, true)) SetBoundsWatch(BoundsWatch::EveryFrame);
-  reach_ = {particles_[0].position, kZero};
+  Bounds reach{particles_[0].position, kZero};
   for (const Particle& particle : particles_)
-    reach_.Encapsulate(Bounds{particle.position, Vector3(SizeOf(particle))});
+    reach.Encapsulate(Bounds{particle.position, Vector3(SizeOf(particle))});
+  const Gathered gathered = world_space ? Gathered::InWorld : Gathered::Locally;
+  // Every bit counts, so that culling sees exactly what WorldBounds would give. Particles that stand still,
+  // such as a footprint, leave their box as it was.
+  if (std::exchange(gathered_, gathered) != gathered || std::memcmp(&reach, &reach_, sizeof reach) != 0)
+    MarkBoundsChanged();
+  reach_ = reach;
 }
 
 Bounds ParticleEmitter::WorldBounds() const {

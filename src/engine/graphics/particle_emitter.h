@@ -33,13 +33,29 @@ class ParticleEmitter : public Renderer {
     Particle* room;
   };
 
-  // What each frame reads comes first, next to the settings that it reads first. The flags fill the end of
-  // the base's last line, so that an idle emitter's frame mostly reads that line alone.
-  bool emitting_ = false, burst_due_ = false, gathered_ = false;
+  // What each frame reads comes first, next to the end of the base, which culling reads: the flags, the
+  // particles and their box, and the settings that moving them reads. The flags fill the end of the base's
+  // last line, so that an idle emitter's frame mostly reads that line alone.
+  bool emitting_ = false, burst_due_ = false;
+  // How the box was last gathered: whether there were particles, and in which space they moved.
+  enum class Gathered : uint8_t { Nothing, Locally, InWorld } gathered_ = Gathered::Nothing;
+
+ public:
+  bool world_space = true;  // Otherwise the particles move with the object.
+
+ private:
   std::vector<Particle, FirstInside> particles_{FirstInside{reinterpret_cast<Particle*>(room_)}};
   Bounds reach_;  // Around the particles, in the space that they move in.
-  float time_ = 0, owed_ = 0;
   alignas(Particle) std::byte room_[sizeof(Particle)];
+
+ public:
+  float time_scale = 1;
+  float drag = 0;        // The share of their speed that they lose in a second.
+  Vector3 acceleration;  // In the world.
+  Curve size_over_life;  // A factor; 1 without keys.
+
+ private:
+  float time_ = 0, owed_ = 0;
 
  public:
   ParticleEmitter() : Renderer(BoundsWatch::Marked) { shadows = ShadowCasting::Off; }
@@ -62,17 +78,13 @@ class ParticleEmitter : public Renderer {
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
+  void OnFieldsChanged() override { MarkBoundsChanged(); }
 
-  bool world_space = true;  // Otherwise the particles move with the object.
   bool play_on_enable = true, loop = true;
-  bool flat = false;  // They lie level, like marks on the ground, with the object's heading and scale.
-  float time_scale = 1;
-  Vector3 acceleration;  // In the world.
-  float drag = 0;        // The share of their speed that they lose in a second.
-  Curve size_over_life;  // A factor; 1 without keys.
-  float duration = 1;    // Seconds of one round.
-  float rate = 10;       // Particles a second.
-  int burst = 0;         // Particles at the start of each round.
+  bool flat = false;   // They lie level, like marks on the ground, with the object's heading and scale.
+  float duration = 1;  // Seconds of one round.
+  float rate = 10;     // Particles a second.
+  int burst = 0;       // Particles at the start of each round.
   int max_particles = 256;
   float radius = 0;   // Of the sphere in which they start.
   float spread = 25;  // Degrees off the axis; 180 is all around.
@@ -85,8 +97,8 @@ class ParticleEmitter : public Renderer {
   void RunClock(float elapsed);
   float SizeOf(const Particle& particle) const;
   Vector3 WorldPositionOf(const Particle& particle) const;
-  // Takes the box around the particles anew, which culling then finds ready. Culling measures it in every
-  // frame while there are particles, and without them only when the object moves.
+  // Takes the box around the particles anew, which culling then finds ready. Culling measures it again only
+  // when the box, or the space that it is in, changed, or the object moved.
   void Gather();
 
   Mesh mesh_;

@@ -80,15 +80,6 @@ void Renderer::OnLayerChanged() {
 
 void Renderer::OnPoseChanged() { MarkBoundsChanged(); }
 
-void Renderer::SetBoundsWatch(BoundsWatch watch) {
-  bounds_watch_ = watch;
-  if (!IsListed()) return;
-  CullSlot& slot = culling.slots[Place()];
-  slot.watch = watch;
-  slot.measured = false;
-  if (watch != BoundsWatch::EveryFrame) WatchPose(true);
-}
-
 void Renderer::MarkBoundsChanged() {
   if (IsListed()) culling.slots[Place()].measured = false;
 }

@@ -71,8 +71,6 @@ class Renderer : public Component, public Running<Renderer> {
  protected:
   void EmitMesh(const Mesh& mesh, const Matrix4& matrix, FunctionRef<void(const Draw&)> emit) const;
 
-  // While it runs.
-  void SetBoundsWatch(BoundsWatch watch);
   // For BoundsWatch::Marked: WorldBounds may give another answer than it last gave.
   void MarkBoundsChanged();
   // For BoundsWatch::Checked: whether what WorldBounds is made of, its object's pose apart, has changed since
