@@ -37,6 +37,7 @@ Placed Proxy::Present() {
     if (latest.solid && !BoxAround(*latest.solid, latest.offset).IsFinite()) latest = {};
     latest_turns = !IsExactlyIdentity(latest.offset.getBasis());
     latest_origin = latest.offset.getOrigin();
+    latest_shape = latest.solid.get();
   }
   const btTransform at = ToBullet(object.Position(), object.Rotation());
   // The same sums either way; the identity's turn is not read from the proxy.
@@ -44,7 +45,7 @@ Placed Proxy::Present() {
                           ? at * latest.offset
                           : btTransform(at.getBasis() * btMatrix3x3::getIdentity(), at(latest_origin));
   if (collider.Kind() == ColliderKind::Controller) world.getBasis().setIdentity();
-  return {latest.solid.get(), world};
+  return {latest_shape, world};
 }
 
 ColliderTree& ColliderTree::Instance() {
@@ -63,7 +64,7 @@ void ColliderTree::PlaceAtNextSync(Proxy& proxy) {
 void ColliderTree::Place(Proxy& proxy) {
   ++changes_;
   const Placed present = proxy.Present();
-  if (proxy.solid != proxy.latest.solid) {
+  if (proxy.solid.get() != proxy.latest_shape) {
     proxy.solid = proxy.latest.solid;
     proxy.extent = proxy.solid ? Extent(*proxy.solid) : Extent();
   }

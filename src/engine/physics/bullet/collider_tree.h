@@ -16,16 +16,18 @@ struct Proxy {
   bool IsPlaced() const { return tree != nullptr; }
 
   // What a query reads of every proxy that it passes comes first, to share a cache line. What a placement
-  // reads and writes follows, and of `latest` it reads the shape alone unless the offset turns: bones' hit
-  // boxes are placed again in every frame.
+  // reads and writes follows, and of `latest` it reads nothing unless the offset turns: bones' hit boxes are
+  // placed again in every frame.
   Collider& collider;
   Box bounds;
   LayerMask layer_bit = 0;
   bool is_trigger = false;  // As it was placed.
   bool latest_is_stale = true, latest_turns = false;
-  bool awaits_query = false, awaits_sync = false;
-  BoxTree* tree = nullptr;  // The one that holds `leaf`.
+  bool awaits_query = false;
+  BoxTree* tree = nullptr;                   // The one that holds `leaf`.
+  btCollisionShape* latest_shape = nullptr;  // Of latest.solid.
   BoxTree::LeafId leaf = BoxTree::kNoLeaf;
+  bool awaits_sync = false;
   Vector3 latest_scale;
   btVector3 latest_origin;  // Of latest.offset.
 
