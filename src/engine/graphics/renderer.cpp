@@ -52,6 +52,8 @@ const Ref<Material>& Renderer::OwnMaterial(int index) {
 }
 
 void Renderer::OnEnable() {
+  if (bounds_watch_ == BoundsWatch::MeshBounds && !dynamic_cast<MeshRenderer*>(this))
+    throw Error("only a mesh renderer's bounds are watched through its mesh");
   Enlist();
   const auto layer = static_cast<uint8_t>(Object().Layer());
   culling.slots.push_back({.layer = layer, .watch = bounds_watch_});
@@ -113,7 +115,7 @@ Bounds MeshRenderer::WorldBounds() const {
 
 // The mesh's own bounds are all that its world bounds take from it, whichever mesh it is and however it got
 // them.
-bool MeshRenderer::BoundsInputsChanged() {
+bool MeshRenderer::MeshBoundsChanged() {
   const Bounds bounds = mesh ? mesh->bounds : Bounds{};
   return std::exchange(measured_mesh_bounds_, bounds) != bounds;
 }

@@ -16,7 +16,7 @@ enum class ShadowCasting { Off, On, TwoSided, ShadowsOnly };
 enum class BoundsWatch : uint8_t {
   EveryFrame,  // It cannot tell, so they are measured in every frame.
   Marked,      // The renderer calls MarkBoundsChanged.
-  Checked,     // Culling asks BoundsInputsChanged in every frame.
+  MeshBounds,  // A mesh renderer's: culling compares its mesh's bounds with those that it measured.
 };
 
 // What culling reads of each renderer in every frame, side by side in the order of Renderer::All(), so that a
@@ -73,9 +73,6 @@ class Renderer : public Component, public Running<Renderer> {
 
   // For BoundsWatch::Marked: WorldBounds may give another answer than it last gave.
   void MarkBoundsChanged();
-  // For BoundsWatch::Checked: whether what WorldBounds is made of, its object's pose apart, has changed since
-  // the last call.
-  virtual bool BoundsInputsChanged() { return true; }
 
  private:
   friend LodGroup;
@@ -103,7 +100,7 @@ class MeshRenderer : public Renderer {
   // A new object that shows the mesh.
   static MeshRenderer& Create(Ref<Mesh> mesh, Ref<Material> material = {}, Handle<SceneObject> parent = {});
 
-  MeshRenderer() : Renderer(BoundsWatch::Checked) {}
+  MeshRenderer() : Renderer(BoundsWatch::MeshBounds) {}
 
   Bounds WorldBounds() const override;
   void EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) override;
@@ -111,7 +108,11 @@ class MeshRenderer : public Renderer {
   Ref<Mesh> mesh;
 
  private:
-  bool BoundsInputsChanged() override;
+  friend class Culler;
+
+  // Whether the mesh's bounds, whichever mesh it is, have changed since the last call. Culling calls it in
+  // every frame without reading the renderer's type, which lies in a line of its own.
+  bool MeshBoundsChanged();
 
   Bounds measured_mesh_bounds_;
 };

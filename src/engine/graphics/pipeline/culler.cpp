@@ -102,9 +102,10 @@ void Culler::FitCascades(const Camera& camera, const Quaternion& sun) {
 // The bounds that were measured last are kept unless they may have changed. Measuring reads the object's
 // pose, so that its next change is reported.
 const Bounds& Culler::MeasuredBounds(Renderer& renderer, CullSlot& slot) {
-  // Checked inputs are noted in every frame, also when the bounds are measured for another reason.
-  const bool changed = slot.watch == BoundsWatch::EveryFrame ||
-                       (slot.watch == BoundsWatch::Checked && renderer.BoundsInputsChanged());
+  // A mesh's bounds are noted in every frame, also when the bounds are measured for another reason.
+  const bool changed =
+      slot.watch == BoundsWatch::EveryFrame ||
+      (slot.watch == BoundsWatch::MeshBounds && static_cast<MeshRenderer&>(renderer).MeshBoundsChanged());
   if (changed || !slot.measured) {
     slot.bounds = renderer.WorldBounds();
     slot.measured = true;
