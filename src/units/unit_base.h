@@ -370,14 +370,15 @@ class UnitBase : public Tracked,
   bool has_excutor_ = false;
 
  private:
+  bool resetting_ = false;
+  bool m_bAutoGravityState = false, m_bEnabledAutoGravity = false, m_bUseGravity = false;
+
+  // The last line starts here. The late update of most units reads nothing else.
+  alignas(64) bool m_bValid = false;
+  bool m_bUseTemplate = false;
   // IsLocalPlayer's answer, while the registry's local player version is this.
   mutable bool is_local_player_ = false;
   mutable uint32_t local_player_version_ = 0;
-
-  // The last line starts here.
-  alignas(64) bool m_bValid = false;
-  bool m_bUseTemplate = false, resetting_ = false;
-  bool m_bAutoGravityState = false, m_bEnabledAutoGravity = false, m_bUseGravity = false;
   // The frame steps read these rather than the controllers, which lie all over the heap. One bit for each
   // slot:
   uint16_t occupied_slots_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigid_body.h"
 #include "movement/ground/lying_accord_terrain.h"
+#include "render/settings/game_global_setting.h"
 #include "render/view/camera_helper.h"
 #include "tests/units/units_test.h"
 #include "units/kinds/item_component.h"
@@ -151,6 +152,59 @@ TEST_F(Visuals, ScriptsHearOfEachLevelOfDetail) {
   CameraHelper::CameraPosition = {0, 0, 101};
   Step();
   EXPECT_EQ(Heard(), "0 1 2 5");
+}
+
+TEST_F(Visuals, CharactersAndOtherUnitsChangeTheirLevelOfDetailAtTheirOwnDistances) {
+  GameGlobalSetting::CharactorLODDistance2 = {1, 4, 9};
+  GameGlobalSetting::MonsterLODDistance2 = {16, 25, 36};
+  const UnitVisualBase& character = *Character(1).GetUnitVisual();
+  const UnitVisualBase& boar = *Thing(2, kBoar).GetUnitVisual();
+  const struct {
+    float distance;
+    EViewLOD character, boar;
+  } cases[] = {{0.5f, EViewLOD::LOD0, EViewLOD::LOD0},
+               {2.5f, EViewLOD::LOD2, EViewLOD::LOD0},
+               {4.5f, EViewLOD::InVisible, EViewLOD::LOD1},
+               {5.5f, EViewLOD::InVisible, EViewLOD::LOD2}};
+  for (const auto& [distance, character_lod, boar_lod] : cases) {
+    CameraHelper::CameraPosition = {0, 0, distance};
+    Step();
+    EXPECT_EQ(character.ViewLOD(), character_lod) << distance;
+    EXPECT_EQ(boar.ViewLOD(), boar_lod) << distance;
+  }
+}
+
+// A collision that has ended is forgotten at the next step, even if it began again meanwhile; the others
+// stay.
+TEST_F(Visuals, EndedCollisionsAreDroppedAtTheNextStep) {
+  Charactor& unit = Character(1);
+  UnitVisualBase& visual = *unit.GetUnitVisual();
+  unit.MainObj()->AddComponent<RigidBody>();
+  visual.InitCharacter();
+  SceneObject &wall = SceneObject::Create("Wall"), &rock = SceneObject::Create("Rock");
+  const auto touch = [](SceneObject& object) { return Collision{{}, object, {ContactPoint{}}}; };
+  const auto names = [&] {
+    std::string text;
+    for (const CollisionInfo& record : visual.GetCollisionInfos()) text += record.m_rSceneObj->Name() + " ";
+    return text;
+  };
+  visual.OnCollideEnter(touch(wall));
+  visual.OnCollideEnter(touch(rock));
+  Step();
+  EXPECT_EQ(names(), "Wall Rock ");
+
+  visual.OnCollideExit({{}, wall, {}});
+  EXPECT_EQ(names(), "Wall Rock ");
+  Step();
+  EXPECT_EQ(names(), "Rock ");
+
+  visual.OnCollideExit({{}, rock, {}});
+  visual.OnCollideStay(touch(rock));
+  Step();
+  EXPECT_EQ(names(), "");
+  visual.OnCollideEnter(touch(wall));
+  Step();
+  EXPECT_EQ(names(), "Wall ");
 }
 
 TEST_F(Visuals, CapsulesAndClonesGoWithTheirUnit) {

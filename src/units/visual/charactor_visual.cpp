@@ -17,7 +17,7 @@ namespace qx {
 
 int CharactorVisual::GetUnitVisualLayer() const { return GameLayer::LAYER_PLAYER; }
 
-Vector3 CharactorVisual::GetVisualLODDistance2() const { return GameGlobalSetting::CharactorLODDistance2; }
+CharactorVisual::CharactorVisual() { SetLODDistances2(GameGlobalSetting::CharactorLODDistance2); }
 
 void CharactorVisual::OnAvatarLoadOver() {
   m_bValid = true;

@@ -9,6 +9,8 @@ class CharactorMoveAnimAdepter;
 // An assembled avatar with an animation manager and a character controller.
 class CharactorVisual : public AvatarVisual {
  public:
+  CharactorVisual();
+
   void InitVisual(Handle<SceneObject> root_template, std::span<const Handle<SceneObject>> part_templates) {
     LoadAvatar(root_template, part_templates, true);
   }
@@ -20,7 +22,6 @@ class CharactorVisual : public AvatarVisual {
   void OnAvatarLoadOver() override;
   void OnVisualInitFailed() override;
   void OnReset() override;
-  Vector3 GetVisualLODDistance2() const override;
 
  private:
   void InitAnimation();

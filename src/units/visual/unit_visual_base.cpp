@@ -18,6 +18,8 @@ const Vector3 kHiddenBoneScale(0.01f);
 
 }  // namespace
 
+UnitVisualBase::UnitVisualBase() : lod_distances2_(&GameGlobalSetting::MonsterLODDistance2) {}
+
 void UnitVisualBase::Init(UnitBase* owner) {
   if (!owner) return Log::Error(" ERROR Init UnitVisualBase Owner is null");
   m_rOwner = owner;
@@ -25,6 +27,7 @@ void UnitVisualBase::Init(UnitBase* owner) {
   IsEnabledUnitLayer = true;
   m_VisualName = TypeInfo::Of(typeid(*owner)).name;
   m_lrCollisionList.clear();
+  collision_ended_ = false;
   OnInit();
 }
 
@@ -45,6 +48,7 @@ void UnitVisualBase::Reset() {
   ReleaseModels();
 
   m_lrCollisionList.clear();
+  collision_ended_ = false;
   m_lrChangePoseCallbackList.clear();
   PartDescriptionList.clear();
   BoneMotionDirectionMonitorList.clear();
@@ -82,7 +86,8 @@ void UnitVisualBase::Step(UnitBase& owner, int delta) {
       stepper = m_rOwner.Get();
   }
   if (stepper && UpdateViewLOD(*stepper)) stepper = m_rOwner.Get();
-  std::erase_if(m_lrCollisionList, [](const CollisionInfo& collision) { return collision.ended; });
+  if (std::exchange(collision_ended_, false))
+    std::erase_if(m_lrCollisionList, [](const CollisionInfo& collision) { return collision.ended; });
   if (stepper) UpdateVisible(*stepper);
 }
 
@@ -95,14 +100,12 @@ void UnitVisualBase::LateUpdate(int) {
 
 bool UnitVisualBase::UpdateViewLOD(const UnitBase& owner) {
   const Vector3 position = m_rMainObj ? m_rMainObj->Position() : owner.ClientPosition();
-  const EViewLOD lod = ViewLodAt(SqrLength(position - CameraHelper::CameraPosition), GetVisualLODDistance2());
+  const EViewLOD lod = ViewLodAt(SqrLength(position - CameraHelper::CameraPosition), *lod_distances2_);
   if (std::exchange(view_lod_, lod) == lod) return false;
   ViewLODChanged();
   m_rOwner->ViewLODChanged(lod);
   return true;
 }
-
-Vector3 UnitVisualBase::GetVisualLODDistance2() const { return GameGlobalSetting::MonsterLODDistance2; }
 
 void UnitVisualBase::UpdateVisible(const UnitBase& owner) {
   if (m_rMainObj && m_rMainObj->IsActiveSelf() != owner.IsVisible()) m_rMainObj->SetActive(owner.IsVisible());

@@ -21,6 +21,8 @@ class UnitVisualCollideAdept;
 // none.
 class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitVisualBase> {
  public:
+  UnitVisualBase();
+
   // Life cycle and frame steps (unit_visual_base.cpp)
 
   void Init(UnitBase* owner);
@@ -143,7 +145,9 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   virtual void OnDie() {}
   virtual void OnRevive() {}
   virtual void ViewLODChanged() {}
-  virtual Vector3 GetVisualLODDistance2() const;
+  // The squared distances at which its level of detail changes: one of the settings, which the kind chooses
+  // once.
+  void SetLODDistances2(const Vector3& limits2) { lod_distances2_ = &limits2; }
 
   // Decides what a model that has arrived, or failed to, becomes.
   virtual void OnLoadModelOver(const std::string& path, Handle<SceneObject> model, bool is_root_model) = 0;
@@ -159,9 +163,6 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
 
   // Goes up with each reset, so that a caller can tell whether a script has recycled the visual under it.
   uint32_t Generation() const { return generation_; }
-
-  Handle<SceneObject> m_rMainObj;
-  bool m_bValid = false;
 
  private:
   // With the owner that the handle leads to.
@@ -190,20 +191,35 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   void ClearHideBones();
   void ClearAttachedBodyBullet();
 
-  // What every frame step reads comes first.
+  // Beside the bases in the first cache line, which a frame step reads only to call OnUpdate.
+  uint32_t generation_ = 0;
+  int DefaultLayer = -1;  // The model's own layer, while the unit layer is on it.
   bool m_IsInitialized = false, m_bUseDefaultInstead = false, IsEnabledUnitLayer = true;
+  bool listens_to_child_groups_ = false;
+
+  // What the frame step of every visual reads fills the second line, and movement finds the main object and
+  // the owner there too.
+ protected:
+  alignas(64) Handle<SceneObject> m_rMainObj;
+
+ private:
+  Handle<UnitBase> m_rOwner;
+  const Vector3* lod_distances2_;
+  EViewLOD view_lod_ = EViewLOD::Max;
+
+ protected:
+  bool m_bValid = false;
+
+ private:
   bool has_frame_step_ =
       false;  // Most kinds have nothing to do in OnUpdate, and what they would read lies apart.
-  EViewLOD view_lod_ = EViewLOD::Max;
-  uint32_t generation_ = 0;
-  Handle<UnitBase> m_rOwner;
-  std::vector<CollisionInfo> m_lrCollisionList;
+  bool collision_ended_ = false;  // Some collision record may have ended since the last step.
+
   Handle<qx::CharacterController> m_rCharacterController;  // Movement asks for it in every step.
+  std::vector<CollisionInfo> m_lrCollisionList;
   std::vector<Handle<SceneObject>> HideBoneList;
   std::vector<UnitBoneMotionDirectionMonitor> BoneMotionDirectionMonitorList;
 
-  int DefaultLayer = -1;  // The model's own layer, while the unit layer is on it.
-  bool listens_to_child_groups_ = false;
   std::string m_VisualName;
   std::vector<Handle<SceneObject>> LoadedModelList;
   Handle<GameModelExtraInfo> model_extra_info_;

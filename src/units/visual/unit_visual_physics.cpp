@@ -101,6 +101,7 @@ void UnitVisualBase::OnCollideExit(const Collision& collision) {
   if (!record) return;
   record->SetInvalid();
   record->ended = true;
+  collision_ended_ = true;
 }
 
 }  // namespace qx
