@@ -125,7 +125,7 @@ class UnitBase : public Tracked,
     const ActorState* record = FindUnitState(type);
     return record && record->IsActorHaveState(flag);
   }
-  bool HasState(MoveStateType flag) const { return HasState(StateType::MoveState, flag); }
+  bool HasState(MoveStateType flag) const { return ActorState::IsOn(move_flags_, flag); }
   bool HasState(BodyStateType flag) const { return ActorState::IsOn(body_flags_, flag); }
   bool HasState(PoseStateType flag) const { return HasState(StateType::PoseState, flag); }
   void SetState(MoveStateType flag, bool on) { GetUnitState(StateType::MoveState)->SetActorState(flag, on); }
@@ -356,10 +356,11 @@ class UnitBase : public Tracked,
   UnitTypeDefine m_utdUnitType = UnitTypeDefine::None;
 
   // What the frame steps read lies in the last two cache lines, and the first fields of a kind share the
-  // second. The late update reads both, so the next update finds them still in the cache.
+  // second. The late update of most units reads the last only.
 
-  // The body record's flags, which the visual's step asks for in every frame; zero while there is no record.
-  uint64_t body_flags_ = 0;
+  // The body record's flags, which the visual's step asks for in every frame, and the move record's, which
+  // movement asks for; zero while there is no record.
+  uint64_t body_flags_ = 0, move_flags_ = 0;
 
  protected:
   // The kinds that have them fill them in. Here, rather than among the kinds' own fields, because every step

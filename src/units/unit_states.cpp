@@ -65,6 +65,7 @@ ActorState* UnitBase::GetUnitState(StateType type) {
   slot = GameUtil::GetValidPoolObject<ActorState>();
   slot->ClearActorState();
   if (type == StateType::BodyState) slot->MirrorInto(&body_flags_);
+  if (type == StateType::MoveState) slot->MirrorInto(&move_flags_);
   return slot.get();
 }
 
@@ -122,6 +123,8 @@ void UnitBase::UpdateMoveState(const Vector3& delta, uint32_t order) {
 
 void UnitBase::ClearUnitMoveState() {
   using enum MoveStateType;
+  // Units that stand still clear them in every frame, and the record lies apart.
+  if (!(HasState(Foward) || HasState(Back) || HasState(ShiftLeft) || HasState(ShiftRight))) return;
   ActorState* move = FindUnitState(StateType::MoveState);
   if (!move) return;
   for (const MoveStateType flag : {Foward, Back, ShiftLeft, ShiftRight}) move->SetActorState(flag, false);

@@ -110,6 +110,29 @@ TEST_F(States, TheModelFollowsTheBodyRecordHoweverItIsWritten) {
   EXPECT_FALSE(logs.IsVisible());
 }
 
+// The unit keeps a copy of its move flags too: standing still clears what was set on the record itself, and a
+// record that the unit has let go of speaks no more for it.
+TEST_F(States, TheMoveFlagsFollowTheMoveRecordHoweverItIsWritten) {
+  Charactor& unit = Create<Charactor>(1, {});
+  ActorState& move = *unit.GetUnitState(StateType::MoveState);
+  for (const MoveStateType flag : {Foward, Back, ShiftLeft, ShiftRight}) {
+    move.SetActorState(flag, true);
+    EXPECT_TRUE(unit.HasState(flag));
+    unit.ClearUnitMoveState();
+    EXPECT_FALSE(move.IsActorHaveState(flag));
+    EXPECT_FALSE(unit.HasState(flag));
+  }
+  move.SetActorState(MoveStateType::Run, true);
+  unit.ClearUnitMoveState();
+  EXPECT_TRUE(unit.HasState(MoveStateType::Run));
+
+  const std::shared_ptr<ActorState> kept = move.shared_from_this();
+  Units().RecycleUnit(&unit);
+  kept->SetActorState(Foward, true);
+  EXPECT_FALSE(unit.HasState(Foward));
+  EXPECT_FALSE(unit.HasState(MoveStateType::Run));
+}
+
 // The unit looks at its queue only while it knows that the queue has something.
 TEST_F(States, AQueuedColliderCalculationIsTakenOnceThePosesHaveReachedPhysics) {
   UnitBase& unit = Create<Charactor>(1, {});

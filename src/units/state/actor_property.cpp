@@ -17,7 +17,7 @@ static_assert(static_cast<int>(ActPropDef::WaterDepth) == 53, "scripts know the 
 
 void ActorProperty::SetActorProperty(ActPropDef id, float value, bool notify) {
   if (!IsDefValid(id)) return;
-  const float old_value = std::exchange(m_afProperties[static_cast<size_t>(id)], value);
+  const float old_value = std::exchange(m_afProperties[SlotOf(id)], value);
   if (notify) m_dOnChangeCallback(id, old_value, value);
 }
 

@@ -30,7 +30,10 @@ enum class ActPropDef {
 
 // A unit's tunable figures. Speeds are thousandths of a metre a second. Invalid ids read as 0 and are not
 // stored.
-class ActorProperty : public std::enable_shared_from_this<ActorProperty> {
+//
+// Each frame of a unit that moves reads a few of them, and those of its animation a few more: they are stored
+// first, so that a monster's frame reads one cache line of them and a character's two.
+class alignas(64) ActorProperty : public std::enable_shared_from_this<ActorProperty> {
  public:
   using OnPropertyChanged = Callback<void(ActPropDef id, float old_value, float new_value)>;
 
@@ -40,9 +43,7 @@ class ActorProperty : public std::enable_shared_from_this<ActorProperty> {
 
   // With `notify`, the callback hears of it even if the value is the same. True and false are 1 and 0.
   void SetActorProperty(ActPropDef id, float value, bool notify = true);
-  float GetActorPropertyF(ActPropDef id) const {
-    return IsDefValid(id) ? m_afProperties[static_cast<size_t>(id)] : 0;
-  }
+  float GetActorPropertyF(ActPropDef id) const { return IsDefValid(id) ? m_afProperties[SlotOf(id)] : 0; }
   // Forgives rounding: 2.8 reads as 3.
   int GetActorPropertyI(ActPropDef id) const {
     const float value = GetActorPropertyF(id);
@@ -64,9 +65,36 @@ class ActorProperty : public std::enable_shared_from_this<ActorProperty> {
   void Reset();
 
  private:
+  static constexpr size_t kCount = static_cast<size_t>(ActPropDef::Count);
+  // Where each is stored: first those of moving, then those of animating, then the others in order.
+  static constexpr std::array<uint8_t, kCount> kSlots = [] {
+    using enum ActPropDef;
+    // clang-format off
+    constexpr ActPropDef kFirst[] = {
+        CurMoveSpeed, MaxMoveSpeed, MoveAccelerate, MoveDesc, MoveGear, MaxMoveSpeedByAnim, ShiftGear,
+        CurShiftSpeed, VisualRotLerpSpeed, ShowAnimAdepterLog, DirXYForbackImmedChangeGate, DirXYNearlySameGate,
+        DirXYLerpSpeed, DirXYReleaseSustain, ForbackAngleGate, ForbackLerpTime, RushAngleGate, RushGearGate,
+        RushAngle, PoseSpeedLerpTime, SlopeMinAngle, SlopeMaxAngle, SlopeUpMul, SlopeDownMul, SlopeOffAngleGate,
+        MaxShiftSpeed};
+    // clang-format on
+    std::array<uint8_t, kCount> slots{};
+    std::array<bool, kCount> placed{};
+    uint8_t next = 0;
+    for (const ActPropDef id : kFirst) {
+      slots[static_cast<size_t>(id)] = next++;
+      placed[static_cast<size_t>(id)] = true;
+    }
+    for (size_t id = 0; id < kCount; ++id) {
+      if (!placed[id]) slots[id] = next++;
+    }
+    if (next != kCount) throw "a property is listed twice";
+    return slots;
+  }();
+  static constexpr size_t SlotOf(ActPropDef id) { return kSlots[static_cast<size_t>(id)]; }
+
   void FillDefaultValue();
 
-  std::array<float, static_cast<size_t>(ActPropDef::Count)> m_afProperties{};
+  std::array<float, kCount> m_afProperties{};
   OnPropertyChanged m_dOnChangeCallback;
 };
 
