@@ -174,6 +174,35 @@ TEST_F(Visuals, CharactersAndOtherUnitsChangeTheirLevelOfDetailAtTheirOwnDistanc
   }
 }
 
+// The level of detail follows the model whatever moves it, even if something else reads its pose first or
+// another visual watches it.
+TEST_F(Visuals, TheLevelOfDetailFollowsTheModelWhateverMovesIt) {
+  CameraHelper::CameraPosition = kZero;
+  const WorldUnit& boar = Thing(1, kBoar);
+  const UnitVisualBase& visual = *boar.GetUnitVisual();
+  SceneObject& model = *boar.MainObj();
+  SceneObject& pedestal = SceneObject::Create("Pedestal");
+  const auto lod_after = [&](const std::function<void()>& move) {
+    move();
+    Step();
+    return visual.ViewLOD();
+  };
+  EXPECT_EQ(lod_after([] {}), EViewLOD::LOD0);
+  EXPECT_EQ(lod_after([&] { model.SetPosition({0, 0, 30}); }), EViewLOD::LOD1);
+  EXPECT_EQ(lod_after([] {}), EViewLOD::LOD1);
+  EXPECT_EQ(lod_after([&] { model.SetPosition({0, 0, 60}), (void)model.Position(); }), EViewLOD::LOD2);
+  EXPECT_EQ(lod_after([&] { model.SetParent(pedestal), pedestal.SetPosition({0, 0, -50}); }), EViewLOD::LOD0);
+  EXPECT_EQ(lod_after([&] { pedestal.SetEulerAngles({0, 180, 0}); }), EViewLOD::InVisible);
+  EXPECT_EQ(lod_after([&] { model.SetLocalPosition({0, 0, 20}); }), EViewLOD::LOD2);
+  EXPECT_EQ(lod_after([&] { model.SetParent(nullptr); }), EViewLOD::LOD2);
+  UnitVisualBase& other = *Thing(2, kBoar).GetUnitVisual();
+  const auto watched_by_other = [&] { model.GetComponent<UnitVisualMapping>()->WatchPoseFor(other); };
+  EXPECT_EQ(lod_after([&] { watched_by_other(), model.SetPosition({0, 0, 30}); }), EViewLOD::LOD1);
+  EXPECT_EQ(lod_after([&] { model.GetComponent<UnitVisualMapping>()->DestroyNow(); }), EViewLOD::LOD1);
+  EXPECT_EQ(lod_after([&] { model.SetPosition({0, 0, 1}); }), EViewLOD::LOD0);
+  EXPECT_EQ(lod_after([&] { model.SetPosition({0, 0, 40}); }), EViewLOD::LOD1);
+}
+
 // A collision that has ended is forgotten at the next step, even if it began again meanwhile; the others
 // stay.
 TEST_F(Visuals, EndedCollisionsAreDroppedAtTheNextStep) {

@@ -17,7 +17,7 @@ namespace qx {
 
 int CharactorVisual::GetUnitVisualLayer() const { return GameLayer::LAYER_PLAYER; }
 
-CharactorVisual::CharactorVisual() { SetLODDistances2(GameGlobalSetting::CharactorLODDistance2); }
+CharactorVisual::CharactorVisual() { UseCharacterLODDistances(); }
 
 void CharactorVisual::OnAvatarLoadOver() {
   m_bValid = true;

@@ -3,6 +3,7 @@
 #include "engine/base/ordered_map.h"
 #include "engine/reflection/declare.h"
 #include "units/unit_base.h"
+#include "units/visual/unit_visual_base.h"
 
 namespace qx {
 namespace {
@@ -81,6 +82,21 @@ void UnitAnimatorMap::Clear() { AnimatorUnitMapping().clear(); }
 
 QX_TYPE(UnitVisualMapping, Component) {}
 
+// A visual that goes on keeping the pose would keep it wrongly, so it must look for a mapping again.
+UnitVisualMapping::~UnitVisualMapping() {
+  if (UnitVisualBase* visual = pose_watcher_.Get()) visual->OnMainPoseUnwatched();
+}
+
 void UnitVisualMapping::SetUnit(UnitBase* unit) { unit_ = unit; }
+
+void UnitVisualMapping::WatchPoseFor(UnitVisualBase& visual) {
+  UnitVisualBase* before = std::exchange(pose_watcher_, visual).Get();
+  if (before && before != &visual) before->OnMainPoseUnwatched();
+  WatchPose(true);
+}
+
+void UnitVisualMapping::OnPoseChanged() {
+  if (UnitVisualBase* visual = pose_watcher_.Get()) visual->OnMainPoseChanged();
+}
 
 }  // namespace qx

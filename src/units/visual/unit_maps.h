@@ -7,6 +7,7 @@ namespace qx {
 class Animator;
 class Collider;
 class UnitBase;
+class UnitVisualBase;
 
 // Physics reports colliders, and the game needs units. Null arguments do nothing.
 class UnitColliderMap {
@@ -43,11 +44,21 @@ class UnitAnimatorMap {
 // On the main object of a unit's model, for those who search upwards from a collider or a bone.
 class UnitVisualMapping : public Component {
  public:
+  ~UnitVisualMapping() override;
+
   UnitBase* Unit() const { return unit_.Get(); }
   void SetUnit(UnitBase* unit);
 
+  // From now on the visual hears whenever the object's world pose changes, until another visual asks. The one
+  // before hears that it is no longer told.
+  void WatchPoseFor(UnitVisualBase& visual);
+
+ protected:
+  void OnPoseChanged() override;
+
  private:
   Handle<UnitBase> unit_;
+  Handle<UnitVisualBase> pose_watcher_;
 };
 
 }  // namespace qx

@@ -18,11 +18,10 @@ const Vector3 kHiddenBoneScale(0.01f);
 
 }  // namespace
 
-UnitVisualBase::UnitVisualBase() : lod_distances2_(&GameGlobalSetting::MonsterLODDistance2) {}
-
 void UnitVisualBase::Init(UnitBase* owner) {
   if (!owner) return Log::Error(" ERROR Init UnitVisualBase Owner is null");
   m_rOwner = owner;
+  owner_serial_ = owner->Life().Serial();
   m_bValid = m_IsInitialized = false;
   IsEnabledUnitLayer = true;
   m_VisualName = TypeInfo::Of(typeid(*owner)).name;
@@ -53,6 +52,7 @@ void UnitVisualBase::Reset() {
   PartDescriptionList.clear();
   BoneMotionDirectionMonitorList.clear();
   m_rOwner = nullptr;
+  owner_serial_ = main_position_of_ = 0;
   m_rMainObj = nullptr;
   m_rRigidBody = nullptr;
   m_rCharacterController = nullptr;
@@ -71,7 +71,7 @@ void UnitVisualBase::Update(int delta) {
 
 void UnitVisualBase::UpdateByOwner(UnitBase& owner, int delta) {
   // The same serial is the same object, and this one lives.
-  if (m_rOwner.Life().Serial() != owner.Life().Serial()) return Update(delta);
+  if (owner_serial_ != owner.Life().Serial()) return Update(delta);
   Step(owner, delta);
 }
 
@@ -82,8 +82,7 @@ void UnitVisualBase::Step(UnitBase& owner, int delta) {
     const uint32_t generation = generation_;
     OnUpdate(delta);
     // What it reached may have recycled the visual, or handed it to another unit.
-    if (generation_ != generation || m_rOwner.Life().Serial() != owner.Life().Serial())
-      stepper = m_rOwner.Get();
+    if (generation_ != generation || owner_serial_ != owner.Life().Serial()) stepper = m_rOwner.Get();
   }
   if (stepper && UpdateViewLOD(*stepper)) stepper = m_rOwner.Get();
   if (std::exchange(collision_ended_, false))
@@ -99,12 +98,30 @@ void UnitVisualBase::LateUpdate(int) {
 }
 
 bool UnitVisualBase::UpdateViewLOD(const UnitBase& owner) {
-  const Vector3 position = m_rMainObj ? m_rMainObj->Position() : owner.ClientPosition();
-  const EViewLOD lod = ViewLodAt(SqrLength(position - CameraHelper::CameraPosition), *lod_distances2_);
+  const Vector3 position = m_rMainObj ? MainPosition() : owner.ClientPosition();
+  const Vector3& limits2 = character_lod_distances_ ? GameGlobalSetting::CharactorLODDistance2
+                                                    : GameGlobalSetting::MonsterLODDistance2;
+  const EViewLOD lod = ViewLodAt(SqrLength(position - CameraHelper::CameraPosition), limits2);
   if (std::exchange(view_lod_, lod) == lod) return false;
   ViewLODChanged();
   m_rOwner->ViewLODChanged(lod);
   return true;
+}
+
+const Vector3& UnitVisualBase::MainPosition() {
+  const uint64_t serial = m_rMainObj.Life().Serial();
+  if (main_position_of_ == serial) return main_position_;
+  main_position_ = m_rMainObj->Position();
+  if (watched_main_ != serial) {
+    // Only a model that has loaded has a mapping. Without one the position is read in every frame.
+    if (const auto mapping = m_rMainObj->GetComponent<UnitVisualMapping>()) {
+      mapping->WatchPoseFor(*this);
+      watched_main_ = serial;
+    }
+  }
+  // Reading the position has made its pose fresh, so that the next change reaches the mapping.
+  if (watched_main_ == serial) main_position_of_ = serial;
+  return main_position_;
 }
 
 void UnitVisualBase::UpdateVisible(const UnitBase& owner) {

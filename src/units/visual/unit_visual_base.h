@@ -21,8 +21,6 @@ class UnitVisualCollideAdept;
 // none.
 class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitVisualBase> {
  public:
-  UnitVisualBase();
-
   // Life cycle and frame steps (unit_visual_base.cpp)
 
   void Init(UnitBase* owner);
@@ -47,6 +45,10 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   Handle<SceneObject> MainObj() const { return m_rMainObj; }
   Handle<SceneObject> MainTransform() const { return m_rMainObj; }
   EViewLOD ViewLOD() const { return view_lod_; }
+  // From the mapping on the main object, which the visual asks to tell it of changes once it has kept the
+  // object's world position.
+  void OnMainPoseChanged() { main_position_of_ = 0; }
+  void OnMainPoseUnwatched() { main_position_of_ = watched_main_ = 0; }
   Handle<GameModelExtraInfo> ModelExtraInfo() const { return model_extra_info_; }
 
   // Without a model these read and write the owner's logic pose. The setter takes server coordinates.
@@ -145,9 +147,8 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   virtual void OnDie() {}
   virtual void OnRevive() {}
   virtual void ViewLODChanged() {}
-  // The squared distances at which its level of detail changes: one of the settings, which the kind chooses
-  // once.
-  void SetLODDistances2(const Vector3& limits2) { lod_distances2_ = &limits2; }
+  // Its level of detail changes at the distances that are set for characters, not at those of other units.
+  void UseCharacterLODDistances() { character_lod_distances_ = true; }
 
   // Decides what a model that has arrived, or failed to, becomes.
   virtual void OnLoadModelOver(const std::string& path, Handle<SceneObject> model, bool is_root_model) = 0;
@@ -169,6 +170,9 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   void Step(UnitBase& owner, int delta);
   // True if it has told others of a new level, who may have done anything since.
   bool UpdateViewLOD(const UnitBase& owner);
+  // Kept while the pose stays, which most do: what a level of detail is chosen by need not be read from the
+  // object in every frame.
+  const Vector3& MainPosition();
   void UpdateVisible(const UnitBase& owner);
   void SetUnitVisualLayer();
   void ResetUnitVisualLayer();
@@ -197,14 +201,15 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   bool m_IsInitialized = false, m_bUseDefaultInstead = false, IsEnabledUnitLayer = true;
   bool listens_to_child_groups_ = false;
 
-  // What the frame step of every visual reads fills the second line, and movement finds the main object and
-  // the owner there too.
+  // What the frame step of every visual reads fills the second line.
  protected:
   alignas(64) Handle<SceneObject> m_rMainObj;
 
  private:
-  Handle<UnitBase> m_rOwner;
-  const Vector3* lod_distances2_;
+  uint64_t owner_serial_ = 0;  // Of m_rOwner: the unit that steps it need not be asked whether it lives.
+  // The serial of the main object whose world position main_position_ is, or 0. Its mapping resets it.
+  uint64_t main_position_of_ = 0;
+  Vector3 main_position_;
   EViewLOD view_lod_ = EViewLOD::Max;
 
  protected:
@@ -214,8 +219,12 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   bool has_frame_step_ =
       false;  // Most kinds have nothing to do in OnUpdate, and what they would read lies apart.
   bool collision_ended_ = false;  // Some collision record may have ended since the last step.
+  bool character_lod_distances_ = false;
 
-  Handle<qx::CharacterController> m_rCharacterController;  // Movement asks for it in every step.
+  // Movement reads these two in every step.
+  Handle<qx::CharacterController> m_rCharacterController;
+  Handle<UnitBase> m_rOwner;
+  uint64_t watched_main_ = 0;  // The serial of the last main object whose mapping it has asked to watch.
   std::vector<CollisionInfo> m_lrCollisionList;
   std::vector<Handle<SceneObject>> HideBoneList;
   std::vector<UnitBoneMotionDirectionMonitor> BoneMotionDirectionMonitorList;
