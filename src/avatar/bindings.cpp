@@ -2,6 +2,8 @@
 #include "avatar/avatar_visual.h"
 #include "avatar/bake_blend_shape.h"
 #include "avatar/bone_binder.h"
+#include "avatar/create_role_helper.h"
+#include "avatar/create_role_ik.h"
 #include "avatar/face_assets.h"
 #include "avatar/model_info.h"
 #include "engine/lua/binder.h"
@@ -76,12 +78,29 @@ void BindFace() {
       .Method("UpdateBaseColor", &Face::UpdateBaseColor);
 }
 
+void BindCreationScreen() {
+  using Helper = CreateRoleHelper;
+  lua::Class<Helper>("CreateRoleHelper")
+      .New<>()
+      .Static("SetCopyBuffer", &Helper::SetCopyBuffer)
+      .Static("TryParseHtmlString", &Helper::TryParseHtmlString)
+      .Static("ToHtmlStringRGB", &Helper::ToHtmlStringRGB)
+      .Static("ToHtmlStringRGBA", &Helper::ToHtmlStringRGBA)
+      .Static("Encrypt", &Helper::Encrypt)
+      .Static("Decrypt", &Helper::Decrypt);
+
+  lua::Class<CreateRoleIK>("CreateRoleIK")
+      .Method("SetLookObj", &CreateRoleIK::SetLookObj)
+      .Method("SetIKActive", &CreateRoleIK::SetIKActive);
+}
+
 }  // namespace
 
 void RegisterAvatar() {
   BindModelLists();
   BindAssembly();
   BindFace();
+  BindCreationScreen();
 }
 
 }  // namespace qx

@@ -36,6 +36,9 @@ QX_TYPE(LookAtSolver, IkSolver) {
       .Field("eyes", &LookAtSolver::eyes);
   type.Field("bodyWeight", &LookAtSolver::body_weight).Field("headWeight", &LookAtSolver::head_weight);
   type.Field("eyesWeight", &LookAtSolver::eyes_weight).Field("clampWeight", &LookAtSolver::clamp_weight);
+  type.Field("headClampWeight", &LookAtSolver::head_clamp_weight)
+      .Field("eyesClampWeight", &LookAtSolver::eyes_clamp_weight)
+      .Field("fixTransforms", &LookAtSolver::fix_transforms);
 }
 
 namespace {
@@ -124,17 +127,51 @@ void LimbSolver::Solve() {
   if (!IsNegligibleTurn(turned * Inverse(end->Rotation()))) end->SetRotation(turned);
 }
 
+void LookAtSolver::OnStart() {
+  for (const auto* bones : {&spine, &eyes})
+    for (const Handle<SceneObject>& bone : *bones)
+      if (bone) RestOf(*bone);
+  if (head) RestOf(*head);
+}
+
+const LookAtSolver::Rest& LookAtSolver::RestOf(SceneObject& bone) {
+  for (const Rest& rest : rests_)
+    if (rest.bone == Handle<SceneObject>(bone)) return rest;
+  return rests_.emplace_back(Rest{bone, bone.LocalPosition(), bone.LocalRotation()});
+}
+
+void LookAtSolver::FixTransform(SceneObject& bone) {
+  const Rest& rest = RestOf(bone);
+  bone.SetLocalPosition(rest.position);
+  bone.SetLocalRotation(rest.rotation);
+}
+
 void LookAtSolver::Solve() {
-  if (!target || !head || !(position_weight > 0)) return;
-  const Vector3 goal =
-      ReachableGoal(head->Position(), head->Forward(), target->Position(), position_weight, clamp_weight);
-  for (const Handle<SceneObject>& bone : spine) {
-    if (bone)
-      Swing(*bone, head->Forward(), goal - head->Position(), body_weight / static_cast<float>(spine.size()));
+  if (fix_transforms) {
+    for (const auto* bones : {&spine, &eyes})
+      for (const Handle<SceneObject>& bone : *bones)
+        if (bone) FixTransform(*bone);
+    if (head) FixTransform(*head);
   }
-  Swing(*head, head->Forward(), goal - head->Position(), head_weight);
+  const std::optional<Vector3> aim = target ? std::optional(target->Position()) : target_position;
+  if (!aim || !(position_weight > 0)) return;
+  if (head) {
+    const Vector3 goal =
+        ReachableGoal(head->Position(), head->Forward(), *aim, position_weight, clamp_weight);
+    for (const Handle<SceneObject>& bone : spine) {
+      if (bone)
+        Swing(*bone, head->Forward(), goal - head->Position(),
+              body_weight / static_cast<float>(spine.size()));
+    }
+    const Vector3 head_goal =
+        ReachableGoal(head->Position(), head->Forward(), *aim, position_weight, head_clamp_weight);
+    Swing(*head, head->Forward(), head_goal - head->Position(), head_weight);
+  }
   for (const Handle<SceneObject>& eye : eyes) {
-    if (eye) Swing(*eye, eye->Forward(), goal - eye->Position(), eyes_weight);
+    if (!eye) continue;
+    const Vector3 goal =
+        ReachableGoal(eye->Position(), eye->Forward(), *aim, position_weight, eyes_clamp_weight);
+    Swing(*eye, eye->Forward(), goal - eye->Position(), eyes_weight);
   }
 }
 

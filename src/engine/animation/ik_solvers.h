@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/math/quaternion.h"
 #include "engine/reflection/declaration.h"
 #include "engine/scene/scene_object.h"
@@ -60,15 +62,33 @@ class LimbSolver : public IkSolver {
   float bend_weight = 1;
 };
 
-// Turns spine, head and eyes towards the target. Each looks along its own z axis.
+// Turns spine, head and eyes towards the target, or towards `target_position` while there is no target
+// object. Each looks along its own z axis. Without a head, the eyes turn alone.
 class LookAtSolver : public IkSolver {
  public:
+  void OnStart() override;
   void Solve() override;
+  // Puts the bone back in the local pose that it had when the solver first met it.
+  void FixTransform(SceneObject& bone);
 
   std::vector<Handle<SceneObject>> spine, eyes;
   Handle<SceneObject> head;
+  std::optional<Vector3> target_position;
   float body_weight = 0.3f, head_weight = 0.7f, eyes_weight = 1;
-  float clamp_weight = 0.5f;  // As for the aim solver.
+  float clamp_weight = 0.5f;  // As for the aim solver; the head and the eyes have their own.
+  float head_clamp_weight = 0.5f, eyes_clamp_weight = 0.5f;
+  // Each solve starts from the bones' first poses, for bones that nothing else poses again every frame.
+  bool fix_transforms = false;
+
+ private:
+  struct Rest {
+    Handle<SceneObject> bone;
+    Vector3 position;
+    Quaternion rotation;
+  };
+  const Rest& RestOf(SceneObject& bone);
+
+  std::vector<Rest> rests_;
 };
 
 }  // namespace qx

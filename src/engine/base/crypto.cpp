@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -97,6 +98,97 @@ bool IsValidSignature(ByteView public_key, ByteView message, ByteView signature)
   return key && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
          EVP_DigestVerify(context.get(), signature.data(), signature.size(), message.data(),
                           message.size()) == 1;
+}
+
+namespace {
+
+const EVP_CIPHER* AesEcb(ByteView key) {
+  switch (key.size()) {
+    case 16:
+      return EVP_aes_128_ecb();
+    case 24:
+      return EVP_aes_192_ecb();
+    case 32:
+      return EVP_aes_256_ecb();
+    default:
+      throw Error("an AES key has 16, 24 or 32 bytes, not {}", key.size());
+  }
+}
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+std::optional<Bytes> RunAes(ByteView key, ByteView input, bool encrypt) {
+  const EVP_CIPHER* cipher = AesEcb(key);
+  CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  Check(EVP_CipherInit_ex(context.get(), cipher, nullptr, key.data(), nullptr, encrypt ? 1 : 0),
+        "starting AES");
+  Bytes output(input.size() + 16);
+  int written = 0, last = 0;
+  if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(),
+                       static_cast<int>(input.size())) != 1 ||
+      EVP_CipherFinal_ex(context.get(), output.data() + written, &last) != 1) {
+    if (encrypt) throw Error("AES failed");
+    return std::nullopt;
+  }
+  output.resize(static_cast<size_t>(written + last));
+  return output;
+}
+
+constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+}  // namespace
+
+Bytes AesEcbEncrypt(ByteView key, ByteView plain) { return *RunAes(key, plain, true); }
+
+std::optional<Bytes> AesEcbDecrypt(ByteView key, ByteView cipher) {
+  if (cipher.empty() || cipher.size() % 16 != 0) {
+    AesEcb(key);  // A bad key is still an error.
+    return std::nullopt;
+  }
+  return RunAes(key, cipher, false);
+}
+
+std::string Base64Encode(ByteView bytes) {
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t count = std::min<size_t>(3, bytes.size() - i);
+    uint32_t group = uint32_t{bytes[i]} << 16;
+    if (count > 1) group |= uint32_t{bytes[i + 1]} << 8;
+    if (count > 2) group |= bytes[i + 2];
+    for (size_t digit = 0; digit < 4; ++digit)
+      text += digit <= count ? kBase64Digits[(group >> (18 - 6 * digit)) & 63] : '=';
+  }
+  return text;
+}
+
+std::optional<Bytes> Base64Decode(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  Bytes bytes;
+  bytes.reserve(text.size() / 4 * 3);
+  for (size_t i = 0; i < text.size(); i += 4) {
+    const bool last = i + 4 == text.size();
+    const size_t padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
+    uint32_t group = 0;
+    for (size_t digit = 0; digit < 4; ++digit) {
+      const int value = digit >= 4 - padding ? 0 : Base64Value(text[i + digit]);
+      if (value < 0) return std::nullopt;
+      group = group << 6 | static_cast<uint32_t>(value);
+    }
+    bytes.push_back(static_cast<uint8_t>(group >> 16));
+    if (padding < 2) bytes.push_back(static_cast<uint8_t>(group >> 8));
+    if (padding < 1) bytes.push_back(static_cast<uint8_t>(group));
+  }
+  return bytes;
 }
 
 }  // namespace qx

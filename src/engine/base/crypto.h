@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/base/bytes.h"
 
@@ -36,5 +38,15 @@ constexpr size_t kSigningKeySize = 32, kSignatureSize = 64;
 Bytes PublicKeyOf(ByteView private_key);
 Bytes Sign(ByteView private_key, ByteView message);
 bool IsValidSignature(ByteView public_key, ByteView message, ByteView signature);
+
+// AES in ECB mode with PKCS#7 padding. The key has 16, 24 or 32 bytes; any other size throws. Deciphering
+// gives nothing for bytes that are not a whole number of blocks or whose padding is wrong.
+Bytes AesEcbEncrypt(ByteView key, ByteView plain);
+std::optional<Bytes> AesEcbDecrypt(ByteView key, ByteView cipher);
+
+// Standard Base64, with "+", "/" and "=" padding, and no line breaks. Decoding gives nothing for any other
+// text.
+std::string Base64Encode(ByteView bytes);
+std::optional<Bytes> Base64Decode(std::string_view text);
 
 }  // namespace qx

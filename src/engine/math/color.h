@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/math/vector.h"
 
@@ -37,5 +40,11 @@ struct Color32 {
   Color ToColor() const { return Color::FromVector(Vector4(r, g, b, a) / 255.0f); }
   bool operator==(const Color32&) const = default;
 };
+
+// HTML colour text: "#" and three, four, six or eight hexadecimal digits (the last ones alpha), or one of the
+// common colour names. Case does not matter; nothing else is read.
+std::optional<Color> ParseHtmlColor(std::string_view text);
+// Upper-case digits without "#": six, or eight with alpha. Channels are clamped to 0..1 first.
+std::string HtmlColorText(const Color& color, bool with_alpha);
 
 }  // namespace qx
