@@ -5,7 +5,9 @@
 #include "avatar/create_role_helper.h"
 #include "avatar/create_role_ik.h"
 #include "avatar/face_assets.h"
+#include "avatar/head_icon_manager.h"
 #include "avatar/model_info.h"
+#include "engine/graphics/texture.h"
 #include "engine/lua/binder.h"
 #include "units/unit_base.h"
 
@@ -88,6 +90,11 @@ void BindCreationScreen() {
       .Static("ToHtmlStringRGBA", &Helper::ToHtmlStringRGBA)
       .Static("Encrypt", &Helper::Encrypt)
       .Static("Decrypt", &Helper::Decrypt);
+
+  lua::Class<HeadIconManager>("HeadIconManager")
+      .Static("Init", &HeadIconManager::Init)
+      .Static("GetHeadIcon", &HeadIconManager::GetHeadIcon)
+      .Static("CaptureCamera", &HeadIconManager::CaptureCamera);
 
   lua::Class<CreateRoleIK>("CreateRoleIK")
       .Method("SetLookObj", &CreateRoleIK::SetLookObj)
