@@ -1,8 +1,11 @@
 #include "avatar/bake_blend_shape.h"
 
 #include "avatar/body_part_identify.h"
+#include "avatar/create_role_helper.h"
 #include "avatar/face_assets.h"
 #include "core/log_subsystem.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/state_chart.h"
 #include "engine/base/time.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
@@ -11,6 +14,7 @@
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 #include "render/settings/game_material_helper.h"
+#include "render/settings/game_shader_ids.h"
 
 namespace qx {
 namespace {
@@ -32,7 +36,15 @@ std::vector<Handle<SkinnedMeshRenderer>> MeshesInUse(const SceneObject& top) {
   return renderers;
 }
 
+constexpr const char* kNoHairMaterial = "更新发色, 未找到头发材质";
+
+PropertyId HairProperty(int area) {
+  return area == 1 ? GameShaderIDs::ColorID : GameShaderIDs::LayerColorNameID;
+}
+
 }  // namespace
+
+const int32_t BakeBlendShape::HeadEffectNameHash = NameHash(HeadTriggerName);
 
 QX_TYPE(BakeBlendShape, Component) {
   using T = BakeBlendShape;
@@ -43,6 +55,7 @@ QX_TYPE(BakeBlendShape, Component) {
       .Field("DeepSkinColor", &T::DeepSkinColor)
       .Field("DebugBone", &T::DebugBone);
   type.Field("ColorSpeed", &T::ColorSpeed).Field("m_Fat", &T::m_Fat).Field("m_Thin", &T::m_Thin);
+  type.Field("CrossSpeed", &T::CrossSpeed);
   // Stored, so that the clone of a live avatar does not get a second pair.
   type.Field("isInitCollider", &T::isInitCollider);
 }
@@ -76,7 +89,14 @@ void BakeBlendShape::OnDisable() {
   if (FaceAsset) FaceAsset->ResetBones(BaseBoneMapping);
 }
 
+void BakeBlendShape::OnDestroy() {
+  ApplyAlphaAction = nullptr;
+  AnimationClips.clear();
+}
+
 void BakeBlendShape::Update() {
+  if (IsGradientHairColor) FadeHair();
+  if (IsApplyDecalAlpha && OnPutDecalMaterial) FadeDecal();
   // An avatar whose colours have settled spares the walk over its meshes.
   const float delta = Time::Delta();
   const uint64_t count = PropertyBlock::WatchedChanges();
@@ -107,6 +127,8 @@ void BakeBlendShape::ResetBakeBlend() {
       GameMaterialHelper::ApplyMaterialHairColor(entry.Mat, is_base_color, kBlack);
   }
   if (FaceAsset) FaceAsset->ResetBones(BaseBoneMapping);
+  ApplyAlphaAction = nullptr;
+  AnimationClips.clear();
 }
 
 void BakeBlendShape::AddEntry(SkinnedMeshRenderer& renderer) {
@@ -192,6 +214,186 @@ void BakeBlendShape::UpdateBaseColor(const Color& color) {
   SkinColor = color;
   fades_rest_ = false;
   for (avatar::BlendShape& entry : Renders) entry.UpdateBaseColor(color);
+}
+
+avatar::BlendShape* BakeBlendShape::FirstPaintedHair() {
+  for (avatar::BlendShape& entry : Renders) {
+    if (entry.PartType != PartType::Hair) continue;
+    if (entry.Mat) return &entry;
+    LogSubsystem::LogError(kNoHairMaterial);
+  }
+  return nullptr;
+}
+
+void BakeBlendShape::ApplyHairColor(const Color& color, int hairArea, bool isGradient) {
+  for (avatar::BlendShape& entry : Renders) {
+    if (entry.PartType != PartType::Hair) continue;
+    if (!entry.Mat) {
+      LogSubsystem::LogError(kNoHairMaterial);
+      continue;
+    }
+    CurrentHairArea = hairArea;
+    if (isGradient) {
+      CurrentHairColor = entry.Mat->GetColor(HairProperty(hairArea));
+      DestHairColor = color;
+      IsGradientHairColor = true;
+    } else {
+      IsGradientHairColor = false;
+      GameMaterialHelper::ApplyMaterialHairColor(entry.Mat, hairArea == 1, color);
+    }
+  }
+}
+
+void BakeBlendShape::FadeHair() {
+  const auto hair = std::ranges::find(Renders, PartType::Hair, &avatar::BlendShape::PartType);
+  if (hair == Renders.end()) return;
+  if (!hair->Mat) return LogSubsystem::LogError(kNoHairMaterial);
+  const float step = Clamp01(ColorSpeed * Time::Delta());
+  const Color next = Color::FromVector(CurrentHairColor.ToVector() +
+                                       (DestHairColor.ToVector() - CurrentHairColor.ToVector()) * step);
+  // Close to its goal a share of the difference rounds to nothing, and the colours would never meet.
+  CurrentHairColor = next == CurrentHairColor ? DestHairColor : next;
+  hair->Mat->SetColor(HairProperty(CurrentHairArea), CurrentHairColor);
+  if (CurrentHairColor == DestHairColor) IsGradientHairColor = false;
+}
+
+void BakeBlendShape::ApplyHairColorAtColorString(const std::string& baseColorStr,
+                                                 const std::string& layerColorStr) {
+  avatar::BlendShape* hair = FirstPaintedHair();
+  if (!hair) return;
+  IsGradientHairColor = false;
+  if (!baseColorStr.empty())
+    GameMaterialHelper::ApplyMaterialHairColor(hair->Mat, true,
+                                               CreateRoleHelper::TryParseHtmlString(baseColorStr));
+  if (!layerColorStr.empty())
+    GameMaterialHelper::ApplyMaterialHairColor(hair->Mat, false,
+                                               CreateRoleHelper::TryParseHtmlString(layerColorStr));
+}
+
+Color BakeBlendShape::GetCurrentHairColorAtIndex(int index) {
+  const avatar::BlendShape* hair = FirstPaintedHair();
+  return hair ? hair->Mat->GetColor(HairProperty(index)) : kBlack;
+}
+
+std::string BakeBlendShape::GetCurrentHairColor() {
+  const avatar::BlendShape* hair = FirstPaintedHair();
+  if (!hair) return "#000000|#000000";
+  return "#" + CreateRoleHelper::ToHtmlStringRGB(hair->Mat->GetColor(HairProperty(1))) + "|#" +
+         CreateRoleHelper::ToHtmlStringRGB(hair->Mat->GetColor(HairProperty(2)));
+}
+
+void BakeBlendShape::UpdateDecal(qx::PartType partType, float alpha, Ref<Texture> texture) {
+  for (avatar::BlendShape& entry : Renders) {
+    if (entry.PartType != partType || !entry.Mat) continue;
+    GameMaterialHelper::ApplyMaterialSkinDecal(entry.Mat, texture);
+    entry.Mat->SetFloat(GameShaderIDs::SkinDecalAlphaNameID, alpha);
+  }
+}
+
+void BakeBlendShape::UpdateDecalAlphaByValue(Ref<Material> mat, float value) {
+  if (mat) mat->SetFloat(GameShaderIDs::SkinDecalAlphaNameID, value);
+}
+
+void BakeBlendShape::ApplySkinDecalAlpha(Ref<Material> mat, bool isGradientDecal) {
+  if (!isGradientDecal) return UpdateDecalAlphaByValue(std::move(mat), 0.95f);
+  IsApplyDecalAlpha = true;
+  OnPutDecalMaterial = std::move(mat);
+  DestSkinDecalAlpha = 1;
+  CurrentSkinDecalAlpha = 0;
+}
+
+void BakeBlendShape::QuitSkinDecalAlpha(Ref<Material> mat, Callback<void()> ApplyAlphaCallBack) {
+  IsApplyDecalAlpha = true;
+  OnPutDecalMaterial = std::move(mat);
+  ApplyAlphaAction = std::move(ApplyAlphaCallBack);
+  DestSkinDecalAlpha = 0;
+  CurrentSkinDecalAlpha = 1;
+}
+
+void BakeBlendShape::FadeDecal() {
+  CurrentSkinDecalAlpha += (DestSkinDecalAlpha - CurrentSkinDecalAlpha) * Clamp01(Time::Delta() * ColorSpeed);
+  OnPutDecalMaterial->SetFloat(GameShaderIDs::SkinDecalAlphaNameID, CurrentSkinDecalAlpha);
+  // It ends short of the goal; the last value written stays.
+  if ((DestSkinDecalAlpha == 0 && CurrentSkinDecalAlpha < 0.1f) ||
+      (DestSkinDecalAlpha == 1 && CurrentSkinDecalAlpha > 0.98f)) {
+    IsApplyDecalAlpha = false;
+    if (Callback<void()> done = std::exchange(ApplyAlphaAction, nullptr)) done();
+  }
+}
+
+void BakeBlendShape::UpdateEyeAbout(qx::PartType partType, Ref<Texture> texture) {
+  for (avatar::BlendShape& entry : Renders) {
+    if (entry.PartType == partType) GameMaterialHelper::ApplyMaterialDiffuse(entry.Mat, texture);
+  }
+}
+
+void BakeBlendShape::SetHeadNewMaterial(Ref<Material> mat) {
+  for (avatar::BlendShape& entry : Renders) {
+    if (entry.PartType == PartType::Head && entry.Render) entry.Mat = mat;
+  }
+  fades_rest_ = false;
+}
+
+Handle<Animator> BakeBlendShape::GetHeadAnimator() {
+  const auto head = std::ranges::find(Renders, PartType::Head, &avatar::BlendShape::PartType);
+  if (head == Renders.end() || !head->Render) return nullptr;
+  return head->Render->Object().GetComponent<Animator>();
+}
+
+void BakeBlendShape::UpdateHeadAnimatorController(Ref<StateChart> controller) {
+  const auto head = std::ranges::find(Renders, PartType::Head, &avatar::BlendShape::PartType);
+  if (head == Renders.end()) return LogSubsystem::LogError("未找到头部Info");
+  if (!head->Render) return LogSubsystem::LogError("获取的头部Render为空");
+  Animator& animator = head->Render->Object().GetOrAddComponent<Animator>();
+  if (controller) animator.SetController(std::move(controller));
+}
+
+void BakeBlendShape::ReplaceHeadEffect(Ref<Texture> tex) {
+  if (!tex) return LogSubsystem::LogError("设置头部显示区域提示: 纹理 Textrue == null");
+  const auto head = std::ranges::find(Renders, PartType::Head, &avatar::BlendShape::PartType);
+  if (head == Renders.end()) return;
+  const Handle<Animator> animator = GetHeadAnimator();
+  const Ref<Material>& material = head->Mat;
+  if (!material) return;
+  if (!material->HasKeyword(HeadMeaterialKeyWrod)) {
+    if (animator) {
+      animator->SetEnabled(true);
+      GameMaterialHelper::EnableEmission(material, true);
+    }
+    if (!material->HasKeyword(HeadMeaterialKeyWrod)) return;
+  } else if (animator) {
+    animator->SetEnabled(true);
+  }
+  material->SetTexture(GameShaderIDs::EmissionMapNameID, std::move(tex));
+  if (animator) animator->SetTrigger(HeadEffectNameHash);
+}
+
+void BakeBlendShape::UpdateRootAnimatorController(Ref<StateChart> controller) {
+  if (!controller) return;
+  RootAnimator = Object().GetComponent<Animator>();
+  if (RootAnimator) RootAnimator->SetController(std::move(controller));
+}
+
+void BakeBlendShape::PlayRoleAnimation(const std::string& animationName) {
+  if (!Object().IsActiveInHierarchy() || !RootAnimator || animationName.empty()) return;
+  // The fade lasts that share of the state that it leaves.
+  RootAnimator->CrossFade(animationName, CrossSpeed * RootAnimator->CurrentState(0).length);
+}
+
+float BakeBlendShape::GetAnimationClipTime(const std::string& animationName) {
+  if (AnimationClips.empty() && RootAnimator && RootAnimator->Controller())
+    AnimationClips = RootAnimator->Clips();
+  for (const Ref<AnimationClip>& clip : AnimationClips) {
+    if (clip && Contains(clip->Name(), animationName)) return clip->Length();
+  }
+  return -1;
+}
+
+void BakeBlendShape::UpdateCameraPoint(Handle<SceneObject> cameraPoint) {
+  if (!cameraPoint) return;
+  cameraPoint->SetParent(Object(), Keep::World);
+  cameraPoint->SetLocalPosition(kZero);
+  cameraPoint->SetLocalRotation(kIdentity);
 }
 
 }  // namespace qx

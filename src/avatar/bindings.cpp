@@ -7,6 +7,9 @@
 #include "avatar/face_assets.h"
 #include "avatar/head_icon_manager.h"
 #include "avatar/model_info.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/state_chart.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/texture.h"
 #include "engine/lua/binder.h"
 #include "units/unit_base.h"
@@ -63,6 +66,7 @@ void BindAssembly() {
 
 void BindFace() {
   using Face = BakeBlendShape;
+  lua::Enum<PartType>("PartType");
   lua::Class<FaceAssets>("FaceAssets").New<>();
   lua::Class<Face>("BakeBlendShape")
       .Method("Init", &Face::Init)
@@ -77,7 +81,23 @@ void BindFace() {
       .Method("InitFaceBone", &Face::InitFaceBone)
       .Method("GetFaceAssetsData", &Face::GetFaceAssetsData)
       .Method("UpdateFatThinFactor", &Face::UpdateFatThinFactor)
-      .Method("UpdateBaseColor", &Face::UpdateBaseColor);
+      .Method("UpdateBaseColor", &Face::UpdateBaseColor)
+      .Method("ApplyHairColor", &Face::ApplyHairColor)
+      .Method("ApplyHairColorAtColorString", &Face::ApplyHairColorAtColorString)
+      .Method("GetCurrentHairColorAtIndex", &Face::GetCurrentHairColorAtIndex)
+      .Method("GetCurrentHairColor", &Face::GetCurrentHairColor)
+      .Method("UpdateDecal", &Face::UpdateDecal)
+      .Method("ApplySkinDecalAlpha", &Face::ApplySkinDecalAlpha)
+      .Method("QuitSkinDecalAlpha", &Face::QuitSkinDecalAlpha)
+      .Method("UpdateDecalAlphaByValue", &Face::UpdateDecalAlphaByValue)
+      .Method("UpdateEyeAbout", &Face::UpdateEyeAbout)
+      .Method("SetHeadNewMaterial", &Face::SetHeadNewMaterial)
+      .Method("ReplaceHeadEffect", &Face::ReplaceHeadEffect)
+      .Method("UpdateHeadAnimatorController", &Face::UpdateHeadAnimatorController)
+      .Method("UpdateRootAnimatorController", &Face::UpdateRootAnimatorController)
+      .Method("PlayRoleAnimation", &Face::PlayRoleAnimation)
+      .Method("GetAnimationClipTime", &Face::GetAnimationClipTime)
+      .Method("UpdateCameraPoint", &Face::UpdateCameraPoint);
 }
 
 void BindCreationScreen() {
