@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include "audio_fx/audio_player.h"
+#include "avatar/avatar_generator.h"
 #include "camera_input/camera/camera_controller.h"
 #include "core/debug/console_commands.h"
 #include "core/game_util.h"
@@ -42,7 +43,7 @@ void GameManager::StartGameManager() {
 
   RenderPipeline::Register();
   AudioPlayer::Init();
-  // TODO(avatar-generator): start the avatar generator, which does not exist yet.
+  AvatarGenerator::Init();
   ExternObjectSerializerRegister::InitExternObjectSerializer();
   sManager->Object().AddComponent<EventBus>();
   AudioPlayer::PlayLoadingBGM();
@@ -111,7 +112,7 @@ void GameManager::OnDebugDraw() {
 }
 
 void GameManager::OnDestroy() {
-  // TODO(avatar-generator): release the avatar generator, which does not exist yet.
+  AvatarGenerator::Release();
   UnitManager::DestroyUnitManager();
   GameUtil::ClearObjectPool();
   CameraController::Clear();

@@ -14,6 +14,7 @@ constexpr const char* kSkinCapPath = "Common/SkinCaps/defaultcaps";
 constexpr std::pair<std::string_view, std::string_view> kBuiltInNames[] = {
     {"FOWRender", "fow_render"},
     {"UI/FOWMask", "fow_mask"},
+    {"QXGame/GameLit", "lit"},
 };
 
 struct Caches {
