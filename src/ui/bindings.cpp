@@ -5,7 +5,10 @@
 
 namespace qx {
 
+void RegisterUiScroll();
+
 void RegisterUi() {
+  RegisterUiScroll();
   lua::Module("UIRootManager")
       .Static("InitUIRoot", &UIRootManager::InitUIRoot)
       .Static("GetUIRoot", &UIRootManager::GetUIRoot);
