@@ -6,9 +6,11 @@
 namespace qx {
 
 void RegisterUiScroll();
+void RegisterUiDragDrop();
 
 void RegisterUi() {
   RegisterUiScroll();
+  RegisterUiDragDrop();
   lua::Module("UIRootManager")
       .Static("InitUIRoot", &UIRootManager::InitUIRoot)
       .Static("GetUIRoot", &UIRootManager::GetUIRoot);
