@@ -7,10 +7,12 @@ namespace qx {
 
 void RegisterUiScroll();
 void RegisterUiDragDrop();
+void RegisterUiMasks();
 
 void RegisterUi() {
   RegisterUiScroll();
   RegisterUiDragDrop();
+  RegisterUiMasks();
   lua::Module("UIRootManager")
       .Static("InitUIRoot", &UIRootManager::InitUIRoot)
       .Static("GetUIRoot", &UIRootManager::GetUIRoot);

@@ -7,6 +7,7 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/reflection/declare.h"
+#include "ui/mask/pass_click_event.h"
 
 namespace qx {
 
@@ -35,15 +36,6 @@ namespace {
 Handle<SceneObject> RootCanvasAbove(const SceneObject& object) {
   const Handle<Canvas> canvas = object.GetComponentInParent<Canvas>(Inactive::Include);
   return canvas ? &canvas->RootCanvas().Object() : nullptr;
-}
-
-// Whether a screen point lies within the object's rectangle.
-bool IsWithin(Handle<SceneObject> object, const Vector2& screen) {
-  const Handle<UiRect> rect = object ? object->GetComponent<UiRect>() : nullptr;
-  if (!rect) return false;
-  const Rect area = rect->LocalRect();
-  const Vector2 local = rect->ScreenToLocal(screen);
-  return local.x > area.x && local.x < area.Max().x && local.y > area.y && local.y < area.Max().y;
 }
 
 }  // namespace
@@ -437,7 +429,9 @@ void BackPackMask::OnEnable() {
   BlockRaycasts(true);
 }
 
-bool BackPackMask::CheckIsInScrollInside(const Vector2& press) const { return IsWithin(ExecuteObj, press); }
+bool BackPackMask::CheckIsInScrollInside(const Vector2& press) const {
+  return IsPointInside(ExecuteObj, press);
+}
 
 void BackPackMask::OnBeginDrag(PointerEvent& event) {
   if (!CheckIsInScrollInside(event.press_position)) return;
