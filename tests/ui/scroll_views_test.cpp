@@ -3,9 +3,12 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/canvas/ui_scroll_area.h"
+#include "engine/canvas/ui_text.h"
+#include "engine/device/device.h"
 #include "engine/graphics/graphics.h"
 #include "engine/input/input.h"
 #include "tests/support/engine_test.h"
+#include "ui/scroll/circle_scroll_view.h"
 #include "ui/scroll/expand_scroll_view.h"
 
 namespace qx {
@@ -314,6 +317,98 @@ TEST_F(ScrollViewTest, ATipsPanelOpensUnderTheTappedLine) {
   EXPECT_TRUE(view.IsTipsOpen());
   EXPECT_FLOAT_EQ(tips.LocalPosition().y, -200);
   EXPECT_EQ(Heard(), "tap 0:1 tap 0:1 tap 0:1 tap 1:2 ");
+}
+
+TEST_F(ScrollViewTest, AWheelTurnsWithinItsArcAndSpringsBack) {
+  SceneObject& content = SceneObject::Create("Wheel", canvas_.Object());
+  content.AddComponent<UiRect>();
+  SceneObject& cell = SceneObject::Create("Cell", content);
+  cell.AddComponent<UiImage>();
+  UICircleCircularScrollView& wheel = content.AddComponent<UICircleCircularScrollView>();
+  wheel.CellObj = cell;
+  wheel.CurrentContentTransform = content;
+  wheel.Init(Note("fill"));
+  wheel.ShowList(5);
+  EXPECT_EQ(Heard(), "fill 0:1 fill 1:2 fill 2:3 fill 3:4 ");
+  EXPECT_FALSE(wheel.Cells()[4].obj);
+  EXPECT_THAT(wheel.Cells()[3].obj->LocalEulerAngles(), IsNear(Vector3(0, 0, 135)));
+
+  // Each step turns the pointer about 26.6 degrees around the centre.
+  PointerEvent event;
+  event.position = kMiddle + Vector2(100, 0);
+  event.delta = {0, 50};
+  wheel.OnDrag(event);
+  wheel.OnDrag(event);
+  EXPECT_FLOAT_EQ(wheel.CurrentOffAngle, 45);
+  EXPECT_TRUE(wheel.Cells()[0].obj);
+  wheel.OnEndDrag(event);
+  Step();
+  EXPECT_FLOAT_EQ(wheel.CurrentOffAngle, 0);
+
+  event.delta = {0, -50};
+  for (int i = 0; i < 4; ++i) wheel.OnDrag(event);
+  EXPECT_NEAR(wheel.CurrentOffAngle, -106.26f, 0.01f);
+  EXPECT_TRUE(wheel.Cells()[4].obj);
+  wheel.OnEndDrag(event);
+  Step();
+  EXPECT_FLOAT_EQ(wheel.CurrentOffAngle, -87);
+
+  // A wheel whose items all fit stays still.
+  wheel.ShowList(3);
+  Step(2);
+  EXPECT_FLOAT_EQ(wheel.CurrentOffAngle, 0);
+}
+
+TEST_F(ScrollViewTest, AFlipPageListSettlesOnPages) {
+  FlipPageCircularScrollView& view = MakeList<FlipPageCircularScrollView>(e_Direction::Horizontal);
+  list_.GetComponent<UiRect>()->SetSize({100, 100});
+  view.Init(nullptr, nullptr);
+  view.ShowList(5);
+  EXPECT_THAT(view.PageValues(), ElementsAre(0, 0.25f, 0.5f, 0.75f, 1));
+  Drag({0, 0}, {-20, 0});
+  EXPECT_EQ(view.NowIndex(), 1);
+  Step(100);
+  EXPECT_NEAR(area_.HorizontalNormalizedPosition(), 0.25f, 1e-3f);
+
+  view.m_IsMaxRange = true;
+  Drag({0, 0}, {-180, 0});
+  EXPECT_EQ(view.NowIndex(), 3);
+  view.SetToPageIndex(5);
+  Step(100);
+  EXPECT_NEAR(area_.HorizontalNormalizedPosition(), 1, 1e-3f);
+  view.SetToPageIndex(9);
+  EXPECT_EQ(view.NowIndex(), 4);
+}
+
+TEST_F(ScrollViewTest, RoundWidgetsKeepTheirShapeOnWideScreens) {
+  Screen::Resize(2400, 1080);
+  SceneObject& arrow = SceneObject::Create("Arrow", list_);
+  list_.AddComponent<UiRect>();
+  CircleRandiusPosAdaptive& adaptive = list_.AddComponent<CircleRandiusPosAdaptive>();
+  adaptive.ArrowRectTranceform = &arrow.AddComponent<UiRect>();
+  adaptive.SetEnabled(false);
+  adaptive.SetEnabled(true);
+  EXPECT_THAT(list_.LocalScale(), IsNear(Vector3(0.8f)));
+  EXPECT_THAT(arrow.LocalScale(), IsNear(Vector3(1.25f)));
+}
+
+TEST_F(ScrollViewTest, ALongTextRunsThroughItsMask) {
+  list_.AddComponent<UiRect>().SetSize({100, 40});
+  list_.AddComponent<UiMask>();
+  UiText& text = SceneObject::Create("Text", list_).AddComponent<UiText>();
+  text.text = "short";
+  text.font_size = 10;
+  ScrollContent& marquee = list_.AddComponent<ScrollContent>();
+  marquee.CurrentText = text;
+  marquee.Speed = 50;
+  Step(10);
+  EXPECT_TRUE(text.Object().IsActiveSelf());
+
+  text.text = "a line far too long for its little window";
+  Step(10);
+  EXPECT_FALSE(text.Object().IsActiveSelf());
+  EXPECT_NEAR(marquee.MoveText->GetRect().AnchoredPosition().x, -10, 0.01f);
+  EXPECT_NEAR(marquee.FollowText->GetRect().AnchoredPosition().x, text.PreferredWidth() - 10, 0.01f);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/lua/binder.h"
+#include "ui/scroll/circle_scroll_view.h"
 #include "ui/scroll/expand_scroll_view.h"
 
 namespace qx {
@@ -58,11 +59,28 @@ void BindExpandScrollViews() {
   lua::Class<ExpandTipsCircularScrollView, View>("CircularScrollView.ExpandTipsCircularScrollView");
 }
 
+void BindOtherScrollViews() {
+  using Wheel = UICircleCircularScrollView;
+  lua::Class<Wheel>("CircularScrollView.UICircleCircularScrollView")
+      .Method("Init", &Wheel::Init)
+      .Method("ShowList", &Wheel::ShowList)
+      .Method("RefreshList", &Wheel::RefreshList)
+      .Method("OnBeginDrag", &Wheel::OnBeginDrag)
+      .Method("OnDrag", &Wheel::OnDrag)
+      .Method("OnEndDrag", &Wheel::OnEndDrag)
+      .Method("ScreenPointToLocalPoint", &Wheel::ScreenPointToLocalPoint)
+      .Field("CurrentOffAngle", &Wheel::CurrentOffAngle);
+  lua::Class<FlipPageCircularScrollView, View>("CircularScrollView.FlipPageCircularScrollView");
+  lua::Class<CircleRandiusPosAdaptive>("CircleRandiusPosAdaptive");
+  lua::Class<ScrollContent>("ScrollContent");
+}
+
 }  // namespace
 
 void RegisterUiScroll() {
   BindCircularScrollView();
   BindExpandScrollViews();
+  BindOtherScrollViews();
 }
 
 }  // namespace qx
