@@ -45,7 +45,7 @@ class DragDropTest : public EngineTest {
   }
 
   BackPackDragItem& Slot(SceneObject& cell, uint64_t id) {
-    BackPackDragItem& slot = Widget("Slot", cell, {}, 120).AddComponent<BackPackDragItem>();
+    BackPackDragItem& slot = Widget("Slot", cell, {10, 0}, 120).AddComponent<BackPackDragItem>();
     slot.Init(1, id, 0.3f, 0.666f, true);
     slot.SetExecuteEventObj(list_);
     const auto note = [this](const char* what) {
@@ -150,8 +150,9 @@ TEST_F(DragDropTest, DropsAreToldByWhatLiesBelow) {
     EXPECT_EQ(ObjectsNamed("Slot_clone"), 1);
     EXPECT_EQ(BackPackDragItemManager::Instance().IdleCount(1), 1u);
   }
-  // The slot never left its cell.
+  // The slot never left its place in its cell.
   EXPECT_EQ(slots_[0]->Object().Parent()->Name(), "Cell0");
+  EXPECT_THAT(slots_[0]->Object().LocalPosition(), IsNear(Vector3(10, 0, 0)));
 }
 
 TEST_F(DragDropTest, AnEarlyDragScrollsTheList) {

@@ -87,7 +87,7 @@ void BackPackDragItem::ForbidBlocksRaycasts() {
 void BackPackDragItem::RevertThisTrans() {
   if (mCurrentParent) {
     if (Object().Parent() != mCurrentParent) Object().SetParent(mCurrentParent, Keep::Local);
-    Object().SetLocalPosition(kZero);
+    Object().SetLocalPosition(mCurrentLocalPosition);
     Object().SetLocalRotation(kIdentity);
   }
   RecoverBlocksRaycasts();
@@ -127,6 +127,8 @@ void BackPackDragItem::OnCreate() {
   // Without a group of its own a dragged slot would hide from the pointer what lies below it.
   mCanvasGroup = Object().GetOrAddComponent<UiGroup>();
   mCurrentParent = Object().Parent();
+  // A slot goes back to where it was laid out, which need not be its parent's pivot.
+  mCurrentLocalPosition = Object().LocalPosition();
   RecoverBlocksRaycasts();
   mIsFocus = true;
   mIsPause = false;

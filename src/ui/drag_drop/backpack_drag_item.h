@@ -141,6 +141,7 @@ class BackPackDragItem : public Component,
   bool mCurrentIsClone = false;
   Handle<BackPackDragItem> mBelongDragItem;
   Handle<SceneObject> mCurrentParent;
+  Vector3 mCurrentLocalPosition;  // Its place in that parent, to which it goes back.
   Handle<UiRect> mRectTransform;
   Handle<UiGroup> mCanvasGroup;
   float mCurrentPressTime = 0;
