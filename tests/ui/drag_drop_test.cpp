@@ -175,6 +175,15 @@ TEST_F(DragDropTest, LosingFocusEndsADrag) {
   EXPECT_EQ(BackPackDragItemManager::Instance().IdleCount(1), 1u);
 }
 
+TEST_F(DragDropTest, ACloneThatWentWithItsPanelIsReplaced) {
+  Carry(0.7, {100, 0});
+  canvas_.Object().Find("Slot_clone")->DestroyNow();
+  Heard();
+  Carry(0.7, {100, 0});
+  EXPECT_EQ(Heard(), "begin 1/11 grid 11-1/2 clone-end Slot_clone end 1/11 ");
+  EXPECT_EQ(ObjectsNamed("Slot_clone"), 1);
+}
+
 TEST_F(DragDropTest, AMaskFindsTheItemBelowIt) {
   SceneObject& cover = Widget("Mask", canvas_.Object(), {}, 2000);
   BackPackMask& mask = cover.AddComponent<BackPackMask>();

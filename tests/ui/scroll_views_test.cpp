@@ -283,6 +283,16 @@ TEST_F(ExpandViewTest, HeaderTapsCanBeSwitchedOff) {
   view.SetButtonExpandState(9, true);
 }
 
+TEST_F(ExpandViewTest, ScriptsShowGroups) {
+  MakeGroups();
+  RunScript(R"(
+    local view = SceneObject.FindInScenes("List"):GetComponent(CircularScrollView.ExpandCircularScrollView)
+    seen = ""
+    view:Init(function(header, cell, group, item) seen = seen .. group .. "." .. item .. " " end, nil)
+    view:ShowList("2|1"))");
+  EXPECT_EQ(RunScript("return seen").ToText(), "1.1 1.2 1.-1 2.1 2.-1 ");
+}
+
 TEST_F(ExpandViewTest, TheRangeCountsGroupsAndItems) {
   ExpandCircularScrollView& view = MakeGroups();
   std::string range;

@@ -388,6 +388,8 @@ Handle<BackPackDragItem> BackPackDragItemManager::GetDragItem(Handle<BackPackDra
     return nullptr;
   }
   std::deque<Handle<BackPackDragItem>>& idle = CachedDragItemMap[dragItem->mModuleID];
+  // Clones go with the panels that they were left in; a new one stands in for those.
+  while (!idle.empty() && !idle.front()) idle.pop_front();
   Handle<BackPackDragItem> result;
   if (idle.empty()) {
     SceneObject& copy = *SceneObjectHelper::InstantiateObject(dragItem->Object());

@@ -10,6 +10,7 @@ using Cell = Handle<SceneObject>;
 
 void BindCircularScrollView() {
   lua::Enum<e_Direction>("CircularScrollView.e_Direction");
+  lua::Module("CircularScrollView.UIUtils").Static("SetActive", &UIUtils::SetActive);
   lua::Class<View>("CircularScrollView.UICircularScrollView")
       .Method("Init", [](View& view, ScrollCellCallback callBack, Cell cell) { view.Init(callBack, cell); })
       .Method("Init", [](View& view, ScrollCellCallback callBack, ScrollCellCallback onClick,
