@@ -179,6 +179,10 @@ TEST_F(ScrollViewTest, GridsLayOutLinesOfCells) {
 
 TEST_F(ScrollViewTest, HorizontalListsRunRightwards) {
   UICircularScrollView& view = MakeList(e_Direction::Horizontal);
+  SceneObject &first = SceneObject::Create("First", canvas_.Object()),
+              &end = SceneObject::Create("End", canvas_.Object());
+  view.m_PointingFirstArrow = first;
+  view.m_PointingEndArrow = end;
   view.Init(Note("fill"), nullptr);
   view.ShowList(10);
   EXPECT_EQ(Heard(), "fill 0:1 fill 1:2 fill 2:3 fill 3:4 ");
@@ -187,6 +191,11 @@ TEST_F(ScrollViewTest, HorizontalListsRunRightwards) {
   EXPECT_FLOAT_EQ(area_.content->AnchoredPosition().x, -150);
   EXPECT_EQ(Heard(), "fill 4:5 ");
   EXPECT_NEAR(area_.HorizontalNormalizedPosition(), 150.0f / 700, 1e-4f);
+  EXPECT_TRUE(first.IsActiveSelf() && end.IsActiveSelf());
+  view.ShowList(10);
+  Step();
+  EXPECT_FALSE(first.IsActiveSelf());
+  EXPECT_TRUE(end.IsActiveSelf());
 }
 
 TEST_F(ScrollViewTest, ScriptsFillTheList) {
