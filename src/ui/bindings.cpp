@@ -5,7 +5,14 @@
 
 namespace qx {
 
+void RegisterUiScroll();
+void RegisterUiDragDrop();
+void RegisterUiMasks();
+
 void RegisterUi() {
+  RegisterUiScroll();
+  RegisterUiDragDrop();
+  RegisterUiMasks();
   lua::Module("UIRootManager")
       .Static("InitUIRoot", &UIRootManager::InitUIRoot)
       .Static("GetUIRoot", &UIRootManager::GetUIRoot);

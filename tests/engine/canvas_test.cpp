@@ -121,7 +121,7 @@ TEST_F(CanvasTest, GesturesReachTheNearestHandlerInOrder) {
 
   a.redirect = b.Object();
   Gesture({{0, 0}, {200, 0}});
-  EXPECT_THAT(notes, ElementsAre("a down", "a up", "b drag", "b drop", "b end"));
+  EXPECT_THAT(notes, ElementsAre("a down", "b drag", "a up", "b drop", "b end"));
 }
 
 TEST_F(CanvasTest, ScriptsDriveControls) {

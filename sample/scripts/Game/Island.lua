@@ -1,4 +1,5 @@
 -- The open world: streams it in around the player, and keeps a unit for him and for everyone he meets.
+local BagScreen = require("UI.BagScreen")
 local Dialog = require("UI.Dialog")
 local Fog = require("Map.Fog")
 local Hud = require("UI.Hud")
@@ -55,6 +56,7 @@ local function Populate(player, onReady, onExit)
     local own = UnitManager.Instance:GetUnit(player.roleId)
     if own then Units.FellNearest(Session, own) end
   end))
+  table.insert(visit, BagScreen.Watch())
   table.insert(visit, Session.On("UnitTransferred", function(moved)
     if moved == Session.player then Transfer(player, moved.position) end
   end))

@@ -5,7 +5,6 @@ local UI = require("UI.LuaUIInitializer")
 
 local HallScreen = {}
 
-local ROW_HEIGHT = 92
 local CHOSEN, OTHER = Color.New(0.3, 0.5, 0.42), Color.New(0.22, 0.28, 0.33)
 
 local lastChosenId  -- Back from the island, the player finds the role that he took there.
@@ -13,29 +12,30 @@ local lastChosenId  -- Back from the island, the player finds the role that he t
 -- `onChosen(role)` shows the role in the hall.
 function HallScreen.Open(onChosen)
   local panel = Panel.Open("Hall")
-  local list, rows, chosen = panel.object:Find("Card/Roles"), {}, nil
+  local list = panel:Part("Card/Roles", CircularScrollView.UICircularScrollView)
+  local shown, chosen, wired = {}, nil, {}
 
   local function Choose(role)
     chosen, lastChosenId = role, role.id
-    for id, row in pairs(rows) do row:GetComponent(UiImage).color = id == role.id and CHOSEN or OTHER end
+    list:UpdateList()
     onChosen(role)
   end
 
-  local function AddRow(role, place)
-    local row = UI.Open("QuietButton", list)
-    row:GetComponent(UiRect).position = Vector2.New(0, -ROW_HEIGHT * (place - 1))
-    row:GetComponent(UiRect):SetSize(Vector2.New(420, ROW_HEIGHT - 12))
-    local label = row:GetComponentInChildren(UiText)
-    label.richText = false
-    label.text = ("%s  ·  level %d"):format(role.name, role.level)
-    row:GetComponent(UiButton).onClick:Add(function() Choose(role) end)
-    rows[role.id] = row
+  -- Rows are lent to whichever roles are in view, so a row finds its role by its name, which is its index from 0.
+  local function Fill(row, index)
+    local role = shown[index]
+    row:GetComponentInChildren(UiText).text = ("%s  ·  level %d"):format(role.name, role.level)
+    row:GetComponent(UiImage).color = chosen and role.id == chosen.id and CHOSEN or OTHER
+    if not wired[row] then
+      wired[row] = true
+      row:GetComponent(UiButton).onClick:Add(function() Choose(shown[tonumber(row.name) + 1]) end)
+    end
   end
+  list:Init(Fill, nil)
 
   local function List(roles, canCreate)
-    for _, row in pairs(rows) do row:Destroy() end
-    rows = {}
-    for place, role in ipairs(roles) do AddRow(role, place) end
+    shown = roles
+    list:ShowList(#roles)
     panel.object:Find("Card/New"):SetActive(canCreate)
     panel:Part("Card/Enter", UiButton).interactable = roles[1] ~= nil
     local again

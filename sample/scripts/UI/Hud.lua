@@ -5,7 +5,7 @@ local Hud = {}
 
 local KEYS = {
   {"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"}, {"Arrows", "climb a ladder"},
-  {"Drag on the right", "turn"}, {"U", "attack"}, {"E", "fell a tree"}, {"Esc", "to the camp"},
+  {"Drag on the right", "turn"}, {"U", "attack"}, {"E", "fell a tree"}, {"B", "bag"}, {"Esc", "to the camp"},
 }
 local WHITE, AMBER = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
 

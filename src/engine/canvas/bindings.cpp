@@ -4,6 +4,7 @@
 #include "engine/canvas/ui_controls.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/canvas/ui_scroll_area.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/graphics/texture.h"
 #include "engine/lua/binder.h"
@@ -48,6 +49,14 @@ void BindLayout() {
       .Property("scaleFactor", &Canvas::ScaleFactor);
   lua::Class<UiGroup>("UiGroup");
   lua::Class<UiMask>("UiMask");
+  lua::Class<UiScrollArea>("UiScrollArea")
+      .Property("normalizedPosition", &UiScrollArea::NormalizedPosition, &UiScrollArea::SetNormalizedPosition)
+      .Property("horizontalNormalizedPosition", &UiScrollArea::HorizontalNormalizedPosition,
+                &UiScrollArea::SetHorizontalNormalizedPosition)
+      .Property("verticalNormalizedPosition", &UiScrollArea::VerticalNormalizedPosition,
+                &UiScrollArea::SetVerticalNormalizedPosition)
+      .Property("isDragging", &UiScrollArea::IsDragging)
+      .Field("onValueChanged", &UiScrollArea::on_value_changed);
 }
 
 void BindGraphics() {

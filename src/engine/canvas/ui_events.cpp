@@ -29,7 +29,7 @@ class Pointer {
     const Handle<SceneObject> hit = event_.hit;
     event_.clicked = UiEvents::NearestWith<ClickHandler>(hit);
     event_.pressed = UiEvents::NearestWith<PressHandler>(hit);
-    event_.dragged = UiEvents::NearestWith<DragHandler>(hit);
+    event_.dragged = drag_origin_ = UiEvents::NearestWith<DragHandler>(hit);
     UiEvents::Select(UiEvents::NearestWith<SelectHandler>(hit));
     UiEvents::Send(event_.pressed, &PressHandler::OnPointerDown, event_);
   }
@@ -41,8 +41,9 @@ class Pointer {
       event_.dragging = true;
       UiEvents::Send(event_.dragged, &DragHandler::OnBeginDrag, event_);
     }
-    // Dragging a list by one of its buttons lets go of the button.
-    if (event_.pressed != event_.dragged)
+    // Dragging a list by one of its buttons lets go of the button. A handler that passes its drag on to
+    // another object keeps its own press until the release.
+    if (event_.pressed != drag_origin_)
       UiEvents::Send(std::exchange(event_.pressed, nullptr), &PressHandler::OnPointerUp, event_);
     if (event_.clicked != event_.dragged) event_.clicked = nullptr;
     UiEvents::Send(event_.dragged, &DragHandler::OnDrag, event_);
@@ -57,7 +58,7 @@ class Pointer {
         UiEvents::Send(UiEvents::NearestWith<DropHandler>(event_.hit), &DropHandler::OnDrop, event_);
       UiEvents::Send(event_.dragged, &DragHandler::OnEndDrag, event_);
     }
-    event_.pressed = event_.clicked = event_.dragged = nullptr;
+    event_.pressed = event_.clicked = event_.dragged = drag_origin_ = nullptr;
     event_.dragging = false;
     Hover(nullptr);
   }
@@ -77,6 +78,7 @@ class Pointer {
   }
 
   PointerEvent event_;
+  Handle<SceneObject> drag_origin_;  // What took the drag at the press.
   std::vector<Handle<SceneObject>> hovered_;
 };
 
