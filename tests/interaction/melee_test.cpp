@@ -1,3 +1,5 @@
+#include "animation/anim_controller.h"
+#include "animation/anim_manager_new.h"
 #include "building/piece_behaviour.h"
 #include "interaction/combat/hit_rules.h"
 #include "render/instances/asset_instance_info.h"
@@ -171,6 +173,28 @@ TEST_F(Melee, PlayersFightEachOtherOnlyWithTheLocalPlayersConsent) {
   local.UpdatePVPFlag(false);
   EXPECT_FALSE(hit_rules::MayHitPieces(local));
   EXPECT_TRUE(hit_rules::MayHitPieces(other));
+}
+
+TEST_F(Melee, TheSamplesPlayerStrikesABoarInFrontOfHimWithHisClub) {
+  LocalCharactor& player = Character<LocalCharactor>(1);
+  Script("disarm = require('Unit.Combat').Arm(UnitManager.Instance:GetLocalPlayer())");
+  Step();
+  const Handle<MeleeWeaponDetector> club = player.GetMeleeWeaponDetector(0);
+  ASSERT_TRUE(club);
+  EXPECT_EQ(club->Object().Parent()->Name(), "Lod0_Bip001_PropR");
+
+  Thing(2, kBoar, {0, 0, 1.1f});
+  Step();
+  for (const int swing : {1, 2}) {
+    SCOPED_TRACE(swing);
+    dynamic_cast<AnimManagerNew*>(player.GetController<AnimController>()->AnimModifier())->Attack();
+    Step(60);
+    EXPECT_EQ(Hits(), "hit:1") << "each swing is a cast of its own";
+    EXPECT_EQ(club->CastIndex, swing);
+    EXPECT_TRUE(WasLogged(fmt::format("Struck 2 on part 1")));
+  }
+  Script("disarm()");
+  EXPECT_FALSE(player.GetMeleeWeaponDetector(0));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 -- The open world: streams it in around the player, and keeps a unit for him and for everyone he meets.
+local Combat = require("Unit.Combat")
 local Dialog = require("UI.Dialog")
 local Fog = require("Map.Fog")
 local Hud = require("UI.Hud")
@@ -48,6 +49,7 @@ local function Populate(player, onReady, onExit)
     onReady()
     LuaLog.Info("On the island as " .. player.name)
   end)
+  table.insert(visit, Combat.Arm(unit))
   table.insert(visit, Units.Follow(Session))
   table.insert(visit, Fog.Watch(Session, unit))
   table.insert(visit, events.jumpKey:Connect(function() UnitCommonInterface.Jump(player.roleId) end))
