@@ -10,7 +10,7 @@ local HAND = "Lod0_Bip001_PropR"
 local CLUB_INDEX = 0        -- The detector that the attack clip's events name.
 local SWING_SKILL = 1001    -- The attack action.
 local TARGETS_A_SWING = 1
-local SPARKS, SPARKS_SECONDS = "Sparks", 0.8
+local SPARKS, SPARKS_SECONDS, SPARKS_BACK = "Hit", 0.6, 0.4  -- Seconds, metres.
 
 local swings = 0
 
@@ -19,10 +19,11 @@ local function IsLocalPlayer(objectId)
   return player and player:GetDigGuid() == objectId
 end
 
-local function Sparks(serverPosition)
+-- A blow that starts inside the body lands within it, so the sparks fly a little way back along the swing.
+local function Sparks(serverPosition, direction)
+  local at = LuaGameSceneSwitcher.ServerToClientPosition(serverPosition) - direction * SPARKS_BACK
   local sparks = ParticleProcessorParameter.New()
-  sparks:FillByWorldPosition(SPARKS, LuaGameSceneSwitcher.ServerToClientPosition(serverPosition), Vector3.New(0, 1, 0),
-                             SPARKS_SECONDS)
+  sparks:FillByWorldPosition(SPARKS, at, Vector3.New(0, 1, 0), SPARKS_SECONDS)
   ParticlePlayer.Play(sparks)
 end
 
@@ -41,12 +42,12 @@ function Combat.Arm(unit)
     swings = swings + 1
     unit:BindMeleeWeaponDetectorInfo(SWING_SKILL, swings, TARGETS_A_SWING, math.random())
   end)
-  local disconnectHit = events.hit:Connect(function(_, hitterObjectId, guid, objectId, position, _, _, _, _, _, _, part)
+  local disconnectHit = events.hit:Connect(function(_, hitterObjectId, guid, objectId, position, direction, _, _, _, _, _, part)
     if not IsLocalPlayer(hitterObjectId) then return end
     local target = UnitManager.Instance:GetUnitByDig(objectId)
     local visual = target and target:GetUnitVisual()
     if visual then visual:SetAnimParam("Bodystatetrig", true) end
-    Sparks(position)
+    Sparks(position, direction)
     LuaLog.Info(("Struck %s on part %d"):format(guid, part))
   end)
   return function()
