@@ -113,9 +113,7 @@ TEST_F(Arrows, WhatAnArrowHitsDecidesWhetherItSticksOrBreaks) {
 TEST_F(Arrows, AnArrowInABodyStaysUntilTheBodyLetsItGo) {
   WorldUnit& boar = Thing(2, kBoar, {0, 0, 5});
   Step();
-  const auto parts = boar.MainObj()->GetComponentsInChildren<PartDescription>();
-  ASSERT_FALSE(parts.empty());
-  const Vector3 body = parts[0]->Object().GetComponent<Collider>()->WorldBounds().center;
+  const Vector3 body = Body(boar).Object().GetComponent<Collider>()->WorldBounds().center;
   BowArrowBase& arrow = Arrow();
   arrow.Fire(shooter, 5, 6, 7, 20, body - Vector3(0, 0, 4), body, 0, 10, 30, 0.5f, 0.5f, -1, 0);
 
@@ -128,6 +126,20 @@ TEST_F(Arrows, AnArrowInABodyStaysUntilTheBodyLetsItGo) {
   boar.GetUnitVisual()->Revive();
   EXPECT_EQ(arrow.ArrowState, BowArrowState::Stop);
   EXPECT_FALSE(arrow.Object().IsWithin(*boar.MainObj()));
+}
+
+TEST_F(Arrows, AnArrowThroughTheMarginOfABodyPartFliesOnToWhatLiesBehind) {
+  WorldUnit& boar = Thing(2, kBoar, {0, 0, 5});
+  Step();
+  PartDescription& part = Body(boar);
+  part.AccuracyBounds = {{0, 5, 0}, {0.1f, 0.1f, 0.1f}};  // Far above where the arrow passes.
+  const Vector3 body = part.Object().GetComponent<Collider>()->WorldBounds().center;
+  Slab(body + Vector3(3, 0, 0), {0.2f, 4, 4}, GameLayer::LAYER_OBJECT);
+  Step();
+  BowArrowBase& arrow = Arrow();  // From the side, clear of the head.
+  arrow.Fire(shooter, 5, 6, 7, 20, body - Vector3(4, 0, 0), body, 0, 10, 30, 0.5f, 0.5f, -1, 0);
+  EXPECT_EQ(Fly(arrow), BowArrowState::Recycling);
+  EXPECT_EQ(Hits(), "hitScene:12");
 }
 
 TEST_F(Arrows, AnArrowThatHitsNothingOrLosesItsShooterIsRecycledWithoutAWord) {

@@ -21,6 +21,13 @@ class CombatTest : public UnitsTest {
     EXPECT_TRUE(arrow);
     return *arrow->GetComponent<BowArrowBase>();
   }
+  // The boar's body, a box of part id 1 (its head is a sphere of id 2).
+  static PartDescription& Body(const UnitBase& boar) {
+    for (const Handle<PartDescription>& part : boar.MainObj()->GetComponentsInChildren<PartDescription>()) {
+      if (part->ColliderTypeID == 1) return *part;
+    }
+    throw Error("the boar has no body");
+  }
   // Hits with these points, on colliders of these objects (or none).
   static RaycastHit HitOn(SceneObject* object, const Vector3& point) {
     RaycastHit hit;

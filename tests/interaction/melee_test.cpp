@@ -31,9 +31,7 @@ class Melee : public CombatTest {
 TEST_F(Melee, ASwingSweepsTheBoxFromWhereItWasAndHitsEachTargetOnceACast) {
   WorldUnit& boar = Thing(2, kBoar, {0, 0, 3});
   Step();
-  const auto parts = boar.MainObj()->GetComponentsInChildren<PartDescription>();
-  ASSERT_EQ(parts.size(), 2u);
-  const Vector3 body = parts[0]->Object().GetComponent<Collider>()->WorldBounds().center;
+  const Vector3 body = Body(boar).Object().GetComponent<Collider>()->WorldBounds().center;
   // Through its rump, away from the head.
   const Vector3 left = body + Vector3(-2, 0, -0.4f), right = body + Vector3(2, 0, -0.4f);
 

@@ -98,7 +98,9 @@ void BowArrowBase::Update() {
   }
 }
 
+// It also runs after a flight step that has ended the flight, but not for an arrow that is parked already.
 void BowArrowBase::LifeCycleStep(float dt) {
+  if (ArrowState == BowArrowState::Stop) return;
   LifeCycleTimer += dt;
   if (MaxLifeCycle <= LifeCycleTimer) SwitchArrowState(BowArrowState::Recycle);
 }
