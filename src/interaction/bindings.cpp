@@ -4,7 +4,10 @@
 
 namespace qx {
 
+void RegisterCombat();
+
 void RegisterInteraction() {
+  RegisterCombat();
   using Target = InteractiveMonitorData;
   lua::Class<Target>("InteractiveMonitorData")
       .New<>()
