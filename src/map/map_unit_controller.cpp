@@ -249,7 +249,7 @@ void MapUnitController::Clear() {
 
 void MapUnitController::OnDestroy() {
   if (_MapUnitController.Get() == this) _MapUnitController = nullptr;
-  TimerTask::RemoveTimer(hide_timer_.value_or(0));
+  TimerTask::RemoveTimer(hide_timer_);
   Clear();
 }
 
@@ -363,9 +363,11 @@ void MapUnitController::CheckSpecialSign() {
   const Handle<SceneObject> effect = sign.CompassItemObj->Effect();
   if (Distance(sign.Position, MainUnit->Position()) <= SignTriggerRange) {
     if (effect) SetActive(*effect, true);
-    if (!hide_timer_)
+    if (deletion_for_.lock() != SpecialSignItem) {
+      deletion_for_ = SpecialSignItem;
       hide_timer_ = TimerTask::NewTimer(
           SignHideDelay, {Handle<MapUnitController>(this), &MapUnitController::OnSignHideTimer});
+    }
     return;
   }
   if (effect) SetActive(*effect, false);
@@ -373,7 +375,7 @@ void MapUnitController::CheckSpecialSign() {
 }
 
 void MapUnitController::OnSignHideTimer(int) {
-  hide_timer_.reset();
+  hide_timer_ = 0;
   if (!SpecialSignItem) return;
   const std::string& guid = SpecialSignItem->Guid;
   uint32_t id = 0;

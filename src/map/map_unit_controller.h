@@ -141,7 +141,9 @@ class MapUnitController : public Component {
   template <class T>
   static void OnRefreshObjListCallBack(const Report<T>& report, std::vector<Handle<T>>& list);
 
-  std::optional<int> hide_timer_;  // The pending deletion of the special sign.
+  // The special sign whose deletion has been asked for or is about to be; once per sign.
+  std::weak_ptr<MapItem> deletion_for_;
+  int hide_timer_ = 0;
 };
 
 }  // namespace qx
