@@ -94,6 +94,9 @@ const Generator kUiSprites([](const Output& out) {
     Draw(sheet, shape, left);
     const Json rect = Json::Object{{"x", left}, {"y", kGap}, {"width", shape.side}, {"height", shape.side}};
     sprites.Set(shape.name, Json::Object{{"rect", rect}, {"border", Json::Array(4, Json(shape.border))}});
+    // Each also as a sprite of its own, for what loads sprites by address, such as the map's markers.
+    out.WriteJson(fmt::format("GUI/Shapes/{}.sprite.json", shape.name),
+                  Json::Object{{"texture", "GUI/Shapes.png"}, {"rect", rect}});
     left += shape.side + kGap;
   }
   out.Write("GUI/Shapes.png", sheet.EncodePng());

@@ -1,6 +1,9 @@
 #include "map/fog_proto_manager.h"
 
 #include "core/game_manager.h"
+#include "engine/scene/scene_object.h"
+#include "map/big_map/big_map_view.h"
+#include "map/map_unit_controller.h"
 #include "net/net_subsystem.h"
 #include "protocol/world/fog.script.h"
 #include "render/view/fow_manager.h"
@@ -51,8 +54,6 @@ void FogProtoManager::CheckMapsInView(const Vector3& center, const Vector3Int& g
   SendToServer(kRequestCommand, request);
 }
 
-// TODO(big-map): both receivers are to refresh the big map's fog (BigMapView::OnUpdateMapFog) while it is
-// shown.
 void FogProtoManager::OnReceiverFowRequestArray(std::span<const int> x, std::span<const int> z,
                                                 std::span<const uint64_t> value) {
   if (!FOWManager::FOWChangedCallback) {
@@ -60,10 +61,13 @@ void FogProtoManager::OnReceiverFowRequestArray(std::span<const int> x, std::spa
     FOWManager::StartFOWManager();
   }
   FOWManager::SetFOWVisiblesArray(x, z, value);
+  const Handle<BigMapView> view = MapUnitController::GetBigMapViewCompent();
+  if (view && view->Object().IsActiveInHierarchy()) view->OnUpdateMapFog();
 }
 
 void FogProtoManager::OnReceiverFowRequest(int x, int z, uint64_t value) {
   FOWManager::SetFOWVisibles(x, z, value);
+  if (const Handle<BigMapView> view = MapUnitController::GetBigMapViewCompent()) view->OnUpdateMapFog();
 }
 
 void FogProtoManager::OnFOWVisibleChanged(const FOWTerrainInfo* info, int index, int /*visible*/) {

@@ -1,11 +1,13 @@
 -- The controls over the world: both sticks, the run lock, jump and crouch, and a line about the keys.
+local Markers = require("Map.Markers")
 local UI = require("UI.LuaUIInitializer")
 
 local Hud = {}
 
 local KEYS = {
   {"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"}, {"Arrows", "climb a ladder"},
-  {"Drag on the right", "turn"}, {"U", "attack"}, {"E", "fell a tree"}, {"B", "bag"}, {"Esc", "to the camp"},
+  {"Drag on the right", "turn"}, {"U", "attack"}, {"E", "fell a tree"}, {"B", "bag"}, {"M", "map"},
+  {"Esc", "to the camp"},
 }
 local WHITE, AMBER = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
 
@@ -43,10 +45,12 @@ function Hud.Open()
   OnPress("Right/Run", function() stick:InvertLockState() end)
   OnPress("Right/Jump", function() UnitCommonInterface.Jump(UserInfo.RoleId) end)
   OnPress("Right/Crouch", ToggleCrouch)
+  Markers.Attach(panel)
   return panel
 end
 
 function Hud.Close()
+  Markers.Detach()
   if IsAlive(panel) then panel:Destroy() end
   panel = nil
 end

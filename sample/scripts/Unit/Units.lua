@@ -77,6 +77,7 @@ function Units.CreateLocalPlayer(player)
   if not unit then return nil end
   unit:AddController(ControllerType.CT_CharactorPlayerCtrl)
   Ladders.Watch(unit)
+  require("Map.Markers").Add(unit)
   return Show(unit)
 end
 
@@ -84,6 +85,7 @@ function Units.CreatePlayer(player)
   local unit = CreateCharacter(player, UnitTypeDefine.RemoteCharacter)
   if not unit then return nil end
   LuaLog.Info("Met " .. tostring(player.name))
+  require("Map.Markers").Add(unit)
   return Show(unit)
 end
 
@@ -117,6 +119,7 @@ function Units.CreateMonster(monster)
   if not unit then return nil end
   unit:GetActorProperty():SetActorProperty(ActPropDef.MaxMoveSpeedByAnim, GALLOP_SPEED, false)
   unit:AddUnitComponent(WorldUnitComponentType.Monster):EnableAI()
+  require("Map.Markers").Add(unit)
   return Show(unit)
 end
 
@@ -177,6 +180,7 @@ end
 
 function Units.Remove(objectId)
   local manager = UnitManager.Instance
+  require("Map.Markers").Remove(manager:GetUnitByDig(objectId))
   manager:RecycleUnit(manager:GetUnitByDig(objectId))
 end
 

@@ -31,6 +31,8 @@ struct SubSceneIndex {
 class SubSceneManager {
  public:
   static constexpr int GlobalSubSceneTerrainSize = 1250, GlobalSubSceneTerrainMaxHeight = 1000;
+  // Where the corner of tile (0, 0) lies, in server coordinates.
+  static inline Vector3 GlobalSceneBasePosition{0, 0, 0};
   // Half the sides of the boxes within which tiles are loaded and kept. The gap stops a player who walks
   // along a border from loading and releasing the same tiles over and over.
   static constexpr float GlobalSubSceneLoadDistance = GlobalSubSceneTerrainSize;

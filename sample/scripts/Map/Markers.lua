@@ -1,0 +1,83 @@
+-- The minimap and the compass strip on the HUD, and the big map behind the M key: the host marks the units that
+-- are registered here, and these functions colour the markers it hands over.
+local UI = require("UI.LuaUIInitializer")
+local frames = require("Common.LuaFrameUpdater")
+
+local Markers = {}
+
+local PLAYER, OTHER, MONSTER = 1, 2, 3  -- Map ids: the kinds of icon.
+local MINIMAP_REACH = 85                -- Metres from the player to the minimap's edge.
+local CIRCLE, CHEVRON = "GUI/Shapes/Circle", "GUI/Shapes/Chevron"
+-- Icons come at the size of their pictures: 256 pixels for the circle, 96 for the chevron.
+local DOT, ARROW = 16 / 256, 30 / 96
+
+local bigMap, stopKeys
+
+local function StyleMiniMap(markers)
+  for i = 0, markers.Count - 1 do
+    local marker = markers[i]
+    local own = marker.MapID == PLAYER
+    marker:UnitStyle(false, true, own and ARROW or DOT, own and CHEVRON or CIRCLE, false, 1)
+  end
+end
+
+local function StyleCompass(markers)
+  for i = 0, markers.Count - 1 do markers[i]:UnitStyle(false, true, 14 / 256, CIRCLE, false, 1) end
+end
+
+local function StyleBigMap(markers)
+  for i = 0, markers.Count - 1 do
+    local marker = markers[i]
+    local own = marker.MapID == PLAYER
+    local scale = own and ARROW or DOT * 1.2
+    marker:UnitStyle(own and CHEVRON or CIRCLE, false, scale, scale, -1, -1)
+  end
+end
+
+-- Called once the HUD is open.
+function Markers.Attach(hud)
+  MapUnitController.InitUnitController(50, 3)
+  MapUnitController.InitMiniMapData(StyleMiniMap, StyleMiniMap, StyleMiniMap, hud:Find("Top/MiniMap/Markers/Marker"),
+    MINIMAP_REACH, MINIMAP_REACH)
+  MapUnitController.InitCompassData(hud:Find("Compass/Marker"), StyleCompass)
+  hud:Find("Top/MiniMap"):GetComponent(MapController):Init()
+  stopKeys = frames.tick:Connect(function()
+    if Input.WasPressed(Key.M) then Markers.ToggleBigMap() end
+  end)
+end
+
+function Markers.Detach()
+  if stopKeys then stopKeys() end
+  stopKeys = nil
+  if IsAlive(bigMap) then bigMap:Destroy() end
+  bigMap = nil
+  MapUnitController.Clear()
+end
+
+function Markers.ToggleBigMap()
+  if IsAlive(bigMap) then
+    bigMap:SetActive(not bigMap.activeSelf)
+  else
+    bigMap = UI.Open("BigMap")
+    local view = bigMap:GetComponent(BigMapView)
+    MapUnitController.InitBigMapData(StyleBigMap, StyleBigMap, StyleBigMap, nil, bigMap:Find("Window/Markers/UnitMarker"),
+      bigMap:Find("Window/Markers/SignMarker"), bigMap:Find("Window/Markers/PreSignMarker"), view)
+    view:Init(nil, function(world)
+      bigMap:Find("Where"):GetComponent(UiText).text = MapController.GetMapAreaDes(world)
+    end, nil, 0, 0, 0, 0)
+  end
+  if bigMap.activeSelf then bigMap:GetComponent(BigMapView):ResetMapPos() end
+end
+
+-- Units: the local player, other players and monsters.
+function Markers.Add(unit)
+  local kind = unit.UnitType
+  local mapId = kind == UnitTypeDefine.LocalCharacter and PLAYER or kind == UnitTypeDefine.WorldUnit and MONSTER or OTHER
+  MapUnitController.OnUnitCreate(unit, unit.Guid, mapId, true, mapId ~= PLAYER, false, true, -1, 1000)
+end
+
+function Markers.Remove(unit)
+  if unit then MapUnitController.OnUnitDestroy(unit.Guid) end
+end
+
+return Markers

@@ -1,0 +1,193 @@
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_controls.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_rect.h"
+#include "engine/graphics/property_block.h"
+#include "engine/input/input.h"
+#include "map/big_map/big_map_operation_controller.h"
+#include "map/big_map/big_map_view.h"
+#include "map/big_map/map_icon_controller.h"
+#include "map/map_items.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+// Three layers of 1024, 2048 and 4096 units, each from scale 1 to 2, in a window of 1570 by 990, and a slider
+// from 0 to 3.
+class BigMap : public EngineTest {
+ protected:
+  BigMap() {
+    SceneObject& window = SceneObject::Create("Window", canvas_.Object());
+    window.AddComponent<UiRect>().SetSize({1570, 990});
+    window.AddComponent<UiImage>();
+    gestures_ = &window.AddComponent<BigMapOperationController>();
+    SceneObject& layers = SceneObject::Create("Layers", &window);
+    layers.AddComponent<UiRect>().SetSize({0, 0});
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& layer = SceneObject::Create(fmt::format("Layer{}", i + 1), &layers);
+      const float side = 1024.0f * static_cast<float>(1 << i);
+      layer.AddComponent<UiRect>().SetSize({side, side});
+      auto& info = layer.AddComponent<MapInfo>();
+      info.MapUIWidth = info.MapUIHeight = side;
+      view_.MapsObj.emplace_back(&info);
+    }
+    SceneObject& zoom = SceneObject::Create("Zoom", canvas_.Object());
+    slider_ = &zoom.AddComponent<UiSlider>();
+    slider_->max_value = 3;
+    view_.MapSizeSlider = slider_;
+  }
+  void Init(float defaultScale = 0) {
+    view_.Init(
+        [this](Vector3 world) { heard_ += fmt::format("double {:.0f} {:.0f} ", world.x, world.z); },
+        [this](Vector3 world, Vector2) { heard_ += fmt::format("single {:.0f} {:.0f} ", world.x, world.z); },
+        [this] { heard_ += "hide "; }, 150, 0, defaultScale, 0);
+    Step();
+  }
+  SceneObject& Layer(int number) const { return view_.MapsObj[number - 1]->Object(); }
+
+  Canvas& canvas_ = SceneObject::Create("Canvas").AddComponent<Canvas>();
+  BigMapView& view_ = canvas_.Object().AddComponent<BigMapView>();
+  BigMapOperationController* gestures_ = nullptr;
+  UiSlider* slider_ = nullptr;
+  std::string heard_;
+};
+
+TEST_F(BigMap, ASliderValueChoosesTheLayerAndItsScale) {
+  Init();
+  EXPECT_EQ(view_.GetCurrentMapIndex(), 3);
+  const struct {
+    float value;
+    int layer;
+    float scale;
+  } cases[] = {{3, 3, 2}, {1, 2, 1}, {1.5f, 2, 1.5f}, {0.25f, 1, 1.25f}};
+  for (const auto& [value, layer, scale] : cases) {
+    SCOPED_TRACE(value);
+    view_.OnSliderValueChange(value, true);
+    EXPECT_EQ(view_.GetCurrentMapIndex(), layer);
+    EXPECT_EQ(view_.GetCurMapInfo().Get(), view_.MapsObj[layer - 1].Get());
+    EXPECT_NEAR(view_.GetCurrentMapScale(), scale, 1e-4f);
+    EXPECT_TRUE(Layer(layer).IsActiveSelf());
+  }
+  EXPECT_FALSE(Layer(3).IsActiveSelf());
+}
+
+TEST_F(BigMap, SwitchesTheFogOnWithAOneStepZoomOnlyAndStopsAtTheSlidersEnds) {
+  Init(1);  // Layer 1.
+  EXPECT_EQ(view_.GetCurrentMapIndex(), 1);
+  view_.ChangeMap(true);
+  EXPECT_EQ(view_.GetCurrentMapIndex(), 2);
+  EXPECT_EQ(ShaderGlobals().GetFloat("_FOWAlpha"), 1);
+  EXPECT_EQ(Layer(1).LocalScale().x, 2);  // The old layer at its largest, the new one at its smallest.
+  EXPECT_EQ(Layer(2).LocalScale().x, 1);
+  view_.ChangeMap(false);
+  EXPECT_EQ(ShaderGlobals().GetFloat("_FOWAlpha"), 0);
+
+  view_.OnSliderValueChange(3, false);
+  view_.AddSliderValue();
+  EXPECT_EQ(view_.GetSliderValue(), 3);
+  view_.OnSliderValueChange(0, false);
+  view_.MinusSliderValue();
+  EXPECT_EQ(view_.GetSliderValue(), 0);
+}
+
+TEST_F(BigMap, TellsTheScriptsOnceWhenZoomedOutPastTheSignView) {
+  Init();
+  slider_->SetValue(2.5f);
+  slider_->SetValue(1.4f);
+  slider_->SetValue(1.2f);
+  EXPECT_EQ(heard_, "hide ");
+}
+
+TEST_F(BigMap, ConvertsBetweenTheWorldAndTheLayer) {
+  Init();
+  view_.OnSliderValueChange(2, true);  // Layer 3 at scale 1: 4096 units for 30000 m.
+  EXPECT_EQ(view_.GetCurrentMapIndex(), 3);
+  EXPECT_THAT(view_.CalculateUnitPosToCurrentMapPos({15000, 0, 15000}, 1), IsNear(Vector2(0, 0)));
+  EXPECT_THAT(view_.CalculateUnitPosToCurrentMapPos({0, 0, 30000}, 1), IsNear(Vector2(2048, -2048)));
+  Layer(3).SetLocalPosition({100, 50, 0});
+  // A marker stands at the layer's place plus its offset from the layer's middle.
+  EXPECT_THAT(-view_.CalculateMapPosToCurrentUIPos({7500, 0, 15000}), IsNear(Vector2(100 - 1024, 50)));
+  // The world under the middle of the screen.
+  const Vector3 middle = view_.CalculateTouchToMapPos();
+  EXPECT_NEAR(middle.x, 15000 - 100.0f / 4096 * 30000, 1);
+  EXPECT_NEAR(middle.z, 15000 - 50.0f / 4096 * 30000, 1);
+}
+
+TEST_F(BigMap, KeepsTheLayerCoveringTheWindow) {
+  Init();
+  view_.OnSliderValueChange(3, true);  // 8192 units wide.
+  const Vector2 limited = gestures_->VerifyMapAnchoredPos({1e5f, -1e5f});
+  EXPECT_NEAR(limited.x, 8192 / 2.0f - (1570 / 2.0f - 160), 1e-2f);
+  EXPECT_NEAR(limited.y, -(8192 / 2.0f - (990 / 2.0f - 990.0f / 1570 * 160 - 30)), 1e-2f);
+  // A layer narrower than the window less its padding is held at the (negative) limit.
+  view_.OnSliderValueChange(0, true);
+  view_.ChangeMap(1, 1);
+  const float bx = 1024 / 2.0f - (1570 / 2.0f - 160);
+  EXPECT_NEAR(gestures_->VerifyMapAnchoredPos({0, 0}).x, bx, 1e-2f);
+}
+
+TEST_F(BigMap, ReportsOneDoubleTapForTwoQuickTapsAndASingleOneLater) {
+  Init();
+  const auto tap = [] {
+    Input::InjectTouch(0, {640, 360}, true);
+    Step();
+    Input::InjectTouch(0, {640, 360}, false);
+    Step();
+  };
+  tap();
+  tap();
+  Step(20);
+  EXPECT_THAT(heard_, ::testing::StartsWith("double "));
+  EXPECT_EQ(heard_.find("single"), std::string::npos);
+  heard_.clear();
+  tap();
+  Step(10);
+  EXPECT_EQ(heard_, "");
+  Step(10);
+  EXPECT_THAT(heard_, ::testing::StartsWith("single "));
+}
+
+// Tiles
+
+TEST_F(BigMap, TileSpritesSharedByBothMapsStayUntilNeitherShowsThem) {
+  MapResourceController::LoadMap("a", true);
+  MapResourceController::LoadMap("a", false);
+  MapResourceController::UnLoadMap("a", true);
+  // The minimap still shows it, so nothing changes, not even the big map's own list.
+  EXPECT_TRUE(MapResourceController::IsCashSprite("a", true));
+  EXPECT_TRUE(MapResourceController::IsCashSprite("a", false));
+  MapResourceController::LoadMap("b", true);
+  MapResourceController::UnLoadMap("b", true);
+  EXPECT_FALSE(MapResourceController::IsCashSprite("b", true));
+}
+
+TEST_F(BigMap, PlacesTilesByColumnAndRowWithThePictureCentredOnItsRoot) {
+  SceneObject& root = SceneObject::Create("Picture");
+  SceneObject& tile = SceneObject::Create("Tile", &root);
+  MapIconItem item;
+  item.MapItem = &tile;
+  item.CalculateMapIndex(2048, 512, 1, 1, 0, 0, "Map_{0:02}_{1:02}", 1);
+  EXPECT_EQ(item.SpritePath, "Map_01_01");
+  EXPECT_THAT(tile.LocalPosition(), IsNear(Vector3(-768, -768, 0)));
+  item.CalculateMapIndex(2048, 512, 3, 12, 1, 8, "Map_{0:02}_{1:02}", 1);
+  EXPECT_EQ(item.SpritePath, "Map_04_04");
+  EXPECT_EQ(tile.Name(), "4_4");
+  EXPECT_THAT(tile.LocalPosition(), IsNear(Vector3(768, 768, 0)));
+}
+
+TEST_F(BigMap, CountsFewerTilesAsThePictureGrows) {
+  SceneObject& picture = SceneObject::Create("Picture");
+  SceneObject& tiles = SceneObject::Create("Tiles", &picture);
+  auto& map = picture.AddComponent<MapIconController>();
+  map.AllMapParent = &picture;
+  map.AllMapParntTransform = &tiles;
+  map.Info().MapUIWidth = map.Info().MapUIHeight = 16384;
+  picture.SetLocalScale({2, 2, 1});
+  map.CalculateMapNum(false);
+  EXPECT_EQ(map.NeedMapY, 4);  // Columns: floor(2600 / 1024) + 2.
+  EXPECT_EQ(map.NeedMapX, 3);
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,159 @@
+#include "map/map_unit_controller.h"
+#include "core/game_manager.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_text.h"
+#include "map/compass_controller.h"
+#include "map/map_items.h"
+#include "tests/units/units_test.h"
+
+namespace qx {
+namespace {
+
+// The registry with a local player, the minimap's and the compass's templates, and what it reported.
+class MapUnits : public UnitsTest {
+ protected:
+  MapUnits() {
+    SceneObject& minimap = SceneObject::Create("MiniMap");
+    mini_ = &Marker("Marker", minimap);
+    SceneObject& compass = SceneObject::Create("Compass");
+    compass_ = &Marker("Marker", compass);
+    MapUnitController::InitUnitController(50, 3);
+    MapUnitController::InitMiniMapData(
+        [this](const std::vector<Handle<MapItemComponent>>& markers) { reported_ += markers.size(); },
+        nullptr, nullptr, mini_, 100, 50);
+    MapUnitController::InitCompassData(compass_, nullptr);
+  }
+
+  static SceneObject& Marker(const char* name, SceneObject& parent) {
+    SceneObject& marker = SceneObject::Create(name, &parent);
+    SceneObject& part = SceneObject::Create("Parent", &marker);
+    SceneObject::Create("Icon", &part).AddComponent<UiImage>();
+    SceneObject::Create("Effect", &part).SetActive(false);
+    SceneObject::Create("Text", &marker).AddComponent<UiText>();
+    marker.SetActive(false);
+    return marker;
+  }
+
+  LocalCharactor& Player(const Vector3& position) {
+    LocalCharactor& player = Create<LocalCharactor>(1, Model(kSkeleton), position);
+    player.SetPosition(position);
+    MapUnitController::OnUnitCreate(&player, player.Guid(), 1, true, false, false, true, -1, 1000);
+    return player;
+  }
+  static std::shared_ptr<MapItem> Entry(const std::string& id) {
+    const auto found = MapUnitController::UnitBases.find(id);
+    return found != MapUnitController::UnitBases.end() ? found->second : nullptr;
+  }
+
+  Handle<SceneObject> mini_, compass_;
+  size_t reported_ = 0;
+};
+
+TEST_F(MapUnits, MarkNothingWithoutALocalPlayer) {
+  MapUnitController::OnOtherUnitCreate("camp", 2, {0, 0, 0}, true, true, false, true, -1, 1000);
+  Step(3);
+  EXPECT_FALSE(Entry("camp")->MiniMapItemObj);
+  EXPECT_FALSE(Entry("camp")->CompassItemObj);
+  EXPECT_EQ(reported_, 0u);
+}
+
+TEST_F(MapUnits, PlaceThePlayerInTheMiddleAndOthersByTheirOffsetInsideTheWindow) {
+  LocalCharactor& player = Player({1000, 0, 1000});
+  player.SetFaceYaw(90000);
+  MapUnitController::OnOtherUnitCreate("edge", 2, {1100, 0, 1000}, true, false, false, true, -1, 1000);
+  MapUnitController::OnOtherUnitCreate("beyond", 2, {1000, 0, 1050.5f}, true, false, false, true, -1, 1000);
+  MapUnitController::OnOtherUnitCreate("hidden", 3, {1010, 0, 1010}, true, false, false, true, -1, 1000);
+  MapUnitController::OnSignFilterChange({3});
+  Step(2);  // The player's marker comes to the front again after the others' first placing.
+  ASSERT_TRUE(Entry("1")->MiniMapItemObj);
+  EXPECT_TRUE(Entry("1")->IsMainActor);
+  SceneObject& own = Entry("1")->MiniMapItemObj->Object();
+  EXPECT_THAT(own.LocalPosition(), IsNear(kZero));
+  EXPECT_NEAR(own.LocalEulerAngles().z, 270, 1e-3f);
+  EXPECT_EQ(own.SiblingIndex(), own.Parent()->ChildCount() - 1);
+  ASSERT_TRUE(Entry("edge")->MiniMapItemObj);  // Exactly the window's half width away.
+  EXPECT_THAT(Entry("edge")->MiniMapItemObj->Object().LocalPosition(), IsNear(Vector3(163.84f, 0, 0)));
+  EXPECT_FALSE(Entry("beyond")->MiniMapItemObj);
+  EXPECT_FALSE(Entry("hidden")->MiniMapItemObj);
+  EXPECT_EQ(reported_, 2u);  // In the first frame.
+
+  // Moving away gives the marker back to its pool, and the next one to come in takes it.
+  const Handle<MapItemComponent> edge = Entry("edge")->MiniMapItemObj;
+  player.SetPosition({990, 0, 1000});
+  Step();
+  EXPECT_FALSE(Entry("edge")->MiniMapItemObj);
+  EXPECT_FALSE(edge->Object().IsActiveSelf());
+  player.SetPosition({990, 0, 1005});
+  Step();
+  EXPECT_EQ(Entry("beyond")->MiniMapItemObj, edge);
+  EXPECT_TRUE(edge->Object().IsActiveSelf());
+
+  // The local player's entry is never removed by its id.
+  MapUnitController::OnUnitDestroy("1");
+  EXPECT_TRUE(Entry("1"));
+}
+
+TEST_F(MapUnits, GiveTheCompassBearingsClockwiseFromNorth) {
+  Player({1000, 0, 1000});
+  const struct {
+    const char* id;
+    Vector3 position;
+    float bearing;
+  } cases[] = {{"north", {1000, 0, 1200}, 360},
+               {"east", {1300, 0, 1000}, 90},
+               {"south", {1000, 0, 900}, 180},
+               {"west", {900, 0, 1000}, 270}};
+  for (const auto& [id, position, bearing] : cases)
+    MapUnitController::OnSignCreate(id, position, 2, false, true, true, true, -1, 1000, false);
+  Step();
+  for (const auto& [id, position, bearing] : cases) {
+    SCOPED_TRACE(id);
+    const CompassSignInfo* sign = FindValue(CompassController::CompassSignSceneObjectList, std::string(id));
+    ASSERT_TRUE(sign);
+    EXPECT_NEAR(sign->Angle, bearing, 1e-3f);
+  }
+  const Handle<MapItemComponent> east =
+      MapUnitController::CustomSignList.find("east")->second->CompassItemObj;
+  EXPECT_EQ(east->DisText()->text, "300");
+  MapUnitController::OnSignDestroy("east");
+  EXPECT_FALSE(FindValue(CompassController::CompassSignSceneObjectList, std::string("east")));
+  EXPECT_FALSE(east->IsValid);
+}
+
+TEST_F(MapUnits, AskOnceToDeleteTheSpecialSignSomeSecondsAfterItIsReached) {
+  // The scripts' route to the server, as the test's own.
+  Script(
+      "package.loaded['Network.NetworkProxy'] = true sent = {} "
+      "function SendNetworkMessageFromHost(t, c, m) table.insert(sent, t .. ':' .. c .. ':' .. m._flag_id) "
+      "end");
+  GameManager::StartGameManager();
+  Player({1000, 0, 1000});
+  MapUnitController::OnSignCreate("77", {1000, 0, 1040}, 5, false, true, false, true, -1, 1000, true);
+  Step();
+  const Handle<MapItemComponent> marker = MapUnitController::SpecialSignItem->CompassItemObj;
+  ASSERT_TRUE(marker);
+  EXPECT_TRUE(marker->Effect()->IsActiveSelf());
+  Step(149);  // Just short of three seconds.
+  EXPECT_EQ(Script("return #sent").As<int>(), 0);
+  Step(10);
+  EXPECT_EQ(Script("return table.concat(sent, ' ')").ToText(), "68:3:77");
+  EXPECT_TRUE(MapUnitController::SpecialSignItem);  // Until the server's answer removes it.
+  Step(300);
+  EXPECT_EQ(Script("return #sent").As<int>(), 1);
+}
+
+TEST_F(MapUnits, StartFromEmptyListsAndPoolsAfterAClear) {
+  Player({1000, 0, 1000});
+  MapUnitController::OnOtherUnitCreate("near", 2, {1010, 0, 1000}, true, false, false, true, -1, 1000);
+  Step();
+  MapUnitController::OnUnitDestroy("near");
+  EXPECT_EQ(MapItemCacheManager::MiniMapUnitItemCache.size(), 1u);
+  MapUnitController::Clear();
+  EXPECT_TRUE(MapUnitController::UnitBases.empty());
+  EXPECT_TRUE(MapItemCacheManager::MiniMapUnitItemCache.empty());
+  EXPECT_FALSE(MapUnitController::IsMiniMapInit);
+  Step();  // Nothing is placed until the minimap is given again.
+}
+
+}  // namespace
+}  // namespace qx
