@@ -1,7 +1,9 @@
-// What the scripts see of interaction targets and the monitoring.
+// What the scripts see of interaction targets, the monitoring, doors and boxes.
 
 #include "engine/lua/binder.h"
 #include "engine/scene/scene_object.h"
+#include "interaction/box/box_unit_component.h"
+#include "interaction/door/door_anim.h"
 #include "interaction/interactive_monitor_data.h"
 #include "interaction/monitor/interactive_monitor_manager.h"
 #include "interaction/monitor/interactive_targets.h"
@@ -85,11 +87,38 @@ void BindMonitoring() {
       .Method("InteractiveGetMonitorType", &Point::InteractiveGetMonitorType);
 }
 
+void BindDoorsAndBoxes() {
+  using enum DoorOperationAniEnum;
+  lua::Enum<DoorOperationAniEnum>("DoorOperationAniEnum", {{"None", None},
+                                                           {"OpenDoorInside", OpenDoorInside},
+                                                           {"CloseDoorInside", CloseDoorInside},
+                                                           {"OpenDoorExternal", OpenDoorExternal},
+                                                           {"CloseDoorExternal", CloseDoorExternal}});
+  using Part = DoorAnimComponent;
+  lua::Class<Part, Component>("DoorAnimComponent")
+      .Method("SetTargetRotate",
+              [](Part& part, DoorOperationAniEnum operation, bool isIngoreProcess) {
+                part.SetTargetRotate(operation, isIngoreProcess);
+              })
+      .Method("SetTargetRotate", [](Part& part, float angle) { part.SetTargetRotate(angle); })
+      .Method("GetRotateValue", &Part::GetRotateValue)
+      .Method("Reset", &Part::Reset)
+      .Property("CurrentDoorState", [](const Part& part) { return part.CurrentDoorState; })
+      .Property("CurrentProgress", [](const Part& part) { return part.CurrentProgress; })
+      .Property("CurrentTotalProgress", [](const Part& part) { return part.CurrentTotalProgress; });
+
+  lua::Class<BoxUnitComponent, UnitComponentBase>("BoxUnitComponent")
+      .Method("OpenBox",
+              [](BoxUnitComponent& box, std::optional<bool> ignore) { box.OpenBox(ignore.value_or(false)); })
+      .Method("CloseBox", &BoxUnitComponent::CloseBox);
+}
+
 }  // namespace
 
 void RegisterInteractionMonitors() {
   BindRecords();
   BindMonitoring();
+  BindDoorsAndBoxes();
 }
 
 }  // namespace qx
