@@ -21,6 +21,8 @@ class UnitManager : public Tracked {
   static inline uint64_t s_ulSelectedUnitGuid = 0;
 
   static UnitManager& Instance() { return s_rInstance ? *s_rInstance : CreateInstance(); }
+  // Null when there is none; does not create one.
+  static UnitManager* Existing() { return s_rInstance; }
   static void DestroyUnitManager();
 
   // Each gives the unit that has the guid already, if there is one, and null if it cannot make one. The

@@ -27,7 +27,9 @@ class AssetBrokenChunkMap : public Component {
 // On one of the massed instances once it has become an object of its own: the object that the server has made
 // of a placed tree or object, which can break, fall and dissolve, or a pooled collider near the player, which
 // only tells what was hit.
-class AssetInstanceInfo : public Component, public InteractiveInterface {
+class AssetInstanceInfo : public Component,
+                          public InteractiveInterface,
+                          public InteractiveClientObjectDataInterface {
  public:
   static constexpr int kClientObject = 1;  // Its kind, among the things that can be interacted with.
   static constexpr int kUnreadMonitorType = std::numeric_limits<int>::min();
@@ -82,11 +84,12 @@ class AssetInstanceInfo : public Component, public InteractiveInterface {
   Handle<SceneObject> InteractiveGetMainObj() const override { return &Object(); }
   int InteractiveGetMonitorType() override { return InteractiveMonitorType; }
   bool InteractiveIsCanInteractive() const override { return true; }
-  int InteractiveGetClientObjectType() const { return kClientObject; }
-  AssetType InteractiveGetClientObjectAssetType() const { return Type; }
-  uint16_t InteractiveGetClientObjectHash() const { return Hash; }
-  uint64_t InteractiveGetClientObjecClientID() const { return static_cast<uint64_t>(Id); }
-  int InteractiveGetStdWorldUnitID() const { return StdWorldUnitID; }
+  // InteractiveClientObjectDataInterface.
+  int InteractiveGetClientObjectType() const override { return kClientObject; }
+  int InteractiveGetClientObjectAssetType() const override { return static_cast<int>(Type); }
+  uint16_t InteractiveGetClientObjectHash() const override { return Hash; }
+  uint64_t InteractiveGetClientObjecClientID() const override { return static_cast<uint64_t>(Id); }
+  int InteractiveGetStdWorldUnitID() const override { return StdWorldUnitID; }
 
   int64_t Id = 0;  // The server instance's id, or a collider's key.
   uint16_t Hash = 0;

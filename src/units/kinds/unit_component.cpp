@@ -1,5 +1,6 @@
 #include "units/kinds/unit_component.h"
 
+#include "interaction/box/box_unit_component.h"
 #include "units/kinds/item_component.h"
 #include "units/kinds/monster_component.h"
 #include "units/recycling.h"
@@ -27,7 +28,8 @@ const ComponentClasses& ClassesOf(WorldUnitComponentType type) {
   static constexpr ComponentClasses kPlain = Classes<UnitComponentBase, UnitComponentVisualBase>(Max);
   static constexpr ComponentClasses kKinds[] = {
       Classes<MonsterUnitComponent, MonsterUnitComponentVisual>(Monster),
-      // TODO(interaction): the classes of Box, Bonfire and WorkBench
+      Classes<BoxUnitComponent, BoxUnitComponentVisual>(Box),
+      // TODO(interaction): the classes of Bonfire and WorkBench
       Classes<ItemUnitComponent, ItemUnitComponentVisual>(Item),
       Classes<WaterCollectorComponent, UnitComponentVisualBase>(WaterCollector),
   };

@@ -1,0 +1,46 @@
+#include "interaction/monitor/lua_interactive_monitor.h"
+
+#include "interaction/monitor/interactive_monitor_manager.h"
+#include "script/lua_kernel.h"
+#include "script/proxies/interactive_monitor_proxy.h"
+
+namespace qx {
+
+void LuaInteractiveMonitor::InitInteractiveMonitor(Ints detectionLayerArr,
+                                                   float checkInstanceInfoIntervalTime,
+                                                   float updateInteractiveStateDis,
+                                                   float updateInteractiveStateAngle) {
+  InteractiveMonitorManager::Instance().Init(detectionLayerArr.value_or(std::vector<int>{}),
+                                             checkInstanceInfoIntervalTime, updateInteractiveStateDis,
+                                             updateInteractiveStateAngle);
+}
+
+void LuaInteractiveMonitor::AddInteractiveMonitor(int dectionID, int scopeType, int detectionType,
+                                                  int shieldFiltration, int priority, Ints groupIDArr,
+                                                  float param1, float param2, float param3, float param4,
+                                                  float standHeight, float squatHieght, float grovelHeight,
+                                                  float downwardHeight, int miniDis, int miniAngel,
+                                                  int crossHairs, Ints blockLayerArr, Ints selectEffectArr,
+                                                  Ints preMissEffectArr, Ints rangeEffectArr) {
+  const auto list = [](Ints& array) { return array ? std::move(*array) : std::vector<int>{}; };
+  InteractiveMonitorManager::Instance().AddInteractiveMonitor(
+      dectionID, scopeType, detectionType, shieldFiltration, priority, list(groupIDArr), param1, param2,
+      param3, param4, standHeight, squatHieght, grovelHeight, downwardHeight, miniDis, miniAngel, crossHairs,
+      list(blockLayerArr), list(selectEffectArr), list(preMissEffectArr), list(rangeEffectArr));
+}
+
+void LuaInteractiveMonitor::OpenInteractiveMonitor() {
+  InteractiveMonitorManager::Instance().CurrentIsEnable = true;
+}
+
+void LuaInteractiveMonitor::CloseInteractiveMonitor() {
+  InteractiveMonitorManager::Instance().CurrentIsEnable = false;
+}
+
+// The last reports go out before the proxy goes, so that the scripts hear of every target that ended.
+void LuaInteractiveMonitor::Destroy() {
+  InteractiveMonitorManager::ResetInteractiveMonitor();
+  LuaKernel::DestroyProxy<LuaInteractiveMonitorProxy>();
+}
+
+}  // namespace qx
