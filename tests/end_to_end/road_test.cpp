@@ -89,8 +89,9 @@ TEST_F(Road, TwoPlayersSignInMeetAndWalkOnTheIsland) {
   const auto is_sky = [](Color32 c) { return c.b > c.r + 30 && c.b > 150; };
   const auto is_grass = [](Color32 c) { return c.g > c.r + 20 && c.g > c.b + 20; };
   int sky = 0, grass = 0, player = 0;
+  // The compass and the minimap sit along the top edge, so the sky is looked for a little below it.
   for (int x = 0; x < last.width; x += 16) {
-    sky += is_sky(last.At(x, last.height - 20));
+    for (const int below_top : {60, 80, 100}) sky += is_sky(last.At(x, last.height - below_top));
     grass += is_grass(last.At(x, last.height / 4));
   }
   for (int y = last.height / 4; y < last.height * 3 / 4; y += 8) {
@@ -99,7 +100,7 @@ TEST_F(Road, TwoPlayersSignInMeetAndWalkOnTheIsland) {
       player += !is_sky(c) && !is_grass(c);
     }
   }
-  EXPECT_GT(sky, 60);
+  EXPECT_GT(sky, 90) << "of 240";
   EXPECT_GT(grass, 40);
   EXPECT_GT(player, 60) << "of " << (last.height / 16) * (last.width / 40) << " pixels around the middle";
 }
