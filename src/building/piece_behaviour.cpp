@@ -8,6 +8,7 @@
 #include "core/game_layer.h"
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
+#include "engine/base/error.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer.h"
 #include "engine/physics/collider.h"
@@ -77,10 +78,15 @@ using Building::Extensions::MathExtension;
 
 // A new array of the largest positive key's length, with the value of key k at k - 1; other keys are left
 // out, and the levels without an entry keep the default.
+// More levels than any piece has: a larger key is a mistake in the tables, which would otherwise make a vast
+// array.
+constexpr int kMostLevels = 1000;
+
 template <class Value>
 std::vector<Value> ByLevel(const std::map<int, Value>& values) {
   int length = 0;
   for (const auto& [level, value] : values) length = std::max(length, level);
+  if (length > kMostLevels) throw Error("level {} is beyond the last level, {}", length, kMostLevels);
   std::vector<Value> result(length);
   for (const auto& [level, value] : values) {
     if (level >= 1) result[level - 1] = value;

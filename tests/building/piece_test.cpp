@@ -22,6 +22,8 @@ TEST_F(Pieces, TakeTheirTemplateValuesFromTheTables) {
   EXPECT_FALSE(piece.FreePlacement);
   EXPECT_THAT(piece.SourcePathArr, IsEmpty());
 
+  EXPECT_THAT(ErrorOf([&] { piece.FillEffectInfoID({{2000000000, 1}}, {}); }), HasSubstr("level 2000000000"));
+
   piece.FillEditorScale(0, 2, 0);
   EXPECT_EQ(std::tuple(piece.EditorScaleX, piece.EditorScaleY, piece.EditorScaleZ),
             std::tuple(1.005f, 2.0f, 1.005f));
