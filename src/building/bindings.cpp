@@ -19,7 +19,7 @@ using namespace Building;
 
 void RegisterPiece() {
   using P = PieceBehaviour;
-  using Collecter = P::LinkedStateChangeCollecter;
+  using Collecter = PieceLinkedStateChangeCollecter;
   lua::Enum<Piece::StateType>("Building.Piece.StateType");
   lua::Class<P, Component>("Building.Piece.PieceBehaviour")
       .Method("FillTemplateInfo", &P::FillTemplateInfo)
@@ -80,11 +80,12 @@ void RegisterPiece() {
               [](P& self, const Piece::PieceLinkedInfo* info) { return self.CheckInitiativeLink(info); })
       .Method("CheckInitiativeLink",
               [](P& self, const Socket::SocketBehaviour* socket) { return self.CheckInitiativeLink(socket); })
-      .Property("LinkedPieceInfos", &P::LinkedPieceInfos)
+      .Field("LinkedPieceInfos", &P::LinkedPieceInfos)
       .Method("CheckPlacementConditions", &P::CheckPlacementConditions)
       .Method("FillInternalColliderConditionInfo", &P::FillInternalColliderConditionInfo)
       .Method("FillForbidWaterConditionInfo", &P::FillForbidWaterConditionInfo)
-      .Method("SetTerritoryConditionType", &P::SetTerritoryConditionType)
+      .Method("SetTerritoryConditionType",
+              [](P& piece, int conditionTypeValue) { piece.SetTerritoryConditionType(conditionTypeValue); })
       .Method("FillTemplateForceInfo", &P::FillTemplateForceInfo)
       .Method("GetFullLayer", &P::GetFullLayer)
       .Method("RefreshForce", &P::RefreshForce)
@@ -115,8 +116,8 @@ void RegisterPiece() {
       .New([](Handle<PieceBehaviour> piece, std::shared_ptr<Socket::SocketBehaviour> socket) {
         return std::make_shared<Link>(piece, std::move(socket));
       })
-      .Property("LinkedPiece", &Link::LinkedPiece)
-      .Property("LinkedSocket", &Link::LinkedSocket)
+      .Field("LinkedPiece", &Link::LinkedPiece)
+      .Field("LinkedSocket", &Link::LinkedSocket)
       .Method("ReplaceSocket", &Link::ReplaceSocket);
 }
 

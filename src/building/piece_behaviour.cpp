@@ -94,6 +94,13 @@ std::vector<Value> ByLevel(const std::map<int, Value>& values) {
   return result;
 }
 
+// The builder, which the build manager makes on the object "BuilderBehaviour"; none before it did.
+// TODO(building): the build manager's BuilderBehaviourInstance, once it holds it.
+Handle<BuilderBehaviour> CurrentBuilder() {
+  return SceneObjectHelper::FindHierarchyComponent(TypeOf<BuilderBehaviour>(), "BuilderBehaviour")
+      .As<BuilderBehaviour>();
+}
+
 }  // namespace
 
 // Filling a template
@@ -271,7 +278,7 @@ void PieceBehaviour::ClearEditModeMaterial() {
 // State
 
 void PieceBehaviour::ChangeState(StateType state) {
-  const Handle<BuilderBehaviour> builder = BuilderBehaviour::Current();
+  const Handle<BuilderBehaviour> builder = CurrentBuilder();
   if (!builder) return;
 
   LastState = _CurrentState;
@@ -390,7 +397,7 @@ Vector3 PieceBehaviour::CurrentRotation() const { return Object().EulerAngles();
 
 // Removal
 
-void PieceBehaviour::DestroyPiece(LinkedStateChangeCollecter* linkedStateChangeCollecter) {
+void PieceBehaviour::DestroyPiece(PieceLinkedStateChangeCollecter* linkedStateChangeCollecter) {
   if (_CurrentState == StateType::Preview) return;
   for (const auto& socket : Sockets) {
     if (socket) socket->ResetSocket();
@@ -417,7 +424,7 @@ void PieceBehaviour::Reset() {
   Object().SetActive(false);
   Object().SetParent(nullptr);
   LinkedPieceMap.clear();
-  _LinkedPiecesInfos.clear();
+  LinkedPieceInfos.clear();
   // TODO(interaction): reset the door animation controller.
   CurrentIsShowModelObj = true;
   SwitchMaterialToPlacedMode();

@@ -8,6 +8,7 @@
 
 #include "building/piece_linked_info.h"
 #include "engine/assets/asset.h"
+#include "engine/base/ordered_map.h"
 #include "engine/lua/value.h"
 #include "engine/math/color.h"
 #include "engine/math/geometry.h"
@@ -26,9 +27,20 @@ namespace Building::Condition {
 class ConditionBehaviour;
 }  // namespace Building::Condition
 
+}  // namespace qx
+
+enum class TerritoryConditionType : int32_t;
+
+namespace qx {
+
 namespace Building::Piece {
 enum class StateType : int32_t { Preview = 0, Editor = 1, Placed = 2 };
 }  // namespace Building::Piece
+
+// Per neighbouring piece, in the order met, its sockets whose link state changed: what a placement tells the
+// server about the pieces around it.
+using PieceLinkedStateChangeCollecter =
+    OrderedMap<Handle<PieceBehaviour>, std::vector<std::shared_ptr<Building::Socket::SocketBehaviour>>>;
 
 // A building piece, on the root object of every piece kind. It serves as the template of its kind (filled by
 // the scripts and kept hidden by the build manager), as the preview that the builder moves about, and as a
@@ -41,9 +53,6 @@ class PieceBehaviour : public Component {
   using StateType = Building::Piece::StateType;
   using SocketBehaviour = Building::Socket::SocketBehaviour;
   using PieceLinkedInfo = Building::Piece::PieceLinkedInfo;
-  // A piece, and those of its sockets whose links changed.
-  using LinkedStateChangeCollecter =
-      std::unordered_map<Handle<PieceBehaviour>, std::vector<std::shared_ptr<SocketBehaviour>>>;
 
   static constexpr uint32_t kFullHp = 2147483647;
 
@@ -94,7 +103,7 @@ class PieceBehaviour : public Component {
   Vector3 CurrentRotation() const;
 
   // Removal.
-  void DestroyPiece(LinkedStateChangeCollecter* linkedStateChangeCollecter);
+  void DestroyPiece(PieceLinkedStateChangeCollecter* linkedStateChangeCollecter);
   void Reset();
 
   // Identity.
@@ -104,20 +113,22 @@ class PieceBehaviour : public Component {
   std::shared_ptr<SocketBehaviour> GetSocket(int socketID) const;
 
   // Sockets and links.
-  void CalculateSocketLinkState(LinkedStateChangeCollecter* linkedStateChangeCollecter);
+  void CalculateSocketLinkState(PieceLinkedStateChangeCollecter* linkedStateChangeCollecter);
+  void CalculateSocketLinkState(PieceLinkedStateChangeCollecter& linkedStateChangeCollecter) {
+    CalculateSocketLinkState(&linkedStateChangeCollecter);
+  }
   void UpdateNeighborsDetector();
   void InitSocketCanLinkPieces();
-  void InitPieceCanLinkSockets(LinkedStateChangeCollecter* linkedStateChangeCollecter);
+  void InitPieceCanLinkSockets(PieceLinkedStateChangeCollecter* linkedStateChangeCollecter);
   void EnabledSocketCollider();
   void UpdateSocketEnable(bool isEnable);
   std::shared_ptr<PieceLinkedInfo> LinkPiece(PieceBehaviour* piece,
                                              const std::shared_ptr<SocketBehaviour>& socket);
   void LinkPiece(int socketID, PieceBehaviour* linkedPieceBehaviour);
   std::shared_ptr<PieceLinkedInfo> UnlinkPiece(const PieceBehaviour* piece);
-  void UnlinkAllPiece(LinkedStateChangeCollecter* linkedStateChangeCollecter);
+  void UnlinkAllPiece(PieceLinkedStateChangeCollecter* linkedStateChangeCollecter);
   bool CheckInitiativeLink(const PieceLinkedInfo* linkedInfo) const;
   bool CheckInitiativeLink(const SocketBehaviour* socketInfo) const;
-  const std::vector<std::shared_ptr<PieceLinkedInfo>>& LinkedPieceInfos() const { return _LinkedPiecesInfos; }
 
   // Placement conditions.
   bool CheckPlacementConditions();
@@ -126,6 +137,7 @@ class PieceBehaviour : public Component {
                                          const std::optional<std::vector<int>>& allowLayerArr);
   void FillForbidWaterConditionInfo();
   void SetTerritoryConditionType(int conditionTypeValue);
+  void SetTerritoryConditionType(TerritoryConditionType conditionType);
 
   // Support force.
   void FillTemplateForceInfo(int buildSubLayer, float defaultForce, float verticalForceAttenuation,
@@ -224,7 +236,7 @@ class PieceBehaviour : public Component {
   std::unordered_map<Handle<PieceBehaviour>, std::shared_ptr<PieceLinkedInfo>> LinkedPieceMap;
   uint16_t PieceID = 0;
   uint8_t BuildingLayer = 0;
-  std::vector<std::shared_ptr<PieceLinkedInfo>> _LinkedPiecesInfos;
+  std::vector<std::shared_ptr<PieceLinkedInfo>> LinkedPieceInfos;  // In the order they were made.
   std::unordered_map<Handle<Renderer>, std::vector<Ref<Material>>> InitialRenderers;
   std::optional<std::unordered_map<Handle<Renderer>, std::vector<Ref<Material>>>> EditClonedRenderers;
   std::optional<std::vector<Handle<Collider>>> Colliders;

@@ -12,7 +12,7 @@ namespace {
 using Building::Socket::SocketBehaviourDirection;
 
 bool LinksThrough(const PieceBehaviour::PieceLinkedInfo& link, SocketBehaviourDirection direction) {
-  return link.LinkedSocket() && link.LinkedSocket()->Direction == direction;
+  return link.LinkedSocket && link.LinkedSocket->Direction == direction;
 }
 
 }  // namespace
@@ -49,9 +49,9 @@ float PieceBehaviour::CalculateParentForce(int index) const {
   if (CurrentCalculateForceIndex >= index) return FullBearingForce;
   // Without a link nothing holds it, and the result fails every limit.
   float strongest = std::numeric_limits<float>::lowest();
-  for (const auto& link : _LinkedPiecesInfos) {
-    if (link && link->LinkedPiece())
-      strongest = std::max(strongest, link->LinkedPiece()->GetFullBearingForce(true));
+  for (const auto& link : LinkedPieceInfos) {
+    if (link && link->LinkedPiece)
+      strongest = std::max(strongest, link->LinkedPiece->GetFullBearingForce(true));
   }
   return strongest;
 }
@@ -64,9 +64,9 @@ float PieceBehaviour::GetSelfForce(int index) {
 void PieceBehaviour::CalculateVerticalForce(int index) {
   if (CurrentCalculateForceIndex >= index) return;
   VerticalForce = 0;
-  for (const auto& link : _LinkedPiecesInfos) {
+  for (const auto& link : LinkedPieceInfos) {
     if (!link || !LinksThrough(*link, SocketBehaviourDirection::Up)) continue;
-    const Handle<PieceBehaviour>& below = link->LinkedPiece();
+    const Handle<PieceBehaviour>& below = link->LinkedPiece;
     if (!below || below->GetFullLayer() >= GetFullLayer()) continue;
     const float force = below->GetFullBearingForce(true) * VerticalForceAttenuation;
     VerticalForce = VerticalForceOverlay ? VerticalForce + force : std::max(VerticalForce, force);
@@ -84,9 +84,9 @@ float PieceBehaviour::RecursionHorizontalForce(
   if (step >= maxStep) return 0;
   transmitPath.emplace(this, this);
   float sum = 0;
-  for (const auto& link : _LinkedPiecesInfos) {
+  for (const auto& link : LinkedPieceInfos) {
     if (!link) continue;
-    PieceBehaviour* neighbor = link->LinkedPiece().Get();
+    PieceBehaviour* neighbor = link->LinkedPiece.Get();
     if (!neighbor || neighbor->HorizontalForceTransmitMaxStep <= 0 ||
         neighbor->GetFullLayer() > GetFullLayer() || !LinksThrough(*link, SocketBehaviourDirection::Center) ||
         transmitPath.contains(neighbor))

@@ -27,17 +27,14 @@ class PieceLinkedInfo {
  public:
   PieceLinkedInfo() = default;
   PieceLinkedInfo(Handle<PieceBehaviour> linkedPiece, std::shared_ptr<Socket::SocketBehaviour> linkedSocket)
-      : linked_piece_(std::move(linkedPiece)), linked_socket_(std::move(linkedSocket)) {}
+      : LinkedPiece(std::move(linkedPiece)), LinkedSocket(std::move(linkedSocket)) {}
 
-  const Handle<PieceBehaviour>& LinkedPiece() const { return linked_piece_; }
-  const std::shared_ptr<Socket::SocketBehaviour>& LinkedSocket() const { return linked_socket_; }
   void ReplaceSocket(std::shared_ptr<Socket::SocketBehaviour> linkedSocket) {
-    linked_socket_ = std::move(linkedSocket);
+    LinkedSocket = std::move(linkedSocket);
   }
 
- private:
-  Handle<PieceBehaviour> linked_piece_;
-  std::shared_ptr<Socket::SocketBehaviour> linked_socket_;
+  Handle<PieceBehaviour> LinkedPiece;
+  std::shared_ptr<Socket::SocketBehaviour> LinkedSocket;
 };
 
 }  // namespace qx::Building::Piece

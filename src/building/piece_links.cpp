@@ -51,7 +51,7 @@ void PieceBehaviour::UpdateNeighborsDetector() {
   Physics::SyncTransforms();
 }
 
-void PieceBehaviour::CalculateSocketLinkState(LinkedStateChangeCollecter* linkedStateChangeCollecter) {
+void PieceBehaviour::CalculateSocketLinkState(PieceLinkedStateChangeCollecter* linkedStateChangeCollecter) {
   if (_CurrentState == StateType::Preview) return;
   UpdateNeighborsDetector();
   InitSocketCanLinkPieces();
@@ -64,7 +64,7 @@ void PieceBehaviour::InitSocketCanLinkPieces() {
   }
 }
 
-void PieceBehaviour::InitPieceCanLinkSockets(LinkedStateChangeCollecter* linkedStateChangeCollecter) {
+void PieceBehaviour::InitPieceCanLinkSockets(PieceLinkedStateChangeCollecter* linkedStateChangeCollecter) {
   const Bounds box = MeshBoundsToWorld();
   const auto colliders = PhysicExtension::GetNeighborsTypeByBox<SocketCollider>(
       box.center, box.extents, Object().Rotation(), kPieceLayer, kWithTriggers);
@@ -102,7 +102,7 @@ std::shared_ptr<PieceBehaviour::PieceLinkedInfo> PieceBehaviour::LinkPiece(
   if (found == LinkedPieceMap.end()) {
     auto info = std::make_shared<PieceLinkedInfo>(other, socket);
     LinkedPieceMap.emplace(other, info);
-    _LinkedPiecesInfos.push_back(info);
+    LinkedPieceInfos.push_back(info);
     return info;
   }
   // A link through one of this piece's own sockets wins over one through the other piece's.
@@ -121,28 +121,28 @@ std::shared_ptr<PieceBehaviour::PieceLinkedInfo> PieceBehaviour::UnlinkPiece(con
   if (!piece || found == LinkedPieceMap.end()) return nullptr;
   std::shared_ptr<PieceLinkedInfo> info = found->second;
   LinkedPieceMap.erase(found);
-  std::erase(_LinkedPiecesInfos, info);
+  std::erase(LinkedPieceInfos, info);
   for (const auto& socket : Sockets) {
     if (socket) socket->RemoveOccupancy(piece);
   }
   return info;
 }
 
-void PieceBehaviour::UnlinkAllPiece(LinkedStateChangeCollecter* linkedStateChangeCollecter) {
+void PieceBehaviour::UnlinkAllPiece(PieceLinkedStateChangeCollecter* linkedStateChangeCollecter) {
   // From the last link to the first, as each unlink shortens the list.
-  const auto infos = _LinkedPiecesInfos;
+  const auto infos = LinkedPieceInfos;
   for (auto it = infos.rbegin(); it != infos.rend(); ++it) {
-    const Handle<PieceBehaviour> other = (*it)->LinkedPiece();
+    const Handle<PieceBehaviour> other = (*it)->LinkedPiece;
     if (!other) continue;
     UnlinkPiece(other.Get());
     const std::shared_ptr<PieceLinkedInfo> theirs = other->UnlinkPiece(this);
     if (linkedStateChangeCollecter && theirs && other->CheckInitiativeLink(theirs.get()))
-      (*linkedStateChangeCollecter)[other].push_back(theirs->LinkedSocket());
+      (*linkedStateChangeCollecter)[other].push_back(theirs->LinkedSocket);
   }
 }
 
 bool PieceBehaviour::CheckInitiativeLink(const PieceLinkedInfo* linkedInfo) const {
-  return linkedInfo && CheckInitiativeLink(linkedInfo->LinkedSocket().get());
+  return linkedInfo && CheckInitiativeLink(linkedInfo->LinkedSocket.get());
 }
 
 bool PieceBehaviour::CheckInitiativeLink(const SocketBehaviour* socketInfo) const {

@@ -98,8 +98,9 @@ void PieceBehaviour::SetModelObjState(bool isShowModel) {
         if (!self || !context || context->IsShowModel == self->CurrentIsShowModelObj) return;
         self->CurrentIsShowModelObj = context->IsShowModel;
         if (context->IsShowModel) return self->ReloadModelObj();
-        if (self->PieceCurrentModelObj) ResourceManager::CollectResourceInstance(self->PieceCurrentModelObj);
-        self->PieceCurrentModelObj = nullptr;
+        // The model goes back with its own materials, as it would on any unload, so that it is not reused
+        // wearing copies that are about to be destroyed.
+        self->UnloadModelObj();
         self->InitMaterial();
       },
       std::make_shared<AsyncSetModelObjStateContext>(isShowModel));

@@ -1,3 +1,5 @@
+#include "engine/graphics/material.h"
+#include "engine/graphics/renderer.h"
 #include "resources/ordinal_resource_loader.h"
 #include "resources/resource_manager.h"
 #include "tests/building/building_test.h"
@@ -105,6 +107,27 @@ TEST_F(PieceModels, StayHiddenUntilShownAgain) {
   piece.SetModelObjState(true);
   Settle();
   EXPECT_EQ(ModelPath(piece), kBoar);
+}
+
+TEST_F(PieceModels, GoBackToTheCacheInTheirOwnMaterials) {
+  PieceBehaviour& piece = Levelled({kLogs});
+  piece.Placed(kLocalRole);
+  Settle();
+  const Handle<SceneObject> model = piece.PieceCurrentModelObj;
+  ASSERT_TRUE(model);
+  const Handle<Renderer> renderer = model->GetComponentInChildren<Renderer>(Inactive::Include);
+  ASSERT_TRUE(renderer);
+  const Ref<Material> own = Material::Default()->Clone();
+  renderer->materials = {own};
+  piece.InitMaterial();
+  piece.ChangeState(StateType::Editor);
+  ASSERT_NE(renderer->materials[0], own) << "marked for removal";
+
+  piece.SetModelObjState(false);
+  Settle();
+  EXPECT_FALSE(piece.PieceCurrentModelObj);
+  EXPECT_EQ(renderer->materials[0], own);
+  EXPECT_TRUE(renderer->materials[0]);
 }
 
 TEST_F(PieceModels, PlayTheEffectsOfTheirLevelThroughTheScripts) {

@@ -111,12 +111,12 @@ TEST_F(Pieces, AreLeftBlankAndHiddenByReset) {
 
   piece.ChangeState(StateType::Preview);
   piece.DestroyPiece(nullptr);
-  EXPECT_EQ(piece.LinkedPieceInfos().size(), 1u) << "a preview is not destroyed";
+  EXPECT_EQ(piece.LinkedPieceInfos.size(), 1u) << "a preview is not destroyed";
 
   piece.ChangeState(StateType::Placed);
   piece.DestroyPiece(nullptr);
-  EXPECT_THAT(piece.LinkedPieceInfos(), IsEmpty());
-  EXPECT_THAT(parent.LinkedPieceInfos(), IsEmpty());
+  EXPECT_THAT(piece.LinkedPieceInfos, IsEmpty());
+  EXPECT_THAT(parent.LinkedPieceInfos, IsEmpty());
   EXPECT_THAT(socket->BusySpaces, IsEmpty());
   EXPECT_FALSE(piece.Object().IsActiveSelf());
   EXPECT_FALSE(piece.Object().Parent());

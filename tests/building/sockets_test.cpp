@@ -17,7 +17,7 @@ TEST_F(Sockets, AcceptThePiecesOfTheirFirstMatchingOffset) {
   socket.OwnerPiece = &owner;
   EXPECT_FALSE(socket.AllowPiece(&other)) << "no offsets, no pieces";
   EXPECT_FALSE(socket.LinkPiece(&other));
-  EXPECT_THAT(owner.LinkedPieceInfos(), IsEmpty());
+  EXPECT_THAT(owner.LinkedPieceInfos, IsEmpty());
 
   const auto by_category = std::make_shared<Offset>(Offset{Referer::ByCategory, 0, 5});
   const auto by_piece = std::make_shared<Offset>(Offset{Referer::ByPiece, 7, 0});
@@ -50,22 +50,22 @@ TEST_F(Sockets, LinkTwoPiecesOnceAndPreferEachPiecesOwnSocket) {
   const auto a_socket = Socket(a, kRight * 0.5f), b_socket = Socket(b, kLeft * 0.5f);
   ASSERT_TRUE(a_socket->LinkPiece(&b));
   ASSERT_TRUE(b_socket->LinkPiece(&a));
-  ASSERT_EQ(a.LinkedPieceInfos().size(), 1u);
-  ASSERT_EQ(b.LinkedPieceInfos().size(), 1u);
-  EXPECT_EQ(a.LinkedPieceInfos()[0]->LinkedSocket(), a_socket);
-  EXPECT_EQ(b.LinkedPieceInfos()[0]->LinkedSocket(), b_socket);
-  EXPECT_TRUE(a.CheckInitiativeLink(a.LinkedPieceInfos()[0].get()));
+  ASSERT_EQ(a.LinkedPieceInfos.size(), 1u);
+  ASSERT_EQ(b.LinkedPieceInfos.size(), 1u);
+  EXPECT_EQ(a.LinkedPieceInfos[0]->LinkedSocket, a_socket);
+  EXPECT_EQ(b.LinkedPieceInfos[0]->LinkedSocket, b_socket);
+  EXPECT_TRUE(a.CheckInitiativeLink(a.LinkedPieceInfos[0].get()));
 
   // Reported by the server: by socket id.
   PieceBehaviour& c = Piece({2, 0, 0});
   b.InitPiece();
   b.LinkPiece(b_socket->SocketID, &c);
-  EXPECT_EQ(c.LinkedPieceInfos().at(0)->LinkedPiece(), &b);
+  EXPECT_EQ(c.LinkedPieceInfos.at(0)->LinkedPiece, &b);
 
-  PieceBehaviour::LinkedStateChangeCollecter changes;
+  PieceLinkedStateChangeCollecter changes;
   b.UnlinkAllPiece(&changes);
-  EXPECT_THAT(b.LinkedPieceInfos(), IsEmpty());
-  EXPECT_THAT(a.LinkedPieceInfos(), IsEmpty());
+  EXPECT_THAT(b.LinkedPieceInfos, IsEmpty());
+  EXPECT_THAT(a.LinkedPieceInfos, IsEmpty());
   ASSERT_EQ(changes.size(), 1u) << "only a's own socket lost a link; c linked through b's";
   EXPECT_THAT(changes[&a], ElementsAre(a_socket));
 }
@@ -96,10 +96,10 @@ TEST_F(NewPieces, TakeTheirStoreyFromTheSocketsTheyTouch) {
     SocketColliderPool::Instance().ResetBindedSocketCollider();
     for (const auto& socket : sockets) Bind(socket);
     PieceBehaviour& piece = Piece({0.75f, 1, 0}, {0.5f, 1, 0.5f});
-    PieceBehaviour::LinkedStateChangeCollecter changes;
+    PieceLinkedStateChangeCollecter changes;
     piece.InitPieceCanLinkSockets(&changes);
     EXPECT_EQ(piece.BuildingLayer, layer);
-    EXPECT_EQ(piece.LinkedPieceInfos().size(), sockets.size());
+    EXPECT_EQ(piece.LinkedPieceInfos.size(), sockets.size());
     EXPECT_EQ(changes.size(), sockets.size());
     piece.Object().DestroyNow();
   }
@@ -118,10 +118,10 @@ TEST_F(NewPieces, NeedTheSocketsSphereToReachThemUnlessDetectionIsLoose) {
 
   PieceBehaviour& piece = Piece({0, 1, 0});
   piece.InitPieceCanLinkSockets(nullptr);
-  EXPECT_THAT(piece.LinkedPieceInfos(), IsEmpty());
+  EXPECT_THAT(piece.LinkedPieceInfos, IsEmpty());
   piece.PreciseDetection = false;
   piece.InitPieceCanLinkSockets(nullptr);
-  EXPECT_EQ(piece.LinkedPieceInfos().size(), 1u);
+  EXPECT_EQ(piece.LinkedPieceInfos.size(), 1u);
 }
 
 TEST_F(NewPieces, NeverLinkToOtherPlayersOrGroups) {
@@ -136,7 +136,7 @@ TEST_F(NewPieces, NeverLinkToOtherPlayersOrGroups) {
     PieceBehaviour& piece = Piece({0, 1, 0});
     piece.InitPieceCanLinkSockets(nullptr);
     piece.InitSocketCanLinkPieces();
-    EXPECT_THAT(piece.LinkedPieceInfos(), IsEmpty()) << role << " " << group;
+    EXPECT_THAT(piece.LinkedPieceInfos, IsEmpty()) << role << " " << group;
     floor.Object().DestroyNow();
     piece.Object().DestroyNow();
     SocketColliderPool::Instance().ResetBindedSocketCollider();
@@ -151,11 +151,11 @@ TEST_F(NewPieces, LinkBothWaysOncePlaced) {
   const auto own_socket = Socket(piece, {0, -0.5f, 0});
   piece.InitPiece();
 
-  PieceBehaviour::LinkedStateChangeCollecter changes;
+  PieceLinkedStateChangeCollecter changes;
   piece.CalculateSocketLinkState(&changes);
-  ASSERT_EQ(piece.LinkedPieceInfos().size(), 1u);
-  EXPECT_EQ(piece.LinkedPieceInfos()[0]->LinkedSocket(), own_socket) << "its own socket wins";
-  EXPECT_EQ(floor.LinkedPieceInfos()[0]->LinkedSocket(), floor_socket);
+  ASSERT_EQ(piece.LinkedPieceInfos.size(), 1u);
+  EXPECT_EQ(piece.LinkedPieceInfos[0]->LinkedSocket, own_socket) << "its own socket wins";
+  EXPECT_EQ(floor.LinkedPieceInfos[0]->LinkedSocket, floor_socket);
   EXPECT_THAT(changes[&floor], ElementsAre(floor_socket)) << "only the neighbour's sockets are reported";
   EXPECT_EQ(piece.BuildingLayer, 1);
 

@@ -9,10 +9,6 @@ namespace qx::Building::Builder {
 // territory display; so far it holds only the verdict that colours a preview.
 class BuilderBehaviour : public Component {
  public:
-  // Finds the builder of the scene; none before the build manager made one.
-  // TODO(building): the build manager's BuilderBehaviourInstance.
-  static Handle<BuilderBehaviour> Current();
-
   bool AllowPlacement = false;  // Whether the preview may be placed where it is, as of this frame.
 };
 

@@ -62,8 +62,9 @@ bool Contains(const std::optional<std::vector<int>>& layers, int layer) {
   return layers && std::ranges::find(*layers, layer) != layers->end();
 }
 
-// TODO(building): the local player's territory from the build manager (its origin in server coordinates,
-// its range and whether it is valid). Until the manager keeps territories the local player has none.
+// TODO(building): the local player's territory from the build manager (GetLocalPlayerTerritoryInfo: its
+// origin in server coordinates and its range, when it is valid). Until the manager keeps territories the
+// local player has none.
 struct TerritoryView {
   Vector3 origin;
   float range = 0;
@@ -234,7 +235,11 @@ void PieceBehaviour::FillInternalColliderConditionInfo(float toleranceX, float t
 void PieceBehaviour::FillForbidWaterConditionInfo() { AddCondition<ForbidWaterCondition>(); }
 
 void PieceBehaviour::SetTerritoryConditionType(int conditionTypeValue) {
-  switch (static_cast<TerritoryConditionType>(conditionTypeValue)) {
+  SetTerritoryConditionType(static_cast<TerritoryConditionType>(conditionTypeValue));
+}
+
+void PieceBehaviour::SetTerritoryConditionType(TerritoryConditionType conditionType) {
+  switch (conditionType) {
     case TerritoryConditionType::TerritoryRange:
       return AddCondition<TerritoryRangeCondition>();
     case TerritoryConditionType::TerritoryStone:

@@ -38,7 +38,7 @@ class SocketCollider : public Component {
 // The socket colliders, handed out from the front of one list and reset together, so that moving a preview
 // about makes no new objects once the list is long enough.
 // TODO(building): this is the build manager's pool (CahcedSocketColliderList, BindSocketCollider,
-// ResetBindedSocketCollider); it lives here until the manager holds it.
+// ResetBindedSocketCollider); it lives here until the manager holds it, and the pieces then call the manager.
 class SocketColliderPool {
  public:
   static SocketColliderPool& Instance();
