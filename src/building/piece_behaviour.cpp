@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/reflection/declare.h"
+#include "interaction/door/door_anim.h"
 #include "resources/resource_manager.h"
 #include "units/unit_manager.h"
 
@@ -425,7 +426,7 @@ void PieceBehaviour::Reset() {
   Object().SetParent(nullptr);
   LinkedPieceMap.clear();
   LinkedPieceInfos.clear();
-  // TODO(interaction): reset the door animation controller.
+  if (CurrentDoorAniController) CurrentDoorAniController->Reset();
   CurrentIsShowModelObj = true;
   SwitchMaterialToPlacedMode();
   ClearEditModeMaterial();

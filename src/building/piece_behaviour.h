@@ -18,6 +18,7 @@
 namespace qx {
 
 class Collider;
+class DoorAnimController;
 class Material;
 class OrdinalResourceLoader;
 class Renderer;
@@ -254,7 +255,8 @@ class PieceBehaviour : public Component {
   std::string PlayerRoleID;
   uint64_t OwnerObjectID = 0;
   std::vector<Vector3> TopVertexList, BottomVertexList;  // Piece-local; empty for the corners of MeshBounds.
-  // TODO(interaction): CurrentDoorAniController, the door animation controller of a door piece.
+  std::shared_ptr<DoorAnimController>
+      CurrentDoorAniController;  // Of a door piece, made with its first model.
   bool CurrentIsShowModelObj = true;
   std::vector<Vector3> TempTopVertexs, TempBottomVertexs;
 

@@ -6,6 +6,8 @@
 #include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
 #include "engine/physics/collider.h"
+#include "interaction/door/door_anim.h"
+#include "interaction/monitor/interactive_targets.h"
 #include "resources/ordinal_resource_loader.h"
 #include "resources/resource_manager.h"
 #include "script/lua_kernel.h"
@@ -43,6 +45,8 @@ void PieceBehaviour::UnloadModelObj() {
   if (!PieceCurrentModelObj) return;
   SwitchMaterialToPlacedMode();
   ClearEditModeMaterial();
+  // The door's parts go with the model, so that the next model's parts are the ones that move.
+  if (CurrentDoorAniController) CurrentDoorAniController->Reset();
   ResourceManager::CollectResourceInstance(PieceCurrentModelObj);
   PieceCurrentModelObj = nullptr;
 }
@@ -148,21 +152,24 @@ void PieceBehaviour::SetInteractivePointInfo() {
     if (!point.ID) continue;
     for (const Handle<SceneObject>& object : SceneObjectHelper::FindChilds(PieceCurrentModelObj, *point.ID)) {
       object->SetActive(placed);
-      // TODO(interaction): when placed, the building-point monitor on the object (reused when there is one),
-      // initialised with (PlayerRoleID, PieceID, point.PointPosition, point.PointType).
+      if (placed)
+        object->GetOrAddComponent<BuildPieceInteractiveMonitor>().InitPieceInteractiveMonitor(
+            PlayerRoleID, PieceID, point.PointPosition, point.PointType);
     }
   }
 }
 
 void PieceBehaviour::InitDoorAnimation() {
-  // TODO(interaction): make the door animation controller when there is none, with the model as its root.
+  if (!CurrentDoorAniController) CurrentDoorAniController = std::make_shared<DoorAnimController>();
+  CurrentDoorAniController->Init(PieceCurrentModelObj);
 }
 
-void PieceBehaviour::PlayDoorAnimation(int /*doorState*/, bool /*isIngoreProcess*/) {
+void PieceBehaviour::PlayDoorAnimation(int doorState, bool isIngoreProcess) {
   if (!PieceCurrentModelObj)
     return LogSubsystem::LogError("PieceBehavior PlayDoorAnimation this.PieceCurrentModelObj is Null");
-  // TODO(interaction): pass the state to the door animation controller, which turns the door parts.
-  LogSubsystem::LogError("PieceBehavior PlayDoorAnimation this.CurrentDoorAniController is Null");
+  if (!CurrentDoorAniController)
+    return LogSubsystem::LogError("PieceBehavior PlayDoorAnimation this.CurrentDoorAniController is Null");
+  CurrentDoorAniController->PlayDoorAnimation(static_cast<DoorOperationAniEnum>(doorState), isIngoreProcess);
 }
 
 }  // namespace qx

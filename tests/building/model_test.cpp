@@ -1,5 +1,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer.h"
+#include "interaction/door/door_anim.h"
+#include "interaction/monitor/interactive_targets.h"
 #include "resources/ordinal_resource_loader.h"
 #include "resources/resource_manager.h"
 #include "tests/building/building_test.h"
@@ -146,20 +148,32 @@ TEST_F(PieceModels, PlayTheEffectsOfTheirLevelThroughTheScripts) {
   EXPECT_EQ(Script("return table.concat(effects, ', ')").ToText(), "12 true, 22 true");
 }
 
-TEST_F(PieceModels, OfDoorsOfferTheirPointsOnlyOncePlaced) {
+TEST_F(PieceModels, OfDoorsOfferTheirPointsOnlyOncePlacedAndTurnTheirParts) {
   PieceBehaviour& piece = Levelled({kLogs});
   piece.PieceDataID = 5;
   piece.ChangeState(StateType::Preview);
   piece.ReloadModelObj();
   Settle();
   ASSERT_TRUE(piece.PieceCurrentModelObj);
-  const Handle<SceneObject> point = piece.PieceCurrentModelObj->Find("Few");
-  ASSERT_TRUE(point);
-  EXPECT_FALSE(point->IsActiveSelf());
+  EXPECT_FALSE(piece.PieceCurrentModelObj->Find("Few")->IsActiveSelf());
 
   piece.Placed(kLocalRole);
   Settle();
-  EXPECT_TRUE(piece.PieceCurrentModelObj->Find("Few")->IsActiveSelf());
+  SceneObject& model = *piece.PieceCurrentModelObj;
+  const Handle<SceneObject> point = model.Find("Few");
+  EXPECT_TRUE(point->IsActiveSelf());
+  const auto monitor = point->GetComponent<BuildPieceInteractiveMonitor>();
+  ASSERT_TRUE(monitor);
+  EXPECT_EQ(std::tuple(monitor->OwnerRoleID, monitor->OwnerPieceID, monitor->PointID,
+                       monitor->InteractiveMonitorType),
+            std::tuple(std::string(kLocalRole), int(piece.PieceID), 1, 3));
+
+  // A moving part of the model, found when the door is set up again.
+  auto& leaf = model.Find("One")->AddComponent<DoorAnimComponent>();
+  piece.InitDoorAnimation();
+  piece.PlayDoorAnimation(static_cast<int>(DoorOperationAniEnum::OpenDoorExternal), true);
+  EXPECT_EQ(leaf.CurrentDoorState, DoorOperationAniEnum::OpenDoorExternal);
+  EXPECT_EQ(piece.CurrentDoorAniController->RootObj, &model);
 }
 
 TEST_F(PieceModels, MoveNoDoorBeforeTheirModelIsThere) {
