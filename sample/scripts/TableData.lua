@@ -50,3 +50,27 @@ Define("Audio", {_Edition = "", _AudioBank = "World"}, {
 Define("PreformEffect", {_Edition = ""}, {
   [1] = {_BodyEquipID = 1, _DefaultEffectName = "Dust", _SurfaceEffect = {[502] = {SurfaceID = 502, EffectName = "Splash"}}},
 })
+
+-- The kinds of building piece of the shelter by the landing place (Game/Homestead.lua): 1 a foundation, 2 a wall.
+-- A piece kind names its piece-info row, whose door properties below 1 mean that it has no door.
+Define("Build", {
+  _Edition = "", _ItemID = 0, _PreformFile = "", _Type = 0, _SystemType = 1, _IfInTerritory = 0, _IfPutInWater = 0,
+  _IfItemOn = 0, _IfNeedAgeing = 0, _ModularNum = 0, _LineType = 0, _OpenDoor = 0, _CloseDoor = 0, _SocketArr = {},
+}, {
+  [1] = {_ID = 1, _PieceInfoID = 1},
+  [2] = {_ID = 2, _PieceInfoID = 2},
+})
+
+Define("BuildPieceInfo", {
+  _Edition = "", _RequireSocket = 0, _GroundUpperHeight = 1, _BuildDistance = 9, _Accurate = 1, _DoorProperties = 0,
+  _PreviewOffsetX = 0, _PreviewOffsetY = 0, _PreviewOffsetZ = 0, _PreviewRotateX = 0, _PreviewRotateY = 0,
+  _PreviewRotateZ = 0, _BoundCenterX = 0, _BoundCenterY = 0, _BoundCenterZ = 0, _BoundExtentX = 0, _BoundExtentY = 0,
+  _BoundExtentZ = 0, _CollisionClippingX = 0.75, _CollisionClippingY = 1, _CollisionClippingZ = 0.75,
+  _RotationAxisX = 0, _RotationAxisY = 90, _RotationAxisZ = 0, _EditorScaleX = 1.005, _EditorScaleY = 1.005,
+  _EditorScaleZ = 1.005, _BuildSubLayer = 1, _DefaultForce = 0, _InheritParentForce = 0, _VerticalForceOverlay = 1,
+  _VerticalForceAttenuation = 0.7, _HorizontalForceAttenuation = 0.1, _HorizontalForceTransmitMaxStep = 2,
+  _PlacementForceLowerLimit = 5, _IfDisplay = 1, _UpType = {},
+}, {
+  [1] = {_ID = 1, _BoundCenterY = 0.15, _BoundExtentX = 1, _BoundExtentY = 0.15, _BoundExtentZ = 1, _DefaultForce = 10},
+  [2] = {_ID = 2, _BoundCenterY = 1, _BoundExtentX = 1, _BoundExtentY = 1, _BoundExtentZ = 0.1},
+})

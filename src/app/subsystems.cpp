@@ -26,6 +26,7 @@ namespace qx {
   X(Movement)            \
   X(Animation)           \
   X(World)               \
+  X(Building)            \
   X(Render)              \
   X(Interaction)         \
   X(CameraInput)         \

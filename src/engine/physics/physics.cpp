@@ -16,6 +16,11 @@ constexpr int kMostPenetrationPushes = 4;
 
 std::array<LayerMask, 32> ignored_layers{};
 
+Triggers Resolved(Triggers triggers) {
+  if (triggers != Triggers::UseGlobalSetting) return triggers;
+  return Physics::queries_hit_triggers ? Triggers::Hit : Triggers::Ignore;
+}
+
 // Keeps the nearest of the items offered, in order, in the caller's buffer.
 template <class Item, class DistanceOf>
 void InsertByDistance(std::span<Item> buffer, int& count, const Item& item, DistanceOf distance_of) {
@@ -111,7 +116,7 @@ int Physics::RaycastAll(const Ray& ray, std::span<RaycastHit> hits, float distan
                         Triggers triggers) {
   const btVector3 origin = ToBullet(ray.origin), direction = ToBullet(ray.direction);
   return CollectHits(
-      ray, {origin, origin}, distance, {layers, triggers}, hits,
+      ray, {origin, origin}, distance, {layers, Resolved(triggers)}, hits,
       [&](const Placed& target, double reach) { return CastRay(origin, direction, reach, target); });
 }
 
@@ -119,7 +124,7 @@ std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, floa
                                               Triggers triggers) {
   const btSphereShape sphere(std::abs(radius));
   RaycastHit hit;
-  if (!CastShape({&sphere, ToBullet(ray.origin, kIdentity)}, ray, distance, {layers, triggers},
+  if (!CastShape({&sphere, ToBullet(ray.origin, kIdentity)}, ray, distance, {layers, Resolved(triggers)},
                  StartingInside::Ignore, {&hit, 1}))
     return std::nullopt;
   return hit;
@@ -128,33 +133,33 @@ std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, floa
 int Physics::SphereCastAll(const Ray& ray, float radius, std::span<RaycastHit> hits, float distance,
                            LayerMask layers, Triggers triggers) {
   const btSphereShape sphere(std::abs(radius));
-  return CastShape({&sphere, ToBullet(ray.origin, kIdentity)}, ray, distance, {layers, triggers},
+  return CastShape({&sphere, ToBullet(ray.origin, kIdentity)}, ray, distance, {layers, Resolved(triggers)},
                    StartingInside::Report, hits);
 }
 
 int Physics::BoxCastAll(const Ray& ray, const Vector3& half_size, const Quaternion& rotation,
                         std::span<RaycastHit> hits, float distance, LayerMask layers, Triggers triggers) {
   const BoxShape box(half_size);
-  return CastShape({&box, ToBullet(ray.origin, rotation)}, ray, distance, {layers, triggers},
+  return CastShape({&box, ToBullet(ray.origin, rotation)}, ray, distance, {layers, Resolved(triggers)},
                    StartingInside::Report, hits);
 }
 
 int Physics::OverlapSphere(const Vector3& center, float radius, std::span<Handle<Collider>> found,
                            LayerMask layers, Triggers triggers) {
   const btSphereShape sphere(std::abs(radius));
-  return Overlap({&sphere, ToBullet(center, kIdentity)}, {layers, triggers}, found);
+  return Overlap({&sphere, ToBullet(center, kIdentity)}, {layers, Resolved(triggers)}, found);
 }
 
 int Physics::OverlapBox(const Vector3& center, const Vector3& half_size, const Quaternion& rotation,
                         std::span<Handle<Collider>> found, LayerMask layers, Triggers triggers) {
   const BoxShape box(half_size);
-  return Overlap({&box, ToBullet(center, rotation)}, {layers, triggers}, found);
+  return Overlap({&box, ToBullet(center, rotation)}, {layers, Resolved(triggers)}, found);
 }
 
 int Physics::OverlapCapsule(const Capsule& capsule, std::span<Handle<Collider>> found, LayerMask layers,
                             Triggers triggers) {
   const btCapsuleShape shape(std::abs(capsule.radius), Distance(capsule.start, capsule.end));
-  return Overlap({&shape, CapsulePose(capsule.start, capsule.end)}, {layers, triggers}, found);
+  return Overlap({&shape, CapsulePose(capsule.start, capsule.end)}, {layers, Resolved(triggers)}, found);
 }
 
 std::optional<Penetration> Physics::ComputePenetration(const Capsule& capsule, const Collider& collider) {

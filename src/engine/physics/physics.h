@@ -19,8 +19,8 @@ constexpr LayerMask MaskOf(Layers... layers) {
   return static_cast<LayerMask>(((1u << (static_cast<int>(layers) & 31)) | ...));
 }
 
-// Whether a query finds trigger colliders.
-enum class Triggers { Hit, Ignore };
+// Whether a query finds trigger colliders. UseGlobalSetting follows Physics::queries_hit_triggers.
+enum class Triggers { Hit, Ignore, UseGlobalSetting };
 
 struct RaycastHit {
   Handle<Collider> collider;
@@ -98,6 +98,9 @@ class Physics {
   static constexpr int kWaterLayer = 4;
   static void SetLayersCollide(int a, int b, bool collide);
   static LayerMask LayersCollidingWith(int layer);
+
+  // What the queries that ask for Triggers::UseGlobalSetting do about trigger colliders.
+  static inline bool queries_hit_triggers = true;
 
   // For rigid bodies, in metres a second squared.
   static inline Vector3 gravity{0, -9.81f, 0};

@@ -1,0 +1,10 @@
+#include "building/builder/builder_behaviour.h"
+
+#include "engine/reflection/declare.h"
+
+namespace qx {
+
+QX_TYPE(Building::Builder::BuilderBehaviour, Component) {
+  type.Field("AllowPlacement", &Building::Builder::BuilderBehaviour::AllowPlacement);
+}
+}  // namespace qx

@@ -1,0 +1,115 @@
+#include "building/socket/socket_collider.h"
+
+#include "building/extensions/scene_object_extension.h"
+#include "building/piece_behaviour.h"
+#include "building/socket/socket_behaviour.h"
+#include "core/game_layer.h"
+#include "engine/physics/collider.h"
+#include "engine/reflection/declare.h"
+#include "engine/scene/scene_object.h"
+
+namespace qx {
+
+using namespace Building::Socket;
+
+QX_TYPE(SocketCollider, Component) {}
+
+namespace Building::Socket {
+namespace {
+
+// Hidden and not saved with the scene, in the editor's terms.
+constexpr int kHiddenFlags = 61;
+
+}  // namespace
+
+void SocketCollider::InitCollider(const SocketBehaviour& socketInfo) {
+  if (!CurrentCollider) {
+    SceneObject* object = &Object();
+    if (socketInfo.Type == SocketType::Attachment) {
+      CurrentCollider = Extensions::SceneObjectExtension::AddBoxCollider(
+          object, socketInfo.AttachmentBounds.extents, socketInfo.AttachmentBounds.center, true,
+          kHiddenFlags);
+    } else {
+      CurrentCollider = Extensions::SceneObjectExtension::AddSphereCollider(
+          object, socketInfo.Radius, socketInfo.Center, true, kHiddenFlags);
+    }
+    Object().SetLayer(GameLayer::LAYER_PIECE);
+    return;
+  }
+  // The shape made first stays; it takes the measures of the new socket.
+  if (auto* sphere = dynamic_cast<SphereCollider*>(CurrentCollider.Get())) {
+    sphere->SetCenter(socketInfo.Center);
+    sphere->SetRadius(socketInfo.Radius);
+  } else if (auto* box = dynamic_cast<BoxCollider*>(CurrentCollider.Get())) {
+    box->SetCenter(socketInfo.AttachmentBounds.center);
+    box->SetSize(socketInfo.AttachmentBounds.extents);
+  }
+}
+
+void SocketCollider::InitSocketCollider(const std::shared_ptr<SocketBehaviour>& socketInfo,
+                                        Handle<PieceBehaviour> bindPiece) {
+  if (!socketInfo) return;
+  InitCollider(*socketInfo);
+  EnableCollider(true);
+  BindPiece = bindPiece;
+  BindSocketInfo = socketInfo;
+  UpdatePosition();
+}
+
+void SocketCollider::ResetSocketCollider() {
+  EnableCollider(false);
+  BindPiece = nullptr;
+  BindSocketInfo = nullptr;
+}
+
+bool SocketCollider::ColliderIsEnabled() const { return CurrentCollider && CurrentCollider->IsEnabled(); }
+
+void SocketCollider::UpdatePosition() {
+  if (IsReset()) return;
+  Object().SetPosition(BindSocketInfo->GetPosition());
+}
+
+void SocketCollider::EnableCollider(bool isEnabled) {
+  if (CurrentCollider) CurrentCollider->SetEnabled(isEnabled);
+}
+
+SocketColliderPool& SocketColliderPool::Instance() {
+  static SocketColliderPool& pool = *new SocketColliderPool;
+  return pool;
+}
+
+Handle<SocketCollider> SocketColliderPool::NewSocketCollider() {
+  return &SceneObject::Create("").AddComponent<SocketCollider>();
+}
+
+void SocketColliderPool::BindSocketCollider(const std::shared_ptr<SocketBehaviour>& socketInfo,
+                                            Handle<PieceBehaviour> bindPiece) {
+  Handle<SocketCollider> collider;
+  if (CurrentSocketColliderIndex < static_cast<int>(CahcedSocketColliderList.size())) {
+    Handle<SocketCollider>& pooled = CahcedSocketColliderList[CurrentSocketColliderIndex];
+    if (!pooled) pooled = NewSocketCollider();
+    collider = pooled;
+  } else {
+    collider = NewSocketCollider();
+    CahcedSocketColliderList.push_back(collider);
+  }
+  if (!collider) return;
+  collider->InitSocketCollider(socketInfo, bindPiece);
+  ++CurrentSocketColliderIndex;
+}
+
+void SocketColliderPool::ResetBindedSocketCollider() {
+  CurrentSocketColliderIndex = 0;
+  for (const Handle<SocketCollider>& collider : CahcedSocketColliderList) {
+    if (!collider || collider->IsReset()) break;
+    collider->ResetSocketCollider();
+  }
+}
+
+void SocketColliderPool::Clear() {
+  CurrentSocketColliderIndex = 0;
+  CahcedSocketColliderList.clear();
+}
+
+}  // namespace Building::Socket
+}  // namespace qx

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace qx {
+class Collider;
+class PieceBehaviour;
+}  // namespace qx
+
+namespace qx::Building::Socket {
+
+class SocketBehaviour;
+
+// A trigger on the piece layer that stands on one socket of a piece, so that rays and box queries can find
+// sockets. They are pooled, and moved onto the sockets around the piece being placed.
+class SocketCollider : public Component {
+ public:
+  // Takes the socket's shape, switches the collider on and moves onto the socket.
+  void InitSocketCollider(const std::shared_ptr<SocketBehaviour>& socketInfo,
+                          Handle<PieceBehaviour> bindPiece);
+  void ResetSocketCollider();
+  bool IsReset() const { return !BindPiece || !BindSocketInfo; }
+  bool ColliderIsEnabled() const;
+  // Onto the socket's world position; nothing while unbound.
+  void UpdatePosition();
+  void EnableCollider(bool isEnabled);
+  // A sphere for a socket and a box for an attachment, made the first time; later sockets reshape it.
+  void InitCollider(const SocketBehaviour& socketInfo);
+
+  Handle<Collider> CurrentCollider;
+  Handle<PieceBehaviour> BindPiece;
+  std::shared_ptr<SocketBehaviour> BindSocketInfo;
+};
+
+// The socket colliders, handed out from the front of one list and reset together, so that moving a preview
+// about makes no new objects once the list is long enough.
+// TODO(building): this is the build manager's pool (CahcedSocketColliderList, BindSocketCollider,
+// ResetBindedSocketCollider); it lives here until the manager holds it, and the pieces then call the manager.
+class SocketColliderPool {
+ public:
+  static SocketColliderPool& Instance();
+
+  void BindSocketCollider(const std::shared_ptr<SocketBehaviour>& socketInfo,
+                          Handle<PieceBehaviour> bindPiece);
+  // Resets the bound ones, from the first up to one that is already reset.
+  void ResetBindedSocketCollider();
+  // The objects themselves belong to their scene.
+  void Clear();
+
+  int CurrentSocketColliderIndex = 0;
+  std::vector<Handle<SocketCollider>> CahcedSocketColliderList;
+
+ private:
+  static Handle<SocketCollider> NewSocketCollider();
+};
+
+}  // namespace qx::Building::Socket
