@@ -27,6 +27,7 @@ namespace qx {
   X(Animation)           \
   X(World)               \
   X(Render)              \
+  X(BuildingManager)     \
   X(Interaction)         \
   X(CameraInput)         \
   X(Avatar)              \
