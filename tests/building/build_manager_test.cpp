@@ -165,7 +165,7 @@ TEST_F(BuildManagerTest, AskingForTheBuilderMakesAnUninitialisedOne) {
   auto* builder = Manager().GetBuilderBehaviour();
   ASSERT_NE(builder, nullptr);
   EXPECT_EQ(builder->Object().Name(), "BuilderBehaviour");
-  EXPECT_FALSE(builder->IsInitialized);
+  EXPECT_FALSE(builder->LocalPlayer);
   EXPECT_EQ(Manager().GetBuilderBehaviour(), builder);
 }
 

@@ -1,6 +1,9 @@
+#include "building/manager/builder_controller.h"
 #include "building/manager/snapshot_records.h"
 #include "building/manager/terrain_manager.h"
 #include "engine/lua/binder.h"
+#include "protocol/items/building.script.h"
+#include "resources/ordinal_resource_loader.h"
 
 namespace qx {
 namespace {
@@ -50,9 +53,62 @@ void BindTerrainManager() {
   lua::Enum<Building::Manager::SupportType>("Building.Manager.SupportType");
 }
 
+void BindFacade() {
+  using Facade = BuilderController;
+  using IDs = std::optional<std::vector<int>>;
+  lua::Class<Facade>("BuilderController")
+      .New<>()
+      .Static("GetResourceLoader", [] { return &Facade::GetResourceLoader(); })
+      .Static("SetActionDistance", &Facade::SetActionDistance)
+      .Static("AddPieceTemplate", &Facade::AddPieceTemplate)
+      .Static("ChangeModel", &Facade::ChangeModel)
+      .Static("RotateSelectFixedValue", &Facade::RotateSelectFixedValue)
+      .Static("SelectTemplate", &Facade::SelectTemplate)
+      .Static("ClearPreView", &Facade::ClearPreView)
+      .Static("PlaceTemplate", &Facade::PlaceTemplate)
+      .Static("SetTerritoryOverlap", &Facade::SetTerritoryOverlap)
+      .Static("SetIsAllowPlaceByCount", &Facade::SetIsAllowPlaceByCount)
+      .Static("SetIsAllowPlaceByMaterialCount", &Facade::SetIsAllowPlaceByMaterialCount)
+      .Static("SetIsAllowPlaceByOtherTerritoryRange", &Facade::SetIsAllowPlaceByOtherTerritoryRange)
+      .Static("SetIsAllowPlaceByAttackedState", &Facade::SetIsAllowPlaceByAttackedState)
+      .Static("DestroyTemplate", &Facade::DestroyTemplate)
+      .Static("AddTerritoryLevelInfo", &Facade::AddTerritoryLevelInfo)
+      .Static("UpdateTerritoryInfo",
+              [](const std::string& playerID, bool valid, float x, float y, float z, int level, IDs pieceIDs,
+                 IDs groupIDS) {
+                Facade::UpdateTerritoryInfo(playerID, valid, x, y, z, level, pieceIDs ? &*pieceIDs : nullptr,
+                                            groupIDS ? &*groupIDS : nullptr);
+              })
+      .Static("PlayDoorAnimation", &Facade::PlayDoorAnimation)
+      .Static("OnReceivedPieceAppearMessage", &Facade::OnReceivedPieceAppearMessage)
+      .Static("OnReceivedPieceDisappearMessage", &Facade::OnReceivedPieceDisappearMessage)
+      .Static("OnReceivedAddPieceInfoMessage", &Facade::OnReceivedAddPieceInfoMessage)
+      .Static("OnReceivedDelPieceInfoMessage", &Facade::OnReceivedDelPieceInfoMessage)
+      .Static("OnReceivedPieceLevelUp", &Facade::OnReceivedPieceLevelUp)
+      .Static("OnReceivedPieceUpdateHp", &Facade::OnReceivedPieceUpdateHp)
+      .Static("SetAddPieceCallBack", &Facade::SetAddPieceCallBack)
+      .Static("SetEditorPiecePreviewChangeCallBack", &Facade::SetEditorPiecePreviewChangeCallBack)
+      .Static("SetNormalPiecePreviewChangeCallBack", &Facade::SetNormalPiecePreviewChangeCallBack)
+      .Static("SetAddedPieceByServerInitCallBack", &Facade::SetAddedPieceByServerInitCallBack)
+      .Static("SetTerritoryHalo", &Facade::SetTerritoryHalo)
+      .Static("SetTerritoryMonitorState", &Facade::SetTerritoryMonitorState)
+      .Static("AddTerritoryMonitor", &Facade::AddTerritoryMonitor)
+      .Static("ExecuteTerritoryMonitor", &Facade::ExecuteTerritoryMonitor)
+      .Static("UpdateTerritoryMonitor", &Facade::UpdateTerritoryMonitor)
+      .Static("RemoveTerritoryMonitor", &Facade::RemoveTerritoryMonitor)
+      .Static("SetTerritoryMonitorInteravalTime", &Facade::SetTerritoryMonitorInteravalTime)
+      .Static("SetNormalPieceEffect", &Facade::SetNormalPieceEffect)
+      .Static("CheckSquareOverlap", &Facade::CheckSquareOverlap)
+      .StaticField("OnEditorPreviewChangeCallBack", &Facade::OnEditorPreviewChangeCallBack)
+      .StaticField("OnNormalPreviewChangeCallBack", &Facade::OnNormalPreviewChangeCallBack)
+      .StaticField("OnAddedPieceByServerInitCallBack", &Facade::OnAddedPieceByServerInitCallBack)
+      .StaticField("TerritorySize", &Facade::TerritorySize);
+}
+
 }  // namespace
 
 void RegisterBuildingManager() {
+  BindFacade();
   BindSnapshotRecords();
   BindTerrainManager();
 }

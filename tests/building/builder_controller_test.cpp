@@ -1,0 +1,82 @@
+#include "building/builder/builder_effect_manager.h"
+#include "tests/building/building_test.h"
+
+namespace qx {
+namespace {
+
+using BuilderControllerTest = BuildingTest;
+
+TEST_F(BuilderControllerTest, TerritorySquaresOverlapOnlyWithArea) {
+  const struct {
+    Vector3 other;
+    bool overlaps;
+  } cases[] = {{{150, 0, 0}, false},  {{149.9f, 0, 0}, true},   {{-149.9f, 0, 0}, true},
+               {{-150, 0, 0}, false}, {{0, 500, 149.9f}, true}, {{10, 0, 150}, false}};
+  for (const auto& [other, overlaps] : cases)
+    EXPECT_EQ(BuilderController::CheckSquareOverlap(kZero, 75, other, 75), overlaps)
+        << fmt::format("{}", other);
+}
+
+TEST_F(BuilderControllerTest, ScriptsHandTheServersMessagesOn) {
+  RunScript(R"(
+    local info = Network.Info.PROTO_BUILDING
+    local record = info.PIECE_INFO.New()
+    record._pieceID, record._dataID, record._groupID, record._level = 4, 300, 2, 3
+    local entry = info.PIECE_INFO_FORM_SVR.New()
+    entry._role_id, entry._object_id = "other", 9
+    entry._piece_info = {record}
+    local appear = info.TSM_INIT_PIECE_INFO.New()
+    appear._piece_info_from_svr = {entry}
+    placed = {}
+    BuilderController.SetAddedPieceByServerInitCallBack(function(piece) table.insert(placed, piece) end)
+    BuilderController.OnReceivedPieceAppearMessage(appear)
+    BuilderController.OnReceivedPieceLevelUp("other", 4, 5, 200)
+    BuilderController.OnReceivedPieceDisappearMessage("", true)
+    BuilderController.OnReceivedAddPieceInfoMessage(nil)
+  )");
+  const PieceBehaviour* piece = Manager().GetPiece("other", 4);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->PieceCurrentLevel, 5);
+  EXPECT_EQ(piece->OwnerObjectID, 9u);
+  EXPECT_EQ(RunScript("return #placed").As<int>(), 1);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("OnReceivedPieceDisappearMessage roleID is Null or Empty"),
+                                        HasSubstr("OnReceivedAddPieceInfoMessage syncAddPieceInfo is Null")));
+  BuilderController::OnAddedPieceByServerInitCallBack = nullptr;
+}
+
+TEST_F(BuilderControllerTest, TheBuilderTakesTheScriptsSelectionAndPermissions) {
+  RunScript(R"(
+    BuilderController.SetIsAllowPlaceByAttackedState(false)
+    BuilderController.SetActionDistance(12)
+    BuilderController.SelectTemplate(302, 8, function(piece) selected = piece end)
+    BuilderController.ChangeModel(1)
+  )");
+  const auto* builder = Manager().GetBuilderBehaviour();
+  EXPECT_FALSE(builder->IsAllowPlacementByAttackedState);
+  EXPECT_EQ(builder->ActionDistance, 12);
+  EXPECT_EQ(builder->SelectedPieceTemplate.Get(), Manager().GetPieceTemplateByDataID(kFloor));
+  EXPECT_EQ(builder->SelectedItemID, 8u);
+  EXPECT_EQ(builder->CurrentMode, Building::Builder::BuildMode::Placement);
+  EXPECT_TRUE(RunScript("return selected ~= nil").As<bool>());
+  BuilderController::ChangeModel(0);
+  EXPECT_EQ(builder->LastMode, Building::Builder::BuildMode::Placement);
+  BuilderController::DestroyTemplate(nullptr);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("BuilderController DestoryTemplate pieceInfo is Null")));
+}
+
+TEST_F(BuilderControllerTest, TerritoryMonitorsReportWithoutALocalPlayerNothing) {
+  std::vector<std::string> heard;
+  BuilderController::AddTerritoryMonitor("other", {5, 9, 5}, 10, [&](const std::string& role, bool inside) {
+    heard.push_back(fmt::format("{} {}", role, inside));
+  });
+  BuilderController::SetTerritoryMonitorState(true);
+  const auto& monitors = BuilderEffectManager::Instance().CurrentTerritoryMonitorDataList;
+  ASSERT_EQ(monitors.size(), 1u);
+  EXPECT_EQ(monitors[0]->TerritoryPos, Vector3(5, 0, 5));
+  BuilderController::RemoveTerritoryMonitor("other");
+  EXPECT_TRUE(monitors.empty());
+  EXPECT_THAT(heard, IsEmpty());
+}
+
+}  // namespace
+}  // namespace qx
