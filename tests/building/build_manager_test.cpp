@@ -187,6 +187,26 @@ TEST_F(BuildManagerTest, SocketCollidersAreHandedOutByIndexAndResetUpToTheFirstF
   EXPECT_FALSE(Manager().CahcedSocketColliderList[1]->IsReset());
 }
 
+TEST_F(BuildManagerTest, SupportIsRefreshedFromTheLowestLayerUp) {
+  const struct {
+    uint8_t layer;
+    int32_t sub_layer;
+  } pieces[] = {{2, 1}, {1, 3}, {1, 1}, {3, 0}};
+  uint16_t id = 0;
+  for (const auto& [layer, sub_layer] : pieces) {
+    PieceBehaviour& piece = Placed("me", ++id);
+    piece.BuildingLayer = layer;
+    piece.BuildSubLayer = sub_layer;
+  }
+  Manager().RefreshForce("me", false);
+  EXPECT_EQ(PieceIDs("me"), (std::vector<int>{1, 2, 3, 4}));
+  Manager().RefreshForce("me", true);
+  EXPECT_EQ(PieceIDs("me"), (std::vector<int>{3, 2, 1, 4}));
+  EXPECT_EQ(Manager().CurrentCalculateForceIndex, 2);
+  Manager().RefreshForce("nobody", true);
+  EXPECT_EQ(Manager().CurrentCalculateForceIndex, 2);
+}
+
 TEST_F(BuildManagerTest, TruncationCutsTowardsZero) {
   EXPECT_EQ(BuildManager::Truncated({1.239f, -1.239f, 0.001f}), Vector3(1.23f, -1.23f, 0));
 }

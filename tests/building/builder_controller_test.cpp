@@ -1,3 +1,4 @@
+#include "avatar/model_info.h"
 #include "building/builder/builder_effect_manager.h"
 #include "tests/building/building_test.h"
 
@@ -76,6 +77,55 @@ TEST_F(BuilderControllerTest, TerritoryMonitorsReportWithoutALocalPlayerNothing)
   BuilderController::RemoveTerritoryMonitor("other");
   EXPECT_TRUE(monitors.empty());
   EXPECT_THAT(heard, IsEmpty());
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+class TerritoryMonitorTest : public BuildingTest {
+ protected:
+  TerritoryMonitorTest() {
+    const CreateUnitModelInfoCollection no_models;
+    UnitManager::Instance().SetLocalPlayerGuid("me", 1);
+    player_ = UnitManager::Instance().CreateUnit("me", 1, UnitTypeDefine::LocalCharacter, {10, 0, 10}, kZero,
+                                                 0, &no_models);
+  }
+  ~TerritoryMonitorTest() override { UnitManager::DestroyUnitManager(); }
+
+  void Watch(const std::string& role, const Vector3& center) {
+    BuilderController::AddTerritoryMonitor(role, center, 20, [this](const std::string& who, bool inside) {
+      heard_.push_back(fmt::format("{} {}", who, inside ? "in" : "out"));
+    });
+  }
+  std::vector<std::string> Heard() { return std::exchange(heard_, {}); }
+
+  UnitBase* player_ = nullptr;
+  std::vector<std::string> heard_;
+};
+
+TEST_F(TerritoryMonitorTest, CrossingsAreReportedAtTheIntervalAndEveryStateWhenStarted) {
+  ASSERT_NE(player_, nullptr);
+  Watch("a", {0, 50, 0});
+  Watch("b", {100, 0, 0});
+  EXPECT_THAT(Heard(), ElementsAre("a in", "b out"));
+  BuilderController::SetTerritoryMonitorState(true);
+  EXPECT_THAT(Heard(), ElementsAre("a in", "b out"));
+
+  BuilderController::SetTerritoryMonitorInteravalTime(1);
+  player_->SetPosition({100, 30, 5});
+  Step(49);
+  EXPECT_THAT(Heard(), IsEmpty());
+  Step(2);
+  EXPECT_THAT(Heard(), ElementsAre("a out", "b in"));
+  Step(50);
+  EXPECT_THAT(Heard(), IsEmpty());
+
+  BuilderController::RemoveTerritoryMonitor("b");
+  BuilderController::RemoveTerritoryMonitor("a");
+  EXPECT_THAT(Heard(), ElementsAre("b out"));
 }
 
 }  // namespace
