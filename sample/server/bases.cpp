@@ -38,17 +38,27 @@ void Bases::Receive(const Role& role, Peer& sender, int command, ByteView body, 
 
 void Bases::Add(const Role& role, Peer& sender, const TCM_ADD_PIECE& request, const Broadcast& everyone) {
   PIECE_INFO piece = request.piece_info();
-  if (piece.pieceid() == 0) return;
+  // Piece ids are 16 bits, which also bounds what one player can make the server keep.
+  if (piece.pieceid() == 0 || piece.pieceid() > 0xFFFF) return;
   piece.set_level(1);
   piece.set_cur_hp(kPieceHp);
   piece.set_max_hp(kPieceHp);
+  const Vector3 position(piece.pos_x(), piece.pos_y(), piece.pos_z());
+  const auto refuse = [&] {
+    // The client shows its piece at once; this takes it away again.
+    TSM_DEL_PIECE_INFO refusal;
+    refusal.set_role_id(role.id);
+    refusal.add_pieceid(piece.pieceid());
+    sender.Send(kBuilding, SM_DEL_PIECE_INFO, refusal);
+  };
+  if (!IsFinite(position)) return refuse();
 
   const auto found = bases_.find(role.id);
   if (found == bases_.end()) {
     // Without a territory the client places its piece where it stands: there the territory begins.
     Base& base = bases_[role.id];
     base.object_id = ++last_object_id_;
-    base.origin = Vector3(piece.pos_x(), piece.pos_y(), piece.pos_z());
+    base.origin = position;
     piece.set_pos_x(0);
     piece.set_pos_y(0);
     piece.set_pos_z(0);
@@ -59,13 +69,7 @@ void Bases::Add(const Role& role, Peer& sender, const TCM_ADD_PIECE& request, co
   }
 
   Base& base = found->second;
-  if (Length(Vector2(piece.pos_x(), piece.pos_z())) > kTerritoryRange) {
-    // The client shows its piece at once; this takes it away again.
-    TSM_DEL_PIECE_INFO refusal;
-    refusal.set_role_id(role.id);
-    refusal.add_pieceid(piece.pieceid());
-    return sender.Send(kBuilding, SM_DEL_PIECE_INFO, refusal);
-  }
+  if (Length(Vector2(position.x, position.z)) > kTerritoryRange) return refuse();
   for (const CHANGE_INFO& change : request.change_info()) {
     const auto neighbour = base.pieces.find(change.pieceid());
     if (neighbour == base.pieces.end()) continue;

@@ -126,6 +126,17 @@ TEST_F(PieceSyncTest, AServerPieceWithoutATemplateIsSkippedButItsIdsAreKept) {
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("owner objectID == 0"), HasSubstr("owner objectID == 0")));
 }
 
+TEST_F(PieceSyncTest, AServerPieceWithoutAPlaceIsRefused) {
+  Manager().ObjectIDMapping["other"] = 5;
+  Add("other", Record(1, kWall, 1, {std::numeric_limits<float>::infinity(), 0, 0}));
+  auto turned = Record(2);
+  turned->_rot_y = std::numeric_limits<float>::quiet_NaN();
+  Add("other", turned);
+  EXPECT_EQ(PieceIDs("other"), std::vector<int>{});
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("piece 1 of other has no place"),
+                                        HasSubstr("piece 2 of other has no place")));
+}
+
 TEST_F(PieceSyncTest, PiecesInViewAreLinkedOnceAllOfThemExist) {
   PieceBehaviour& first = PooledWithSocket(kWall, 0);
   PieceBehaviour& second = PooledWithSocket(kWall, 0);

@@ -65,6 +65,7 @@ TEST_F(Bases, AFirstPieceFoundsATerritoryWithinWhichTheOthersAreAccepted) {
 
   Place(ada, 2, {10, 0, -10}, 1);
   Place(ada, 3, {80, 0, 0});
+  Place(ada, 4, {std::numeric_limits<float>::quiet_NaN(), 0, 0});
   Place(bob, 9, {0, 0, 0});
   const auto added = Await<TSM_ADD_PIECE>(bob, SM_ADD_PIECE);
   EXPECT_EQ(added.role_id(), "role-1");
@@ -74,6 +75,7 @@ TEST_F(Bases, AFirstPieceFoundsATerritoryWithinWhichTheOthersAreAccepted) {
   // Beyond the territory's reach the placer alone hears that it is gone.
   const auto refused = Await<TSM_DEL_PIECE_INFO>(ada, SM_DEL_PIECE_INFO);
   EXPECT_EQ(refused.pieceid(0), 3u);
+  EXPECT_EQ(Await<TSM_DEL_PIECE_INFO>(ada, SM_DEL_PIECE_INFO).pieceid(0), 4u);
 
   // Only one's own pieces can be removed.
   bob.net.SendMessage(kBuilding, CM_DEL_PIECE, [] {

@@ -176,6 +176,13 @@ PieceBehaviour* BuildManager::PlacePieceByServer(const std::string& playerID, co
   const auto groupID = static_cast<uint16_t>(pieceInfo->_groupID);
   const auto layer = static_cast<uint8_t>(pieceInfo->_layer);
   const auto level = static_cast<uint16_t>(pieceInfo->_level);
+  // A place that is not a number would reach the physics of every collider of the piece.
+  if (!IsFinite(position) || !IsFinite(Vector3(pieceInfo->_rot_x, pieceInfo->_rot_y, pieceInfo->_rot_z))) {
+    LogSubsystem::LogError("BuildManager PlacePieceByServer piece {} of {} has no place", pieceInfo->_pieceID,
+                           playerID);
+    BuilderController::OnAddedPieceByServerInitCallBack(nullptr);
+    return nullptr;
+  }
   const auto fill = [&](PieceBehaviour& piece) {
     piece.FillInstanceInfo(playerID, dataID, pieceID, groupID, layer, level, pieceInfo->_cur_hp,
                            pieceInfo->_max_hp);
