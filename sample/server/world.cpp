@@ -190,6 +190,12 @@ void World::Receive(Peer& peer, CmdType type, int command, ByteView body) {
     if (command == ProtoFog::CM_FOG_UPDATE) RevealFog(peer, player.role, Parse<ProtoFog::TcmFogUpdate>(body));
   } else if (type == CmdType::CmdTypeAssetGm) {
     ReceiveGmCommand(player, body);
+  } else if (type == CmdType::CmdTypeBuilding && player.ready) {
+    bases_.Receive(player.role, peer, command, body, [&](int reply, const std::string& message) {
+      for (const auto& [other, each] : players_) {
+        if (each.ready) other->SendBytes(CmdType::CmdTypeBuilding, reply, AsBytes(message));
+      }
+    });
   }
 }
 
@@ -202,6 +208,7 @@ void World::Join(Player& player) {
     player.peer.Send(kMapLogic, SM_APPEAR_WORLDUNIT, AppearanceOf(monster));
   player.peer.Send(kMapLogic, SM_APPEAR_WORLDUNIT,
                    GroundObjectAt(logging_pine_id_, kPineKind, island::kLoggingPine));
+  bases_.Show(player.peer);
   Broadcast(SM_APPEAR_PLAYER, AppearanceOf(player.role, player.object_id));
   player.ready = true;
   Report(player.role, "came to the island");

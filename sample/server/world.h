@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/random.h"
+#include "sample/server/bases.h"
 #include "sample/server/peer.h"
 #include "sample/server/role.h"
 
@@ -52,6 +53,7 @@ class World {
   // Beyond what a script's plain numbers hold exactly, like the ids of a real server.
   uint64_t last_object_id_ = uint64_t{1} << 56;
   Random random_{1};
+  Bases bases_;
 };
 
 }  // namespace qx::server

@@ -28,6 +28,7 @@ namespace qx {
   X(World)               \
   X(Building)            \
   X(Render)              \
+  X(BuildingManager)     \
   X(Interaction)         \
   X(CameraInput)         \
   X(Avatar)              \

@@ -1,6 +1,8 @@
 // The sockets and links of a piece.
 #include "building/extensions/physic_extension.h"
 #include "building/piece_behaviour.h"
+
+#include "building/build_manager.h"
 #include "building/socket/socket_behaviour.h"
 #include "building/socket/socket_collider.h"
 #include "core/game_layer.h"
@@ -11,7 +13,6 @@ namespace {
 using Building::Extensions::PhysicExtension;
 using Building::Socket::SocketBehaviourDirection;
 using Building::Socket::SocketCollider;
-using Building::Socket::SocketColliderPool;
 
 constexpr LayerMask kPieceLayer = MaskOf(GameLayer::LAYER_PIECE);
 
@@ -33,12 +34,12 @@ void PieceBehaviour::UpdateSocketEnable(bool isEnable) {
 
 void PieceBehaviour::EnabledSocketCollider() {
   for (const auto& socket : Sockets) {
-    if (socket) SocketColliderPool::Instance().BindSocketCollider(socket, this);
+    if (socket) BuildManager::Instance().BindSocketCollider(socket, this);
   }
 }
 
 void PieceBehaviour::UpdateNeighborsDetector() {
-  SocketColliderPool::Instance().ResetBindedSocketCollider();
+  BuildManager::Instance().ResetBindedSocketCollider();
   const Bounds box = MeshBoundsToWorld();
   const auto neighbors = PhysicExtension::GetNeighborsTypeByBox<PieceBehaviour>(
       box.center, box.extents * NeighborsDetectorBoundsScale, Object().Rotation(), kPieceLayer,

@@ -1,3 +1,4 @@
+#include "building/build_manager.h"
 #include "building/socket/socket_collider.h"
 #include "tests/building/building_test.h"
 
@@ -5,7 +6,6 @@ namespace qx {
 namespace {
 
 using Building::Socket::SocketCollider;
-using Building::Socket::SocketColliderPool;
 using Sockets = BuildingTest;
 
 TEST_F(Sockets, AcceptThePiecesOfTheirFirstMatchingOffset) {
@@ -74,7 +74,7 @@ TEST_F(Sockets, LinkTwoPiecesOnceAndPreferEachPiecesOwnSocket) {
 class NewPieces : public BuildingTest {
  protected:
   static void Bind(const std::shared_ptr<SocketBehaviour>& socket) {
-    SocketColliderPool::Instance().BindSocketCollider(socket, socket->OwnerPiece);
+    BuildManager::Instance().BindSocketCollider(socket, socket->OwnerPiece.Get());
     Physics::SyncTransforms();
   }
 };
@@ -93,7 +93,7 @@ TEST_F(NewPieces, TakeTheirStoreyFromTheSocketsTheyTouch) {
   } cases[] = {{{up, center}, 2}, {{center}, 3}, {{}, 1}};
   for (const auto& [sockets, layer] : cases) {
     SCOPED_TRACE(layer);
-    SocketColliderPool::Instance().ResetBindedSocketCollider();
+    BuildManager::Instance().ResetBindedSocketCollider();
     for (const auto& socket : sockets) Bind(socket);
     PieceBehaviour& piece = Piece({0.75f, 1, 0}, {0.5f, 1, 0.5f});
     PieceLinkedStateChangeCollecter changes;
@@ -112,7 +112,7 @@ TEST_F(NewPieces, NeedTheSocketsSphereToReachThemUnlessDetectionIsLoose) {
   socket->Center = {0, -2.5f, 0};
   socket->Radius = 0.2f;
   Bind(socket);
-  SocketCollider& collider = *SocketColliderPool::Instance().CahcedSocketColliderList.at(0);
+  SocketCollider& collider = *BuildManager::Instance().CahcedSocketColliderList.at(0);
   static_cast<SphereCollider&>(*collider.CurrentCollider).SetRadius(1);
   Physics::SyncTransforms();
 
@@ -139,7 +139,7 @@ TEST_F(NewPieces, NeverLinkToOtherPlayersOrGroups) {
     EXPECT_THAT(piece.LinkedPieceInfos, IsEmpty()) << role << " " << group;
     floor.Object().DestroyNow();
     piece.Object().DestroyNow();
-    SocketColliderPool::Instance().ResetBindedSocketCollider();
+    BuildManager::Instance().ResetBindedSocketCollider();
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(NewPieces, LinkBothWaysOncePlaced) {
   EXPECT_EQ(piece.BuildingLayer, 1);
 
   // The neighbour search binds pooled colliders to the sockets of both, and reuses them the next time.
-  auto& pool = SocketColliderPool::Instance();
+  auto& pool = BuildManager::Instance();
   EXPECT_EQ(pool.CurrentSocketColliderIndex, 2);
   piece.UpdateNeighborsDetector();
   EXPECT_EQ(pool.CahcedSocketColliderList.size(), 2u);

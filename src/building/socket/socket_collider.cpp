@@ -73,43 +73,5 @@ void SocketCollider::EnableCollider(bool isEnabled) {
   if (CurrentCollider) CurrentCollider->SetEnabled(isEnabled);
 }
 
-SocketColliderPool& SocketColliderPool::Instance() {
-  static SocketColliderPool& pool = *new SocketColliderPool;
-  return pool;
-}
-
-Handle<SocketCollider> SocketColliderPool::NewSocketCollider() {
-  return &SceneObject::Create("").AddComponent<SocketCollider>();
-}
-
-void SocketColliderPool::BindSocketCollider(const std::shared_ptr<SocketBehaviour>& socketInfo,
-                                            Handle<PieceBehaviour> bindPiece) {
-  Handle<SocketCollider> collider;
-  if (CurrentSocketColliderIndex < static_cast<int>(CahcedSocketColliderList.size())) {
-    Handle<SocketCollider>& pooled = CahcedSocketColliderList[CurrentSocketColliderIndex];
-    if (!pooled) pooled = NewSocketCollider();
-    collider = pooled;
-  } else {
-    collider = NewSocketCollider();
-    CahcedSocketColliderList.push_back(collider);
-  }
-  if (!collider) return;
-  collider->InitSocketCollider(socketInfo, bindPiece);
-  ++CurrentSocketColliderIndex;
-}
-
-void SocketColliderPool::ResetBindedSocketCollider() {
-  CurrentSocketColliderIndex = 0;
-  for (const Handle<SocketCollider>& collider : CahcedSocketColliderList) {
-    if (!collider || collider->IsReset()) break;
-    collider->ResetSocketCollider();
-  }
-}
-
-void SocketColliderPool::Clear() {
-  CurrentSocketColliderIndex = 0;
-  CahcedSocketColliderList.clear();
-}
-
 }  // namespace Building::Socket
 }  // namespace qx

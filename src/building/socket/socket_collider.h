@@ -35,26 +35,4 @@ class SocketCollider : public Component {
   std::shared_ptr<SocketBehaviour> BindSocketInfo;
 };
 
-// The socket colliders, handed out from the front of one list and reset together, so that moving a preview
-// about makes no new objects once the list is long enough.
-// TODO(building): this is the build manager's pool (CahcedSocketColliderList, BindSocketCollider,
-// ResetBindedSocketCollider); it lives here until the manager holds it, and the pieces then call the manager.
-class SocketColliderPool {
- public:
-  static SocketColliderPool& Instance();
-
-  void BindSocketCollider(const std::shared_ptr<SocketBehaviour>& socketInfo,
-                          Handle<PieceBehaviour> bindPiece);
-  // Resets the bound ones, from the first up to one that is already reset.
-  void ResetBindedSocketCollider();
-  // The objects themselves belong to their scene.
-  void Clear();
-
-  int CurrentSocketColliderIndex = 0;
-  std::vector<Handle<SocketCollider>> CahcedSocketColliderList;
-
- private:
-  static Handle<SocketCollider> NewSocketCollider();
-};
-
 }  // namespace qx::Building::Socket

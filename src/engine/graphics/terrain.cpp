@@ -83,6 +83,7 @@ Bounds Terrain::WorldBounds() const {
 
 void Terrain::CutIntoPatches() {
   patched_ = data;
+  patched_heights_ = data->HeightsVersion();
   patches_.clear();
   const int cells = PatchCells(*data), count = (data->Resolution() - 1) / cells;
   for (int i = 0; i < count * count; ++i) {
@@ -110,7 +111,7 @@ size_t Terrain::LevelFor(const Patch& patch, float distance, const View& view) c
 void Terrain::EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) {
   static const Material& plain = *new Material(Shader::BuiltIn("terrain"));
   if (!data) return;
-  if (patched_ != data) CutIntoPatches();
+  if (patched_ != data || patched_heights_ != data->HeightsVersion()) CutIntoPatches();
   const Ref<Material> material = SharedMaterial();
   const Vector3 origin = Object().Position();
   const Matrix4 matrix = Compose(origin, kIdentity, kOne);

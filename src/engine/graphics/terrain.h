@@ -35,6 +35,7 @@ class Terrain : public Renderer {
   size_t LevelFor(const Patch& patch, float distance, const View& view) const;
 
   Ref<TerrainData> patched_;
+  uint32_t patched_heights_ = 0;  // The heights' version when they were cut.
   std::vector<Patch> patches_;
 };
 

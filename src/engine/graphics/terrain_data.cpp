@@ -38,6 +38,15 @@ TerrainData::TerrainData(int resolution, const Vector3& size, std::vector<float>
   bounds_ = Bounds::FromMinMax({0, low * size.y, 0}, {size.x, high * size.y, size.z});
 }
 
+void TerrainData::SetHeights(std::vector<float> heights) {
+  if (heights.size() != heights_.size())
+    throw Error("{} heights do not fill a terrain's grid", heights.size());
+  heights_ = std::move(heights);
+  const auto [low, high] = std::ranges::minmax(heights_);
+  bounds_ = Bounds::FromMinMax({0, low * size_.y, 0}, {size_.x, high * size_.y, size_.z});
+  ++heights_version_;
+}
+
 Ref<TerrainData> TerrainData::Decode(ByteView file) {
   FileHeader header;
   if (file.size() < sizeof header || !std::ranges::equal(file.first(4), header.mark))

@@ -29,6 +29,9 @@ class TerrainData : public Asset {
   int Resolution() const { return resolution_; }
   const Vector3& Size() const { return size_; }
   const std::vector<float>& Heights() const { return heights_; }
+  // In the same rows. Throws unless they fill the grid. Rises with each change of the heights.
+  void SetHeights(std::vector<float> heights);
+  uint32_t HeightsVersion() const { return heights_version_; }
   const Bounds& GetBounds() const { return bounds_; }
   bool HasHoles() const { return !holes_.empty(); }
 
@@ -58,6 +61,7 @@ class TerrainData : public Asset {
   int resolution_;
   Vector3 size_;
   std::vector<float> heights_;
+  uint32_t heights_version_ = 0;
   std::vector<bool> holes_;
   Bounds bounds_;
   int detail_resolution_ = 0;
