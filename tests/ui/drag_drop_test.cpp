@@ -184,6 +184,17 @@ TEST_F(DragDropTest, ACloneThatWentWithItsPanelIsReplaced) {
   EXPECT_EQ(ObjectsNamed("Slot_clone"), 1);
 }
 
+TEST_F(DragDropTest, ScriptsHearOfTheirItems) {
+  RunScript(R"(
+    local slot = SceneObject.FindInScenes("Canvas"):GetComponentInChildren(BackPackDragItem)
+    slot:Init(3, UInt64.New("18446744073709551615"), 0.3, 0.666, false)
+    slot:SetBackPackItemClick(function(module, item, mask) seen = module .. " " .. tostring(item) .. " " .. tostring(mask) end)
+    slot:SendBackPackClickCallBack(true)
+    count = BackPackDragItemManager.Instance:GetDragItem(slot) and 1 or 0)");
+  EXPECT_EQ(RunScript("return seen").ToText(), "3 18446744073709551615 true");
+  EXPECT_EQ(RunScript("return count").ToText(), "1");
+}
+
 TEST_F(DragDropTest, AMaskFindsTheItemBelowIt) {
   SceneObject& cover = Widget("Mask", canvas_.Object(), {}, 2000);
   BackPackMask& mask = cover.AddComponent<BackPackMask>();

@@ -75,6 +75,16 @@ TEST_F(PassMaskTest, ClicksReachOnlyTheWidgetsThatAreLetThrough) {
   EXPECT_EQ(Tap({0, 0}), "down current Other ");
 }
 
+TEST_F(PassMaskTest, ScriptsChooseWhatGoesThrough) {
+  RunScript(R"(
+    local mask = SceneObject.FindInScenes("Mask"):GetComponent(PassClickEventMask)
+    mask:SetPassObjName({"Other"})
+    mask.PassObjGroupTypeArr = {PassEventGroupIDType.AttackBtn})");
+  EXPECT_EQ(Tap({-200, 0}), "down blank-down current blank ");
+  EXPECT_EQ(Tap({0, 0}), "down current Other ");
+  EXPECT_EQ(Tap({200, 0}), "down current Attack ");
+}
+
 TEST_F(PassMaskTest, ReceiversAreListedOnce) {
   SceneObject& attack = *canvas_.Object().Find("Attack");
   PassEventManager::RegisterReceiverPassEvent(PassEventGroupIDType::AttackBtn, attack);
