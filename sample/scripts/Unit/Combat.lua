@@ -1,6 +1,7 @@
 -- The local player's club, and what its blows do. A swing of the attack clip sweeps the club's box; each unit or
 -- thing that it meets is reported once a swing. A struck monster flinches and sparks fly where the blow landed.
--- How much a blow takes is the server's to say, and the sample's server keeps no count.
+-- How much a blow takes is the server's to say, and the sample's server keeps no count. The crosshair on the HUD
+-- spreads as the player moves.
 local events = require("Arena.UnitEventProxy")
 
 local Combat = {}
@@ -11,6 +12,11 @@ local CLUB_INDEX = 0        -- The detector that the attack clip's events name.
 local SWING_SKILL = 1001    -- The attack action.
 local TARGETS_A_SWING = 1
 local SPARKS, SPARKS_SECONDS, SPARKS_BACK = "Hit", 0.6, 0.4  -- Seconds, metres.
+
+-- The crosshair's spread in degrees: a little standing still, more on the move and in the air.
+local SCATTER, SCATTER_SCALE = 1, 1
+local SCATTER_WHEN = {StandWalkScatterCoefficient = 2, StandQuickRunScatterCoefficient = 3, JumpScatterCoefficient = 4,
+                      SquatWalkScatterCoefficient = 1.5, SquatIdleScatterCoefficient = 0.6}
 
 local swings = 0
 
@@ -34,6 +40,8 @@ function Combat.Arm(unit)
   local club = template:Instantiate()
   unit:AttachObject(club, HAND)
   unit:BindMeleeWeaponDetector(CLUB_INDEX, club:GetComponent(MeleeWeaponDetector))
+  for name, coefficient in pairs(SCATTER_WHEN) do GlobalConfig[name] = coefficient end
+  AimPointManager.UpdateAimPointScatterParameter(SCATTER, SCATTER_SCALE, 0, false)
 
   -- The trail comes just before the blow: each swing is a cast of its own, so that the same boar can be struck
   -- again by the next one.
