@@ -123,7 +123,7 @@ void MeleeWeaponDetector::CheckByBox(UnitBase& unit, BoxCollider& box, int detec
 }
 
 bool MeleeWeaponDetector::Report(UnitBase& unit, BoxCollider& box, const RaycastHit& hit,
-                                 SceneObject& hit_object, int layer, const Vector3& point,
+                                 SceneObject& hit_object, int layer, Vector3& point,
                                  const Vector3& direction) {
   HitReport report{&box.Object(), &hit_object,   hit.collider, point, direction, SkillID,
                    CastIndex,     HittedCounter, Rand,         false, 0};
@@ -145,8 +145,8 @@ bool MeleeWeaponDetector::Report(UnitBase& unit, BoxCollider& box, const Raycast
     if (!target || target == &unit) return false;
     int part_id = 0;
     if (PartDescription* part = WeaponHittedListSort::GetPartDescription(hit.collider)) {
-      report.point = part->GetNearestPosition(report.point);
-      const WeaknessInfo* weakness = part->GetWeaknessInfo(report.point);
+      point = report.point = part->GetNearestPosition(point);
+      const WeaknessInfo* weakness = part->GetWeaknessInfo(point);
       part_id = weakness ? weakness->ColliderTypeID : part->ColliderTypeID;
     }
     return hit_rules::PvpAllows(unit, *target) && target->OnHit(unit, part_id, report);

@@ -63,9 +63,9 @@ class MeleeWeaponDetector : public Component, public ContactListener {
   BoxCollider* CheckCollider();
   void DetectStep(bool enabled);
   void CheckByBox(UnitBase& unit, BoxCollider& box, int detectLayer);
-  // Whether the owner took the hit as one that counts.
+  // Whether the owner took the hit as one that counts. A hit on a body part moves `point` onto the part.
   bool Report(UnitBase& unit, BoxCollider& box, const RaycastHit& hit, SceneObject& hit_object, int layer,
-              const Vector3& current, const Vector3& direction);
+              Vector3& point, const Vector3& direction);
 };
 
 // Marks a weapon model for the content that expects it. It does nothing.
