@@ -156,6 +156,13 @@ TEST_F(Arrows, AnArrowThatHitsNothingOrLosesItsShooterIsRecycledWithoutAWord) {
   Step(5);
   EXPECT_EQ(orphan.ArrowState, BowArrowState::Stop);
   EXPECT_EQ(Hits(), "");
+
+  BowArrowBase& wild = Arrow();
+  EXPECT_THAT(ErrorOf([&] {
+                wild.Fire(shooter, 5, 6, 7, 20, {0, 1, 0}, {0, 1, 10}, 0, 10, NAN, 0.5f, 0.5f, -1, 0);
+              }),
+              HasSubstr("BowArrowBase.Fire"));
+  EXPECT_EQ(wild.ArrowState, BowArrowState::Stop) << "it never flies";
 }
 
 TEST_F(Arrows, AnArrowWithAUniqueIdWaitsForTheScriptsToTakeItsPlace) {

@@ -132,6 +132,9 @@ TEST_F(Melee, AWindowCoversTheFrameInWhichItRunsOutAndClosesWhenTheDetectorIsDis
   Step();
   EXPECT_FALSE(detector.DetectorIsEnabled);
 
+  EXPECT_THAT(ErrorOf([&] { detector.StartDetect(NAN); }), HasSubstr("StartDetect"));
+  EXPECT_FALSE(detector.DetectorIsEnabled);
+
   detector.StartDetect(1);
   detector.HittedCounter = 1;
   detector.SetEnabled(false);

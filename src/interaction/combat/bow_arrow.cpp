@@ -7,6 +7,7 @@
 #include "core/services/timer_task.h"
 #include "core/util/float_compare.h"
 #include "engine/assets/template.h"
+#include "engine/base/error.h"
 #include "engine/base/time.h"
 #include "engine/graphics/ribbons.h"
 #include "engine/physics/collider.h"
@@ -59,6 +60,12 @@ void BowArrowBase::Fire(UnitBase* unit, int skillID, int arrowID, int castIndex,
                         const Vector3& originPos, const Vector3& targetPos, float g, float recycleDuration,
                         float maxLifeCycle, float arrowSize, float rand, float brokenPrecent,
                         uint64_t uniqueID) {
+  // Times that are not numbers would keep it in flight for ever.
+  for (const float value : {firePower, g, recycleDuration, maxLifeCycle, arrowSize, rand, brokenPrecent}) {
+    if (!std::isfinite(value)) throw Error("BowArrowBase.Fire: {} is not a number that it can fly by", value);
+  }
+  if (!IsFinite(originPos) || !IsFinite(targetPos))
+    throw Error("BowArrowBase.Fire: it cannot fly from {} to {}", originPos, targetPos);
   // It survives the destruction of whatever it sticks in.
   SceneObjectHelper::ObjRecyclable(&Object(), nullptr);
   Owner = unit;

@@ -4,6 +4,7 @@
 #include "core/game_layer.h"
 #include "core/game_util.h"
 #include "engine/animation/animator.h"
+#include "engine/base/error.h"
 #include "engine/base/time.h"
 #include "engine/physics/collider.h"
 #include "engine/reflection/declare.h"
@@ -59,6 +60,8 @@ Vector3 MeleeWeaponDetector::GetWeaponCenterPosition(const BoxCollider* boxColli
 }
 
 void MeleeWeaponDetector::StartDetect(float duration) {
+  // A window of no number would never close.
+  if (!std::isfinite(duration)) throw Error("MeleeWeaponDetector.StartDetect: the window of {} s", duration);
   Duration = duration;
   Timer = 0;
   HittedCounter = 0;
