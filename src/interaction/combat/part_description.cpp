@@ -1,7 +1,7 @@
 #include "interaction/combat/part_description.h"
 
+#include "building/extensions/building_box.h"
 #include "core/log_subsystem.h"
-#include "engine/math/oriented_box.h"
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/reflection/declare.h"
@@ -93,10 +93,9 @@ bool PartDescription::CheckAccuracyBounds(const Vector3& position, const Quatern
   if (AccuracyBounds.extents == kZero) return true;
   // A tiny probe, so that a point on the region's face counts as inside it.
   constexpr float kProbeHalfSize = 0.001f;
-  const OrientedBox probe{position, Vector3(kProbeHalfSize), rotation};
-  const OrientedBox region{Object().TransformPoint(AccuracyBounds.center), AccuracyBounds.extents,
-                           Object().Rotation()};
-  return Overlaps(probe, region);
+  return Building::Extensions::BuildingBox::BuildingBoxIntersect(
+      position, Vector3(kProbeHalfSize), rotation, Object().TransformPoint(AccuracyBounds.center),
+      AccuracyBounds.extents, Object().Rotation());
 }
 
 }  // namespace qx
