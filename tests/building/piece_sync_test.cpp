@@ -23,12 +23,14 @@ class PieceSyncTest : public ManagerTest {
     Manager().PlacePieceByLocalPlayer(Manager().GetPieceTemplateByDataID(dataID), position, {0, 90, 0}, kOne,
                                       std::move(socket), 0, 0);
   }
-  // A pooled piece of the data id with one socket of id 0 and index `index`, taken before any new copy.
+  // A pooled piece of the data id with one socket of id 0 and index `index` that takes pieces of the default
+  // type, taken before any new copy.
   static PieceBehaviour& PooledWithSocket(int dataID, uint32_t index) {
     PieceBehaviour& piece = NewPiece(dataID);
     auto socket = std::make_shared<Building::Socket::SocketBehaviour>();
     socket->Index = index;
     socket->OwnerPiece = &piece;
+    socket->PartOffsets.push_back(std::make_shared<Building::Socket::Offset>());  // Takes the default type.
     piece.Sockets.push_back(socket);
     Manager().CachePiece(dataID, &piece);
     return piece;

@@ -11,6 +11,8 @@ std::shared_ptr<Building::Socket::SocketBehaviour> SocketOf(PieceBehaviour& owne
   auto socket = std::make_shared<Building::Socket::SocketBehaviour>();
   socket->OwnerPiece = &owner;
   socket->Index = index;
+  // Takes any piece of the default type, so that it links.
+  socket->PartOffsets.push_back(std::make_shared<Building::Socket::Offset>());
   return socket;
 }
 
