@@ -11,6 +11,7 @@ end
 Define("WorldUnit", {_Group = 0, _IfClientDown = 0, _AIUnitID = 0, _TaskControl = 0, _TaskShow = {}, _Interactive = {}, _Type = {}}, {
   [1001] = {_Id = 1001, _WorldObjectClientDataID = 1001},
   [2001] = {_Id = 2001, _WorldObjectClientDataID = 2001},
+  [3001] = {_Id = 3001, _WorldObjectClientDataID = 0},  -- The pine that can be felled; the map gives its looks.
 })
 
 -- A dropped unit starts _HeightOffset metres up with the upward speed _JumpSpeed, and _FallingSpeed is its gravity.

@@ -1,6 +1,9 @@
 #include "interaction/door/door_anim.h"
 
 #include "core/log_subsystem.h"
+#include "engine/assets/catalogue.h"
+#include "engine/assets/template.h"
+#include "interaction/monitor/interactive_targets.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -99,6 +102,23 @@ TEST_F(Doors, APartWithoutTimeOrCurveStaysAtAFiniteAngle) {
   DoorAnimController controller;
   controller.Init(nullptr);
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("DoorAnimController Init this.RootObj is Null")));
+}
+
+TEST_F(Doors, TheHutsDoorSwingsOutwardsAndIsOfferedByItsHandle) {
+  SceneObject& door = Catalogue::Require<Template>("Scenes/Outpost/Door.template.json")->Instantiate();
+  const auto& points = BuildPieceInteractiveMonitorManager::GetInteractiveInterfaceList();
+  ASSERT_EQ(points.Count(), 1);
+  auto* handle = dynamic_cast<BuildPieceInteractiveMonitor*>(points.First()->Value.Get());
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->InteractiveGetMonitorType(), 3);
+  EXPECT_EQ(handle->OwnerRoleID, "hut");
+
+  DoorAnimController controller;
+  controller.Init(&door);
+  controller.PlayDoorAnimation(OpenDoorExternal, false);
+  Step(50);
+  const Vector3 edge = door.Find("Hinge")->TransformPoint({1.3f, 1, 0});
+  EXPECT_LT(edge.z, -1) << "the leaf's free edge stands out in front of the doorway";
 }
 
 }  // namespace

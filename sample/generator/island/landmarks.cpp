@@ -18,6 +18,7 @@ constexpr Color kThatch{0.78f, 0.64f, 0.34f}, kCanvas{0.86f, 0.8f, 0.66f}, kPain
 constexpr int kBoulderTries = 2000;
 constexpr float kBoulderRadius = 2;
 constexpr int kBirdsong = 22;  // In the Audio table.
+constexpr float kHutYaw = 35;
 const Vector3 kGrove{3150, 0, 4460}, kLighthouse{2838, 0, 4560};
 
 Vector3 OnGround(const Vector3& place) { return {place.x, HeightAt(place.x, place.z), place.z}; }
@@ -59,6 +60,13 @@ Ref<Mesh> MakeHut() {
   for (const float z : {-kHalf, kHalf}) AddGable(hut.Paint(kDarkWood), kHalf, z, 2.9f, 4.8f);
   AddRoof(hut.Paint(kThatch), kHalf + 0.7f, kHalf + 0.7f, 2.55f, 4.9f);
   return hut.ToMesh("Hut");
+}
+
+// The leaf of the hut's door, from its hinge on the left along +x, with a knob on both faces.
+Ref<Mesh> MakeDoorLeaf() {
+  Shapes leaf;
+  leaf.Roughen(0, 0.04f).Paint(kDarkWood).Box({0.68f, 1.05f, 0}, {1.34f, 2.1f, 0.08f});
+  return leaf.Paint(kStone).Box({1.18f, 1.0f, 0}, {0.08f, 0.08f, 0.2f}).ToMesh("DoorLeaf");
 }
 
 Ref<Mesh> MakeLighthouse() {
@@ -108,11 +116,15 @@ void AddSettlement(TileWriter& tile) {
   // It must be solid before the player arrives, so it is not deferred.
   tile.AddTemplate("World/Course", L::LAYER_OBJECT, kCourse);
 
-  SceneObjectSerializer& hut = tile.AddObject("Hut", L::LAYER_OBJECT, kHut, 35);
+  SceneObjectSerializer& hut = tile.AddObject("Hut", L::LAYER_OBJECT, kHut, kHutYaw);
   auto& walls = tile.AddComponent<MeshRenderComponentSerializer>(hut);
   walls.MeshHash = tile.Hash("World/Models/Hut");
   walls.MaterialsHash = {tile.Hash("World/Painted")};
   tile.AddComponent<ColliderComponentSerializer>(hut).MeshHash = walls.MeshHash;
+
+  // In the hut's doorway, which faces its -z.
+  tile.AddTemplate("Scenes/Outpost/Door", L::LAYER_OBJECT,
+                   kHut + Euler({0, kHutYaw, 0}) * Vector3(0, 0.1f, -2.6f), kHutYaw);
 
   tile.AddTemplate("Scenes/Outpost/Lighthouse", L::LAYER_OBJECT, OnGround(kLighthouse));
   tile.Defer(tile.AddTemplate("Scenes/Outpost/Outpost", L::LAYER_OBJECT, kCamp, 200), 10);
@@ -165,7 +177,7 @@ void WriteProp(const Output& out, const Ref<Mesh>& mesh) {
 
 const Generator kLandmarks([](const Output& out) {
   out.Write("World/Models/Hut.glb", EncodeMeshes({MakeHut()}));
-  for (const auto make : {MakeLighthouse, MakeTent, MakeCrates, MakeSignpost, MakeBoulder})
+  for (const auto make : {MakeLighthouse, MakeTent, MakeCrates, MakeSignpost, MakeBoulder, MakeDoorLeaf})
     WriteProp(out, make());
 });
 

@@ -1,0 +1,97 @@
+-- Names on the HUD what the player could use now: the nearest creature, thing to pick up or door in front of him.
+-- The host chooses it and tells Arena.InteractiveMonitorProxy when the choice begins and ends. A door opens and
+-- closes with the use key.
+require("TableData")
+local UI = require("UI.LuaUIInitializer")
+local monitor = require("Arena.InteractiveMonitorProxy")
+
+local InteractionPrompt = {}
+
+local chosen         -- The record on show, while there is one.
+local opened = setmetatable({}, {__mode = "k"})  -- Doors that stand open, by their moving part.
+local refresh        -- Writes the prompt anew.
+
+-- Detection types of TableData.WorldUnitClientInteractiveShow, and the effect type under which the host reports
+-- the nearest of them.
+local CREATURES, THINGS, DOORS = 1, 2, 3
+local NEAREST = 1
+local GROUP = 100       -- The group monitor that picks one among the sectors' choices.
+local INTERVAL = 0.2    -- Seconds between the host's passes.
+local STAND, CROUCH, PRONE, BELOW = 2.5, 1.5, 1, 2  -- Metres above and below the player that count.
+local NEAREST_FIRST = 1  -- Selection by least distance, without a lock.
+
+local function Sector(id, detectionType, radius, halfAngle)
+  LuaInteractiveMonitor.AddInteractiveMonitor(id, 1, detectionType, 0, 1, {GROUP}, radius, halfAngle, 0, 0,
+                                              STAND, PRONE, CROUCH, BELOW, NEAREST_FIRST, 0, 0, {}, {}, {}, {})
+end
+
+-- The moving part of the door whose point the record names, if it is one.
+local function DoorOf(record)
+  if record.InteractiveType ~= 4 or not IsAlive(record.MonitorDataObj) then return nil end
+  local door = record.MonitorDataObj.parent
+  local hinge = door and door:Find("Hinge")
+  return hinge and hinge:GetComponent(DoorAnimComponent)
+end
+
+local function NameOf(record)
+  local door = DoorOf(record)
+  if door then return opened[door] and "E  close the door" or "E  open the door" end
+  local unit = UnitManager.Instance:GetUnit(record.UnitGuid)
+  local row = unit and TableData.WorldUnit[unit.MetaDataID]
+  local looks = row and TableData.WorldUnitClientData[row._WorldObjectClientDataID]
+  return looks and looks._Name
+end
+
+-- Shows the prompt on `panel` until the function that it gives is called.
+function InteractionPrompt.Watch(panel)
+  local prompt = panel:Find("Prompt")
+  local text = UI.Part(panel, "Prompt/Text", UiText)
+
+  LuaInteractiveMonitor.InitInteractiveMonitor({}, INTERVAL, 0, 0)
+  Sector(1, CREATURES, 15, 60)
+  Sector(2, THINGS, 4, 90)
+  Sector(4, DOORS, 2.5, 80)
+  LuaInteractiveMonitor.AddInteractiveMonitor(3, 4, 0, 0, 10, {}, GROUP, 0, 0, 0, 0, 0, 0, 0, NEAREST_FIRST, 0, 0,
+                                              {}, {NEAREST}, {}, {})
+
+  refresh = function()
+    local name = chosen and IsAlive(prompt) and NameOf(chosen)
+    if IsAlive(prompt) then prompt:SetActive(name ~= nil) end
+    if name then text.text = name end
+    return name
+  end
+  local disconnects = {
+    monitor.selected:Connect(function(effect, records)
+      if effect ~= NEAREST or records.Count == 0 then return end
+      chosen = records[records.Count - 1]
+      local name = refresh()
+      if name then LuaLog.Info("Could use " .. name .. " (" .. chosen.InteractiveMonitorDataGuid .. ")") end
+    end),
+    monitor.unselected:Connect(function(effect, records)
+      if effect ~= NEAREST or not chosen then return end
+      for i = 0, records.Count - 1 do
+        if records[i].InteractiveMonitorDataGuid == chosen.InteractiveMonitorDataGuid then chosen = nil end
+      end
+      refresh()
+    end),
+  }
+  return function()
+    for _, disconnect in ipairs(disconnects) do disconnect() end
+    LuaInteractiveMonitor.Destroy()
+    chosen, refresh = nil, nil
+  end
+end
+
+-- Opens or closes the door on show. False if there is none.
+function InteractionPrompt.Use()
+  local door = chosen and DoorOf(chosen)
+  if not door then return false end
+  opened[door] = not opened[door]
+  door:SetTargetRotate(opened[door] and DoorOperationAniEnum.OpenDoorExternal or DoorOperationAniEnum.CloseDoorExternal,
+                       false)
+  LuaLog.Info(opened[door] and "Opened the door" or "Closed the door")
+  refresh()
+  return true
+end
+
+return InteractionPrompt
