@@ -12,6 +12,7 @@ Define("WorldUnit", {_Group = 0, _IfClientDown = 0, _AIUnitID = 0, _TaskControl 
   [1001] = {_Id = 1001, _WorldObjectClientDataID = 1001},
   [2001] = {_Id = 2001, _WorldObjectClientDataID = 2001},
   [3001] = {_Id = 3001, _WorldObjectClientDataID = 0},  -- The pine that can be felled; the map gives its looks.
+  [4001] = {_Id = 4001, _WorldObjectClientDataID = 4001},
 })
 
 -- A dropped unit starts _HeightOffset metres up with the upward speed _JumpSpeed, and _FallingSpeed is its gravity.
@@ -22,6 +23,7 @@ Define("WorldUnitClientData", {
   [1001] = {_Id = 1001, _Name = "Boar", _Model = "Figures/Boar/Boar", _InteractiveShow = 1},
   [2001] = {_Id = 2001, _Name = "Logs", _Model = "Items/Logs", _InteractiveShow = 2,
             _HeightOffset = 1, _JumpSpeed = 1.5, _FallingSpeed = 10},
+  [4001] = {_Id = 4001, _Name = "Chest", _Model = "Items/Chest", _InteractiveShow = 3},
 })
 
 Define("WorldUnitClientInteractiveShow", {
@@ -32,6 +34,7 @@ Define("WorldUnitClientInteractiveShow", {
 }, {
   [1] = {_Id = 1, _DetectionType = 1},  -- Creatures.
   [2] = {_Id = 2, _DetectionType = 2},  -- Things to pick up.
+  [3] = {_Id = 3, _DetectionType = 4},  -- Containers. Doors, which are no units, are of type 3.
 })
 
 -- Clips, state behaviours and the island's tiles name their sounds by these ids.

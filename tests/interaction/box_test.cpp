@@ -55,5 +55,24 @@ TEST_F(Boxes, WithoutAnAnimatorDoNothing) {
   EXPECT_EQ(visual->AnimationController, nullptr);
 }
 
+TEST_F(Boxes, TheSampleChestLiftsItsLidAndLowersItAgain) {
+  WorldUnit& chest = Create<WorldUnit>(1, Model("Items/Chest"));
+  auto* box = static_cast<BoxUnitComponent*>(chest.AddUnitComponent(WorldUnitComponentType::Box));
+  Load(chest);
+  const Handle<Animator> animator = chest.MainObj()->GetComponent<Animator>();
+  animator->culling = Animator::Culling::AlwaysAnimate;  // No camera looks at it.
+  box->OpenBox(false);
+  Step(40);
+  EXPECT_TRUE(animator->CurrentState(0).IsName("Base.Open"));
+  const Handle<SceneObject> lid = chest.MainObj()->Find("Root/Lid");
+  ASSERT_TRUE(lid);
+  EXPECT_GT(lid->Forward().y, 0.9f) << "its front points up";
+
+  box->CloseBox();
+  Step(40);
+  EXPECT_TRUE(animator->CurrentState(0).IsName("Base.Shut"));
+  EXPECT_GT(lid->Forward().z, 0.99f);
+}
+
 }  // namespace
 }  // namespace qx

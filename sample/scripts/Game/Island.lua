@@ -17,6 +17,8 @@ local Island = {}
 local MAP = "Island"
 local FACING = Vector3.New(0, 0, 1)
 local LOOK_DOWN = -3  -- Metres. With 0 the view cuts off the player's legs.
+-- Beside the hut's door, and only on this client: the server knows of no chests.
+local CHEST = {objectId = 9000000001, kind = 4001, position = Vector3.New(3121.4, 12, 4424.4), heading = 215}
 
 local visit  -- What must be undone on leaving; nil while he is elsewhere.
 
@@ -57,6 +59,7 @@ local function Populate(player, onReady, onExit)
   end)
   table.insert(visit, Combat.Arm(unit))
   table.insert(visit, Units.Follow(Session))
+  Units.CreateChest(CHEST)
   table.insert(visit, Fog.Watch(Session, unit))
   table.insert(visit, Bases.Watch())
   table.insert(visit, events.jumpKey:Connect(function() UnitCommonInterface.Jump(player.roleId) end))

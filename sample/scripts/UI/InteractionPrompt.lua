@@ -1,6 +1,6 @@
--- Names on the HUD what the player could use now: the nearest creature, thing to pick up or door in front of him.
--- The host chooses it and tells Arena.InteractiveMonitorProxy when the choice begins and ends. A door opens and
--- closes with the use key.
+-- Names on the HUD what the player could use now: the nearest creature, thing to pick up, chest or door in front
+-- of him. The host chooses it and tells Arena.InteractiveMonitorProxy when the choice begins and ends. Doors and
+-- chests open and close with the use key.
 require("TableData")
 local UI = require("UI.LuaUIInitializer")
 local monitor = require("Arena.InteractiveMonitorProxy")
@@ -8,12 +8,12 @@ local monitor = require("Arena.InteractiveMonitorProxy")
 local InteractionPrompt = {}
 
 local chosen         -- The record on show, while there is one.
-local opened = setmetatable({}, {__mode = "k"})  -- Doors that stand open, by their moving part.
+local opened = setmetatable({}, {__mode = "k"})  -- Doors that stand open, by their moving part, and open chests.
 local refresh        -- Writes the prompt anew.
 
 -- Detection types of TableData.WorldUnitClientInteractiveShow, and the effect type under which the host reports
 -- the nearest of them.
-local CREATURES, THINGS, DOORS = 1, 2, 3
+local CREATURES, THINGS, DOORS, CONTAINERS = 1, 2, 3, 4
 local NEAREST = 1
 local GROUP = 100       -- The group monitor that picks one among the sectors' choices.
 local INTERVAL = 0.2    -- Seconds between the host's passes.
@@ -33,9 +33,17 @@ local function DoorOf(record)
   return hinge and hinge:GetComponent(DoorAnimComponent)
 end
 
+-- The box component of the chest that the record names, if it is one.
+local function ChestOf(record)
+  local unit = record.InteractiveType == 0 and UnitManager.Instance:GetUnit(record.UnitGuid)
+  return unit and unit.GetUnitComponent and unit:GetUnitComponent(WorldUnitComponentType.Box)
+end
+
 local function NameOf(record)
   local door = DoorOf(record)
   if door then return opened[door] and "E  close the door" or "E  open the door" end
+  local chest = ChestOf(record)
+  if chest then return opened[chest] and "E  close the chest" or "E  open the chest" end
   local unit = UnitManager.Instance:GetUnit(record.UnitGuid)
   local row = unit and TableData.WorldUnit[unit.MetaDataID]
   local looks = row and TableData.WorldUnitClientData[row._WorldObjectClientDataID]
@@ -51,6 +59,7 @@ function InteractionPrompt.Watch(panel)
   Sector(1, CREATURES, 15, 60)
   Sector(2, THINGS, 4, 90)
   Sector(4, DOORS, 2.5, 80)
+  Sector(5, CONTAINERS, 2.5, 80)
   LuaInteractiveMonitor.AddInteractiveMonitor(3, 4, 0, 0, 10, {}, GROUP, 0, 0, 0, 0, 0, 0, 0, NEAREST_FIRST, 0, 0,
                                               {}, {NEAREST}, {}, {})
 
@@ -82,14 +91,22 @@ function InteractionPrompt.Watch(panel)
   end
 end
 
--- Opens or closes the door on show. False if there is none.
+-- Opens or closes the door or chest on show. False if there is none.
 function InteractionPrompt.Use()
   local door = chosen and DoorOf(chosen)
-  if not door then return false end
-  opened[door] = not opened[door]
-  door:SetTargetRotate(opened[door] and DoorOperationAniEnum.OpenDoorExternal or DoorOperationAniEnum.CloseDoorExternal,
-                       false)
-  LuaLog.Info(opened[door] and "Opened the door" or "Closed the door")
+  local chest = chosen and not door and ChestOf(chosen)
+  if door then
+    opened[door] = not opened[door]
+    local operation = opened[door] and DoorOperationAniEnum.OpenDoorExternal or DoorOperationAniEnum.CloseDoorExternal
+    door:SetTargetRotate(operation, false)
+    LuaLog.Info(opened[door] and "Opened the door" or "Closed the door")
+  elseif chest then
+    opened[chest] = not opened[chest]
+    if opened[chest] then chest:OpenBox(false) else chest:CloseBox() end
+    LuaLog.Info(opened[chest] and "Opened the chest" or "Closed the chest")
+  else
+    return false
+  end
   refresh()
   return true
 end

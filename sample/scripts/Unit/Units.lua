@@ -132,6 +132,14 @@ function Units.DropItem(item)
   return Show(unit)
 end
 
+-- A chest is {objectId, kind, position, heading}. The scripts alone open and close it.
+function Units.CreateChest(chest)
+  local unit = CreateWorldUnit(chest)
+  if not unit then return nil end
+  unit:AddUnitComponent(WorldUnitComponentType.Box)
+  return Show(unit)
+end
+
 -- A ground object is {objectId, kind, position, clientObjectId}: a placed tree or rock, which becomes an object of
 -- its own once it is in view.
 function Units.CreateGroundObject(thing)
