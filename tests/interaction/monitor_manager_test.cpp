@@ -246,5 +246,17 @@ TEST_F(InteractionMonitoring, ScriptsSetItUpOpenItCloseItAndDestroyIt) {
   EXPECT_EQ(InteractiveMonitorManager::Existing(), nullptr);
 }
 
+TEST_F(InteractionMonitoring, ScriptsMayDestroyItWhileTheyHearOfAPass) {
+  Add({.select = {7}});
+  Thing(1, {0, 0, 3});
+  Script(
+      "require('Arena.InteractiveMonitorProxy').selected:Connect(function() LuaInteractiveMonitor.Destroy() "
+      "end)");
+  EXPECT_EQ(Pass(), "+7 7-0-1");
+  EXPECT_EQ(InteractiveMonitorManager::Existing(), nullptr);
+  EXPECT_EQ(Pass(), "");
+  EXPECT_EQ(Units().GetMonitorCount(), 0);
+}
+
 }  // namespace
 }  // namespace qx

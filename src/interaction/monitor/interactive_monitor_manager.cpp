@@ -4,6 +4,7 @@
 #include "camera_input/camera/tpp_camera.h"
 #include "core/game_layer.h"
 #include "core/log_subsystem.h"
+#include "engine/base/error.h"
 #include "engine/base/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/reflection/declare.h"
@@ -77,7 +78,7 @@ void InteractiveMonitorManager::ResetInteractiveMonitor() {
   if (!manager->in_pass_) {
     manager->CurrentCheckFocusInfo = nullptr;
     manager->in_pass_ = true;
-    manager->OnInteractiveMonitor();
+    Guarded([&] { manager->OnInteractiveMonitor(); });
     manager->in_pass_ = false;
   }
   manager->Unregister();
@@ -245,14 +246,13 @@ void InteractiveMonitorManager::LateUpdate() {
   CurrentCheckInteractiveInfoTime += Time::Delta();
   if (CurrentCheckInteractiveInfoTime < CheckInteractiveInfoIntervalTime) return;
   CurrentCheckInteractiveInfoTime = 0;
+  // Scripts that hear of the pass may ask for a reset; that must not start another pass inside this one.
   in_pass_ = true;
-  try {
-    RunPass();
-  } catch (...) {
-    in_pass_ = false;
-    throw;
-  }
-  in_pass_ = false;
+  struct EndOfPass {
+    bool& in_pass;
+    ~EndOfPass() { in_pass = false; }
+  } end_of_pass{in_pass_};
+  RunPass();
 }
 
 void InteractiveMonitorManager::RunPass() {
