@@ -207,6 +207,27 @@ TEST_F(BuildManagerTest, SupportIsRefreshedFromTheLowestLayerUp) {
   EXPECT_EQ(Manager().CurrentCalculateForceIndex, 2);
 }
 
+TEST_F(BuildManagerTest, PiecesWhoseObjectsWentWithTheirSceneAreLeftOut) {
+  PieceBehaviour& placed = Placed("other", 1);
+  PieceBehaviour& pooled = NewPiece(kWall);
+  Manager().CachePiece(kWall, &pooled);
+  Placed("other", 2).Object().DestroyNow();
+  placed.Object().DestroyNow();
+  pooled.Object().DestroyNow();
+  Manager().GetPieceTemplateByDataID(kFloor)->Object().DestroyNow();
+
+  EXPECT_EQ(Manager().GetPiece("other", 1), nullptr);
+  EXPECT_EQ(Manager().GetPieceByCache(kWall), nullptr);
+  EXPECT_EQ(Manager().GetPieceTemplateByDataID(kFloor), nullptr);
+  Manager().CheckTerritoryModel("other");
+  Manager().RefreshForce("other", true);
+  Manager().ClearPieces("other");
+  EXPECT_TRUE(Manager().GetPieceList("other")->empty());
+  Placed("other", 3);
+  Manager().Destroy();
+  EXPECT_TRUE(Manager().PieceList.empty());
+}
+
 TEST_F(BuildManagerTest, TruncationCutsTowardsZero) {
   EXPECT_EQ(BuildManager::Truncated({1.239f, -1.239f, 0.001f}), Vector3(1.23f, -1.23f, 0));
 }
