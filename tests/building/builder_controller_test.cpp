@@ -51,7 +51,13 @@ TEST_F(BuilderControllerTest, TheBuilderTakesTheScriptsSelectionAndPermissions) 
     BuilderController.SetActionDistance(12)
     BuilderController.SelectTemplate(302, 8, function(piece) selected = piece end)
     BuilderController.ChangeModel(1)
+    BuilderController.TerritorySize = BuilderController.TerritorySize - 15
+    BuilderController.OnEditorPreviewChangeCallBack = function(piece) edited = true end
   )");
+  EXPECT_EQ(BuilderController::TerritorySize, 60);
+  BuilderController::OnEditorPreviewChangeCallBack(nullptr);
+  EXPECT_TRUE(RunScript("return edited").As<bool>());
+  BuilderController::OnEditorPreviewChangeCallBack = nullptr;
   const auto* builder = Manager().GetBuilderBehaviour();
   EXPECT_FALSE(builder->IsAllowPlacementByAttackedState);
   EXPECT_EQ(builder->ActionDistance, 12);
