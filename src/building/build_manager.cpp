@@ -386,7 +386,9 @@ void GroupBehaviour::AddPiece(PieceBehaviour* piece) {
 
 bool GroupBehaviour::RemovePiece(const PieceBehaviour* piece) {
   if (!piece) return false;
-  PieceList.erase(piece->PieceID);
+  // A second piece under an id was never taken in, and must not take the first one out.
+  const Handle<PieceBehaviour>* held = FindValue(PieceList, piece->PieceID);
+  if (held && (held->Get() == piece || !*held)) PieceList.erase(piece->PieceID);
   return true;
 }
 

@@ -72,6 +72,10 @@ TEST_F(BuildManagerTest, APieceIdTakenTwiceInAGroupIsRefusedByTheGroupOnly) {
   EXPECT_EQ(Manager().GetPiece("other", 4), &first);
   EXPECT_EQ(Manager().GetGroup("other", 1, false)->PieceList[4].Get(), &first);
   EXPECT_EQ(Manager().GetPiece("nobody", 4), nullptr);
+
+  // The refused one leaves, and the first stays in the group.
+  Manager().DestroyPiece("other", Manager().GetPieceList("other")->back().Get());
+  EXPECT_EQ(Manager().GetGroup("other", 1, false)->PieceList[4].Get(), &first);
 }
 
 TEST_F(BuildManagerTest, RecycledPiecesComeBackFirstInFirstOutAndInactive) {
