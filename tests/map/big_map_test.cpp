@@ -7,6 +7,8 @@
 #include "map/big_map/big_map_operation_controller.h"
 #include "map/big_map/big_map_view.h"
 #include "map/big_map/map_icon_controller.h"
+#include "map/big_map/map_line_controller.h"
+#include "map/map_controller.h"
 #include "map/map_items.h"
 #include "tests/support/engine_test.h"
 
@@ -187,6 +189,47 @@ TEST_F(BigMap, CountsFewerTilesAsThePictureGrows) {
   map.CalculateMapNum(false);
   EXPECT_EQ(map.NeedMapY, 4);  // Columns: floor(2600 / 1024) + 2.
   EXPECT_EQ(map.NeedMapX, 3);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// Lines
+
+TEST_F(BigMap, DrawsTheGridLinesThatCrossTheWindowWithAMarginOf20) {
+  Init();
+  auto& controller = canvas_.Object().AddComponent<MapController>();
+  controller.MaskFullWidth = 1570, controller.MaskFullHeight = 990;
+  auto& lines = canvas_.Object().AddComponent<MapLineController>();
+  SceneObject& root = SceneObject::Create("Lines", &Layer(3));
+  lines.MapLineItem = &SceneObject::Create("Line", &root);
+  SceneObject::Create("Image", lines.MapLineItem).AddComponent<UiRect>();
+  lines.CurrentMapObj = &Layer(1);
+  Step();
+  // Layer 3 at scale 1, 4096 units for 24 cells: a boundary every 170.67 units from -2048.
+  lines.OnMapSizeChange(&Layer(3), 3);
+  Layer(3).SetLocalPosition({0, 0, 0});
+  Step();
+  // Within ±(495 + 20) of the middle: boundaries 9 to 15 across; within ±(785 + 20): 8 to 16 along.
+  std::vector<int> horizontal, vertical;
+  for (const auto& [index, line] : lines.MapLineXItems) horizontal.push_back(index);
+  for (const auto& [index, line] : lines.MapLineYItems) vertical.push_back(index);
+  EXPECT_THAT(horizontal, ElementsAre(9, 10, 11, 12, 13, 14, 15));
+  EXPECT_THAT(vertical, ElementsAre(8, 9, 10, 11, 12, 13, 14, 15, 16));
+  EXPECT_TRUE(lines.MapLineXItems[9]->IsActiveInHierarchy());
+  EXPECT_NEAR(lines.MapLineXItems[12]->EulerAngles().z, 90, 1e-3f);
+
+  // The bottom border comes in once the picture's edge is within the margin.
+  Layer(3).SetLocalPosition({0, 2048 - 495 - 20, 0});
+  Step();
+  EXPECT_TRUE(lines.MapLineXItems.contains(0));
+  Layer(3).SetLocalPosition({0, 2048 - 495 - 21, 0});
+  Step();
+  EXPECT_FALSE(lines.MapLineXItems.contains(0));
+  EXPECT_FALSE(lines.CacheMapLineItems.empty());
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ function Markers.ToggleBigMap()
       bigMap:Find("Window/Markers/SignMarker"), bigMap:Find("Window/Markers/PreSignMarker"), view)
     view:Init(nil, function(world)
       bigMap:Find("Where"):GetComponent(UiText).text = MapController.GetMapAreaDes(world)
-    end, nil, 0, 0, 0, 0)
+    end, nil, 0, 0, 100, 0)  -- Starts zoomed in as far as it goes.
   end
   if bigMap.activeSelf then bigMap:GetComponent(BigMapView):ResetMapPos() end
 end

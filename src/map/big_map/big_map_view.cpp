@@ -70,16 +70,15 @@ void BigMapView::Init(OnDoubleClick onDoubleClickCallBack, OnClick onClickCallBa
     // The slider value that the share picks decides the layer, by the slider's own rule.
     const float value = GetSliderMax() * defaultScale / 100;
     CurrentMapIndex = std::clamp(FloorToInt(value) + 1, 1, layers);
-    for (int i = 0; i < layers; ++i) {
-      if (MapsObj[i]) ShowLayer(*MapsObj[i], i + 1 == CurrentMapIndex);
-    }
-    if (MapsObj[CurrentMapIndex - 1])
-      SetScale(MapsObj[CurrentMapIndex - 1]->Object(),
-               ScaleAt(*MapsObj[CurrentMapIndex - 1], value, CurrentMapIndex));
+    if (const Handle<MapInfo> layer = MapsObj[CurrentMapIndex - 1])
+      SetScale(layer->Object(), ScaleAt(*layer, value, CurrentMapIndex));
   }
   CurrentMap = MapsObj[CurrentMapIndex - 1];
   if (!CurrentMap) throw Error("layer {} of the big map is missing", CurrentMapIndex);
-  if (CurrentMapIndex == 1) CurrentMap->Object().SetActive(true);
+  // Only the starting layer shows, whichever the interface had switched on.
+  for (int i = 0; i < layers; ++i) {
+    if (MapsObj[i]) ShowLayer(*MapsObj[i], i + 1 == CurrentMapIndex);
+  }
 
   MainActor = UnitManager::Instance().GetLocalPlayer();
   OnSignViewHideFunc = std::move(onSignViewHide);
