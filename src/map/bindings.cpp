@@ -1,3 +1,4 @@
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/lua/binder.h"
@@ -12,6 +13,8 @@
 #include "map/map_items.h"
 #include "map/map_time_controller.h"
 #include "map/map_unit_controller.h"
+#include "map/signs/arena_scene_signs.h"
+#include "map/signs/cross_pos.h"
 #include "map/signs/sign_visual.h"
 #include "units/unit_base.h"
 
@@ -137,6 +140,36 @@ void RegisterTimeAndSigns() {
       .Method("RegisterVisualComponent", &M::RegisterVisualComponent)
       .Method("UnRegisterVisualComponent", &M::UnRegisterVisualComponent);
   lua::Class<SignVisualComponent>("SignVisualComponent");
+
+  using Cross = CrossPosComponent;
+  lua::Enum<Cross::E_ComponentType>("E_ComponentType", {{"None", Cross::E_ComponentType::None},
+                                                        {"Cube", Cross::E_ComponentType::Cube},
+                                                        {"Ellipse", Cross::E_ComponentType::Ellipse}});
+  lua::Class<CrossPosComponent>("CrossPosComponent")
+      .Property("ComponentType", &Cross::ComponentType, &Cross::SetComponentType)
+      .Method("ChangeComponentType", &Cross::ChangeComponentType)
+      .Method("UpdateTargetPos", &Cross::UpdateTargetPos)
+      .Method("IsOutRange", &Cross::IsOutRange)
+      .Method("RemoveItem", [](Cross& placer, const std::string& id) { placer.RemoveItem(id); })
+      .Method("RemoveAll", &Cross::RemoveAll);
+  using Sign = ArenaSceneSignComponent;
+  lua::Class<ArenaSceneSignComponent>("ArenaSceneSignComponent")
+      .Method("OnInitArenaSceneSign", &Sign::OnInitArenaSceneSign)
+      .Method("SetOnUnitBindBreakageCallBack", &Sign::SetOnUnitBindBreakageCallBack)
+      .Method("SetBindShowMinDis", &Sign::SetBindShowMinDis)
+      .Method("BindArenaSceneSignByPos", &Sign::BindArenaSceneSignByPos)
+      .Method("BindArenaSceneSignByUnit", &Sign::BindArenaSceneSignByUnit);
+  lua::Class<ArenaScene3DUISignComponent>("ArenaScene3DUISignComponent")
+      .Method("SetOnMaxShowDicCallBack", &ArenaScene3DUISignComponent::SetOnMaxShowDicCallBack);
+  using Nav = ArenaSceneNavigationComponent;
+  lua::Enum<Nav::NavigationEnum>("NavigationEnum", {{"None", Nav::NavigationEnum::None},
+                                                    {"NavigationNorth", Nav::NavigationEnum::NavigationNorth},
+                                                    {"NavigationSouth", Nav::NavigationEnum::NavigationSouth},
+                                                    {"NavigationEast", Nav::NavigationEnum::NavigationEast},
+                                                    {"NavigationWest", Nav::NavigationEnum::NavigationWest}});
+  lua::Class<ArenaSceneNavigationComponent>("ArenaSceneNavigationComponent")
+      .Method("BindNavigation", &Nav::BindNavigation)
+      .Method("SetTargetPosValue", &Nav::SetTargetPosValue);
 }
 
 void RegisterBigMap() {
