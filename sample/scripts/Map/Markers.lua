@@ -41,6 +41,15 @@ function Markers.Attach(hud)
     MINIMAP_REACH, MINIMAP_REACH)
   MapUnitController.InitCompassData(hud:Find("Compass/Marker"), StyleCompass)
   hud:Find("Top/MiniMap"):GetComponent(MapController):Init()
+  local clock = hud:Find("Top/MiniMap/Clock")
+  local time = clock:GetComponent(MapTimeController)
+  time:Init(clock:Find("Hour"):GetComponent(UiText), clock:Find("Minute"):GetComponent(UiText), clock:Find("Sun"),
+    clock:Find("Moon"))
+  time:SetAreaStartAndEndTime(6, 18, 20, 4)
+  time:AddTimeTypeChangeCallBack(function(area)
+    if area == E_AreaTime.AreaNight then LuaLog.Info("Night falls on the island") end
+    if area == E_AreaTime.AreaDay then LuaLog.Info("Day breaks on the island") end
+  end)
   stopKeys = frames.tick:Connect(function()
     if Input.WasPressed(Key.M) then Markers.ToggleBigMap() end
   end)

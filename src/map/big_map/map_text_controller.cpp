@@ -215,7 +215,11 @@ void MapSecondText::SetActive(bool active) {
   if (Obj) Obj->SetActive(active);
 }
 
-void MapSecondTextController::OnStart() {
+void MapSecondTextController::OnStart() { Init(); }
+
+// The view may show or move the labels before their first frame.
+void MapSecondTextController::Init() {
+  if (std::exchange(started_, true)) return;
   BigMapViewCompent = Object().GetComponent<BigMapView>();
   CurrentMapRect = RectOf(CurrentMapObj.Get());
   MapLineCount = MapController::FirstMapCount;
@@ -227,6 +231,7 @@ void MapSecondTextController::OnStart() {
 }
 
 void MapSecondTextController::Fade(float to) {
+  Init();
   if (MapTextParent && CanvasGroupCompent)
     Tween::Fade(*CanvasGroupCompent, to, AnimationDurTime)->SetEase(Ease::Linear);
 }
@@ -242,6 +247,7 @@ void MapSecondTextController::Hide() {
 }
 
 void MapSecondTextController::OnMapSizeChange(SceneObject* obj, int curMapIndex) {
+  Init();
   if (!obj) return;
   if (MapTextParent && obj != CurrentMapObj.Get()) {
     Reparent(*MapTextParent, *obj);

@@ -101,8 +101,11 @@ class MapSecondTextController : public Component {
   bool IsShow = false;
 
  private:
+  void Init();
   void CalculateMapNum();
   void Fade(float to);
+
+  bool started_ = false;
 };
 
 }  // namespace qx
