@@ -55,17 +55,22 @@ void MapController::Init() {
     }
   }
   for (auto& formatter : NoGcStringCompents) formatter.emplace();
+  // At once, so that the picture's first tiles are those around the player.
+  FollowPlayer();
+}
+
+void MapController::FollowPlayer() {
+  if (IsBigMap || !AllMapParent || !MainUnitBase) return;
+  const Vector3& scale = AllMapParent->LocalScale();
+  const Vector2 offset = GetMainActorPosByMapSize(MapIconWidth * scale.x, MapIconHeight * scale.y);
+  AllMapParent->SetLocalPosition({offset, 0});
 }
 
 void MapController::Update() {
   TestLoadTime = TestTime;
   if (!MainUnitBase) return;
   const Vector3& position = MainUnitBase->Position();
-  if (!IsBigMap && AllMapParent) {
-    const Vector3& scale = AllMapParent->LocalScale();
-    const Vector2 offset = GetMainActorPosByMapSize(MapIconWidth * scale.x, MapIconHeight * scale.y);
-    AllMapParent->SetLocalPosition({offset, 0});
-  }
+  FollowPlayer();
   SetTextContent(0, CellOf(position.z, CellDepth()));
   SetTextContent(1, CellOf(position.x, CellWidth()));
   SetTextContent(2, Into(position.z, CellDepth()));

@@ -53,6 +53,7 @@ class MapController : public Component {
   std::array<Handle<UiText>, 4> PosTexts;
 
  private:
+  void FollowPlayer();
   static float CellDepth() { return MapHeight / static_cast<float>(FirstMapCount); }
   static float CellWidth() { return MapWidth / static_cast<float>(FirstMapCount); }
 };
