@@ -55,8 +55,8 @@ void Picture(const Output& out, const std::string& name, float side, int reach) 
 const Generator kMapPictures([](const Output& out) {
   Picture(out, "Big1", 1024, 2);
   Picture(out, "Big2", 2048, 4);
-  // The minimap's tiles cover 937.5 m; the player never leaves the first ten of them.
-  Picture(out, "Mini", 16384, 10);
+  // The minimap's tiles cover 937.5 m, so 32 of them a side: wherever a player goes, his map is there.
+  Picture(out, "Mini", 16384, 32);
 });
 
 }  // namespace
