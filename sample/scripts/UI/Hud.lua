@@ -4,21 +4,26 @@ local UI = require("UI.LuaUIInitializer")
 
 local Hud = {}
 
+-- Two rows: moving, then doing.
 local KEYS = {
-  {"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"}, {"Arrows", "climb a ladder"},
-  {"Drag on the right", "turn"}, {"U", "attack"}, {"E", "fell a tree"}, {"B", "bag"}, {"M", "map"},
-  {"Esc", "to the camp"},
+  {{"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"},
+   {"Arrows", "climb a ladder"}, {"Drag on the right", "turn"}},
+  {{"U", "attack"}, {"E", "use, fell a tree"}, {"B", "bag"}, {"M", "map"}, {"Esc", "to the camp"}},
 }
 local WHITE, AMBER = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
 
 local panel
 
 local function ShowKeys()
-  local entries = {}
-  for i, key in ipairs(KEYS) do entries[i] = ("<color=#FFC759>%s</color> %s"):format(key[1], key[2]) end
+  local rows = {}
+  for r, keys in ipairs(KEYS) do
+    local entries = {}
+    for i, key in ipairs(keys) do entries[i] = ("<color=#FFC759>%s</color> %s"):format(key[1], key[2]) end
+    rows[r] = table.concat(entries, "     ")
+  end
   local line = UI.Part(panel, "Keys/Text", UiText)
-  line.text = table.concat(entries, "     ")
-  UI.Part(panel, "Keys", UiRect):SetSize(Vector2.New(line.preferredWidth + 56, 48))
+  line.text = table.concat(rows, "\n")
+  UI.Part(panel, "Keys", UiRect):SetSize(Vector2.New(line.preferredWidth + 56, 30 * #rows + 24))
 end
 
 -- On the press, not the release: a jump must not wait for the finger to lift.
