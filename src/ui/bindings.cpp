@@ -9,10 +9,13 @@ void RegisterUiScroll();
 void RegisterUiDragDrop();
 void RegisterUiMasks();
 
+void RegisterUiExtensions();
+
 void RegisterUi() {
   RegisterUiScroll();
   RegisterUiDragDrop();
   RegisterUiMasks();
+  RegisterUiExtensions();
   lua::Module("UIRootManager")
       .Static("InitUIRoot", &UIRootManager::InitUIRoot)
       .Static("GetUIRoot", &UIRootManager::GetUIRoot);

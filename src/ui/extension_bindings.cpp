@@ -1,0 +1,71 @@
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_rect.h"
+#include "engine/graphics/camera.h"
+#include "engine/lua/binder.h"
+#include "engine/scene/scene_object.h"
+#include "interaction/interactive_monitor_data.h"
+#include "ui/world/bind_scene_obj_pos.h"
+#include "ui/world/custom_components_tool.h"
+#include "ui/world/float_up.h"
+#include "ui/world/hit_feedback.h"
+#include "ui/world/scene_object_move.h"
+
+namespace qx {
+namespace {
+
+void BindWorldUi() {
+  using Tool = CustomComponentsTool;
+  lua::Module("CustomComponentsTool")
+      .Static("CheckUnitToTargetPosResist", &Tool::CheckUnitToTargetPosResist)
+      .Static("CheckClientObjToTargetPosResist", &Tool::CheckClientObjToTargetPosResist)
+      .Static("GetUIPosByWorldPos",
+              [](Handle<Camera> camera, Handle<UiRect> canvas, const Vector3& world) {
+                return Tool::GetUIPosByWorldPos(camera, canvas, world);
+              })
+      .Static("GetUIPosByWorldPos",
+              [](Handle<Canvas> canvas, Handle<Camera> camera, Handle<UiRect> root, const Vector3& world) {
+                return Tool::GetUIPosByWorldPos(canvas, camera, root, world);
+              })
+      .Static("GetScaleValue", &Tool::GetScaleValue);
+  lua::Class<InteractiveEffectLifeBarScale>("InteractiveEffectLifeBarScale");
+
+  using Bind = BindSceneObjPosComponent;
+  lua::Class<Bind>("BindSceneObjPosComponent")
+      .Method("Init", &Bind::Init)
+      .Method("SetResistChangeCallBack", &Bind::SetResistChangeCallBack)
+      .Method("SetLimitPosChangeCallBack", &Bind::SetLimitPosChangeCallBack)
+      .Method("SetMaxDisChangeCallBack", &Bind::SetMaxDisChangeCallBack)
+      .Method("BindUnitPos", &Bind::BindUnitPos)
+      .Method("BindClientObjPos", &Bind::BindClientObjPos)
+      .Method("BindTransformPos", &Bind::BindTransformPos)
+      .Method("BindWorldPos", &Bind::BindWorldPos)
+      .Method("UnBindPos", &Bind::UnBindPos)
+      .Field("CurrentClientObjectData", &Bind::CurrentClientObjectData);
+
+  lua::Class<BeHitHPAnimComponent>("BeHitHPAnimComponent")
+      .Method("PlayLerpAnim", [](BeHitHPAnimComponent& self, float to) { self.PlayLerpAnim(to); })
+      .Method("PlayLerpAnim",
+              [](BeHitHPAnimComponent& self, float from, float to) { self.PlayLerpAnim(from, to); })
+      .Method("PlayLerpAnimExecute", &BeHitHPAnimComponent::PlayLerpAnimExecute)
+      .Method("StopAnim", &BeHitHPAnimComponent::StopAnim);
+  lua::Class<BeHitItemComponent>("BeHitItemComponent")
+      .Method("Init", &BeHitItemComponent::Init)
+      .Method("InitIcon", &BeHitItemComponent::InitIcon);
+  lua::Class<SceneObjectMove>("SceneObjectMove")
+      .Method("Init", &SceneObjectMove::Init)
+      .Method("Open", &SceneObjectMove::Open)
+      .Method("Close", &SceneObjectMove::Close);
+
+  lua::Class<FloatUp>("FloatUp")
+      .Method("Init", &FloatUp::Init)
+      .Method("BindUnitPos", &FloatUp::BindUnitPos)
+      .Method("UnBindUnitPos", &FloatUp::UnBindUnitPos)
+      .Property("IsFollow", &FloatUp::IsFollow, &FloatUp::SetIsFollow);
+}
+
+}  // namespace
+
+void RegisterUiExtensions() { BindWorldUi(); }
+
+}  // namespace qx
