@@ -5,6 +5,7 @@
 #include "engine/lua/binder.h"
 #include "engine/scene/scene_object.h"
 #include "interaction/interactive_monitor_data.h"
+#include "ui/anim/ui_animation_controller.h"
 #include "ui/world/bind_scene_obj_pos.h"
 #include "ui/world/custom_components_tool.h"
 #include "ui/world/float_up.h"
@@ -64,8 +65,37 @@ void BindWorldUi() {
       .Property("IsFollow", &FloatUp::IsFollow, &FloatUp::SetIsFollow);
 }
 
+void BindAnimation() {
+  lua::Class<DurationTimeData>("DurationTimeData").New<>();
+  lua::Class<UIAnimationPlayer>("UIAnimationPlayer")
+      .Property("ParameterName", &UIAnimationPlayer::ParameterName)
+      .Property("ExitBoolName", &UIAnimationPlayer::ExitBoolName)
+      .Property("AnimationDuration", &UIAnimationPlayer::AnimationDuration)
+      .Field("AnimationId", &UIAnimationPlayer::AnimationId)
+      .Field("IsPlaying", &UIAnimationPlayer::IsPlaying);
+  using Controller = UIAnimationController;
+  lua::Class<Controller>("UIAnimationController")
+      .Method("Play",
+              [](Controller& self, const std::string& name, float duration,
+                 UIAnimationPlayedEventHandler on_played) { return self.Play(name, duration, on_played); })
+      .Method("Play",
+              [](Controller& self, const std::string& name, const std::string& event_id, float duration,
+                 UIAnimationPlayedEventHandler on_played, bool on_reset_is_call_back) {
+                return self.Play(name, event_id, duration, on_played, on_reset_is_call_back);
+              })
+      .Method("PlayToComplete", &Controller::PlayToComplete)
+      .Static("GetAnimationNameComplete", &Controller::GetAnimationNameComplete)
+      .Field("Playing", &Controller::Playing);
+  lua::Module("LuaUIAnimation")
+      .Static("Play", &LuaUIAnimation::Play)
+      .Static("PlayToComplete", &LuaUIAnimation::PlayToComplete);
+}
+
 }  // namespace
 
-void RegisterUiExtensions() { BindWorldUi(); }
+void RegisterUiExtensions() {
+  BindWorldUi();
+  BindAnimation();
+}
 
 }  // namespace qx
