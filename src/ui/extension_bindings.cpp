@@ -6,6 +6,9 @@
 #include "engine/scene/scene_object.h"
 #include "interaction/interactive_monitor_data.h"
 #include "ui/anim/ui_animation_controller.h"
+#include "ui/extend/lua_extends.h"
+#include "ui/extend/slider_extend.h"
+#include "ui/extend/text_extends.h"
 #include "ui/world/bind_scene_obj_pos.h"
 #include "ui/world/custom_components_tool.h"
 #include "ui/world/float_up.h"
@@ -91,11 +94,41 @@ void BindAnimation() {
       .Static("PlayToComplete", &LuaUIAnimation::PlayToComplete);
 }
 
+void BindExtensions() {
+  lua::Class<UICanvasGroupExtend>("UICanvasGroupExtend")
+      .Method("SetAlpha", &UICanvasGroupExtend::SetAlpha)
+      .Method("SetAlphaSlow", &UICanvasGroupExtend::SetAlphaSlow);
+  lua::Class<UIImageLuaExtend>("UIImageLuaExtend")
+      .Method("SetFillAmount", &UIImageLuaExtend::SetFillAmount)
+      .Method("SetFillAmountSlow", &UIImageLuaExtend::SetFillAmountSlow)
+      .Method("SetFillAmountSlowByStart", &UIImageLuaExtend::SetFillAmountSlowByStart)
+      .Method("CloseSlowFill", &UIImageLuaExtend::CloseSlowFill);
+  lua::Class<UITextLuaExtend>("UITextLuaExtend")
+      .Method("LerpSetTargetValue", &UITextLuaExtend::LerpSetTargetValue);
+  lua::Class<TextTypeWriter>("TextTypeWriter").Method("SetStrAndTime", &TextTypeWriter::SetStrAndTime);
+  lua::Class<ShrinkText>("ShrinkText");
+  lua::Class<InputFieldExtend>("InputFieldExtend").Method("GetLength", &InputFieldExtend::GetLength);
+  lua::Class<InputFocusPaste>("InputFocusPaste");
+  lua::Class<InputValidate>("InputValidate");
+  lua::Class<PinchZoom>("PinchZoom");
+  lua::Class<Propertyobserver>("Propertyobserver");
+
+  lua::Class<SliderExtend>("SliderExtend")
+      .Method("OnPointerDown", &SliderExtend::OnPointerDown)
+      .Method("OnPointerUp", &SliderExtend::OnPointerUp)
+      .Method("OnEndDrag", &SliderExtend::OnEndDrag)
+      .Method("OnBeginDrag", &SliderExtend::OnBeginDrag)
+      .Method("SetOnPointUpDelegate", &SliderExtend::SetOnPointUpDelegate)
+      .Field("OnPointUpDelegate", &SliderExtend::OnPointUpDelegate);
+  lua::Class<SliderCommonExtend>("SliderCommonExtend").Method("Init", &SliderCommonExtend::Init);
+}
+
 }  // namespace
 
 void RegisterUiExtensions() {
   BindWorldUi();
   BindAnimation();
+  BindExtensions();
 }
 
 }  // namespace qx

@@ -137,13 +137,24 @@ void UiInputField::TakeKeys() {
   caret_ = std::min(caret_, characters.size());
   for (const char32_t typed : Characters(Input::TypedText())) {
     const bool is_full = character_limit > 0 && std::ssize(characters) >= character_limit;
-    if (typed >= ' ' && !is_full) characters.insert(caret_++, 1, typed);
+    if (typed < ' ' || is_full) continue;
+    if (const char32_t added = Validate(characters, typed)) characters.insert(caret_++, 1, added);
   }
   if (Input::WasPressed(Key::Backspace) && caret_ > 0) characters.erase(--caret_, 1);
   if (Input::WasPressed(Key::Delete)) characters.erase(caret_, 1);
   if (Input::WasPressed(Key::LeftArrow) && caret_ > 0) --caret_;
   if (Input::WasPressed(Key::RightArrow) && caret_ < characters.size()) ++caret_;
   SetText(Encoded(characters));
+}
+
+char32_t UiInputField::Validate(const std::u32string& characters, char32_t typed) const {
+  if (validators.empty()) return typed;
+  const std::string text = Encoded(characters);
+  for (const Validator& validator : validators) {
+    if (!validator || !typed) continue;
+    typed = validator(text, static_cast<int>(caret_), typed);
+  }
+  return typed;
 }
 
 void UiInputField::Show() {

@@ -69,6 +69,10 @@ class UiSlider : public UiControl, public DragHandler {
 // One line of text, typed while the field is selected.
 class UiInputField : public UiControl {
  public:
+  // Sees the text, the caret's place in characters and a typed character, and gives the character to add, or
+  // 0 to refuse it. Validators run in order, each on what the one before gave.
+  using Validator = Callback<char32_t(const std::string& text, int index, char32_t added)>;
+
   const std::string& Text() const { return text_; }
   // Cut to the limit. Listeners hear of a change.
   void SetText(std::string_view text);
@@ -84,9 +88,11 @@ class UiInputField : public UiControl {
   int character_limit = 0;          // 0 is none.
   bool password = false;
   Event<const std::string&> on_value_changed, on_end_edit;
+  std::vector<Validator> validators;
 
  private:
   friend Declaration<UiInputField>;
+  char32_t Validate(const std::u32string& characters, char32_t typed) const;
   void TakeKeys();
   void Show();
 

@@ -1,6 +1,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_graphic.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/canvas/ui_text.h"
 #include "engine/lua/binder.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
@@ -22,12 +23,14 @@ void RegisterTween() {
       .Static("Scale", &Tween::Scale)
       .Static("Color", &Tween::Colour)
       .Static("Fade", &Tween::Fade)
+      .Static("Text", &Tween::Text)
       .Static("Custom", &Tween::Custom)
       .Static("KillAll", &Tween::KillAll)
       .Method("SetEase", &Tween::SetEase)
       .Method("SetDelay", &Tween::SetDelay)
       .Method("IgnoreTimeScale", &Tween::IgnoreTimeScale)
       .Method("OnComplete", &Tween::OnComplete)
+      .Method("OnUpdate", &Tween::OnUpdate)
       .Method("Kill", &Tween::Kill)
       .Method("Complete", &Tween::Complete)
       .Property("isPlaying", &Tween::IsPlaying);

@@ -1,9 +1,11 @@
 #include "engine/tween/tween.h"
 
+#include "engine/base/text.h"
 #include "engine/base/time.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_graphic.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/canvas/ui_text.h"
 #include "engine/scene/scene_object.h"
 
 namespace qx {
@@ -32,6 +34,27 @@ Tween::Ptr Carry(SceneObject& owner, Target& target, Get get, Set set, Value to,
         if (!from) from = std::invoke(get, *target);
         std::invoke(set, *target, Blend(*from, to, share));
       });
+}
+
+// The characters of a text, each with the markup that comes before it when tags count as nothing.
+std::vector<std::string> Pieces(std::string_view text, bool rich_text) {
+  std::vector<std::string> pieces;
+  std::string pending;
+  while (!text.empty()) {
+    if (rich_text && text.front() == '<') {
+      if (const size_t end = text.find('>'); end != std::string_view::npos) {
+        pending += text.substr(0, end + 1);
+        text.remove_prefix(end + 1);
+        continue;
+      }
+    }
+    const std::string_view rest = text;
+    TakeCodePoint(text);
+    pending += rest.substr(0, rest.size() - text.size());
+    pieces.push_back(std::exchange(pending, {}));
+  }
+  if (!pending.empty()) pieces.push_back(std::move(pending));
+  return pieces;
 }
 
 }  // namespace
@@ -68,6 +91,31 @@ Tween::Ptr Tween::Colour(UiGraphic& graphic, Color to, float seconds) {
 Tween::Ptr Tween::Fade(UiGroup& group, float to, float seconds) {
   const auto set = [](UiGroup& target, float alpha) { target.alpha = alpha; };
   return Carry(group.Object(), group, &UiGroup::alpha, set, to, seconds);
+}
+
+Tween::Ptr Tween::Text(UiText& text, std::string to, float seconds, bool rich_text) {
+  const std::vector<std::string> pieces = Pieces(to, rich_text);
+  // The old text's characters are never markup: what is left of them shows as it is.
+  std::vector<std::string> old;
+  for (std::string_view rest = text.text; !rest.empty();) {
+    const std::string_view from = rest;
+    TakeCodePoint(rest);
+    old.emplace_back(from.substr(0, from.size() - rest.size()));
+  }
+  return Custom(text.Object(), seconds,
+                [target = Handle<UiText>(text), pieces, old, to = std::move(to)](float share) {
+                  if (!target) return;
+                  if (share >= 1) {
+                    target->text = to;
+                    return;
+                  }
+                  const size_t shown =
+                      static_cast<size_t>(std::clamp(share, 0.0f, 1.0f) * static_cast<float>(pieces.size()));
+                  std::string written;
+                  for (size_t i = 0; i < shown; ++i) written += pieces[i];
+                  for (size_t i = shown; i < old.size(); ++i) written += old[i];
+                  target->text = std::move(written);
+                });
 }
 
 Tween::Ptr Tween::Custom(SceneObject& owner, float seconds, Callback<void(float)> apply) {
@@ -117,15 +165,23 @@ Tween& Tween::OnComplete(Callback<void()> completion) {
   return *this;
 }
 
+Tween& Tween::OnUpdate(Callback<void(float)> update) {
+  if (IsPlaying()) updates_.Add(std::move(update));
+  return *this;
+}
+
 void Tween::Kill() {
   apply_ = nullptr;
   completions_ = {};
+  updates_ = {};
 }
 
 void Tween::Complete() {
   if (!owner_) return Kill();
   const Event<> completions = std::exchange(completions_, {});
+  const Event<float> updates = std::exchange(updates_, {});
   std::exchange(apply_, nullptr)(1);
+  updates.FireGuarded(1.0f);
   completions.FireGuarded();
 }
 
@@ -134,8 +190,10 @@ void Tween::Advance() {
   elapsed_ += unscaled_ ? Time::UnscaledDelta() : Time::Delta();
   const float time = elapsed_ - delay_;
   if (time < 0) return;
-  if (time < duration_) return apply_(Eased(ease_, time / duration_));
-  Complete();
+  if (time >= duration_) return Complete();
+  const float share = Eased(ease_, time / duration_);
+  apply_(share);
+  updates_.FireGuarded(share);
 }
 
 }  // namespace qx

@@ -11,6 +11,7 @@ class SceneObject;
 class UiGraphic;
 class UiGroup;
 class UiRect;
+class UiText;
 
 // Carries one property from the value that it has when the tween starts to another. It runs by itself, after
 // the components' updates, and ends silently if its target is destroyed.
@@ -28,6 +29,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   static Ptr Scale(SceneObject& object, Vector3 to, float seconds);
   static Ptr Colour(UiGraphic& graphic, Color to, float seconds);
   static Ptr Fade(UiGroup& group, float to, float seconds);
+  // Writes `to` over the text that it has, a character at a time from the left. With `rich_text` a markup tag
+  // comes whole, with the character after it.
+  static Ptr Text(UiText& text, std::string to, float seconds, bool rich_text = true);
   // Anything else: `apply` gets the eased share of the way, for as long as `owner` lives.
   static Ptr Custom(SceneObject& owner, float seconds, Callback<void(float)> apply);
 
@@ -40,6 +44,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween& SetDelay(float seconds);
   Tween& IgnoreTimeScale();
   Tween& OnComplete(Callback<void()> completion);
+  // After each step, with the eased share of the way.
+  Tween& OnUpdate(Callback<void(float)> update);
 
   bool IsPlaying() const { return static_cast<bool>(apply_); }
   // Stops where it is, without its completions.
@@ -53,6 +59,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Handle<SceneObject> owner_;
   Callback<void(float)> apply_;
   Event<> completions_;
+  Event<float> updates_;
   Ease ease_ = Ease::OutQuad;
   float duration_ = 0, delay_ = 0, elapsed_ = 0;
   bool unscaled_ = false;
