@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "interaction/interactive_monitor_data.h"
 #include "ui/anim/ui_animation_controller.h"
+#include "ui/color/color_disk_picker.h"
 #include "ui/extend/lua_extends.h"
 #include "ui/extend/slider_extend.h"
 #include "ui/extend/text_extends.h"
@@ -123,9 +124,56 @@ void BindExtensions() {
   lua::Class<SliderCommonExtend>("SliderCommonExtend").Method("Init", &SliderCommonExtend::Init);
 }
 
+void BindColorPickers() {
+  lua::Class<UIDragBase>("UIDragBase")
+      .Method("InitDragBase", &UIDragBase::InitDragBase)
+      .Method("OnBeginDrag", &UIDragBase::OnBeginDrag)
+      .Method("OnDrag", &UIDragBase::OnDrag)
+      .Method("OnEndDrag", &UIDragBase::OnEndDrag);
+  lua::Class<UIColorPicker>("UIColorPicker")
+      .Method("AwakeColorPicker", &UIColorPicker::AwakeColorPicker)
+      .Method("UpdateImageShow", &UIColorPicker::UpdateImageShow)
+      .Method("SetPickerImageShow", &UIColorPicker::SetPickerImageShow)
+      .Method("SetDefaultColorPicker", &UIColorPicker::SetDefaultColorPicker)
+      .Method("GetColorByValue", &UIColorPicker::GetColorByValue)
+      .Method("OnPointerDown", &UIColorPicker::OnPointerDown)
+      .Method("OnPointerUp", &UIColorPicker::OnPointerUp);
+  using SliderPicker = UIColorPickerWithSlider;
+  lua::Class<SliderPicker>("UIColorPickerWithSlider")
+      .Method("AwakeColorPicker", &SliderPicker::AwakeColorPicker)
+      .Method("UpdateSliderArea", &SliderPicker::UpdateSliderArea)
+      .Method("UpdateSliderValue", &SliderPicker::UpdateSliderValue)
+      .Method("PickColor", &SliderPicker::PickColor)
+      .Method("UpdateImageShow", &SliderPicker::UpdateImageShow)
+      .Method("SetCurrentPickerPadding", &SliderPicker::SetCurrentPickerPadding)
+      .Method("SetPickerImageShow", &SliderPicker::SetPickerImageShow);
+  lua::Class<ColorDiskBase>("ColorDiskBase")
+      .Method("InitColorDiskPicker", &ColorDiskBase::InitColorDiskPicker)
+      .Method("AddColorDiskColor", &ColorDiskBase::AddColorDiskColor)
+      .Method("AddColorPickerPadding", &ColorDiskBase::AddColorPickerPadding);
+  using Disk = UIColorDiskPicker;
+  lua::Class<Disk>("UIColorDiskPicker")
+      .Method("AwakeColorDiskPicker", &Disk::AwakeColorDiskPicker)
+      .Method("SetDefaultColorPicker", &Disk::SetDefaultColorPicker)
+      .Method("GetColorByParam", &Disk::GetColorByParam)
+      .Method("GetColorPickerValue", &Disk::GetColorPickerValue)
+      .Method("SetDragBeginCallBack", &Disk::SetDragBeginCallBack)
+      .Method("SetDragEndEventCallBack", &Disk::SetDragEndEventCallBack)
+      .Property("mColorPicker", &Disk::GetColorPicker, &Disk::SetColorPicker);
+  using SliderDisk = UIColorDiskPickerWithSlider;
+  lua::Class<SliderDisk>("UIColorDiskPickerWithSlider")
+      .Method("AwakeColorDiskPicker", &SliderDisk::AwakeColorDiskPicker)
+      .Method("SetDefaultColorPicker", &SliderDisk::SetDefaultColorPicker)
+      .Method("GetColorByParam", &SliderDisk::GetColorByParam)
+      .Method("GetColorPickerValue", &SliderDisk::GetColorPickerValue)
+      .Method("GetUIColorPicker", &SliderDisk::GetUIColorPicker)
+      .Property("ColorPicker", &SliderDisk::GetUIColorPicker, &SliderDisk::SetColorPicker);
+}
+
 }  // namespace
 
 void RegisterUiExtensions() {
+  BindColorPickers();
   BindWorldUi();
   BindAnimation();
   BindExtensions();

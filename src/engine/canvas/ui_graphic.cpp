@@ -1,6 +1,7 @@
 #include "engine/canvas/ui_graphic.h"
 
 #include "engine/canvas/ui_rect.h"
+#include "engine/graphics/material.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 
@@ -8,6 +9,7 @@ namespace qx {
 
 QX_TYPE(UiGraphic, Component) {
   type.Field("color", &UiGraphic::color).Field("hitTarget", &UiGraphic::hit_target);
+  type.Field("material", &UiGraphic::material);
 }
 
 UiRect& UiGraphic::GetRect() const { return Object().GetOrAddComponent<UiRect>(); }

@@ -7,6 +7,7 @@
 
 namespace qx {
 
+class Material;
 class Texture;
 class UiRect;
 
@@ -40,6 +41,8 @@ class UiGraphic : public Component {
   // Multiplies the colour. A control shows its state through it.
   Color tint = kWhite;
   bool hit_target = true;
+  // Draws it in place of the canvas's own shader, which interface.glsl starts.
+  Ref<Material> material;
 };
 
 }  // namespace qx
