@@ -10,6 +10,7 @@
 #include "ui/extend/lua_extends.h"
 #include "ui/extend/slider_extend.h"
 #include "ui/extend/text_extends.h"
+#include "ui/tween/tween_widgets.h"
 #include "ui/world/bind_scene_obj_pos.h"
 #include "ui/world/custom_components_tool.h"
 #include "ui/world/float_up.h"
@@ -170,9 +171,42 @@ void BindColorPickers() {
       .Property("ColorPicker", &SliderDisk::GetUIColorPicker, &SliderDisk::SetColorPicker);
 }
 
+void BindTweenWidgets() {
+  using Flip = TweenFlipCards;
+  lua::Class<Flip>("TweenFlipCards")
+      .Method("BtnClick", &Flip::BtnClick)
+      .Method("InitTouchEnterCallBack", &Flip::InitTouchEnterCallBack)
+      .Method("SetFlipType", &Flip::SetFlipType)
+      .Method("OnBeginDrag", &Flip::OnBeginDrag)
+      .Method("OnDrag", &Flip::OnDrag)
+      .Method("OnEndDrag", &Flip::OnEndDrag)
+      .Method("OnPointerDown", &Flip::OnPointerDown);
+  lua::Class<CardMove>("CardMove")
+      .Method("Init", &CardMove::Init)
+      .Method("UpdateChild", &CardMove::UpdateChild)
+      .Method("LeftMove", &CardMove::LeftMove)
+      .Method("RightMove", &CardMove::RightMove)
+      .Method("MoveEnd", &CardMove::MoveEnd)
+      .Method("CheckUISceneObjectIsPass",
+              [](CardMove& self, int finger) { return self.CheckUISceneObjectIsPass(finger); })
+      .Method("CheckUISceneObjectIsPass", [](CardMove& self) { return self.CheckUISceneObjectIsPass(); })
+      .Field("currentSelectName", &CardMove::currentSelectName)
+      .Field("MoveEndAction", &CardMove::MoveEndAction);
+  lua::Class<ButtonTweenZone>("ButtonTweenZone")
+      .Method("CreateHitZone", &ButtonTweenZone::CreateHitZone)
+      .Method("SetHitZoneSize", [](ButtonTweenZone& self, Vector2 size) { self.SetHitZoneSize(size); })
+      .Method("SetHitZoneSize",
+              [](ButtonTweenZone& self, float width, float height) { self.SetHitZoneSize(width, height); });
+  lua::Class<ButtonTween>("ButtonTween").Method("SetContentSize", &ButtonTween::SetContentSize);
+  lua::Class<TweenPreView>("TweenPreView")
+      .Method("DORestartByIDWithObj", &TweenPreView::DORestartByIDWithObj)
+      .Method("DORewindAllById", &TweenPreView::DORewindAllById);
+}
+
 }  // namespace
 
 void RegisterUiExtensions() {
+  BindTweenWidgets();
   BindColorPickers();
   BindWorldUi();
   BindAnimation();

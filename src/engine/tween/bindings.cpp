@@ -6,6 +6,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tween_animation.h"
 
 namespace qx {
 
@@ -34,6 +35,11 @@ void RegisterTween() {
       .Method("Kill", &Tween::Kill)
       .Method("Complete", &Tween::Complete)
       .Property("isPlaying", &Tween::IsPlaying);
+  lua::Enum<TweenKind>("TweenKind");
+  lua::Class<TweenAnimation>("TweenAnimation")
+      .Method("Play", &TweenAnimation::Play)
+      .Method("Restart", &TweenAnimation::Restart)
+      .Method("Rewind", &TweenAnimation::Rewind);
 }
 
 }  // namespace qx
