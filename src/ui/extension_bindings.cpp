@@ -1,5 +1,6 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_layout.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/graphics/camera.h"
 #include "engine/lua/binder.h"
@@ -7,9 +8,11 @@
 #include "interaction/interactive_monitor_data.h"
 #include "ui/anim/ui_animation_controller.h"
 #include "ui/color/color_disk_picker.h"
+#include "ui/effects/ui_dissolve.h"
 #include "ui/extend/lua_extends.h"
 #include "ui/extend/slider_extend.h"
 #include "ui/extend/text_extends.h"
+#include "ui/select_image_proxy.h"
 #include "ui/tween/tween_widgets.h"
 #include "ui/world/bind_scene_obj_pos.h"
 #include "ui/world/custom_components_tool.h"
@@ -114,6 +117,13 @@ void BindExtensions() {
   lua::Class<InputValidate>("InputValidate");
   lua::Class<PinchZoom>("PinchZoom");
   lua::Class<Propertyobserver>("Propertyobserver");
+  lua::Class<UiHorizontalLayout>("UiHorizontalLayout").Method("LayOut", &UiHorizontalLayout::LayOut);
+  lua::Class<SelectImageProxy>("SelectImageProxy")
+      .Method("UpdateTipsAction", &SelectImageProxy::UpdateTipsAction)
+      .Method("NativeFillTexture", &SelectImageProxy::NativeFillTexture)
+      .Method("ResetFileItemInfos", &SelectImageProxy::ResetFileItemInfos);
+  lua::Class<UIDefaultDissolve>("UIDefaultDissolve")
+      .Method("CalculateMaxDistance", &UIDefaultDissolve::CalculateMaxDistance);
 
   lua::Class<SliderExtend>("SliderExtend")
       .Method("OnPointerDown", &SliderExtend::OnPointerDown)

@@ -14,15 +14,22 @@ Image::Image(int image_width, int image_height, Color32 fill) : width(image_widt
 }
 
 Image Image::DecodePng(ByteView file) {
+  if (!AsText(file).starts_with("\x89PNG")) throw Error("this is no PNG image");
+  return Decode(file);
+}
+
+Image Image::Decode(ByteView file) {
+  if (file.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+    throw Error("the image is too large");
   const int size = static_cast<int>(file.size());
   int width = 0, height = 0, channels = 0;
-  if (!AsText(file).starts_with("\x89PNG") ||
-      !stbi_info_from_memory(file.data(), size, &width, &height, &channels))
-    throw Error("this is no PNG image");
+  const bool known = AsText(file).starts_with("\x89PNG") || AsText(file).starts_with("\xFF\xD8\xFF");
+  if (!known || !stbi_info_from_memory(file.data(), size, &width, &height, &channels))
+    throw Error("this is no PNG or JPEG image");
   Image image(width, height);
   const std::unique_ptr<stbi_uc, void (*)(void*)> rows(
       stbi_load_from_memory(file.data(), size, &width, &height, &channels, 4), stbi_image_free);
-  if (!rows) throw Error("the PNG image is damaged");
+  if (!rows) throw Error("the image is damaged");
   const size_t row_size = sizeof(Color32) * width;
   for (int y = 0; y < height; ++y)
     std::memcpy(&image.At(0, height - 1 - y), rows.get() + row_size * y, row_size);

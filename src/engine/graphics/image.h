@@ -14,6 +14,8 @@ struct Image {
   Image(int image_width, int image_height, Color32 fill = {0, 0, 0, 0});
 
   static Image DecodePng(ByteView file);
+  // A PNG or JPEG file.
+  static Image Decode(ByteView file);
   Bytes EncodePng() const;
 
   // Coordinates outside the image mean its nearest edge.

@@ -46,10 +46,10 @@ void HttpClientProxy::PostHttpData(const std::string& url, const std::string& js
     if (const Json* value = fields.Find(key))
       form.push_back({key, value->IsString() ? value->AsString() : value->Dump()});
   }
-  if (image_proxy) {
-    for (const Bytes& picture : image_proxy->GetAllTextureData())
-      form.push_back({"", std::string(AsText(picture)), "file.dat", "application/octet-stream"});
-  }
+  const std::optional<std::vector<Bytes>> pictures =
+      image_proxy ? image_proxy->GetAllTextureData() : std::nullopt;
+  for (const Bytes& picture : pictures.value_or(std::vector<Bytes>()))
+    form.push_back({"", std::string(AsText(picture)), "file.dat", "application/octet-stream"});
   GameManager::Manager()->SendDataToWeb(url, std::move(form), on_post_finished);
 }
 

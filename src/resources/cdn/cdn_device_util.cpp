@@ -29,7 +29,13 @@ class PermissionPlatformCallback : public Component {
 Handle<PermissionPlatformCallback> m_PlatformCallback;
 
 std::string_view GetPermissionType(PermissionType type) {
-  return type == PermissionType::ExternalStorageWrite ? "android.permission.WRITE_EXTERNAL_STORAGE" : "";
+  switch (type) {
+    case PermissionType::ExternalStorageWrite:
+      return "android.permission.WRITE_EXTERNAL_STORAGE";
+    case PermissionType::ExternalStorageRead:
+      return "android.permission.READ_EXTERNAL_STORAGE";
+  }
+  return "";
 }
 
 template <class Result, class Call>

@@ -6,7 +6,7 @@
 
 namespace qx {
 
-enum class PermissionType { ExternalStorageWrite };
+enum class PermissionType { ExternalStorageWrite, ExternalStorageRead };
 
 // What the updater asks of the phone, through its permission class. Where that is missing or fails,
 // the answers let the update go on.

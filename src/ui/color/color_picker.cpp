@@ -30,16 +30,6 @@ constexpr float kSliderWhitening = 0.616f;
 
 }  // namespace
 
-Material* OwnMaterial(const Handle<UiGraphic>& graphic, Ref<Material>& own) {
-  if (!graphic || !graphic->material) return nullptr;
-  // The template's material is left to the other widgets that share it.
-  if (graphic->material != own) {
-    own = graphic->material->Clone();
-    graphic->material = own;
-  }
-  return own.Get();
-}
-
 void UIColorPicker::AwakeColorPicker() {
   InitDragBase(false);
   ColorPickerImage = Object().GetComponent<UiImage>();

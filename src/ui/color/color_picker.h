@@ -4,6 +4,7 @@
 #include "engine/graphics/property_block.h"
 #include "engine/math/color.h"
 #include "ui/color/ui_drag_base.h"
+#include "ui/ui_material.h"
 
 namespace qx {
 
