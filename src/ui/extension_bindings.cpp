@@ -8,6 +8,7 @@
 #include "interaction/interactive_monitor_data.h"
 #include "ui/anim/ui_animation_controller.h"
 #include "ui/color/color_disk_picker.h"
+#include "ui/effects/detent.h"
 #include "ui/effects/ui_dissolve.h"
 #include "ui/extend/lua_extends.h"
 #include "ui/extend/slider_extend.h"
@@ -122,6 +123,14 @@ void BindExtensions() {
       .Method("UpdateTipsAction", &SelectImageProxy::UpdateTipsAction)
       .Method("NativeFillTexture", &SelectImageProxy::NativeFillTexture)
       .Method("ResetFileItemInfos", &SelectImageProxy::ResetFileItemInfos);
+  lua::Class<Detent>("Detent")
+      .Method("Init", &Detent::Init)
+      .Method("DrawLength", &Detent::DrawLength)
+      .Method("AddForce", &Detent::AddForce)
+      .Method("ChangeSingleGravityScale", &Detent::ChangeSingleGravityScale)
+      .Method("Clear", &Detent::Clear)
+      .Field("CurrentPointCount", &Detent::CurrentPointCount);
+  lua::Class<DetentManager>("DetentManager");
   lua::Class<UIDefaultDissolve>("UIDefaultDissolve")
       .Method("CalculateMaxDistance", &UIDefaultDissolve::CalculateMaxDistance);
 

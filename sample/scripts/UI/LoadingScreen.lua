@@ -8,17 +8,25 @@ local panel
 -- The share of the bar that the two scenes fill. The rest is for the caller.
 local SCENE_SHARE = 0.5
 
+-- The bar moves at once, and the number below it counts up to it.
+local COUNTING_RATE = 8
+
+local function Show(share)
+  panel:Part("Bar", UiSlider).value = share
+  panel:Part("Percent", UITextLuaExtend):LerpSetTargetValue(math.floor(share * 100 + 0.5), COUNTING_RATE, nil)
+end
+
 function LoadingScreen.SetProgress(progress)
-  if panel then panel:Part("Bar", UiSlider).value = SCENE_SHARE + (1 - SCENE_SHARE) * progress end
+  if panel then Show(SCENE_SHARE + (1 - SCENE_SHARE) * progress) end
 end
 
 -- Closes every panel, and calls `enter` to start the switch. `onLoaded(succeeded)` then hides the screen when it is ready.
 function LoadingScreen.Switch(caption, enter, onLoaded)
   Panel.CloseAll()
   panel = Panel.Open("Loading")
-  panel:Write("Caption", caption)
+  panel:Part("Caption", TextTypeWriter):SetStrAndTime(caption, 0.6)
   panel:Keep(scenes.progressed:Connect(function(stage, progress)
-    panel:Part("Bar", UiSlider).value = SCENE_SHARE * (stage - 1 + progress) / 2
+    Show(SCENE_SHARE * (stage - 1 + progress) / 2)
   end))
   panel:Keep(scenes.finished:Connect(function(stage, succeeded)
     if stage == LoadEventSceneType.RealityScene or not succeeded then onLoaded(succeeded) end

@@ -4,6 +4,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/contact_listener.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
@@ -98,9 +99,15 @@ void BindComponents() {
 
 void RegisterPhysics() {
   FrameLoop::On(Stage::FixedStep).Add(&physics::StepSimulation);
+  FrameLoop::On(Stage::FixedStep).Add(&Physics2D::Step);
   Scenes::Unloaded().Add([](Scene&) { physics::ForgetUnusedMeshes(); });
   BindQueries();
   BindComponents();
+  lua::Class<Rigidbody2D>("Rigidbody2D")
+      .Property("velocity", &Rigidbody2D::Velocity, &Rigidbody2D::SetVelocity)
+      .Property("angularVelocity", &Rigidbody2D::AngularVelocity, &Rigidbody2D::SetAngularVelocity)
+      .Method("AddImpulse", &Rigidbody2D::AddImpulse);
+  lua::Class<HingeJoint2D>("HingeJoint2D");
 }
 
 }  // namespace qx
