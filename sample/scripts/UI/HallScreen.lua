@@ -8,10 +8,34 @@ local HallScreen = {}
 local CHOSEN, OTHER = Color.New(0.3, 0.5, 0.42), Color.New(0.22, 0.28, 0.33)
 
 local lastChosenId  -- Back from the island, the player finds the role that he took there.
+local cardColour = Vector3.New(30, 1, 1)  -- The disk's angle and the square's handle, as he left them.
+local DISSOLVE_SECONDS = 0.8
+
+-- The hue disk turns, and the square beside it whitens and darkens the hue; the card's accent takes the colour.
+local function ShowColours(panel)
+  local disk = panel:Part("Colours/Disk", UIColorDiskPicker)
+  disk:InitColorDiskPicker(6)
+  for _ = 1, 6 do disk:AddColorPickerPadding(0, 1, 0, 0.85) end
+  disk:AwakeColorDiskPicker()
+  panel:Part("Colours/Square", UIColorPicker):SetPickerImageShow(panel:Part("Card/Accent", UiImage))
+  disk:SetDefaultColorPicker(cardColour.x, cardColour.y, cardColour.z)
+  panel:Keep(function() cardColour = disk:GetColorPickerValue() end)
+end
+
+-- The card comes out of its top left corner.
+local function DissolveIn(panel)
+  local dissolve = panel:Part("Card", UIDefaultDissolve)
+  dissolve.Threshold = 1
+  Tween.Custom(panel.object, DISSOLVE_SECONDS, function(share)
+    if IsAlive(dissolve) then dissolve.Threshold = 1 - share end
+  end)
+end
 
 -- `onChosen(role)` shows the role in the hall.
 function HallScreen.Open(onChosen)
   local panel = Panel.Open("Hall")
+  ShowColours(panel)
+  DissolveIn(panel)
   local list = panel:Part("Card/Roles", CircularScrollView.UICircularScrollView)
   local shown, chosen, wired = {}, nil, {}
 
