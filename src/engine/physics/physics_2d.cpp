@@ -67,10 +67,10 @@ float InertiaOf(const Rigidbody2D& body) {
 State Read(Rigidbody2D& body) {
   State state;
   state.body = &body;
-  const Vector3 at = body.Object().Position();
+  const Vector3 at = body.Object().LocalPosition();
   state.position = Vector2(at);
   state.z = at.z;
-  state.angle = glm::radians(body.Object().EulerAngles().z);
+  state.angle = glm::radians(body.Object().LocalEulerAngles().z);
   state.velocity = body.Velocity();
   state.angular_velocity = glm::radians(body.AngularVelocity());
   if (!body.is_kinematic && body.mass > 0) {
@@ -117,10 +117,10 @@ void Write(const State& state) {
   Rigidbody2D& body = *state.body;
   if (body.is_kinematic) return;
   SceneObject& object = body.Object();
-  object.SetPosition({state.position, state.z});
-  Vector3 euler = object.EulerAngles();
+  object.SetLocalPosition({state.position, state.z});
+  Vector3 euler = object.LocalEulerAngles();
   euler.z = glm::degrees(state.angle);
-  object.SetEulerAngles(euler);
+  object.SetLocalEulerAngles(euler);
   body.SetVelocity(state.velocity);
   body.SetAngularVelocity(glm::degrees(state.angular_velocity));
 }
@@ -154,11 +154,11 @@ void Physics2D::Step() {
     SceneObject& object = joint->Object();
     State* a = find(object.GetComponent<Rigidbody2D>().Get());
     if (!a) continue;
-    Link link{a, nullptr, joint->anchor * Vector2(object.LossyScale()), {}, joint->connected_anchor};
+    Link link{a, nullptr, joint->anchor * Vector2(object.LocalScale()), {}, joint->connected_anchor};
     if (joint->connected_body) {
       link.b = find(joint->connected_body.Get());
       if (!link.b || link.b == a) continue;
-      link.local_b = joint->connected_anchor * Vector2(joint->connected_body->Object().LossyScale());
+      link.local_b = joint->connected_anchor * Vector2(joint->connected_body->Object().LocalScale());
     }
     links.push_back(link);
   }

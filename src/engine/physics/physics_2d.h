@@ -5,8 +5,9 @@
 
 namespace qx {
 
-// A body that moves in the world's x-y plane and turns about z, such as a swinging piece of the interface. It
-// is simulated in the fixed steps, from wherever its object stands at the start of each.
+// A body that moves in the x-y plane of its object's parent and turns about its z axis, such as a swinging
+// piece of the interface, in the parent's units. It is simulated in the fixed steps, from wherever its object
+// stands at the start of each. Bodies that are joined share a parent.
 class Rigidbody2D : public Component {
  public:
   Vector2 Velocity() const { return velocity_; }
@@ -43,13 +44,13 @@ class HingeJoint2D : public Component {
 
   Handle<Rigidbody2D> connected_body;
   Vector2 anchor;            // In its own object's space.
-  Vector2 connected_anchor;  // In the connected body's object's space, or in the world without one.
+  Vector2 connected_anchor;  // In the connected body's object's space, or in its own parent's without one.
 };
 
 // The step of all running 2D bodies and joints, once for each fixed step.
 class Physics2D {
  public:
-  // Units a second squared.
+  // Units of the bodies' parents a second squared.
   static inline Vector2 gravity{0, -9.81f};
   // Of the joint solver. Few let long chains stretch; many cost time for each joint.
   static inline int iterations = 10;

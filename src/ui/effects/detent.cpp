@@ -30,7 +30,7 @@ void Detent::Point::Init(const std::string& name, const Vector3& pos, float degr
   if (!RootObj) return;
   RootObj->SetName(name);
   RootObj->SetLocalPosition(pos);
-  RootObj->SetRotation(Euler(0, 0, degrees));
+  RootObj->SetLocalRotation(Euler(0, 0, degrees));
   if (RigidBody2D) {
     RigidBody2D->SetVelocity({});
     RigidBody2D->SetAngularVelocity(0);
@@ -83,7 +83,8 @@ void Detent::DrawLength(Vector2 l, Vector2 r) {
     HingeJoint2D& pin = *right->JointRight;
     pin.connected_body = nullptr;
     pin.anchor = {0, SegmentHeight * 0.5f};
-    pin.connected_anchor = Vector2(right->RootObj->TransformPoint({pin.anchor, 0}));
+    pin.connected_anchor =
+        Vector2(Object().InverseTransformPoint(right->RootObj->TransformPoint({pin.anchor, 0})));
     pin.SetEnabled(true);
   }
 }
@@ -112,7 +113,7 @@ void Detent::AddPoint(int i, bool fix) {
     joint->SetEnabled(true);
     joint->connected_body = nullptr;
     joint->anchor = {0, -SegmentHeight * 0.5f};
-    joint->connected_anchor = Vector2(Object().TransformPoint({LeftP, 0}));
+    joint->connected_anchor = LeftP;
   }
 }
 

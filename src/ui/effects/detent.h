@@ -18,7 +18,7 @@ class Detent : public Component {
   struct Point {
     void Show(bool show);
     bool active() const;
-    // Lays it anew, at rest and free at its upper end.
+    // Lays it anew within the chain, at rest and free at its upper end.
     void Init(const std::string& name, const Vector3& pos, float degrees);
 
     Handle<SceneObject> RootObj;
