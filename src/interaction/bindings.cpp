@@ -6,11 +6,13 @@ namespace qx {
 
 void RegisterCombat();
 void RegisterInteractionMonitors();
+void RegisterWorkbench();
 
 void RegisterInteraction() {
   RegisterCombat();
   // Targets, the monitoring and its records, doors and boxes.
   RegisterInteractionMonitors();
+  RegisterWorkbench();
 }
 
 }  // namespace qx

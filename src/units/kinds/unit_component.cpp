@@ -1,5 +1,6 @@
 #include "units/kinds/unit_component.h"
 
+#include "interaction/bonfire_unit_component.h"
 #include "interaction/box/box_unit_component.h"
 #include "units/kinds/item_component.h"
 #include "units/kinds/monster_component.h"
@@ -29,7 +30,8 @@ const ComponentClasses& ClassesOf(WorldUnitComponentType type) {
   static constexpr ComponentClasses kKinds[] = {
       Classes<MonsterUnitComponent, MonsterUnitComponentVisual>(Monster),
       Classes<BoxUnitComponent, BoxUnitComponentVisual>(Box),
-      // TODO(interaction): the classes of Bonfire and WorkBench
+      Classes<BonfireUnitComponent, BonfireUnitComponentVisual>(Bonfire),
+      // TODO(interaction): the classes of WorkBench
       Classes<ItemUnitComponent, ItemUnitComponentVisual>(Item),
       Classes<WaterCollectorComponent, UnitComponentVisualBase>(WaterCollector),
   };
