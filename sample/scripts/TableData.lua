@@ -12,7 +12,10 @@ Define("WorldUnit", {_Group = 0, _IfClientDown = 0, _AIUnitID = 0, _TaskControl 
   [1001] = {_Id = 1001, _WorldObjectClientDataID = 1001},
   [2001] = {_Id = 2001, _WorldObjectClientDataID = 2001},
   [3001] = {_Id = 3001, _WorldObjectClientDataID = 0},  -- The pine that can be felled; the map gives its looks.
-  [4001] = {_Id = 4001, _WorldObjectClientDataID = 4001},
+  -- _Type names a unit's components by kind, 4 for a bonfire and 5 for a workbench, whose DateId is its WorkBenchUnit.
+  [4001] = {_Id = 4001, _WorldObjectClientDataID = 4001, _Type = {[4] = {ID = 4, DateId = 0}}},
+  [4002] = {_Id = 4002, _WorldObjectClientDataID = 4002, _Type = {[5] = {ID = 5, DateId = 1}}},
+  [4003] = {_Id = 4003, _WorldObjectClientDataID = 4003},
 })
 
 -- A dropped unit starts _HeightOffset metres up with the upward speed _JumpSpeed, and _FallingSpeed is its gravity.
@@ -23,7 +26,39 @@ Define("WorldUnitClientData", {
   [1001] = {_Id = 1001, _Name = "Boar", _Model = "Figures/Boar/Boar", _InteractiveShow = 1},
   [2001] = {_Id = 2001, _Name = "Logs", _Model = "Items/Logs", _InteractiveShow = 2,
             _HeightOffset = 1, _JumpSpeed = 1.5, _FallingSpeed = 10},
-  [4001] = {_Id = 4001, _Name = "Chest", _Model = "Items/Chest", _InteractiveShow = 3},
+  [4001] = {_Id = 4001, _Name = "Bonfire", _Model = "Items/Bonfire", _InteractiveShow = 0},
+  [4002] = {_Id = 4002, _Name = "Workbench", _Model = "Items/Workbench", _InteractiveShow = 0},
+  [4003] = {_Id = 4003, _Name = "Chest", _Model = "Items/Chest", _InteractiveShow = 3},
+})
+
+-- A workbench shows its order panel within _OpenOrderPanel metres of the camera and hides it from _CloseOrderPanel
+-- on; its finished orders are collected within _AwarBoxClickRange. The parts of its model are known by the names in
+-- _AwardboxRoot and _DrawingBookRoot. _WorkType 2 is a clothing bench, and _CarmeraId its first view.
+Define("WorkBenchUnit", {
+  _Edition = "", _ItemID = 0, _DrawingDisplayType = 0, _BenchType = 0, _PlunderControl = 0, _UISize = 0, _Level = 1,
+  _NextID = 0, _UpgradeItemID = "", _BlueDesignLevel = 0, _InitQueueCount = 1, _QueuePayType = 0, _QueuePayID = 0,
+  _UnlockQueueCount = 0, _InitWorkThreadCount = 1, _ThreadPayType = 0, _ThreadPayID = 0, _UnlockThread = 0,
+  _LifeType = 0, _WorkTime = 0, _LegacyTime = 0, _WordLimit = 0, _FuelType = 0, _FuelID = 0, _FuelConsume = 0,
+  _ExitUIRoot = "", _OrderUIRoot = "", _BoxState = {}, _DrawingLabelID = {},
+}, {
+  [1] = {_id = 1, _WorkType = 2, _OpenOrderPanel = 5, _CloseOrderPanel = 8, _CarmeraId = 1, _AwarBoxClickRange = 4,
+         _AwardboxRoot = "AwardBox", _DrawingBookRoot = "DrawingBook"},
+})
+
+-- The views of a workbench: the flight to each, and its neighbours by the direction of a swipe.
+Define("WorkBenchCarmera", {_Edition = "", _SystemType = 0, _ResetSysName = 0, _SystemName = "", _EndID = 0,
+                            _UpID = 0, _DownID = 0, _LeftID = 0, _RightID = 0}, {
+  [1] = {_ID = 1, _AnimiID = 1, _LeftID = 2, _RightID = 3},
+  [2] = {_ID = 2, _AnimiID = 2, _RightID = 1},
+  [3] = {_ID = 3, _AnimiID = 3, _LeftID = 1},
+})
+
+-- Camera flights towards a node of the selected model, looking at another; times in milliseconds.
+Define("CarmeraAnimition", {_Edition = "", _StartSpeed = 0, _AccelerateSpeed = 0, _ElapsedTime = 1000, _DelayTime = 0,
+                            _CameraRotateMaxSpeed = 0, _NextStepID = 0}, {
+  [1] = {_ID = 1, _TargetName = "CameraFront", _LookAtName = "LookFront"},
+  [2] = {_ID = 2, _TargetName = "CameraBook", _LookAtName = "LookBook"},
+  [3] = {_ID = 3, _TargetName = "CameraBox", _LookAtName = "LookBox"},
 })
 
 Define("WorldUnitClientInteractiveShow", {

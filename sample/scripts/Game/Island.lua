@@ -19,7 +19,7 @@ local MAP = "Island"
 local FACING = Vector3.New(0, 0, 1)
 local LOOK_DOWN = -3  -- Metres. With 0 the view cuts off the player's legs.
 -- Beside the hut's door, and only on this client: the server knows of no chests.
-local CHEST = {objectId = 9000000001, kind = 4001, position = Vector3.New(3121.4, 12, 4424.4), heading = 215}
+local CHEST = {objectId = 9000000001, kind = 4003, position = Vector3.New(3121.4, 12, 4424.4), heading = 215}
 
 local visit  -- What must be undone on leaving; nil while he is elsewhere.
 

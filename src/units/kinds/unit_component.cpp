@@ -2,6 +2,7 @@
 
 #include "interaction/bonfire_unit_component.h"
 #include "interaction/box/box_unit_component.h"
+#include "interaction/workbench/workbench_unit_component.h"
 #include "units/kinds/item_component.h"
 #include "units/kinds/monster_component.h"
 #include "units/recycling.h"
@@ -31,7 +32,7 @@ const ComponentClasses& ClassesOf(WorldUnitComponentType type) {
       Classes<MonsterUnitComponent, MonsterUnitComponentVisual>(Monster),
       Classes<BoxUnitComponent, BoxUnitComponentVisual>(Box),
       Classes<BonfireUnitComponent, BonfireUnitComponentVisual>(Bonfire),
-      // TODO(interaction): the classes of WorkBench
+      Classes<WorkBenchUnitComponent, WorkBenchUnitComponentVisual>(WorkBench),
       Classes<ItemUnitComponent, ItemUnitComponentVisual>(Item),
       Classes<WaterCollectorComponent, UnitComponentVisualBase>(WaterCollector),
   };

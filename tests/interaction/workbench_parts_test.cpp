@@ -1,0 +1,192 @@
+// The pieces of a workbench that stand on their own: its order timers and the animations of each kind.
+#include "audio_fx/particle_parameter.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/catalogue.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_text.h"
+#include "interaction/workbench/workbench_anim.h"
+#include "interaction/workbench/workbench_order_timer.h"
+#include "tests/support/engine_test.h"
+
+namespace qx {
+namespace {
+
+using enum E_WorkbenchAnimState;
+using namespace WorkBenchAnim;
+
+class OrderTimerTest : public EngineTest {
+ protected:
+  struct Widgets {
+    Handle<UiImage> bar;
+    Handle<UiText> hours, minutes, seconds;
+    std::string Shown() const { return hours->text + ":" + minutes->text + ":" + seconds->text; }
+  };
+  Widgets Make() {
+    SceneObject& row = SceneObject::Create("Order", &timer_.Object());
+    return {&row.AddComponent<UiImage>(), &SceneObject::Create("H", row).AddComponent<UiText>(),
+            &SceneObject::Create("M", row).AddComponent<UiText>(),
+            &SceneObject::Create("S", row).AddComponent<UiText>()};
+  }
+  void Add(const std::string& id, float left, float total, const Widgets& widgets) {
+    timer_.AddData(id, left, total, widgets.bar, widgets.hours, widgets.minutes, widgets.seconds);
+  }
+
+  WorkbenchOrderTimer& timer_ = SceneObject::Create("Orders").AddComponent<WorkbenchOrderTimer>();
+};
+
+TEST_F(OrderTimerTest, CountsDownInRealTimeAndDropsAnOrderOnceItIsDone) {
+  const Widgets order = Make();
+  timer_.OpenUpdate();
+  Add("a", 3725.9f, 4000, order);
+  Step();
+  EXPECT_EQ(order.Shown(), "01:02:05");
+  EXPECT_NEAR(order.bar->fill_amount, (4000 - 3725.9f + kFrame) / 4000, 1e-4);
+
+  // Switched off, the widgets stand still while the time runs on.
+  timer_.CloseUpdate();
+  Step(500);
+  EXPECT_EQ(order.Shown(), "01:02:05");
+  timer_.OpenUpdate();
+  Step();
+  EXPECT_EQ(order.Shown(), "01:01:55");
+
+  Add("b", 0.05f, 100, Make());
+  Step(3);
+  EXPECT_EQ(timer_.Count(), 1);
+  timer_.Remove("a");
+  timer_.Remove("unknown");
+  EXPECT_EQ(timer_.Count(), 0);
+}
+
+TEST_F(OrderTimerTest, ShowsZeroWithAFullBarOnceTimeHasRunOut) {
+  const Widgets order = Make();
+  timer_.OpenUpdate();
+  Add("a", 0.03f, 10, order);
+  Step(3);
+  EXPECT_EQ(order.Shown(), "00:00:00");
+  EXPECT_EQ(order.bar->fill_amount, 1);
+  EXPECT_EQ(timer_.Count(), 0);
+}
+
+TEST_F(OrderTimerTest, AnOrderForTheWidgetsOfATrackedOneTakesItsPlace) {
+  const Widgets first = Make(), second = Make();
+  Add("a", 100, 100, first);
+  Add("b", 100, 100, second);
+  Add("c", 5000, 6000, first);  // The same bar.
+  ASSERT_EQ(timer_.Count(), 2);
+  EXPECT_EQ(timer_.mProgressList[0]->ID, "c");
+
+  // Without a bar, the first order that has none matches, and all three texts are needed.
+  const Widgets texts = Make();
+  timer_.AddData("d", 100, 100, nullptr, texts.hours, texts.minutes, nullptr);
+  EXPECT_EQ(timer_.Count(), 2);
+  timer_.AddData("d", 100, 100, nullptr, texts.hours, texts.minutes, texts.seconds);
+  ASSERT_EQ(timer_.Count(), 3);
+  // Its hours field is that of the first order.
+  timer_.AddData("e", 200, 200, nullptr, first.hours, first.minutes, first.seconds);
+  ASSERT_EQ(timer_.Count(), 3);
+  EXPECT_EQ(timer_.mProgressList[0]->ID, "e");
+}
+
+class BenchAnimationTest : public EngineTest {
+ protected:
+  // A body whose animator has the sample bench's chart, under a parent for its effects.
+  Handle<Animator> Body(const std::string& name = "Body") {
+    SceneObject& body = SceneObject::Create(name, &parent_);
+    Animator& animator = body.AddComponent<Animator>();
+    animator.SetController(Catalogue::Require<StateChart>("Scenes/Workbench/Bench.controller.json"));
+    return &animator;
+  }
+  static int Use(const Handle<Animator>& animator) { return animator->GetInteger("WorkBenchUse"); }
+  // The effect of the latest request.
+  static std::string Playing(const std::shared_ptr<ParticleProcessorParameter>& request) {
+    return request ? request->ParticleName : "-";
+  }
+
+  SceneObject& parent_ = SceneObject::Create("Parent");
+};
+
+TEST_F(BenchAnimationTest, AClothingBenchSetsItsAnimatorsAndItsEffectOncePerChange) {
+  ClotheAnim bench;
+  const Handle<Animator> body = Body();
+  bench.BindAnim(body, &parent_);
+  bench.BindAnim(Body(), &parent_);  // A second of the same name is ignored.
+  ASSERT_EQ(bench.m_AnimDatas.size(), 1u);
+  EXPECT_EQ(bench.m_AnimDatas[0].CurAnimPlayStage, Idle);
+  EXPECT_EQ(bench.ParticleParameter, nullptr);
+
+  bench.OnChangeWorkAnim(Working);
+  const auto first = bench.ParticleParameter;
+  bench.OnChangeWorkAnim(Working);
+  EXPECT_EQ(bench.ParticleParameter, first);
+  EXPECT_EQ(Playing(first), "EF_WorkBench_Clothe001__01");
+  EXPECT_EQ(first->AttachObj, Handle(&parent_));
+  Step();
+  EXPECT_EQ(Use(body), 1);
+
+  bench.OnChangeWorkAnim(Idle);
+  Step();
+  EXPECT_EQ(Use(body), 0);
+  EXPECT_EQ(bench.ParticleParameter, first);  // Going idle only stops it.
+
+  bench.RemoveAnim(body);
+  EXPECT_TRUE(bench.m_AnimDatas.empty());
+}
+
+TEST_F(BenchAnimationTest, FiresAndFurnacesOnlyChangeTheirEffects) {
+  CookingAnim cooking;
+  const Handle<Animator> pot = Body("Pot");
+  pot->SetInteger("WorkBenchUse", 7);
+  cooking.BindAnim(pot, &parent_);
+  EXPECT_EQ(Playing(cooking.OwnParticleParameter), "EF_WorkBench_Cooking001_Fire__02");
+  cooking.OnChangeWorkAnim(Working);
+  EXPECT_EQ(Playing(cooking.OwnParticleParameter), "EF_WorkBench_Cooking001_Fire__01");
+  EXPECT_EQ(cooking.WorkStage, Idle);
+
+  FurnaceAnim furnace;
+  furnace.BindAnim(Body("Furnace"), &parent_);
+  furnace.OnChangeWorkAnim(Working);
+  EXPECT_EQ(Playing(furnace.OwnParticleParameter), "EF_WorkBench_Furnace001_Fire__01");
+  EXPECT_THAT(furnace.OwnParticleParameter->Offset, IsNear(Vector3(0, 0.747f, 0.375f)));
+  furnace.OnChangeWorkAnim(Idle);
+  EXPECT_EQ(Playing(furnace.OwnParticleParameter), "EF_WorkBench_Furnace001_Fire__02");
+  Step();
+  EXPECT_EQ(Use(pot), 7);
+  EXPECT_EQ(cooking.ParticleParameter, nullptr);
+}
+
+TEST_F(BenchAnimationTest,
+       AWeaponBenchSetWorkingBeforeItsBodyStartsOnceTheBodyComesAndRepeatsEveryTenSeconds) {
+  WeaponAnim weapon;
+  weapon.OnChangeWorkAnim(Working);
+  EXPECT_EQ(weapon.OwnParticleParameter, nullptr);
+  const Handle<Animator> body = Body();
+  weapon.BindAnim(body, &parent_);
+  Step();
+  EXPECT_EQ(Use(body), 1);
+  const auto shards = weapon.OwnParticleParameter;
+  EXPECT_EQ(Playing(shards), "EF_WorkBench_Weapon001_Shard__01");
+  EXPECT_EQ(shards->Duration, 8.7f);
+
+  const auto tick = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      weapon.OnUpdate();
+    }
+  };
+  tick(480);
+  EXPECT_EQ(weapon.OwnParticleParameter, shards);
+  tick(30);  // The animation starts again at 10 s, and the shards 0.65 s later.
+  EXPECT_TRUE(weapon.WeaponDelayStart);
+  EXPECT_EQ(weapon.OwnParticleParameter, shards);
+  tick(40);
+  EXPECT_NE(weapon.OwnParticleParameter, shards);
+  EXPECT_EQ(Playing(weapon.OwnParticleParameter), "EF_WorkBench_Weapon001_Shard__01");
+
+  weapon.OnChangeWorkAnim(Idle);
+  EXPECT_EQ(Playing(weapon.OwnParticleParameter), "EF_WorkBench_Weapon001_Shard__02");
+  EXPECT_EQ(CreateForWorkType(5), nullptr);
+}
+
+}  // namespace
+}  // namespace qx
