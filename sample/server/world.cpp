@@ -26,6 +26,9 @@ constexpr int kMinRest = 2000, kMaxRest = 5000;                           // Mil
 constexpr float kPersonalSpace = 2;  // Metres between players who arrive at one place.
 
 constexpr uint32_t kPineKind = 3001;
+// A bonfire and a workbench by the spawn point, to cook and craft at.
+constexpr uint32_t kBonfireKind = 4001, kWorkbenchKind = 4002;
+const Vector3 kBonfireOffset{-4, 0, 7}, kWorkbenchOffset{-8, 0, 4.5f};
 
 void Put(const Vector3& from, Position& to);
 
@@ -40,6 +43,18 @@ uint64_t KeyOfPlaced(const Vector2& at) {
   };
   return static_cast<uint64_t>(TruncateToInt<int64_t>(stored(at.y) * 10) |
                                TruncateToInt<int64_t>(stored(at.x) * 10) << 20);
+}
+
+// A world unit that stands where it is put and does nothing by itself.
+TsmAppearWorldunit StructureAt(uint64_t object_id, uint32_t kind, const Vector3& at) {
+  TsmAppearWorldunit message;
+  TWorldUnit& unit = *message.mutable_world_unit();
+  unit.set_unit_id(object_id);
+  unit.set_std_unit_id(kind);
+  Put(at, *unit.mutable_pos());
+  unit.set_hide(false);
+  unit.set_life_state(true);
+  return message;
 }
 
 TsmAppearWorldunit GroundObjectAt(uint64_t object_id, uint32_t kind, const Vector2& at) {
@@ -138,6 +153,8 @@ void Report(const Role& role, std::string_view what) {
 World::World() {
   for (const Vector3& home : kMonsterHomes) Spawn(kMonsterKind, kSpawnPoint + home);
   logging_pine_id_ = ++last_object_id_;
+  bonfire_id_ = ++last_object_id_;
+  workbench_id_ = ++last_object_id_;
 }
 
 void World::Broadcast(int command, const auto& message, const Player* except) {
@@ -209,6 +226,10 @@ void World::Join(Player& player) {
   player.peer.Send(kMapLogic, SM_APPEAR_WORLDUNIT,
                    GroundObjectAt(logging_pine_id_, kPineKind, island::kLoggingPine));
   bases_.Show(player.peer);
+  player.peer.Send(kMapLogic, SM_APPEAR_WORLDUNIT,
+                   StructureAt(bonfire_id_, kBonfireKind, kSpawnPoint + kBonfireOffset));
+  player.peer.Send(kMapLogic, SM_APPEAR_WORLDUNIT,
+                   StructureAt(workbench_id_, kWorkbenchKind, kSpawnPoint + kWorkbenchOffset));
   Broadcast(SM_APPEAR_PLAYER, AppearanceOf(player.role, player.object_id));
   player.ready = true;
   Report(player.role, "came to the island");

@@ -50,6 +50,7 @@ class World {
   std::map<Peer*, Player> players_;
   std::vector<Monster> monsters_;
   uint64_t logging_pine_id_ = 0;  // The world object of the pine by the spawn point.
+  uint64_t bonfire_id_ = 0, workbench_id_ = 0;
   // Beyond what a script's plain numbers hold exactly, like the ids of a real server.
   uint64_t last_object_id_ = uint64_t{1} << 56;
   Random random_{1};

@@ -114,6 +114,17 @@ TEST_F(BonfireTest, TapsAndTheGetButtonTellTheScriptsOfTheSlot) {
   EXPECT_EQ(Script("return table.concat(taps, ' ')").ToText(), "7:4:2 7:4:3");
 }
 
+TEST_F(BonfireTest, ScriptsReachItThroughItsUnit) {
+  Script(
+      "local bonfire = UnitManager.Instance:GetUnitByDig(7):GetUnitComponent(WorldUnitComponentType.Bonfire) "
+      "bonfire:AddBonfireItem(3, {1}, Vector3.New(0, 0, 0), Vector3.New(0, 0, 0), 1, 'Items/Food/RawMeat', "
+      "'Items/Food/CookedMeat', '', '', 999) "
+      "bonfire:GetRipeOrderTransList(function(ripe) "
+      "  found = ripe.Count .. ':' .. ripe[0].RipeOrderIndex .. ':' .. ripe[0].RipeOrderTransform.name end)");
+  Load(*unit_);
+  EXPECT_EQ(Script("return found").ToText(), "1:3:Slot_3");
+}
+
 TEST_F(BonfireTest, FindsTheFreeSlotNearestToThePlayerOrTheNextOneRoundTheFire) {
   Script("free = -2");
   const auto ask = [&] {

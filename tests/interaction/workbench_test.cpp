@@ -167,7 +167,7 @@ TEST_F(WorkbenchTest, EntersItsViewsAndSwipesBetweenThemUntilItLeaves) {
   EXPECT_EQ(entered, 1);
   EXPECT_THAT(Heard(), HasSubstr("entered(9) cameraArrived(9,1,1)"));
   EXPECT_TRUE(Visual().mWorkbenchModelOnClick->m_IsTriggerFormulaUI);
-  EXPECT_THAT(CameraMisc::GetCameraFollowTransform()->Position(), IsNear(Vector3(0, 1.7f, -1.6f), 0.5f));
+  EXPECT_THAT(CameraMisc::GetCameraFollowTransform()->Position(), IsNear(Vector3(0, 2.1f, -2.2f), 0.5f));
 
   // A short drag flies back to where it was, and a swipe to the right goes to the neighbour on the right.
   Drag({960, 540}, {5, 0}, 1);

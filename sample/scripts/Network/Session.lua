@@ -9,6 +9,7 @@
 -- EnteredMap          player             load the map at player.position, then call Session.Ready()
 -- PlayerAppeared      player
 -- MonsterAppeared     monster
+-- StructureAppeared   structure          a bonfire, a workbench: {objectId, kind, position, structure = true}
 -- UnitDisappeared     player or monster
 -- UnitTransferred     player             with its new position; it may be Session.player
 -- Fog                 tiles              a sequence of {x, z, mask}
@@ -168,8 +169,11 @@ Connection.On("MAP_LOGIC.SM_APPEAR_WORLDUNIT", function(message)
   local unit = message._world_unit
   local thing = {objectId = unit._unit_id, kind = unit._std_unit_id, position = PositionOf(unit._pos)}
   if message._fight_unit then return Appear("MonsterAppeared", thing) end
-  -- A tree or rock of the map's own, which the server names by the key of its place.
-  if not unit._client_unit_id then return end
+  -- A tree or rock of the map's own, which the server names by the key of its place. Without one, it is a structure.
+  if tostring(unit._client_unit_id or 0) == "0" then
+    thing.structure = true
+    return Appear("StructureAppeared", thing)
+  end
   thing.clientObjectId = unit._client_unit_id
   Appear("GroundObjectAppeared", thing)
 end)

@@ -140,6 +140,17 @@ function Units.CreateChest(chest)
   return Show(unit)
 end
 
+-- A structure is {objectId, kind, position}: something built that stands on the ground, with the components that its
+-- row of TableData.WorldUnit names by kind, such as a bonfire or a workbench.
+function Units.CreateStructure(thing)
+  local unit = CreateWorldUnit(thing)
+  if not unit then return nil end
+  local row = TableData.WorldUnit[thing.kind]
+  for _, component in pairs(row and row._Type or {}) do unit:AddUnitComponent(component.ID) end
+  unit:EnabledAutoGround(1, 0, 10)
+  return Show(unit)
+end
+
 -- A ground object is {objectId, kind, position, clientObjectId}: a placed tree or rock, which becomes an object of
 -- its own once it is in view.
 function Units.CreateGroundObject(thing)
@@ -200,6 +211,8 @@ function Units.Follow(session)
       Units.CreatePlayer(other)
     elseif other.clientObjectId then
       Units.CreateGroundObject(other)
+    elseif other.structure then
+      Units.CreateStructure(other)
     else
       Units.CreateMonster(other)
     end
@@ -208,6 +221,7 @@ function Units.Follow(session)
     session.On("PlayerAppeared", Units.CreatePlayer),
     session.On("MonsterAppeared", Units.CreateMonster),
     session.On("GroundObjectAppeared", Units.CreateGroundObject),
+    session.On("StructureAppeared", Units.CreateStructure),
     session.On("UnitDisappeared", function(other) Units.Remove(other.objectId) end),
     session.On("UnitTransferred", function(player)
       -- The world moves the player himself, since the ground there may have to load first.

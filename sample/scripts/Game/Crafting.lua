@@ -1,0 +1,95 @@
+-- Cooking at the bonfires and working at the workbenches on the island. Meat cooks on every slot of a bonfire; a
+-- tap on a cooked piece takes it, and the slot cooks again a little later. Near a workbench the player is asked
+-- whether to work there, and the camera then shows the bench until he leaves it again.
+local Dialog = require("UI.Dialog")
+local bench = require("UI.WorkbenchUI.View.WorkbenchUIManager")
+local events = require("Arena.UnitEventProxy")
+
+local Crafting = {}
+
+local RAW, COOKED = "Items/Food/RawMeat", "Items/Food/CookedMeat"
+local COOKING_TIME = 20  -- Seconds of server time.
+local NEXT_ORDER = 5     -- Seconds from taking a cooked piece until the slot cooks again.
+local REACH = 30         -- Metres of a tap.
+local LAID, COOKED_EFFECT = "EF_WorkBench_Cooking001_Fire__02", "Sparks"
+-- The food points of each slot of the sample's bonfire.
+local SLOTS = {[1] = {1, 2}, [2] = {1, 2}, [3] = {1}}
+local IDLE, WORKING = 0, 1
+local PLAYER_LAYER = 18  -- The local player, whom the bench's camera would look through.
+
+local function BonfireOf(objectId)
+  local unit = UnitManager.Instance:GetUnitByDig(objectId)
+  return unit and unit:GetUnitComponent(WorldUnitComponentType.Bonfire)
+end
+
+local function Cook(bonfire, slot, seconds)
+  local ripe = ServerTimeManager.Instance:GetServerTime() + seconds
+  bonfire:AddBonfireItem(slot, SLOTS[slot], Vector3.New(0, 90, 0), Vector3.New(0, 0.04, 0), 1.2, RAW, COOKED, LAID,
+                         COOKED_EFFECT, ripe)
+end
+
+-- The slots start one after another, so that there is always something nearly done.
+local function Light(thing)
+  local bonfire = BonfireOf(thing.objectId)
+  if not bonfire then return end
+  for slot in pairs(SLOTS) do Cook(bonfire, slot, COOKING_TIME * slot / 2) end
+  LuaLog.Info("Lit the bonfire " .. tostring(thing.objectId))
+end
+
+local function Take(objectId, slot, visit)
+  local bonfire = BonfireOf(objectId)
+  if not bonfire then return end
+  bonfire:GetRipeOrderTransList(function(ripe)
+    for i = 0, ripe.Count - 1 do
+      if ripe[i].RipeOrderIndex == slot then
+        bonfire:RemoveBonfireItem(slot)
+        LuaLog.Info("Took the cooked meat of slot " .. slot)
+        TimerTask.NewTimer(NEXT_ORDER, function()
+          if visit.live and BonfireOf(objectId) then Cook(BonfireOf(objectId), slot, COOKING_TIME) end
+        end)
+        return
+      end
+    end
+  end)
+end
+
+local function Work(guid, metadataId, object, visit)
+  local unit = UnitManager.Instance:GetUnit(guid)
+  local component = unit and unit:GetUnitComponent(WorldUnitComponentType.WorkBench)
+  if not component or not IsAlive(object) then return end
+  WorkbenchManger.CameraCullingMask({PLAYER_LAYER}, true)
+  WorkbenchManger.EnterWorkbench(object, guid, metadataId, function()
+    if not visit.live then return end
+    component:OnChangeWorkAnim(WORKING)
+    Dialog.Show("At the workbench", {"Leave", function()
+      component:OnChangeWorkAnim(IDLE)
+      WorkbenchManger.ExitWorkbench(function() WorkbenchManger.CameraCullingMask({PLAYER_LAYER}, false) end)
+    end})
+  end)
+end
+
+-- Follows what the session tells of structures until the function that it gives is called.
+function Crafting.Watch(session)
+  local visit = {live = true}
+  ObjectOnClickMonitor.Init(REACH)
+  for _, thing in pairs(session.units) do
+    if thing.structure then Light(thing) end
+  end
+  local disconnects = {
+    session.On("StructureAppeared", Light),
+    events.clicked:Connect(function(objectId, kind, parameters)
+      if kind == WorldUnitComponentType.Bonfire then Take(objectId, parameters[0] or parameters[1], visit) end
+    end),
+    bench.approached:Connect(function(guid, metadataId, object)
+      if Dialog.IsShown() then return end
+      Dialog.Show("Work at the bench?", {"Work", function() Work(guid, metadataId, object, visit) end}, {"Not now"})
+    end),
+  }
+  return function()
+    visit.live = false
+    for _, disconnect in ipairs(disconnects) do disconnect() end
+    ObjectOnClickMonitor.UnInit()
+  end
+end
+
+return Crafting
