@@ -96,7 +96,7 @@ void BonfireNodePoint::AddBonfireItem(uint64_t bonfireObjID, std::vector<int> di
                                       std::string ripeParticleName, Callback<void()> action,
                                       const Vector3& rotationParam, const Vector3& posOffParam,
                                       float scaleParam, double ripeTime,
-                                      OrdinalResourceLoader* resourceLoader) {
+                                      Handle<OrdinalResourceLoader> resourceLoader) {
   InitParentObjList();
   OnOrderRipeChangedCallBack = std::move(action);
   mDisplayList = std::move(displayNum);

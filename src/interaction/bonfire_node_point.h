@@ -35,7 +35,7 @@ class BonfireNodePoint : public Component {
                       std::string ripeModelPath, const std::string& createOrderParticleName,
                       std::string ripeParticleName, Callback<void()> action, const Vector3& rotationParam,
                       const Vector3& posOffParam, float scaleParam, double ripeTime,
-                      OrdinalResourceLoader* resourceLoader);
+                      Handle<OrdinalResourceLoader> resourceLoader);
   void RemoveBonfireItem();
   Handle<BonfireItem> GetBonfireItem() const;
   // Ripe strictly after the ripe time; at that very time it already shows the cooked model.
@@ -60,7 +60,7 @@ class BonfireNodePoint : public Component {
   Vector3 mRotationParam, mPosOffParam;
   float mScaleParam = 1;
   std::string mCurrentModelPath;
-  OrdinalResourceLoader* mResourceLoader = nullptr;  // The unit's, which outlives its model.
+  Handle<OrdinalResourceLoader> mResourceLoader;  // The unit's.
   bool mCurrentIsLoading = false;
   std::vector<Handle<SceneObject>> mParentObjList;  // Food points by number.
   Callback<void()> OnOrderRipeChangedCallBack;

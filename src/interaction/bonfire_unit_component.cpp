@@ -4,6 +4,7 @@
 #include "core/scene_object_helper.h"
 #include "engine/scene/scene_object.h"
 #include "interaction/bonfire_node_point.h"
+#include "resources/ordinal_resource_loader.h"
 #include "units/kinds/local_charactor.h"
 #include "units/unit_manager.h"
 

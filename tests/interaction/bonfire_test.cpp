@@ -142,6 +142,19 @@ TEST_F(BonfireTest, FindsTheFreeSlotNearestToThePlayerOrTheNextOneRoundTheFire) 
   EXPECT_EQ(ask(), "-1");
 }
 
+TEST_F(BonfireTest, AnOrderRemovedBeforeItsModelHasArrivedLeavesTheSlotFreeForTheNext) {
+  BonfireNodeData order{.Index = 2, .DisplayNum = {1, 2}, .ModelPath = kRaw, .RipeModelPath = kCooked};
+  order.RipeTime = 2000;
+  Visual().AddBonfireItem(order, {});
+  Visual().RemoveBonfireItem(2);
+  Load(*unit_);
+  EXPECT_EQ(Shown(2), "- - ");
+  order.RipeTime = 900;
+  Visual().AddBonfireItem(order, {});
+  Load(*unit_);
+  EXPECT_EQ(Shown(2), "CookedMeat CookedMeat ");
+}
+
 TEST_F(BonfireTest, RefusesOrdersForSlotsThatItHasNot) {
   Cook(4, {1}, 2000);
   EXPECT_TRUE(WasLogged("AddBonfireItem BonfireItemArr is nil or length < index"));
