@@ -1,10 +1,13 @@
 // The pieces of a workbench that stand on their own: its order timers and the animations of each kind.
 #include "audio_fx/particle_parameter.h"
+#include "camera_input/camera/workbench_control.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/catalogue.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
 #include "interaction/workbench/workbench_anim.h"
+#include "interaction/workbench/workbench_distance_check.h"
 #include "interaction/workbench/workbench_order_timer.h"
 #include "tests/support/engine_test.h"
 
@@ -86,6 +89,66 @@ TEST_F(OrderTimerTest, AnOrderForTheWidgetsOfATrackedOneTakesItsPlace) {
   timer_.AddData("e", 200, 200, nullptr, first.hours, first.minutes, first.seconds);
   ASSERT_EQ(timer_.Count(), 3);
   EXPECT_EQ(timer_.mProgressList[0]->ID, "e");
+}
+
+TEST_F(OrderTimerTest, ScriptsFeedItWithWidgetsThatMayBeMissing) {
+  const Widgets order = Make();
+  RunScript(
+      "timer = SceneObject.FindInScenes('Orders'):GetComponent(WorkbenchOrderTimer) "
+      "local row = SceneObject.FindInScenes('Orders/Order') "
+      "local function text(name) return row:Find(name):GetComponent(UiText) end "
+      "timer:AddData('a', 65, 100, nil, text('H'), text('M'), text('S')) "
+      "timer:AddData('b', 5, 10, nil, nil, nil, nil) timer:OpenUpdate()");
+  Step();
+  EXPECT_EQ(order.Shown(), "00:01:04");
+  EXPECT_EQ(RunScript("return timer.Count").ToText(), "1");
+}
+
+using FadeTest = EngineTest;
+
+TEST_F(FadeTest, AFadeOfNoDurationArrivesAtOnceAndCallsBackAFrameLater) {
+  WorkbenchDistanceCheck& check = SceneObject::Create("OrderUIPoint").AddComponent<WorkbenchDistanceCheck>();
+  SceneObject& panel = SceneObject::Create("Panel");
+  panel.AddComponent<Canvas>();
+  UiGroup& group = panel.AddComponent<UiGroup>();
+  int called = 0;
+  check.PlayShowAnimation(&panel, 0, 0, [&] { ++called; });
+  EXPECT_EQ(group.alpha, 0);
+  EXPECT_EQ(called, 0);
+  Step();
+  EXPECT_EQ(called, 1);
+
+  // Showing goes from nothing to all over its duration.
+  check.PlayShowAnimation(&panel, 1, 0.1f, [&] { ++called; });
+  Step(2);
+  EXPECT_NEAR(group.alpha, 0.6f, 1e-4);
+  Step(4);
+  EXPECT_EQ(group.alpha, 1);
+  EXPECT_EQ(called, 2);
+  check.PlayShowAnimation(&SceneObject::Create("Bare"), 1, 1, [&] { ++called; });
+  Step(60);
+  EXPECT_EQ(called, 2);
+}
+
+TEST(WorkbenchSwipes, TakeTheDirectionOfTheLongerSideUnlessTheViewHasNeighboursOnOneAxisOnly) {
+  using Dir = WorkbenchControl::E_SlideDir;
+  const struct {
+    std::array<float, 4> limits;  // Up, down, left, right.
+    Vector3 step;
+    Dir dir;
+  } cases[] = {
+      {{10, 10, 10, 10}, {5, 3, 0}, Dir::Right},  {{10, 10, 10, 10}, {-3, 3, 0}, Dir::Up},
+      {{10, 10, 10, 10}, {-3, -5, 0}, Dir::Down}, {{10, 10, 0, 0}, {50, -1, 0}, Dir::Down},
+      {{0, 0, 10, 10}, {-1, 50, 0}, Dir::Left},   {{10, 0, 10, 10}, {-4, 1, 0}, Dir::Left},
+  };
+  for (const auto& [limits, step, dir] : cases) {
+    WorkbenchControl view;
+    view.mLimitAngle = limits;
+    EXPECT_EQ(view.GetSlideDir(step), dir) << fmt::format("{}", step);
+  }
+  EXPECT_EQ(WorkbenchControl::ClampAngle(-370, -20, 20), -10);
+  EXPECT_EQ(WorkbenchControl::ClampAngle(400, -20, 20), 20);
+  EXPECT_NEAR(WorkbenchControl::PointToAngle({0, 0}, {0, -1}), 270, 1e-4);
 }
 
 class BenchAnimationTest : public EngineTest {
