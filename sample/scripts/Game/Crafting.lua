@@ -50,6 +50,7 @@ local function Take(objectId, slot, visit)
         return
       end
     end
+    LuaLog.Info("The meat of slot " .. slot .. " is not done yet")
   end)
 end
 
