@@ -1,11 +1,14 @@
 -- Cooking at the bonfires and working at the workbenches on the island. Meat cooks on every slot of a bonfire; a
 -- tap on a cooked piece takes it, and the slot cooks again a little later. Near a workbench the player is asked
--- whether to work there, and the camera then shows the bench until he leaves it again.
+-- whether to work there, and the camera then shows the bench, where swipes go round it, until Escape.
 local Dialog = require("UI.Dialog")
 local bench = require("UI.WorkbenchUI.View.WorkbenchUIManager")
 local events = require("Arena.UnitEventProxy")
 
 local Crafting = {}
+
+local working     -- The component of the bench being worked at.
+local leftOnFrame  -- The key that left the bench must not also open a dialog in the same frame.
 
 local RAW, COOKED = "Items/Food/RawMeat", "Items/Food/CookedMeat"
 local COOKING_TIME = 20  -- Seconds of server time.
@@ -58,16 +61,24 @@ local function Work(guid, metadataId, object, visit)
   local unit = UnitManager.Instance:GetUnit(guid)
   local component = unit and unit:GetUnitComponent(WorldUnitComponentType.WorkBench)
   if not component or not IsAlive(object) then return end
+  working = component
   WorkbenchManger.CameraCullingMask({PLAYER_LAYER}, true)
   WorkbenchManger.EnterWorkbench(object, guid, metadataId, function()
-    if not visit.live then return end
-    component:OnChangeWorkAnim(WORKING)
-    Dialog.Show("At the workbench", {"Leave", function()
-      component:OnChangeWorkAnim(IDLE)
-      WorkbenchManger.ExitWorkbench(function() WorkbenchManger.CameraCullingMask({PLAYER_LAYER}, false) end)
-    end})
+    if visit.live and working == component then component:OnChangeWorkAnim(WORKING) end
   end)
+  LuaLog.Info("At the workbench")
 end
+
+local function Leave()
+  if not working then return end
+  if IsAlive(working) then working:OnChangeWorkAnim(IDLE) end
+  working, leftOnFrame = nil, Time.frameCount
+  WorkbenchManger.ExitWorkbench(function() WorkbenchManger.CameraCullingMask({PLAYER_LAYER}, false) end)
+  LuaLog.Info("Left the workbench")
+end
+
+-- Also in the frame in which Escape left it.
+function Crafting.AtWorkbench() return working ~= nil or leftOnFrame == Time.frameCount end
 
 -- Follows what the session tells of structures until the function that it gives is called.
 function Crafting.Watch(session)
@@ -81,13 +92,17 @@ function Crafting.Watch(session)
     events.clicked:Connect(function(objectId, kind, parameters)
       if kind == WorldUnitComponentType.Bonfire then Take(objectId, parameters[0] or parameters[1], visit) end
     end),
+    events.escapeKey:Connect(function()
+      if not Dialog.IsShown() then Leave() end
+    end),
     bench.approached:Connect(function(guid, metadataId, object)
-      if Dialog.IsShown() then return end
+      if Dialog.IsShown() or working then return end
       Dialog.Show("Work at the bench?", {"Work", function() Work(guid, metadataId, object, visit) end}, {"Not now"})
     end),
   }
   return function()
     visit.live = false
+    working = nil
     for _, disconnect in ipairs(disconnects) do disconnect() end
     ObjectOnClickMonitor.UnInit()
   end

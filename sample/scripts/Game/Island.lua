@@ -77,7 +77,7 @@ local function Populate(player, onReady, onExit)
     if moved == Session.player then Transfer(player, moved.position) end
   end))
   table.insert(visit, events.escapeKey:Connect(function()
-    if Dialog.IsShown() then return end
+    if Dialog.IsShown() or Crafting.AtWorkbench() then return end
     Dialog.Show("Go back to the camp?", {"Go back", onExit}, {"Stay"})
   end))
   Session.Ready()
