@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "audio_fx/life_bar_scale.h"
 #include "camera_input/camera/camera_misc.h"
 #include "core/game_util.h"
 #include "engine/base/numbers.h"
@@ -12,6 +11,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
+#include "ui/world/custom_components_tool.h"
 #include "units/kinds/local_charactor.h"
 #include "units/unit_base.h"
 #include "units/unit_manager.h"
@@ -37,14 +37,6 @@ void ArenaScene3DUISignComponent::SetOnMaxShowDicCallBack(Callback<void()> actio
   SetEnabled(true);
 }
 
-// TODO(ui): this is CustomComponentsTool::GetScaleValue, which is to move to the UI helpers.
-float ArenaScene3DUISignComponent::GetScaleValue(float distance,
-                                                 const InteractiveEffectLifeBarScale* settings) {
-  if (!settings || settings->ScaleCurve.keys.empty() || settings->MaxDistance <= 0) return 1;
-  return Clamp01(
-      settings->ScaleCurve.Evaluate(std::min(distance, settings->MaxDistance) / settings->MaxDistance));
-}
-
 void ArenaScene3DUISignComponent::LateUpdate() {
   if (!CacheLocalPlayerUnit) CacheLocalPlayerUnit = UnitManager::Instance().GetLocalPlayer();
   if (!CacheLocalPlayerUnit || !CurrentMainCamera) return;
@@ -53,7 +45,7 @@ void ArenaScene3DUISignComponent::LateUpdate() {
   const Vector3 camera = CurrentMainCamera->Object().Position();
   sign.LookAt(camera);
   const float d = Distance(sign.Position(), CacheLocalPlayerUnit->ClientPosition());
-  sign.SetLocalScale(Vector3(GetScaleValue(d, ScaleController.Get())));
+  sign.SetLocalScale(Vector3(CustomComponentsTool::GetScaleValue(d, ScaleController)));
   if (CurrentBindDisText) CurrentBindDisText->text = NoGCStringCompassText.ToString(FloorToInt(d));
   if (d <= MaxShowDis) return;
   if (OnMaxShowDisCallBack) OnMaxShowDisCallBack();

@@ -19,8 +19,6 @@ class UnitBase;
 class ArenaScene3DUISignComponent : public Component {
  public:
   void SetOnMaxShowDicCallBack(Callback<void()> action, Handle<UiText> text, float maxShowDis);
-  // 1 without settings or a curve; otherwise the curve at the share of the greatest distance.
-  static float GetScaleValue(float distance, const InteractiveEffectLifeBarScale* settings);
 
   void LateUpdate() override;
   void OnDisable() override;
