@@ -1,6 +1,8 @@
 #include "core/log_subsystem.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/catalogue.h"
+#include "engine/assets/template.h"
+#include "engine/scene/scene_object.h"
 #include "tests/support/engine_test.h"
 #include "ui/anim/ui_animation_controller.h"
 
@@ -113,6 +115,26 @@ TEST_F(UiAnimationTest, ScriptsFindTheControllerAboveOrBelowAWidget) {
   RunScript("played = '' LuaUIAnimation.Play(button, 'Hide', 0.1, function(player, name) played = name end)");
   Step(6);
   EXPECT_EQ(RunScript("return played").ToText(), "Hide");
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+using SampleDialogTest = EngineTest;
+
+TEST_F(SampleDialogTest, TheDialogsBoxPopsUpWhenShown) {
+  SceneObject& dialog = Catalogue::Require<Template>("GUI/Template/Dialog.template.json")->Instantiate();
+  Step();
+  SceneObject& box = *dialog.Find("Box");
+  EXPECT_TRUE(LuaUIAnimation::Play(dialog, "Show", std::nullopt, {}));
+  Step(3);
+  EXPECT_LT(box.LocalScale().x, 1);
+  Step(20);
+  EXPECT_NEAR(box.LocalScale().x, 1, 1e-3f);
+  EXPECT_FALSE(dialog.GetComponent<UIAnimationController>()->Playing);
 }
 
 }  // namespace

@@ -23,12 +23,14 @@ function Dialog.Show(message, accept, decline)
   Close()
   LuaLog.Info("Dialog: " .. message)
   panel = Panel.Open("Dialog")
-  panel:Write("Message", message)
-  Offer("Accept", accept or {"OK"}, Key.Return)
-  if decline then return Offer("Decline", decline, Key.Escape) end
+  -- The box pops up; the animation ends by itself.
+  LuaUIAnimation.Play(panel.object, "Show")
+  panel:Write("Box/Message", message)
+  Offer("Box/Accept", accept or {"OK"}, Key.Return)
+  if decline then return Offer("Box/Decline", decline, Key.Escape) end
 
-  panel.object:Find("Decline"):SetActive(false)
-  local button = panel:Part("Accept", UiRect)
+  panel.object:Find("Box/Decline"):SetActive(false)
+  local button = panel:Part("Box/Accept", UiRect)
   button.position = Vector2.New(0, button.position.y)
 end
 

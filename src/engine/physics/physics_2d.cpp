@@ -130,7 +130,11 @@ void Write(const State& state) {
 void Physics2D::Step() {
   const float dt = Time::kFixedDelta;
   if (Bodies().empty()) return;
-  std::vector<State> states;
+  // Kept from step to step for the sake of their memory.
+  static auto& states = *new std::vector<State>;
+  static auto& links = *new std::vector<Link>;
+  states.clear();
+  links.clear();
   for (const Handle<Rigidbody2D>& body : Bodies()) {
     if (body) states.push_back(Read(*body));
   }
@@ -148,7 +152,6 @@ void Physics2D::Step() {
     state.angular_velocity *= 1 / (1 + dt * std::max(state.body->angular_drag, 0.0f));
   }
 
-  std::vector<Link> links;
   for (const Handle<HingeJoint2D>& joint : Joints()) {
     if (!joint) continue;
     SceneObject& object = joint->Object();
