@@ -6,6 +6,7 @@ local UI = require("UI.LuaUIInitializer")
 local UnitLabels = {}
 
 local PLAYER, CREATURE = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
+local NO_PART = -1  -- A body part without hit shapes: the label stands on the model's feet, raised by its height.
 local HIDDEN_ALPHA = 0.35
 
 local layer   -- Under the other panels, so that labels never cover a control.
@@ -32,7 +33,7 @@ local function LabelPlayer(thing, unit, name)
   local label = NewLabel(thing, name, PLAYER)
   local float = label:AddComponent(FloatUp)
   float:Init(Layer():GetComponent(UiRect), label:GetComponent(UiRect))
-  float:BindUnitPos(unit:GetDigGuid(), 0, 0, 0.25, 0)
+  float:BindUnitPos(unit:GetDigGuid(), 0, 0, 0.05, NO_PART)
 end
 
 -- Creatures: over the back, with what the binding tells of distance and sight.
