@@ -41,8 +41,11 @@ void Detent::Point::Init(const std::string& name, const Vector3& pos, float degr
 
 void Detent::Init() {
   Templates.clear();
+  const auto is_segment = [&](const SceneObject* child) {
+    return std::ranges::any_of(PointList, [&](const auto& point) { return point->RootObj == child; });
+  };
   for (SceneObject* child : Object().Children()) {
-    if (!child->IsActiveInHierarchy()) continue;
+    if (!child->IsActiveInHierarchy() || is_segment(child)) continue;
     if (const Handle<UiImage> image = child->GetComponent<UiImage>()) Templates.push_back(image);
   }
   SegmentHeight = Templates.empty() ? 0 : Templates[0]->GetRect().Size().y * (OverlapFactor + 1);

@@ -118,7 +118,12 @@ void BindSceneObjPosComponent::UpdatePosWithUnit() {
         "BindSceneObjPosComponent UpdatePosWithUnit this.CurrentRootRectTransform is Null");
     return;
   }
-  // Asked once for each binding; a unit that has not come yet is looked for again next frame.
+  // Asked once for each binding; a unit that has not come yet is looked for again next frame. A pooled unit
+  // that has become another one since is let go.
+  if (CurrentCacheUnitBase && CurrentCacheUnitBase->Guid() != CurrentUnitGuid) {
+    CurrentCacheUnitBase = nullptr;
+    CurrentCacheUnitVisualBase = nullptr;
+  }
   if (!CurrentCacheUnitBase) CurrentCacheUnitBase = UnitManager::Instance().GetUnit(CurrentUnitGuid);
   if (!CurrentCacheUnitBase) return;
   if (!CurrentCacheUnitVisualBase) CurrentCacheUnitVisualBase = CurrentCacheUnitBase->GetUnitVisual();
