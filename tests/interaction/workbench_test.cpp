@@ -229,6 +229,13 @@ TEST_F(WorkbenchTest, TipsFollowTheirPointsAndTurnAwayFromTheEdge) {
   Vector3 edge(5, 5, 0);
   View()->OnLinearAlgebra(View()->ScreenCenterPoint, {2960, 540, 10}, edge);
   EXPECT_THAT(edge, IsNear(Vector3(1920, 540, 0)));
+
+  // On a smaller screen the widgets still sit over their points, in the canvas's units.
+  Screen::Resize(1280, 720);
+  WorkbenchManger::ReloadTipsUIData({1, 2}, items, {1920, 1080}, "Content", "Line", "Size");
+  Step();
+  const Vector3 small = CameraMisc::GetCachedCamera()->WorldToScreenPoint({0, 0.9f, 0});
+  EXPECT_THAT(View()->mTipItems[0]->AnchoredPosition(), IsNear(Vector2(small) * 1.5f, 1.0f));
 }
 
 TEST_F(WorkbenchTest, TheScreenServicesLeaveWhatTheyAreNotGiven) {

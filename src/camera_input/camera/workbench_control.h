@@ -83,7 +83,7 @@ class WorkbenchControl : public CameraAnimation, public IInputMoveEventReceiver 
   bool has_tips_ = false;
   Vector2 CanvasSize, ItemSize;
   Vector2 mTipContentPos;
-  float mRealHeight = 0;
+  float mRealHeight = 0;  // The canvas's height, which bounds the tips' room above.
   Handle<Camera> mCachedCamera;
   std::vector<int> mCurTipDir;
   static inline float margin = 0;

@@ -1,5 +1,7 @@
 // The tips of the workbench view: widgets that sit over the look-at point of each view, or on the screen's
-// edge towards it, with their content box in whichever quarter round the point has room for it.
+// edge towards it, with their content box in whichever quarter round the point has room for it. Points are
+// projected and clamped in screen pixels; the widgets are placed in the units of the canvas, from its bottom
+// left.
 #include "camera_input/camera/camera_misc.h"
 #include "camera_input/camera/workbench_control.h"
 #include "core/scene_object_helper.h"
@@ -19,12 +21,13 @@ enum TipStyle { kAbove = 1, kBelow = 2, kToLeft = 4, kToRight = 8 };
 constexpr float kLineCos = 0.64278764f, kLineSin = 0.76604444f;
 
 float ScreenWidth() { return static_cast<float>(Screen::Width()); }
+float ScreenHeight() { return static_cast<float>(Screen::Height()); }
 
 }  // namespace
 
 void WorkbenchControl::InitScreenSize(const Vector2& canvasSize) {
   mRealHeight = canvasSize.y;
-  lb.y = rb.y = canvasSize.y + margin;
+  lb.y = rb.y = ScreenHeight() + margin;
 }
 
 void WorkbenchControl::ReloadTipsUIData(const std::vector<int>& cameraIDs,
@@ -39,7 +42,7 @@ void WorkbenchControl::ReloadTipsUIData(const std::vector<int>& cameraIDs,
   }
   CanvasSize = canvasSize;
   InitScreenSize(canvasSize);
-  ScreenCenterPoint = {static_cast<float>(Screen::Width() / 2), mRealHeight * 0.5f, 0};
+  ScreenCenterPoint = {static_cast<float>(Screen::Width() / 2), ScreenHeight() * 0.5f, 0};
   const size_t count = cameraIDs.size();
   mTipsWorldPos.assign(count, kZero);
   mTipItems.assign(count, nullptr);
@@ -78,14 +81,14 @@ void WorkbenchControl::UpdateTipsPos() {
   if (!has_tips_ || mTipItems.empty()) return;
   if (!mCachedCamera) mCachedCamera = CameraMisc::GetCachedCamera();
   if (!mCachedCamera) return;
-  const float width = ScreenWidth();
+  const float width = ScreenWidth(), height = ScreenHeight();
   for (size_t i = 0; i < mTipItems.size(); ++i) {
     const Handle<UiRect>& item = mTipItems[i];
     if (!item || i >= mTipsWorldPos.size()) continue;
     const Vector3 point = mTipsWorldPos[i];
     const Vector3 screen = mCachedCamera->WorldToScreenPoint(point);
-    if (screen.x > 0 && screen.x < width && screen.y > 0 && screen.y < mRealHeight) {
-      item->SetAnchoredPosition({screen.x * CanvasSize.x / width, screen.y * CanvasSize.y / mRealHeight});
+    if (screen.x > 0 && screen.x < width && screen.y > 0 && screen.y < height) {
+      item->SetAnchoredPosition({screen.x * CanvasSize.x / width, screen.y * CanvasSize.y / height});
     } else {
       const SceneObject& eye = mCachedCamera->Object();
       if (Angle(point - eye.Position(), eye.Forward()) < 90) {
@@ -115,9 +118,9 @@ bool WorkbenchControl::GetPoint(const Vector3& p1, const Vector3& p2, const Vect
   const float x = ((p1.x - p2.x) * a - b * (p3.x - p4.x)) / c;
   if (x < 0) return false;
   const float y = (b * (p4.y - p3.y) - (p2.y - p1.y) * a) / c;
-  if (y < 0 || x > ScreenWidth() || y > mRealHeight) return false;
+  if (y < 0 || x > ScreenWidth() || y > ScreenHeight()) return false;
   if (!GetOnLine(Vector2(p1), Vector2(p2), {x, y})) return false;
-  crossPos = {x * CanvasSize.x / ScreenWidth(), y * CanvasSize.y / mRealHeight, 0};
+  crossPos = {x * CanvasSize.x / ScreenWidth(), y * CanvasSize.y / ScreenHeight(), 0};
   return true;
 }
 
@@ -129,7 +132,7 @@ void WorkbenchControl::UpdateTipsStyle(int i, const Vector2& pos) {
   const auto index = static_cast<size_t>(i);
   if (index >= mTipContent.size() || !mTipContent[index] || !mTipLine[index]) return;
   int& style = mCurTipDir[index];
-  const float width = ScreenWidth();
+  const float width = CanvasSize.x;
   const bool fits_upright =
       ((style & kAbove) && pos.y + ItemSize.y <= mRealHeight) || ((style & kBelow) && pos.y - ItemSize.y > 0);
   const bool fits_sideways =
