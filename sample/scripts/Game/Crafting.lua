@@ -2,12 +2,14 @@
 -- tap on a cooked piece takes it, and the slot cooks again a little later. Near a workbench the player is asked
 -- whether to work there, and the camera then shows the bench, where swipes go round it, until Escape.
 local Dialog = require("UI.Dialog")
+local UI = require("UI.LuaUIInitializer")
 local bench = require("UI.WorkbenchUI.View.WorkbenchUIManager")
 local events = require("Arena.UnitEventProxy")
 
 local Crafting = {}
 
 local working     -- The component of the bench being worked at.
+local tips        -- Their panel, while the bench's view shows.
 local leftOnFrame  -- The key that left the bench must not also open a dialog in the same frame.
 
 local RAW, COOKED = "Items/Food/RawMeat", "Items/Food/CookedMeat"
@@ -19,6 +21,21 @@ local LAID, COOKED_EFFECT = "EF_WorkBench_Cooking001_Fire__02", "Sparks"
 local SLOTS = {[1] = {1, 2}, [2] = {1, 2}, [3] = {1}}
 local IDLE, WORKING = 0, 1
 local PLAYER_LAYER = 18  -- The local player, whom the bench's camera would look through.
+-- A tip over each view of TableData.WorkBenchCarmera: the bench, its drawing book and its box of finished orders.
+local TIPS = {{view = 1, name = "Front"}, {view = 2, name = "Book"}, {view = 3, name = "Box"}}
+local CANVAS = Vector2.New(1920, 1080)
+
+local function ShowTips()
+  tips = UI.Open("WorkbenchTips")
+  local views, items = {}, {}
+  for i, tip in ipairs(TIPS) do views[i], items[i] = tip.view, tips:Find(tip.name) end
+  WorkbenchManger.ReloadTipsUIData(views, items, CANVAS, "Content", "Line", "Size")
+end
+
+local function HideTips()
+  if IsAlive(tips) then tips:Destroy() end
+  tips = nil
+end
 
 local function BonfireOf(objectId)
   local unit = UnitManager.Instance:GetUnitByDig(objectId)
@@ -64,7 +81,9 @@ local function Work(guid, metadataId, object, visit)
   working = component
   WorkbenchManger.CameraCullingMask({PLAYER_LAYER}, true)
   WorkbenchManger.EnterWorkbench(object, guid, metadataId, function()
-    if visit.live and working == component then component:OnChangeWorkAnim(WORKING) end
+    if not visit.live or working ~= component then return end
+    component:OnChangeWorkAnim(WORKING)
+    ShowTips()
   end)
   LuaLog.Info("At the workbench")
 end
@@ -73,6 +92,7 @@ local function Leave()
   if not working then return end
   if IsAlive(working) then working:OnChangeWorkAnim(IDLE) end
   working, leftOnFrame = nil, Time.frameCount
+  HideTips()
   WorkbenchManger.ExitWorkbench(function() WorkbenchManger.CameraCullingMask({PLAYER_LAYER}, false) end)
   LuaLog.Info("Left the workbench")
 end
@@ -103,6 +123,7 @@ function Crafting.Watch(session)
   return function()
     visit.live = false
     working = nil
+    HideTips()
     for _, disconnect in ipairs(disconnects) do disconnect() end
     ObjectOnClickMonitor.UnInit()
   end
