@@ -24,12 +24,19 @@ local PLAYER_LAYER = 18  -- The local player, whom the bench's camera would look
 -- A tip over each view of TableData.WorkBenchCarmera: the bench, its drawing book and its box of finished orders.
 local TIPS = {{view = 1, name = "Front"}, {view = 2, name = "Book"}, {view = 3, name = "Box"}}
 local CANVAS = Vector2.New(1920, 1080)
+local ORDER_TIME, ORDER_LEFT = 120, 90  -- Seconds that the bench's order takes, and those still to go.
 
 local function ShowTips()
   tips = UI.Open("WorkbenchTips")
   local views, items = {}, {}
   for i, tip in ipairs(TIPS) do views[i], items[i] = tip.view, tips:Find(tip.name) end
   WorkbenchManger.ReloadTipsUIData(views, items, CANVAS, "Content", "Line", "Size")
+  -- The order that the bench works on, counting down until it is done.
+  local order = tips:Find("Order")
+  local timer = order:AddComponent(WorkbenchOrderTimer)
+  timer:AddData("shirt", ORDER_LEFT, ORDER_TIME, UI.Part(order, "Bar", UiImage), UI.Part(order, "Hours", UiText),
+                UI.Part(order, "Minutes", UiText), UI.Part(order, "Seconds", UiText))
+  timer:OpenUpdate()
 end
 
 local function HideTips()
