@@ -32,11 +32,18 @@ Color32 Shade(float x, float z) {
   return Color32::From(Lerp(Color{0.45f, 0.62f, 0.3f, 1}, Color{0.6f, 0.62f, 0.42f, 1}, rise));
 }
 
-// The tiles of a picture `side` units wide whose columns and rows are at most `reach`.
-void Picture(const Output& out, const std::string& name, float side, int reach) {
+// The tiles of a picture `side` units wide. Those that lie beyond `land` metres hold only the open sea.
+void Picture(const Output& out, const std::string& name, float side, float land) {
   const float tile = 512 / side * kWorld;
-  for (int column = 1; column <= reach; ++column) {
-    for (int row = 1; row <= reach; ++row) {
+  const int tiles = static_cast<int>(side / 512);
+  for (int column = 1; column <= tiles; ++column) {
+    for (int row = 1; row <= tiles; ++row) {
+      const std::string path =
+          fmt::format("Scenes/GameWorld/Gamemap/Assets/UIMap/{}/Map_{:02}_{:02}.png", name, column, row);
+      if (static_cast<float>(column - 1) * tile > land || static_cast<float>(row - 1) * tile > land) {
+        out.Write(path, Image(4, 4, Shade(kWorld / 2, kWorld / 2)).EncodePng());
+        continue;
+      }
       Image image(kPixels, kPixels);
       for (int y = 0; y < kPixels; ++y) {
         for (int x = 0; x < kPixels; ++x) {
@@ -53,10 +60,10 @@ void Picture(const Output& out, const std::string& name, float side, int reach) 
 }
 
 const Generator kMapPictures([](const Output& out) {
-  Picture(out, "Big1", 1024, 2);
-  Picture(out, "Big2", 2048, 4);
-  // The minimap's tiles cover 937.5 m, so 32 of them a side: wherever a player goes, his map is there.
-  Picture(out, "Mini", 16384, 32);
+  // The island and its shallows lie within the first 8750 m.
+  Picture(out, "Big1", 1024, 8750);
+  Picture(out, "Big2", 2048, 8750);
+  Picture(out, "Mini", 16384, 8750);
 });
 
 }  // namespace

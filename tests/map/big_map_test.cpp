@@ -8,6 +8,7 @@
 #include "map/big_map/big_map_view.h"
 #include "map/big_map/map_icon_controller.h"
 #include "map/big_map/map_line_controller.h"
+#include "map/big_map/map_text_controller.h"
 #include "map/map_controller.h"
 #include "map/map_items.h"
 #include "tests/support/engine_test.h"
@@ -230,6 +231,25 @@ TEST_F(BigMap, DrawsTheGridLinesThatCrossTheWindowWithAMarginOf20) {
   Step();
   EXPECT_FALSE(lines.MapLineXItems.contains(0));
   EXPECT_FALSE(lines.CacheMapLineItems.empty());
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST_F(BigMap, CellNamesGrowWithTheZoomAndTheLayerUpToTheirFullSize) {
+  auto& names = canvas_.Object().AddComponent<MapSecondTextController>();
+  const struct {
+    int layer;
+    float scale, size;
+  } cases[] = {{1, 1, 0.6f}, {1, 2, 0.8f}, {3, 1.5f, 1}};
+  for (const auto& [layer, scale, size] : cases) {
+    Layer(layer).SetLocalScale(Vector3(scale));
+    names.OnMapSizeChange(&Layer(layer), layer);
+    EXPECT_NEAR(names.GetRealScale(1) * scale, size, 1e-5f);  // On the screen, whatever the picture's scale.
+  }
 }
 
 }  // namespace

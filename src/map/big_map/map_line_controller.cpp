@@ -1,8 +1,10 @@
 #include "map/big_map/map_line_controller.h"
 
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
+#include "engine/tween/tween.h"
 #include "map/map_controller.h"
 
 namespace qx {
@@ -10,6 +12,9 @@ namespace qx {
 QX_TYPE(MapLineController, Component) {
   type.Field("MapLineItem", &MapLineController::MapLineItem);
   type.Field("CurrentMapObj", &MapLineController::CurrentMapObj);
+}
+QX_TYPE(MapSecondLineController, MapLineController) {
+  type.Field("AnimationDurTime", &MapSecondLineController::AnimationDurTime);
 }
 
 namespace {
@@ -29,6 +34,10 @@ void MapLineController::Init() {
   MapControllerCompment = Object().GetComponent<MapController>();
   CurrentMapRect = RectOf(CurrentMapObj.Get());
   MapLineCount = MapController::FirstMapCount;
+  OnInit();
+}
+
+void MapLineController::OnInit() {
   if (MapLineItem) MapLineItem->SetActive(false);
 }
 
@@ -40,16 +49,22 @@ float MapLineController::PictureScaleX() const {
 void MapLineController::OnMapSizeChange(SceneObject* obj, int MapIndex) {
   Init();
   if (!obj || !MapLineParent) return;
-  if (obj != CurrentMapObj.Get()) {
-    MapLineParent->SetParent(obj, Keep::Local);
-    MapLineParent->SetLocalPosition(kZero);
-    MapLineParent->SetLocalScale(kOne);
-  }
-  MapLineParent->SetSiblingIndex(MapLineParent->Parent() ? MapLineParent->Parent()->ChildCount() : 0);
+  if (obj != CurrentMapObj.Get()) Reparent(*obj);
+  MapLineParent->SetSiblingIndex(std::numeric_limits<int>::max());
   if (!MapLineParent->IsActiveSelf()) MapLineParent->SetActive(true);
   CurrentMapObj = obj;
   CurrentMapIndex = MapIndex;
   CurrentMapRect = RectOf(obj);
+  RescaleLines();
+}
+
+void MapLineController::Reparent(SceneObject& obj) {
+  MapLineParent->SetParent(&obj, Keep::Local);
+  MapLineParent->SetLocalPosition(kZero);
+  MapLineParent->SetLocalScale(kOne);
+}
+
+void MapLineController::RescaleLines() {
   const Vector3 scale(1 / PictureScaleX(), 1, 1);
   for (auto* lines : {&MapLineXItems, &MapLineYItems}) {
     for (auto& [index, line] : *lines) {
@@ -117,9 +132,49 @@ void MapLineController::SetMapItemState(std::map<int, Handle<SceneObject>>& dic,
     dic[index] = line;
   }
   line->SetLocalPosition({pos, 0});
-  if (line->ChildCount() > 0) {
-    if (const Handle<UiRect> rect = line->Child(0).GetComponent<UiRect>()) rect->SetSize({2, 20000});
-  }
+  SizeLine(*line);
+}
+
+// Two units thick, and long enough to cross any window.
+void MapLineController::SizeLine(SceneObject& line) {
+  if (line.ChildCount() == 0) return;
+  if (const Handle<UiRect> rect = line.Child(0).GetComponent<UiRect>()) rect->SetSize({2, 20000});
+}
+
+// The fading kind
+
+void MapSecondLineController::OnInit() {
+  if (MapLineParent) CanvasGroupCompent = MapLineParent->GetComponent<UiGroup>();
+}
+
+void MapSecondLineController::Reparent(SceneObject& obj) {
+  MapLineController::Reparent(obj);
+  MapLineParent->SetSiblingIndex(std::numeric_limits<int>::max());
+}
+
+void MapSecondLineController::OnMapSizeChange(SceneObject* obj, int index) {
+  Init();
+  if (!obj || !MapLineParent) return;
+  if (obj != CurrentMapObj.Get()) Reparent(*obj);
+  CurrentMapObj = obj;
+  CurrentMapIndex = index;
+  CurrentMapRect = RectOf(obj);
+  RescaleLines();
+}
+
+void MapSecondLineController::Fade(float to) {
+  if (MapLineParent && CanvasGroupCompent)
+    Tween::Fade(*CanvasGroupCompent, to, AnimationDurTime)->SetEase(Ease::Linear);
+}
+
+void MapSecondLineController::Show() {
+  IsShow = true;
+  Fade(1);
+}
+
+void MapSecondLineController::Hide() {
+  IsShow = false;
+  Fade(0);
 }
 
 void MapLineController::OnDestroy() {

@@ -10,6 +10,8 @@
 namespace qx {
 
 class MapController;
+class UiGroup;
+class UiGroup;
 
 // The grid lines of the big map, over the shown picture: those that cross the window (with a margin of 20
 // units) exist, pooled, and keep their on-screen thickness while the map zooms. Positions are in the
@@ -17,8 +19,8 @@ class MapController;
 class MapLineController : public Component {
  public:
   void Init();
-  void OnMapSizeChange(SceneObject* obj, int MapIndex);
-  void Hide();
+  virtual void OnMapSizeChange(SceneObject* obj, int MapIndex);
+  virtual void Hide();
   bool CheckPosIsInMap(float value, bool isX) const;
 
   void OnStart() override { Init(); }
@@ -36,11 +38,41 @@ class MapLineController : public Component {
   int CurrentMapIndex = 0;
   bool mInit = false;
 
- private:
+ protected:
+  // What the fading kind does differently.
+  virtual void OnInit();
+  virtual void Reparent(SceneObject& obj);
+  virtual void SizeLine(SceneObject& line);
   void CalculateMapNeedLine();
+  void RescaleLines();
+
+ private:
   void SetMapItemState(std::map<int, Handle<SceneObject>>& dic, int index, bool isShow, const Vector2& pos,
                        bool isX);
   float PictureScaleX() const;
+};
+
+// The same lines, faded in and out, laid only while shown. Nothing drives it but its own picture.
+class MapSecondLineController : public MapLineController {
+ public:
+  void OnMapSizeChange(SceneObject* obj, int index) override;
+  void Show();
+  void Hide() override;
+  void LateUpdate() override {
+    if (IsShow) CalculateMapNeedLine();
+  }
+
+  float AnimationDurTime = 1;
+  Handle<UiGroup> CanvasGroupCompent;
+  bool IsShow = true;
+
+ protected:
+  void OnInit() override;
+  void Reparent(SceneObject& obj) override;
+  void SizeLine(SceneObject&) override {}
+
+ private:
+  void Fade(float to);
 };
 
 }  // namespace qx
