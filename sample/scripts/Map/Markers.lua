@@ -11,6 +11,8 @@ local CIRCLE, CHEVRON = "GUI/Shapes/Circle", "GUI/Shapes/Chevron"
 -- Icons come at the size of their pictures: 256 pixels for the circle, 96 for the chevron.
 local DOT, ARROW = 16 / 256, 30 / 96
 
+local CAMP, CAMP_SIGN = Vector3.New(3078, 12, 4372), "1"  -- Where the player's camp stands, and its sign.
+
 local bigMap, stopKeys
 
 local function StyleMiniMap(markers)
@@ -50,6 +52,13 @@ function Markers.Attach(hud)
     if area == E_AreaTime.AreaNight then LuaLog.Info("Night falls on the island") end
     if area == E_AreaTime.AreaDay then LuaLog.Info("Day breaks on the island") end
   end)
+  -- The camp: on the compass and the maps, and pointed at from the edge of the screen until he is there.
+  MapUnitController.OnSignCreate(CAMP_SIGN, CAMP, 4, true, true, true, true, -1, 1000, false)
+  local pointer = hud:Find("Pointers/Camp")
+  local sign = pointer:GetComponent(ArenaSceneSignComponent)
+  sign:OnInitArenaSceneSign(hud:GetComponent(UiRect), 1080, 1920)
+  sign:SetBindShowMinDis(6, pointer:Find("Distance"):GetComponent(UiText), function() pointer:SetActive(false) end)
+  sign:BindArenaSceneSignByPos(CAMP, 2.5, "camp")
   stopKeys = frames.tick:Connect(function()
     if Input.WasPressed(Key.M) then Markers.ToggleBigMap() end
   end)
