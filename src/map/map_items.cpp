@@ -300,11 +300,12 @@ namespace {
 Routine ScaleRun(Handle<BigMapItemComponent> marker, float duration, float from, float to, bool deselect) {
   for (float t = 0;; t += Time::Delta() / duration) {
     if (!marker) co_return;
+    // The last step lands on the target itself.
+    marker->SetParentScale(Lerp(from, to, std::min(t, 1.0f)));
     if (t >= 1) {
       if (deselect) marker->IsSelected = false;
       co_return;
     }
-    marker->SetParentScale(Lerp(from, to, std::min(t, 1.0f)));
     co_await NextFrame{};
   }
 }
