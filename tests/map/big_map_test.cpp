@@ -254,3 +254,26 @@ TEST_F(BigMap, CellNamesGrowWithTheZoomAndTheLayerUpToTheirFullSize) {
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST_F(BigMap, ARulerLetterKeepsItsLeastSpanWithinTheVisiblePartOfItsRow) {
+  auto& controller = canvas_.Object().AddComponent<MapController>();
+  controller.MaskFullWidth = 1300, controller.MaskFullHeight = 990;
+  auto& letters = canvas_.Object().AddComponent<MapTextController>();
+  letters.MapTextParent = &SceneObject::Create("Letters", canvas_.Object());
+  SceneObject& picture = SceneObject::Create("Picture", canvas_.Object());
+  picture.AddComponent<UiRect>().SetSize({2400, 2400});  // Rows of 100 units.
+  Step();
+  letters.OnMapSizeChange(&picture, 1);
+  // Row 0 runs from 605 to 705 in the ruler's reckoning; 10 units of it show, at its one end or at its other.
+  picture.SetLocalPosition({0, 1685, 0});
+  EXPECT_NEAR(letters.LabelPosition(0, true).y, -(495 + 705 - 20), 1e-3f);
+  picture.SetLocalPosition({0, 615, 0});
+  EXPECT_NEAR(letters.LabelPosition(0, true).y, -(495 + 605 + 20), 1e-3f);
+  EXPECT_NEAR(letters.LabelPosition(0, true).x, -495, 1e-3f);
+}
+
+}  // namespace
+}  // namespace qx
