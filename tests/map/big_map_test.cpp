@@ -273,6 +273,15 @@ TEST_F(BigMap, ARulerLetterKeepsItsLeastSpanWithinTheVisiblePartOfItsRow) {
   picture.SetLocalPosition({0, 615, 0});
   EXPECT_NEAR(letters.LabelPosition(0, true).y, -(495 + 605 + 20), 1e-3f);
   EXPECT_NEAR(letters.LabelPosition(0, true).x, -495, 1e-3f);
+
+  // Labels made between two zooms come at the present one.
+  letters.MapTextItem = &SceneObject::Create("Label", letters.MapTextParent);
+  SceneObject::Create("Image", letters.MapTextItem).AddComponent<UiImage>();
+  picture.SetLocalScale({2, 2, 1});
+  Step();
+  ASSERT_TRUE(letters.MapTextXItems.contains(0));
+  EXPECT_EQ(letters.MapTextXItems[0]->Obj->LocalScale().x, 0.5f);
+  EXPECT_TRUE(StepUntil([&] { return static_cast<bool>(letters.MapTextXItems[0]->MyImage->sprite); }));
 }
 
 }  // namespace

@@ -178,7 +178,9 @@ void MapTextController::Place(std::map<int, std::shared_ptr<MapTextData>>& label
   }
   label->SetActive(true);
   label->SetLocalPos({position, 0});
-  label->SetScale(1);
+  // At the picture's present zoom: with scale 1 a label made between two zooms would stand and size wrongly.
+  const float zoom = CurrentMapObj ? CurrentMapObj->LocalScale().x : 1;
+  label->SetScale(zoom != 0 ? 1 / zoom : 1);
   labels[index] = label;
   const int n = index + 1;
   if (letter) {
