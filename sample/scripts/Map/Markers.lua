@@ -12,6 +12,7 @@ local CIRCLE, CHEVRON = "GUI/Shapes/Circle", "GUI/Shapes/Chevron"
 local DOT, ARROW = 16 / 256, 30 / 96
 
 local CAMP, CAMP_SIGN = Vector3.New(3078, 12, 4372), "1"  -- Where the player's camp stands, and its sign.
+local NORTH_SHORE = 5800  -- Metres north, in server coordinates.
 
 local bigMap, stopKeys
 
@@ -59,6 +60,13 @@ function Markers.Attach(hud)
   sign:OnInitArenaSceneSign(hud:GetComponent(UiRect), 1080, 1920)
   sign:SetBindShowMinDis(6, pointer:Find("Distance"):GetComponent(UiText), function() pointer:SetActive(false) end)
   sign:BindArenaSceneSignByPos(CAMP, 2.5, "camp")
+  local heading = hud:Find("Top/MiniMap/Heading")
+  local navigation = heading:Find("Pointer"):GetComponent(ArenaSceneNavigationComponent)
+  navigation:BindNavigation(NavigationEnum.NavigationNorth, 10)
+  local left = heading:Find("Left")
+  navigation:SetTargetPosValue(NORTH_SHORE, left:GetComponent(UiText), left:GetComponent(UiGroup), function(state)
+    if state == 1 then LuaLog.Info("On the north shore") end
+  end)
   stopKeys = frames.tick:Connect(function()
     if Input.WasPressed(Key.M) then Markers.ToggleBigMap() end
   end)
