@@ -58,6 +58,8 @@ void RegisterPiece() {
       .Field("Conditions", &P::Conditions)
       .Field("Colliders", &P::Colliders)
       .Field("Renderers", &P::Renderers)
+      .Field("TempTopVertexs", &P::TempTopVertexs)
+      .Field("TempBottomVertexs", &P::TempBottomVertexs)
       .Method("CalculateSocketLinkState", [](P& piece) { piece.CalculateSocketLinkState(nullptr); })
       .Method("CalculateSocketLinkState",
               [](P& piece, Collecter& collecter) { piece.CalculateSocketLinkState(&collecter); })
