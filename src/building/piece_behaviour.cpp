@@ -95,12 +95,9 @@ std::vector<Value> ByLevel(const std::map<int, Value>& values) {
   return result;
 }
 
-// The builder, which the build manager makes on the object "BuilderBehaviour"; none before it did.
-// TODO(building): the build manager's BuilderBehaviourInstance, once it holds it.
-Handle<BuilderBehaviour> CurrentBuilder() {
-  return SceneObjectHelper::FindHierarchyComponent(TypeOf<BuilderBehaviour>(), "BuilderBehaviour")
-      .As<BuilderBehaviour>();
-}
+// The builder as the build manager holds it: none before it made one. Asking the manager for it would make
+// one.
+const Handle<BuilderBehaviour>& CurrentBuilder() { return BuildManager::Instance().BuilderBehaviourInstance; }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "building/build_manager.h"
 #include "building/builder/builder_behaviour.h"
 #include "building/piece_behaviour.h"
 #include "building/socket/socket_behaviour.h"
@@ -52,7 +53,7 @@ class BuildingTest : public UnitsTest {
   }
 
   static Building::Builder::BuilderBehaviour& Builder() {
-    return SceneObject::Create("BuilderBehaviour").AddComponent<Building::Builder::BuilderBehaviour>();
+    return *BuildManager::Instance().GetBuilderBehaviour();
   }
 
   static inline int last_piece_id_ = 0, last_socket_id_ = 0;

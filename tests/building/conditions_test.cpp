@@ -1,4 +1,5 @@
 #include "building/condition/conditions.h"
+#include "building/manager/territory_info.h"
 #include "tests/building/building_test.h"
 
 namespace qx {
@@ -112,14 +113,30 @@ TEST_F(Placement, TestsItsOwnOverlapBoxesInsteadWhenItHasThem) {
   EXPECT_FALSE(piece.CheckPlacementConditions());
 }
 
-TEST_F(Placement, InATerritoryIsMeasuredFlat) {
-  EXPECT_TRUE(TerritoryRangeCondition::IsInRange(kZero, 10, {5, 100, 5}));
-  EXPECT_FALSE(TerritoryRangeCondition::IsInRange({0, 50, 0}, 10, {8, 50, 8}));
-  SceneObject& object = SceneObject::Create("Stone");
-  auto& piece = object.AddComponent<PieceBehaviour>();
-  piece.SetTerritoryConditionType(static_cast<int>(TerritoryConditionType::TerritoryStone));
-  piece.InitPiece();
-  EXPECT_TRUE(piece.CheckPlacementConditions()) << "the first territory stone";
+TEST_F(Placement, InATerritoryIsMeasuredFlatAndAStoneNeedsNone) {
+  const auto piece_with = [](TerritoryConditionType type, const Vector3& position) -> PieceBehaviour& {
+    SceneObject& object = SceneObject::Create("Piece");
+    object.SetPosition(position);
+    auto& piece = object.AddComponent<PieceBehaviour>();
+    piece.SetTerritoryConditionType(type);
+    piece.InitPiece();
+    return piece;
+  };
+  PieceBehaviour& near = piece_with(TerritoryConditionType::TerritoryRange, {5, 100, 5});
+  PieceBehaviour& far = piece_with(TerritoryConditionType::TerritoryRange, {8, 50, 8});
+  PieceBehaviour& stone = piece_with(TerritoryConditionType::TerritoryStone, kZero);
+  EXPECT_FALSE(near.CheckPlacementConditions()) << "no territory";
+  EXPECT_TRUE(stone.CheckPlacementConditions()) << "the first territory stone";
+
+  BuildManager& manager = BuildManager::Instance();
+  manager.TerritoryRangeConfigs[1] = 10;
+  Building::Territory::TerritoryInfo* territory = manager.UpdateTerritory(kLocalRole, false, kZero, 1, false);
+  EXPECT_FALSE(near.CheckPlacementConditions()) << "not valid yet";
+  EXPECT_TRUE(stone.CheckPlacementConditions());
+  territory->IsValid = true;
+  EXPECT_TRUE(near.CheckPlacementConditions()) << "high above, but within the range across";
+  EXPECT_FALSE(far.CheckPlacementConditions());
+  EXPECT_FALSE(stone.CheckPlacementConditions());
 }
 
 TEST_F(Placement, MeasuresNothingWithoutAPiece) {

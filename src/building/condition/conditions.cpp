@@ -1,7 +1,9 @@
 #include "building/condition/conditions.h"
 
+#include "building/build_manager.h"
 #include "building/extensions/building_box.h"
 #include "building/extensions/physic_extension.h"
+#include "building/manager/territory_info.h"
 #include "building/piece_behaviour.h"
 #include "core/game_layer.h"
 #include "core/log_subsystem.h"
@@ -62,14 +64,11 @@ bool Contains(const std::optional<std::vector<int>>& layers, int layer) {
   return layers && std::ranges::find(*layers, layer) != layers->end();
 }
 
-// TODO(building): the local player's territory from the build manager (GetLocalPlayerTerritoryInfo: its
-// origin in server coordinates and its range, when it is valid). Until the manager keeps territories the
-// local player has none.
-struct TerritoryView {
-  Vector3 origin;
-  float range = 0;
-};
-std::optional<TerritoryView> LocalTerritory() { return std::nullopt; }
+// The local player's territory, when he has a valid one.
+const Territory::TerritoryInfo* LocalTerritory() {
+  const Territory::TerritoryInfo* territory = BuildManager::Instance().GetLocalPlayerTerritoryInfo();
+  return territory && territory->IsValid ? territory : nullptr;
+}
 
 }  // namespace
 
@@ -206,9 +205,9 @@ bool TerritoryRangeCondition::IsInRange(const Vector3& territoryOrigin, float ra
 
 bool TerritoryRangeCondition::CheckForPlacement() {
   PieceBehaviour* piece = Piece();
-  const std::optional<TerritoryView> territory = LocalTerritory();
+  const Territory::TerritoryInfo* territory = LocalTerritory();
   if (!piece || !territory) return false;
-  return IsInRange(territory->origin, territory->range,
+  return IsInRange(territory->Origin, territory->Range,
                    SubSceneManager::ClientToServerPosition(piece->CurrentPosition()));
 }
 
