@@ -29,9 +29,18 @@ Ref<Mesh> Wall() {
   return wall.Roughen(0.005f).ToMesh("Boards");
 }
 
+// The frame of a doorway as wide and high as a wall, round an opening 1.4 metres wide and 2.1 high.
+Ref<Mesh> DoorFrame() {
+  Shapes frame;
+  for (const float side : {-1.0f, 1.0f}) frame.Paint(kDarkPlank).Box({side * 0.85f, 1, 0}, {0.3f, 2, 0.2f});
+  frame.Paint(kPlank).Box({0, 2.05f, 0}, {1.4f, 0.1f, 0.2f});
+  return frame.Roughen(0.005f).ToMesh("Frame");
+}
+
 const Generator kBuilding([](const Output& out) {
   out.Write("Building/Foundation.glb", EncodeMeshes({Foundation()}));
   out.Write("Building/Wall.glb", EncodeMeshes({Wall()}));
+  out.Write("Building/Doorway.glb", EncodeMeshes({DoorFrame()}));
 });
 
 }  // namespace

@@ -90,14 +90,16 @@ Define("PreformEffect", {_Edition = ""}, {
   [1] = {_BodyEquipID = 1, _DefaultEffectName = "Dust", _SurfaceEffect = {[502] = {SurfaceID = 502, EffectName = "Splash"}}},
 })
 
--- The kinds of building piece of the shelter by the landing place (Game/Homestead.lua): 1 a foundation, 2 a wall.
--- A piece kind names its piece-info row, whose door properties below 1 mean that it has no door.
+-- The kinds of building piece of the shelter by the landing place (Game/Homestead.lua): 1 a foundation, 2 a wall,
+-- 3 a doorway. A piece kind names its piece-info row, whose door properties name its door unit; below 1 it has
+-- no door.
 Define("Build", {
   _Edition = "", _ItemID = 0, _PreformFile = "", _Type = 0, _SystemType = 1, _IfInTerritory = 0, _IfPutInWater = 0,
   _IfItemOn = 0, _IfNeedAgeing = 0, _ModularNum = 0, _LineType = 0, _OpenDoor = 0, _CloseDoor = 0, _SocketArr = {},
 }, {
   [1] = {_ID = 1, _PieceInfoID = 1},
   [2] = {_ID = 2, _PieceInfoID = 2},
+  [3] = {_ID = 3, _PieceInfoID = 3},
 })
 
 Define("BuildPieceInfo", {
@@ -112,4 +114,11 @@ Define("BuildPieceInfo", {
 }, {
   [1] = {_ID = 1, _BoundCenterY = 0.15, _BoundExtentX = 1, _BoundExtentY = 0.15, _BoundExtentZ = 1, _DefaultForce = 10},
   [2] = {_ID = 2, _BoundCenterY = 1, _BoundExtentX = 1, _BoundExtentY = 1, _BoundExtentZ = 0.1},
+  [3] = {_ID = 3, _BoundCenterY = 1, _BoundExtentX = 1, _BoundExtentY = 1, _BoundExtentZ = 0.1, _DoorProperties = 1},
+})
+
+-- The points of a door piece's model by which the player uses it: the object's name, the point's id and its
+-- interaction detection type (3 for doors).
+Define("DoorUnit", {_DefaultState = 0}, {
+  [1] = {_Id = 1, _Item = {{ID = "Handle", PointPosition = 1, PointType = 3}}},
 })

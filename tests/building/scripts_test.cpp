@@ -36,12 +36,20 @@ TEST_F(BuildingScripts, RaiseTheSamplesShelterOfLinkedPieces) {
     end
     return table.concat(parts, " "))")
                 .ToText(),
-            "1:2:11.0 1:1:11.0 2:1:7.7");
+            "1:2:11.0 1:2:11.0 2:1:7.7 2:1:7.7");
 
   const auto done = std::make_shared<bool>();
   PieceBehaviour::CurrentResourceLoader().NewEmptyAction([done] { *done = true; });
   ASSERT_TRUE(StepUntil([&] { return *done; }));
   EXPECT_EQ(Script("return pieces[3].PieceCurrentModelObj.name").ToText(), "Wall(Clone)");
+  // The doorway's point takes the monitor of a building point, under the piece's owner and id.
+  EXPECT_EQ(Script(R"(
+    local handle = pieces[4].PieceCurrentModelObj:Find("Handle")
+    local point = handle:GetComponent(BuildPieceInteractiveMonitor)
+    return point.OwnerRoleID .. " " .. point.OwnerPieceID .. " " .. point.PointID .. " " .. point.InteractiveMonitorType
+  )")
+                .ToText(),
+            "1 4 1 3");
   Script("undo()");
   Step();
   EXPECT_EQ(Script("return tostring(IsAlive(pieces[1])) .. ' ' .. tostring(IsAlive(pieces[3]))").ToText(),

@@ -1,26 +1,28 @@
--- A small shelter of building pieces beside the place where the player arrives: two foundations side by side
--- and a wall on the first, each placed as the player's own and joined to the others through their sockets.
--- It tells the log how well each piece is held up.
+-- A small shelter of building pieces beside the place where the player arrives: two foundations side by side,
+-- a wall on the first and a doorway on the second, each placed as the player's own and joined to the others
+-- through their sockets. It tells the log how well each piece is held up. The door opens with the use key, as
+-- any door does (UI/InteractionPrompt.lua).
 local Homestead = {}
 
 local Piece = Building.Piece.PieceBehaviour
 local Socket = Building.Socket.SocketBehaviour
 local Direction = Building.Socket.SocketBehaviourDirection
 
-local FOUNDATION, WALL = 1, 2  -- The kinds of piece, as their data ids and categories.
+local FOUNDATION, WALL, DOORWAY = 1, 2, 3  -- The kinds of piece, as their data ids.
 local FULL_HP = 2147483647
 local GROUND = 2 ^ 9  -- The terrain's layer.
 
--- A hidden template of one kind: its box, its model and its force.
-local function Template(name, kind, center, extent, model, force)
+-- A hidden template of one kind: its box, its model and its force. Its box is a trigger, which the pieces around
+-- find before the model is loaded, and which stops no one: the model's colliders are the solid ones.
+local function Template(name, kind, category, center, extent, model, force)
   local object = SceneObject.New(name .. "Template")
   object:SetActive(false)
   local box = object:AddComponent(BoxCollider)
-  box.center, box.size = center, extent * 2
+  box.center, box.size, box.isTrigger = center, extent * 2, true
   local piece = object:AddComponent(Piece)
   piece:FillTemplateInfo(kind, kind, 1, 1, 9, Vector3.New(0, 0, 0), center, extent, Vector3.New(0, 0, 0),
                          Vector3.New(0, 90, 0), false, true, true, {[1] = model})
-  piece.CategoryID = kind
+  piece.CategoryID = category
   piece:FillTemplateForceInfo(1, force, 0.7, 0.1, 2, 5, false, true)
   return piece
 end
@@ -37,13 +39,16 @@ local function AddSocket(piece, id, position, direction, takes, increaseLayer)
 end
 
 local function Templates()
-  local foundation = Template("Foundation", FOUNDATION, Vector3.New(0, 0.15, 0), Vector3.New(1, 0.15, 1),
-                              "Building/Foundation", 10)
+  local foundation = Template("Foundation", FOUNDATION, FOUNDATION, Vector3.New(0, 0.15, 0),
+                              Vector3.New(1, 0.15, 1), "Building/Foundation", 10)
   AddSocket(foundation, 1, Vector3.New(1, 0.15, 0), Direction.Center, FOUNDATION, 0)
   AddSocket(foundation, 2, Vector3.New(-1, 0.15, 0), Direction.Center, FOUNDATION, 0)
   AddSocket(foundation, 3, Vector3.New(0, 0.3, 0.9), Direction.Up, WALL, 1)
-  local wall = Template("Wall", WALL, Vector3.New(0, 1, 0), Vector3.New(1, 1, 0.1), "Building/Wall", 0)
-  return {[FOUNDATION] = foundation, [WALL] = wall}
+  -- A doorway stands where a wall would: its category is a wall's.
+  local wall = Template("Wall", WALL, WALL, Vector3.New(0, 1, 0), Vector3.New(1, 1, 0.1), "Building/Wall", 0)
+  local doorway = Template("Doorway", DOORWAY, WALL, Vector3.New(0, 1, 0), Vector3.New(1, 1, 0.1),
+                           "Building/Doorway", 0)
+  return {[FOUNDATION] = foundation, [WALL] = wall, [DOORWAY] = doorway}
 end
 
 -- A copy of the template, placed and linked as the player's piece.
@@ -73,6 +78,7 @@ function Homestead.Raise(origin, roleId)
     Place(templates[FOUNDATION], roleId, 2, base + Vector3.New(2, 0, 0)),
   }
   table.insert(pieces, Place(templates[WALL], roleId, 3, base + Vector3.New(0, 0.3, 0.9)))
+  table.insert(pieces, Place(templates[DOORWAY], roleId, 4, base + Vector3.New(2, 0.3, 0.9)))
 
   -- Lower storeys first, so that each piece sees the finished force of those below it.
   for _, piece in ipairs(pieces) do
