@@ -3,12 +3,12 @@
 #include "core/log_subsystem.h"
 #include "engine/base/crypto.h"
 #include "engine/base/text.h"
-#include "engine/device/window.h"
+#include "engine/device/clipboard.h"
 
 namespace qx {
 
 void CreateRoleHelper::SetCopyBuffer(const std::string& buffer, const std::string& /*key*/) {
-  if (!buffer.empty()) Window::SetClipboardText(buffer);
+  if (!buffer.empty()) Clipboard::SetText(buffer);
 }
 
 Color CreateRoleHelper::TryParseHtmlString(const std::string& htmlString) {

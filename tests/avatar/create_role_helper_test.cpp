@@ -1,6 +1,6 @@
 #include "avatar/create_role_helper.h"
 #include "core/log_subsystem.h"
-#include "engine/device/window.h"
+#include "engine/device/clipboard.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -72,8 +72,7 @@ TEST_F(CreationScreen, ScriptsCopyTheShareTextAndGetNilForAForeignOne) {
     local c = CreateRoleHelper.TryParseHtmlString('#FF8000')
     assert(c.r == 1 and c.b == 0)
   )");
-  EXPECT_EQ(CreateRoleHelper::Decrypt(Window::ClipboardText(), "0123456789abcdef0123456789abcdef"),
-            "hair=FF8000");
+  EXPECT_EQ(CreateRoleHelper::Decrypt(Clipboard::Text(), "0123456789abcdef0123456789abcdef"), "hair=FF8000");
 }
 
 }  // namespace

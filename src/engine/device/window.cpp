@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-#include "engine/base/log.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/scene/frame_loop.h"
@@ -104,11 +103,6 @@ void PinDriverLibraries() {
 #endif
 }
 
-std::string& OwnClipboard() {
-  static std::string text;
-  return text;
-}
-
 }  // namespace
 
 void Window::Open(const std::string& title) {
@@ -147,22 +141,6 @@ void Window::Close() {
   SDL_DestroyWindow(std::exchange(window, nullptr));
   SDL_Quit();
   visible = false;
-}
-
-void Window::SetClipboardText(const std::string& text) {
-  if (visible) {
-    if (SDL_SetClipboardText(text.c_str()) != 0) Log::Warning("cannot set the clipboard: {}", SDL_GetError());
-    return;
-  }
-  OwnClipboard() = text;
-}
-
-std::string Window::ClipboardText() {
-  if (!visible) return OwnClipboard();
-  char* text = SDL_GetClipboardText();
-  std::string result = text ? text : "";
-  SDL_free(text);
-  return result;
 }
 
 }  // namespace qx

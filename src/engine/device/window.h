@@ -19,10 +19,6 @@ class Window {
   // Hands the system's events to Input, and closing and focus to the frame loop.
   static void PumpEvents();
   static void Close();
-
-  // The system clipboard's text. Without a window it is the program's own.
-  static void SetClipboardText(const std::string& text);
-  static std::string ClipboardText();
 };
 
 }  // namespace qx
