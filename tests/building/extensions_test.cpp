@@ -2,6 +2,8 @@
 #include "building/extensions/math_extension.h"
 #include "building/extensions/physic_extension.h"
 #include "building/extensions/scene_object_extension.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/renderer.h"
 #include "engine/physics/rigid_body.h"
 #include "tests/building/building_test.h"
 
@@ -113,6 +115,31 @@ TEST_F(BuildingGeometry, ALocalBoxKeepsItsSizeInTheWorld) {
   EXPECT_THAT(world.center, IsNear(Vector3(1, 2, 1)));
   EXPECT_EQ(world.extents, Vector3(1, 2, 3));
   EXPECT_EQ(MathExtension::ConvertBoundsToWorld(nullptr, {{1, 0, 0}, kOne}).center, kRight);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST_F(BuildingGeometry, MeasureTheMeshesOfAnObjectAtRest) {
+  SceneObject& object = SceneObject::Create("Measured");
+  object.SetPosition({10, 0, 0});
+  object.SetRotation(AngleAxis(45, kUp));
+  object.SetLocalScale(Vector3(3));
+  MeshRenderer::Create(Mesh::Of(Primitive::Cube), {}, &object);  // One metre at the object's origin.
+  MeshRenderer& offset = MeshRenderer::Create(Mesh::Of(Primitive::Cube), {}, &object);
+  offset.Object().SetLocalPosition({1.04f, 0, 0});
+  object.AddComponent<MeshRenderer>().mesh = Mesh::Of(Primitive::Cube);
+
+  const Bounds all = MathExtension::GetChildsBounds(object);
+  EXPECT_THAT(all.center, IsNear(Vector3(0.52f, 0, 0)));
+  EXPECT_THAT(all.extents, IsNear(Vector3(1.02f, 0.5f, 0.5f))) << "unrotated and unscaled";
+  const Bounds own = MathExtension::GetParentBounds(object);
+  EXPECT_THAT(own.extents, IsNear(Vector3(0.5f)));
+  EXPECT_EQ(object.LocalScale(), Vector3(3)) << "put back";
+  EXPECT_THAT(object.Rotation() * kForward, IsNear(AngleAxis(45, kUp) * kForward));
 }
 
 }  // namespace
