@@ -117,6 +117,12 @@ void MapItemComponentBase::SetSprite(Handle<UiImage> img, const std::string& spr
   if (isSetNativeSize && img->sprite && !img->sprite->Name().empty() &&
       spritePath.find(img->sprite->Name()) != std::string::npos)
     img->SetNativeSize();
+  if (img == shown_image_ && img->sprite && img->sprite == shown_sprite_ &&
+      spritePath == shown_sprite_path_) {
+    if (isSetNativeSize) img->SetNativeSize();
+    if (IsValid) img->color.a = 1;
+    return;
+  }
   const Handle<MapItemComponentBase> self = this;
   LuaResourceLoader::LoadResource(
       &TypeOf<Sprite>(), spritePath,
@@ -129,7 +135,11 @@ void MapItemComponentBase::SetSprite(Handle<UiImage> img, const std::string& spr
         if (!img) return;
         img->sprite = sprite;
         if (isSetNativeSize) img->SetNativeSize();
-        if (self && self->IsValid) img->color.a = 1;
+        if (!self) return;
+        if (self->IsValid) img->color.a = 1;
+        self->shown_image_ = img;
+        self->shown_sprite_ = sprite;
+        self->shown_sprite_path_ = spritePath;
       },
       false, AutoInstanceClearType::StartCollectionUnloadUnusedAssets, ResourceLoadPriority::Priority_Auto);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset.h"
 #include "engine/base/callback.h"
 #include "engine/base/handle.h"
 #include "engine/math/color.h"
@@ -16,6 +17,7 @@ namespace qx {
 
 class BigMapView;
 class SceneObject;
+class Sprite;
 class UiImage;
 class UiRect;
 class UiText;
@@ -98,6 +100,14 @@ class MapItemComponentBase : public Component {
   bool IsValid = true;
   float MinScale = 1, MaxScale = 1, ShowZoomMin = -1, ShowZoomMax = -1;
 
+ private:
+  // The image and path of the last sprite shown, so that a pooled marker given its icon again shows it
+  // without another load.
+  Handle<UiImage> shown_image_;
+  Ref<Sprite> shown_sprite_;
+  std::string shown_sprite_path_;
+
+ public:
  protected:
   // Its descendants by exact name, in hierarchy order; a later namesake wins.
   template <class Visit>

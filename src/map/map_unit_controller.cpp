@@ -268,8 +268,11 @@ void MapUnitController::RefreshFromUnit(MapItem& item) {
 template <class T>
 void MapUnitController::OnRefreshObjListCallBack(const Report<T>& report, std::vector<Handle<T>>& list) {
   if (list.empty() || !report) return;
-  const std::vector<Handle<T>> reported = std::exchange(list, {});
-  report(reported);
+  // Both lists keep their room, so that reporting allocates nothing once they have grown.
+  static std::vector<Handle<T>> reported;
+  reported.assign(list.begin(), list.end());
+  list.clear();
+  report(&reported);
 }
 
 void MapUnitController::Update() {

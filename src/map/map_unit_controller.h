@@ -36,7 +36,8 @@ struct GenericBrushResourceData {
 class MapUnitController : public Component {
  public:
   template <class T>
-  using Report = Callback<void(const std::vector<Handle<T>>& markers)>;
+  // The list is lent for the call: the scripts read it in place, and must not keep it.
+  using Report = Callback<void(std::vector<Handle<T>>* markers)>;
   using Entries = OrderedMap<std::string, std::shared_ptr<MapItem>>;
 
   static void InitUnitController(float signTriggerRange, float signHideDelay);

@@ -19,8 +19,8 @@ class MapUnits : public UnitsTest {
     compass_ = &Marker("Marker", compass);
     MapUnitController::InitUnitController(50, 3);
     MapUnitController::InitMiniMapData(
-        [this](const std::vector<Handle<MapItemComponent>>& markers) { reported_ += markers.size(); },
-        nullptr, nullptr, mini_, 100, 50);
+        [this](std::vector<Handle<MapItemComponent>>* markers) { reported_ += markers->size(); }, nullptr,
+        nullptr, mini_, 100, 50);
     MapUnitController::InitCompassData(compass_, nullptr);
   }
 
