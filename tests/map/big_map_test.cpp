@@ -11,6 +11,7 @@
 #include "map/big_map/map_text_controller.h"
 #include "map/map_controller.h"
 #include "map/map_items.h"
+#include "render/view/fow_manager.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -282,6 +283,27 @@ TEST_F(BigMap, ARulerLetterKeepsItsLeastSpanWithinTheVisiblePartOfItsRow) {
   ASSERT_TRUE(letters.MapTextXItems.contains(0));
   EXPECT_EQ(letters.MapTextXItems[0]->Obj->LocalScale().x, 0.5f);
   EXPECT_TRUE(StepUntil([&] { return static_cast<bool>(letters.MapTextXItems[0]->MyImage->sprite); }));
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST_F(BigMap, ShowsItsFogThroughTheMaskMaterialWhileTheZoomIsPastItsThreshold) {
+  UiRawImage& fog = SceneObject::Create("Fog", canvas_.Object()).AddComponent<UiRawImage>();
+  view_.FOWRawImage = &fog;
+  view_.Init(nullptr, nullptr, nullptr, 0, 0, 0, 50);  // From a slider value of 1.5 on.
+  Step();
+  view_.OnSliderValueChange(1, false);
+  EXPECT_FALSE(fog.material);
+  view_.OnSliderValueChange(2.5f, false);
+  EXPECT_EQ(fog.material, FOWManager::GetFOWUIMaskMaterial());
+  EXPECT_EQ(ShaderGlobals().GetFloat("_FOWAlpha"), 1);
+  EXPECT_EQ(fog.Object().Parent().Get(), &Layer(3));
+  view_.OnSliderValueChange(1, false);
+  EXPECT_EQ(ShaderGlobals().GetFloat("_FOWAlpha"), 0);
 }
 
 }  // namespace

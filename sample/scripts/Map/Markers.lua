@@ -90,7 +90,7 @@ function Markers.ToggleBigMap()
       bigMap:Find("Window/Markers/SignMarker"), bigMap:Find("Window/Markers/PreSignMarker"), view)
     view:Init(nil, function(world)
       bigMap:Find("Where"):GetComponent(UiText).text = MapController.GetMapAreaDes(world)
-    end, nil, 0, 0, 100, 0)  -- Starts zoomed in as far as it goes.
+    end, nil, 0, 0, 100, 1)  -- Starts zoomed in as far as it goes, with the fog of war from 1% of the zoom on.
   end
   if bigMap.activeSelf then bigMap:GetComponent(BigMapView):ResetMapPos() end
 end

@@ -474,8 +474,7 @@ void BigMapView::CheckUpdateRender() {
 
 void BigMapView::UpdateRender() {
   if (!mIsDisplayFog || !FOWRawImage) return;
-  // TODO(render): the canvas draws no custom materials yet, so the fog's mask material
-  // (FOWManager::GetFOWUIMaskMaterial) is not applied; the image shows the fog texture itself.
+  FOWRawImage->material = FOWManager::GetFOWUIMaskMaterial();
   FOWRawImage->texture = FOWManager::UpdateFOWTexture();
 }
 
