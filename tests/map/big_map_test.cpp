@@ -13,6 +13,7 @@
 #include "map/map_items.h"
 #include "render/view/fow_manager.h"
 #include "tests/support/engine_test.h"
+#include "ui/extend/slider_extend.h"
 
 namespace qx {
 namespace {
@@ -304,6 +305,33 @@ TEST_F(BigMap, ShowsItsFogThroughTheMaskMaterialWhileTheZoomIsPastItsThreshold) 
   EXPECT_EQ(fog.Object().Parent().Get(), &Layer(3));
   view_.OnSliderValueChange(1, false);
   EXPECT_EQ(ShaderGlobals().GetFloat("_FOWAlpha"), 0);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST_F(BigMap, MovesNothingWhileTheZoomSliderIsHeld) {
+  SceneObject& zoom = SceneObject::Create("HeldZoom", canvas_.Object());
+  auto& slider = zoom.AddComponent<SliderCommonExtend>();
+  slider.max_value = 3;
+  UiGroup& group = zoom.AddComponent<UiGroup>();
+  view_.MapSizeSlider = &slider;
+  Init();
+  PointerEvent press;
+  slider.OnBeginDrag(press);
+  EXPECT_EQ(group.alpha, 1);
+  const Vector3 before = Layer(3).LocalPosition();
+  gestures_->OnInputMoveEvent(ScreenInputMoveOnEventType::InputMoveBegin, {}, {}, {});
+  gestures_->OnInputMoveEvent(ScreenInputMoveOnEventType::InputMoving, {}, {-200, 0, 0}, {});
+  EXPECT_EQ(Layer(3).LocalPosition(), before);
+  slider.OnEndDrag(press);
+  EXPECT_NEAR(group.alpha, 0.4f, 1e-6f);
+  gestures_->OnInputMoveEvent(ScreenInputMoveOnEventType::InputMoveBegin, {}, {}, {});
+  gestures_->OnInputMoveEvent(ScreenInputMoveOnEventType::InputMoving, {}, {-200, 0, 0}, {});
+  EXPECT_NEAR(Layer(3).LocalPosition().x, before.x - 200, 1e-3f);
 }
 
 }  // namespace

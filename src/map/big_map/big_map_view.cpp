@@ -23,6 +23,7 @@
 #include "map/map_controller.h"
 #include "map/map_items.h"
 #include "render/view/fow_manager.h"
+#include "ui/extend/slider_extend.h"
 #include "units/kinds/local_charactor.h"
 #include "units/unit_base.h"
 #include "units/unit_manager.h"
@@ -106,8 +107,21 @@ void BigMapView::OnStart() {
   if (!MapSizeSlider) return;
   MapSizeSlider->on_value_changed.Add({Handle<BigMapView>(this), &BigMapView::OnSliderNotified});
   MapSizeSliderCanvas = MapSizeSlider->Object().GetComponent<UiGroup>();
-  // TODO(ui): the slider's drag begin and end (SliderCommonExtend) are to set IsSliderDrag with the canvas
-  // group at alpha 1, and clear it at 0.4.
+  // While the slider's handle is dragged, gestures leave the map alone.
+  if (const Handle<SliderCommonExtend> slider = MapSizeSlider.As<SliderCommonExtend>()) {
+    const Handle<BigMapView> self = this;
+    slider->Init(
+        [self](float) {
+          if (!self) return;
+          self->IsSliderDrag = true;
+          if (self->MapSizeSliderCanvas) self->MapSizeSliderCanvas->alpha = 1;
+        },
+        [self](float) {
+          if (!self) return;
+          self->IsSliderDrag = false;
+          if (self->MapSizeSliderCanvas) self->MapSizeSliderCanvas->alpha = 0.4f;
+        });
+  }
 }
 
 void BigMapView::OnDestroy() {
