@@ -96,7 +96,7 @@ void MapItemComponentBase::SetParentScale(float scale) {
   if (mParent) mParent->SetLocalScale(Vector3(scale));
 }
 
-void MapItemComponentBase::SetIcon(const std::string& iconName, bool isSetNativeSize) {
+void MapItemComponentBase::SetIcon(std::string_view iconName, bool isSetNativeSize) {
   SetSprite(mIcon, iconName, isSetNativeSize);
 }
 
@@ -112,11 +112,10 @@ void MapItemComponentBase::SetActive(SceneObject* obj, bool active) {
   if (obj && obj->IsActiveSelf() != active) obj->SetActive(active);
 }
 
-void MapItemComponentBase::SetSprite(Handle<UiImage> img, const std::string& spritePath,
-                                     bool isSetNativeSize) {
+void MapItemComponentBase::SetSprite(Handle<UiImage> img, std::string_view spritePath, bool isSetNativeSize) {
   if (!img) return;
   if (isSetNativeSize && img->sprite && !img->sprite->Name().empty() &&
-      spritePath.find(img->sprite->Name()) != std::string::npos)
+      spritePath.find(img->sprite->Name()) != std::string_view::npos)
     img->SetNativeSize();
   if (img == shown_image_ && img->sprite && img->sprite == shown_sprite_ &&
       spritePath == shown_sprite_path_) {
@@ -126,8 +125,9 @@ void MapItemComponentBase::SetSprite(Handle<UiImage> img, const std::string& spr
   }
   const Handle<MapItemComponentBase> self = this;
   LuaResourceLoader::LoadResource(
-      &TypeOf<Sprite>(), spritePath,
-      [self, img, spritePath, isSetNativeSize](const std::string& path, const AnyRef& loaded, bool) {
+      &TypeOf<Sprite>(), std::string(spritePath),
+      [self, img, spritePath = std::string(spritePath), isSetNativeSize](const std::string& path,
+                                                                         const AnyRef& loaded, bool) {
         const Ref<Sprite> sprite = loaded ? loaded.Share<Sprite>() : Ref<Sprite>();
         if (!sprite || path != spritePath) {
           LogSubsystem::LogError("ImageWrap根据路径设置Texture失败,根据路径{0}加载Texture失败", path);
@@ -184,7 +184,7 @@ void MapItemComponent::Init() {
 }
 
 void MapItemComponent::UnitStyle(bool signItemActive, bool unitItemActive, float iconScale,
-                                 const std::string& icon, bool directionObjActive, float parentScale) {
+                                 std::string_view icon, bool directionObjActive, float parentScale) {
   if (!IsValid) return;
   SetActive(mSignItem.Get(), signItemActive);
   SetActive(mUnitItem.Get(), unitItemActive);
@@ -256,7 +256,7 @@ void BigMapItemComponent::UpdateAutoScale(BigMapView* view, float showZoomMin, f
   if (!IsSelected) MapItemComponentBase::UpdateAutoScale(view, showZoomMin, showZoomMax, itemType);
 }
 
-void BigMapItemComponent::UnitStyle(const std::string& iconPath, bool directionObjActive, float minScale,
+void BigMapItemComponent::UnitStyle(std::string_view iconPath, bool directionObjActive, float minScale,
                                     float maxScale, float showZoomMin, float showZoomMax) {
   if (!IsValid) return;
   MinScale = minScale, MaxScale = maxScale, ShowZoomMin = showZoomMin, ShowZoomMax = showZoomMax;

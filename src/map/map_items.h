@@ -85,12 +85,12 @@ class MapItemComponentBase : public Component {
   void SetIconScale(float scale);
   float GetParentScale() const;
   void SetParentScale(float scale);
-  void SetIcon(const std::string& iconName, bool isSetNativeSize);
+  void SetIcon(std::string_view iconName, bool isSetNativeSize);
   void SetIconColor(const Color& color);
   void SetIconAlpha(float alpha);
   static void SetActive(SceneObject* obj, bool active);
   // Loads the sprite by path and shows it when it comes, if it is still the one asked for last.
-  void SetSprite(Handle<UiImage> img, const std::string& spritePath, bool isSetNativeSize);
+  void SetSprite(Handle<UiImage> img, std::string_view spritePath, bool isSetNativeSize);
 
   std::string Guid;
   int MapID = 0;
@@ -118,7 +118,7 @@ class MapItemComponentBase : public Component {
 class MapItemComponent : public MapItemComponentBase {
  public:
   void Init() override;
-  void UnitStyle(bool signItemActive, bool unitItemActive, float iconScale, const std::string& icon,
+  void UnitStyle(bool signItemActive, bool unitItemActive, float iconScale, std::string_view icon,
                  bool directionObjActive, float parentScale);
   void SignStyle(bool signItemActive, bool unitItemActive, const Vector3& signIconLocalPosition,
                  const std::string& signIcon, float parentScale);
@@ -145,7 +145,7 @@ class BigMapItemComponent : public MapItemComponentBase {
   void OnDestroy() override;
   void UpdateAutoScale(BigMapView* view, float showZoomMin, float showZoomMax,
                        E_MapItemType itemType) override;
-  void UnitStyle(const std::string& iconPath, bool directionObjActive, float minScale, float maxScale,
+  void UnitStyle(std::string_view iconPath, bool directionObjActive, float minScale, float maxScale,
                  float showZoomMin, float showZoomMax);
   void SignStyle(bool signItemActive, bool customItemActive, const std::string& iconPath, float minScale,
                  float maxScale, float showZoomMin, float showZoomMax, OnClick onClick);
@@ -182,10 +182,38 @@ class MapPreItemComponent : public MapItemComponentBase {
   bool isInit = false;
 };
 
+// Markers waiting for use, first in, first out. Its room is kept, so that markers going round it allocate
+// nothing.
+class MarkerQueue {
+ public:
+  bool empty() const { return head_ == items_.size(); }
+  size_t size() const { return items_.size() - head_; }
+  const Handle<MapItemComponentBase>& front() const { return items_[head_]; }
+  void pop_front() {
+    if (++head_ == items_.size()) clear();
+  }
+  void push_back(Handle<MapItemComponentBase> item) {
+    // Before it would grow, the taken ones make room.
+    if (items_.size() == items_.capacity() && head_ > 0) {
+      items_.erase(items_.begin(), items_.begin() + static_cast<ptrdiff_t>(head_));
+      head_ = 0;
+    }
+    items_.push_back(std::move(item));
+  }
+  void clear() {
+    items_.clear();
+    head_ = 0;
+  }
+
+ private:
+  std::vector<Handle<MapItemComponentBase>> items_;
+  size_t head_ = 0;
+};
+
 // The pools of entries and markers, first in, first out.
 class MapItemCacheManager {
  public:
-  using Pool = std::deque<Handle<MapItemComponentBase>>;
+  using Pool = MarkerQueue;
 
   static std::shared_ptr<MapItem> GetPoolItem();
   // Its markers, then the entry itself.
@@ -199,6 +227,7 @@ class MapItemCacheManager {
     return dynamic_cast<T*>(GetPoolComponent(type, templ, TypeOf<T>()).Get());
   }
   static SceneObject& NewItemObj(const SceneObject& templ);
+
   // Forgets the pooled markers; the entries stay.
   static void ClearCache();
 
