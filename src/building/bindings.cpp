@@ -1,4 +1,5 @@
 #include "building/builder/builder_behaviour.h"
+#include "building/builder/builder_desktop_input.h"
 #include "building/condition/conditions.h"
 #include "building/extensions/building_box.h"
 #include "building/extensions/math_extension.h"
@@ -7,10 +8,13 @@
 #include "building/piece_behaviour.h"
 #include "building/socket/socket_behaviour.h"
 #include "building/socket/socket_collider.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/ribbons.h"
 #include "engine/lua/binder.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "units/unit_base.h"
 
 namespace qx {
 namespace {
@@ -244,6 +248,65 @@ void RegisterExtensions() {
       });
 }
 
+// The builder and its desktop input. Their stored fields need no line.
+void RegisterBuilder() {
+  using B = Builder::BuilderBehaviour;
+  lua::Enum<Builder::BuildMode>("Building.Builder.BuildMode");
+  lua::Enum<Builder::DetectionType>("Building.Builder.DetectionType");
+  lua::Enum<Builder::MovementType>("Building.Builder.MovementType");
+  lua::Class<B, Component>("Building.Builder.BuilderBehaviour")
+      .Method("Init", [](B& builder, UnitBase* localPlayer,
+                         Handle<Camera> camera) { builder.Init(localPlayer, std::move(camera)); })
+      .Method("UpdateModes", &B::UpdateModes)
+      .Method("ChangeMode", [](B& builder, int mode) { builder.ChangeMode(mode); })
+      .Method("SelectTemplate",
+              [](B& builder, int pieceDataID, uint64_t itemID, std::optional<B::PieceCallBack> onSelected) {
+                builder.SelectTemplate(pieceDataID, itemID, onSelected.value_or(nullptr));
+              })
+      .Method("RotatePreview", &B::RotatePreview)
+      .Method("GetRay", &B::GetRay)
+      .Method("GetCaster", &B::GetCaster)
+      .Method("GetCasterLookRotation", &B::GetCasterLookRotation)
+      .Method("UpdatePreview", &B::UpdatePreview)
+      .Method("UpdateFreeMovement", &B::UpdateFreeMovement)
+      .Method("ResetFreeMovement", &B::ResetFreeMovement)
+      .Method("CheckInternalConditions", &B::CheckInternalConditions)
+      .Method("CheckPlacementAttachPiece", &B::CheckPlacementAttachPiece)
+      .Method("PlaceTemplate", &B::PlaceTemplate)
+      .Method("CreatePreview",
+              [](B& builder, SceneObject* pieceTemplate) { return builder.CreatePreview(pieceTemplate); })
+      .Method("ClearPreview", &B::ClearPreview)
+      .Method("DestroyTemplate", &B::DestroyTemplate)
+      .Method("ClearEditorPreview", &B::ClearEditorPreview)
+      .Method("UpdateEditorPreview", &B::UpdateEditorPreview)
+      .Method("UpdateNormalFocusPieceInfo", &B::UpdateNormalFocusPieceInfo)
+      .Method("UpdateTerritoryLineRenderer", &B::UpdateTerritoryLineRenderer)
+      .Method("GetTerritoryYPos", &B::GetTerritoryYPos)
+      .Field("SelectedPieceTemplate", &B::SelectedPieceTemplate)
+      .Field("CurrentPreview", &B::CurrentPreview)
+      .Field("CurrentEditorPreview", &B::CurrentEditorPreview)
+      .Field("CurrentNormalPreView", &B::CurrentNormalPreView)
+      .Field("PlaceTerritoryOverlapCallBack", &B::PlaceTerritoryOverlapCallBack)
+      .Field("TerritoryLineRenderer", &B::TerritoryLineRenderer)
+      .Field("CurrentSocket", &B::CurrentSocket)
+      .Field("LastSocket", &B::LastSocket)
+      .Field("LocalPlayer", &B::LocalPlayer)
+      .Field("BuilderCamera", &B::BuilderCamera)
+      .Field("ApplicableParts", &B::ApplicableParts);
+
+  using D = Builder::BuilderDesktopInput;
+  lua::Class<D, Component>("Building.Builder.BuilderDesktopInput")
+      .Method("UpdateTemplateSelection", &D::UpdateTemplateSelection)
+      .Method("IsPointerOverUIElement", &D::IsPointerOverUIElement)
+      .Method("DoPlacement", &D::DoPlacement)
+      .Method("DoPlaceTemplate", &D::DoPlaceTemplate)
+      .Method("DoChannel", &D::DoChannel)
+      .Method("DODestruction", &D::DODestruction)
+      .Method("DOChangeLast", &D::DOChangeLast)
+      .Method("DoChangeNext", &D::DoChangeNext)
+      .Static("MouseButton", &D::MouseButton);
+}
+
 }  // namespace
 
 void RegisterBuilding() {
@@ -251,7 +314,7 @@ void RegisterBuilding() {
   RegisterPiece();
   RegisterSockets();
   RegisterConditions();
-  lua::Class<Builder::BuilderBehaviour, Component>("Building.Builder.BuilderBehaviour");
+  RegisterBuilder();
 }
 
 }  // namespace qx

@@ -52,6 +52,7 @@ class BuildingTest : public UnitsTest {
     return socket;
   }
 
+  // The build manager's builder, on its object "BuilderBehaviour".
   static Building::Builder::BuilderBehaviour& Builder() {
     return *BuildManager::Instance().GetBuilderBehaviour();
   }
