@@ -9,6 +9,7 @@ local Socket = Building.Socket.SocketBehaviour
 local Direction = Building.Socket.SocketBehaviourDirection
 
 local FOUNDATION, WALL, DOORWAY = 1, 2, 3  -- The kinds of piece, as their data ids.
+Homestead.FOUNDATION, Homestead.WALL = FOUNDATION, WALL
 local FULL_HP = 2147483647
 local GROUND = 2 ^ 9  -- The terrain's layer.
 
@@ -27,22 +28,24 @@ local function Template(name, kind, category, center, extent, model, force)
   return piece
 end
 
--- A socket of the template that takes pieces of one kind.
-local function AddSocket(piece, id, position, direction, takes, increaseLayer)
+-- A socket of the template that takes pieces of one kind, which stand `at` from it (by default on it).
+local function AddSocket(piece, id, position, direction, takes, increaseLayer, at)
   local socket = Socket.New()
   socket:InitSocket(id, piece, id, 0.3, direction, true, increaseLayer, 0)
   socket:SetLocalPosition(position)
   local offset = Building.Socket.Offset.New()
   offset.Referer = Building.Socket.OffsetRefererType.ByCategory
   offset.CategoryID = takes
+  offset.Position = at or Vector3.New(0, 0, 0)
   socket.PartOffsets:Add(offset)
 end
 
-local function Templates()
+-- The hidden templates of every kind, by kind; the builder takes its own from here too.
+function Homestead.Templates()
   local foundation = Template("Foundation", FOUNDATION, FOUNDATION, Vector3.New(0, 0.15, 0),
                               Vector3.New(1, 0.15, 1), "Building/Foundation", 10)
-  AddSocket(foundation, 1, Vector3.New(1, 0.15, 0), Direction.Center, FOUNDATION, 0)
-  AddSocket(foundation, 2, Vector3.New(-1, 0.15, 0), Direction.Center, FOUNDATION, 0)
+  AddSocket(foundation, 1, Vector3.New(1, 0.15, 0), Direction.Center, FOUNDATION, 0, Vector3.New(1, -0.15, 0))
+  AddSocket(foundation, 2, Vector3.New(-1, 0.15, 0), Direction.Center, FOUNDATION, 0, Vector3.New(-1, -0.15, 0))
   AddSocket(foundation, 3, Vector3.New(0, 0.3, 0.9), Direction.Up, WALL, 1)
   -- A doorway stands where a wall would: its category is a wall's.
   local wall = Template("Wall", WALL, WALL, Vector3.New(0, 1, 0), Vector3.New(1, 1, 0.1), "Building/Wall", 0)
@@ -71,7 +74,7 @@ end
 
 -- Raises the shelter at `origin` for the player `roleId`. Gives the function that takes it down again.
 function Homestead.Raise(origin, roleId)
-  local templates = Templates()
+  local templates = Homestead.Templates()
   local base = GroundAt(origin)
   local pieces = {
     Place(templates[FOUNDATION], roleId, 1, base),

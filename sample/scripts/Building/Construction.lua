@@ -1,0 +1,54 @@
+-- The player's own building. G takes up a piece, first a foundation, then a wall, and a third time puts building
+-- away; F places the piece where its preview stands. The preview follows the aim, snaps to the sockets of the
+-- player's pieces, and shows green where it may stand and red where it may not. A placement goes to the server,
+-- which keeps the base and tells everyone of it.
+local Homestead = require("Game.Homestead")
+local frames = require("Common.LuaFrameUpdater")
+
+local Construction = {}
+
+local Mode = Building.Builder.BuildMode
+local PIECES = {Homestead.FOUNDATION, Homestead.WALL}  -- In the order that G takes them up.
+
+-- The builder's templates, which also show the pieces that the server reports.
+local function RegisterTemplates()
+  local templates = Homestead.Templates()
+  for _, template in pairs(templates) do
+    template:UpdatePreviewMaterial("Building/Preview")
+    BuilderController.AddPieceTemplate(template)
+  end
+  -- A foundation may not stand inside another one.
+  templates[Homestead.FOUNDATION]:FillInternalColliderConditionInfo(0.75, 1, 0.75, true, nil)
+end
+
+-- Gives a function that stops it.
+function Construction.Watch()
+  RegisterTemplates()
+  local taken = 0  -- Of PIECES; 0 while not building.
+
+  local function TakeUp(index)
+    taken = index <= #PIECES and index or 0
+    if taken == 0 then return BuilderController.ChangeModel(Mode.None) end
+    BuilderController.SelectTemplate(PIECES[taken], 0, function(template)
+      -- The preview of the piece before goes, so that the new one is shown.
+      BuilderController.ClearPreView()
+      if template then LuaLog.Info("Building with piece " .. template.PieceDataID) end
+    end)
+    BuilderController.ChangeModel(Mode.Placement)
+  end
+
+  BuilderController.SetAddedPieceByServerInitCallBack(function(piece)
+    if piece and piece.IsLocalCharacterPiece then LuaLog.Info("The server keeps piece " .. piece.PieceID) end
+  end)
+  local disconnect = frames.tick:Connect(function()
+    if Input.WasPressed(Key.G) then TakeUp(taken + 1) end
+    if taken > 0 and Input.WasPressed(Key.F) then BuilderController.PlaceTemplate() end
+  end)
+  return function()
+    disconnect()
+    BuilderController.SetAddedPieceByServerInitCallBack(nil)
+    if taken > 0 then BuilderController.ChangeModel(Mode.None) end
+  end
+end
+
+return Construction
