@@ -139,6 +139,32 @@ TEST_F(Placement, InATerritoryIsMeasuredFlatAndAStoneNeedsNone) {
   EXPECT_FALSE(stone.CheckPlacementConditions());
 }
 
+TEST_F(Placement, TheLocalPlayersValidTerritoryHoldsRangedPiecesAndRefusesASecondStone) {
+  const auto piece = [](const char* name, TerritoryConditionType type,
+                        const Vector3& position) -> PieceBehaviour& {
+    SceneObject& object = SceneObject::Create(name);
+    object.SetPosition(position);
+    auto& made = object.AddComponent<PieceBehaviour>();
+    made.SetTerritoryConditionType(type);
+    made.InitPiece();
+    return made;
+  };
+  PieceBehaviour& near = piece("Near", TerritoryConditionType::TerritoryRange, {105, 30, 100});
+  PieceBehaviour& far = piece("Far", TerritoryConditionType::TerritoryRange, {130, 0, 100});
+  PieceBehaviour& stone = piece("Stone", TerritoryConditionType::TerritoryStone, {100, 0, 100});
+  EXPECT_FALSE(near.CheckPlacementConditions()) << "no territory yet";
+  BuildManager& manager = BuildManager::Instance();
+  manager.AddTerritoryLevelInfo(1, 20);
+  manager.UpdateTerritory(kLocalRole, false, {100, 0, 100}, 1, false);
+  EXPECT_FALSE(near.CheckPlacementConditions()) << "an invalid territory";
+  EXPECT_TRUE(stone.CheckPlacementConditions());
+
+  manager.UpdateTerritory(kLocalRole, true, {100, 0, 100}, 1, false);
+  EXPECT_TRUE(near.CheckPlacementConditions());
+  EXPECT_FALSE(far.CheckPlacementConditions());
+  EXPECT_FALSE(stone.CheckPlacementConditions());
+}
+
 TEST_F(Placement, MeasuresNothingWithoutAPiece) {
   auto& condition = SceneObject::Create("Loose").AddComponent<InternalColliderCondition>();
   Vector3 center(1), extents(2);
