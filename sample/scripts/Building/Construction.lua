@@ -1,5 +1,6 @@
 -- The player's own building. G takes up a piece, first a foundation, then a wall, and a third time puts building
--- away; F places the piece where its preview stands. The preview follows the aim, snaps to the sockets of the
+-- away; F places the piece where its preview stands. R marks the player's piece under the aim instead, and F then
+-- asks for its removal; R again stops. The preview follows the aim, snaps to the sockets of the
 -- player's pieces, and shows green where it may stand and red where it may not. A placement goes to the server,
 -- which keeps the base and tells everyone of it.
 local Homestead = require("Game.Homestead")
@@ -25,8 +26,10 @@ end
 function Construction.Watch()
   RegisterTemplates()
   local taken = 0  -- Of PIECES; 0 while not building.
+  local removing, marked = false, nil
 
   local function TakeUp(index)
+    removing = false
     taken = index <= #PIECES and index or 0
     if taken == 0 then return BuilderController.ChangeModel(Mode.None) end
     BuilderController.SelectTemplate(PIECES[taken], 0, function(template)
@@ -40,14 +43,27 @@ function Construction.Watch()
   BuilderController.SetAddedPieceByServerInitCallBack(function(piece)
     if piece and piece.IsLocalCharacterPiece then LuaLog.Info("The server keeps piece " .. piece.PieceID) end
   end)
+  BuilderController.SetEditorPiecePreviewChangeCallBack(function(piece) marked = piece end)
+  local function Remove()
+    taken, removing = 0, not removing
+    BuilderController.ChangeModel(removing and Mode.Editor or Mode.None)
+  end
+
   local disconnect = frames.tick:Connect(function()
     if Input.WasPressed(Key.G) then TakeUp(taken + 1) end
-    if taken > 0 and Input.WasPressed(Key.F) then BuilderController.PlaceTemplate() end
+    if Input.WasPressed(Key.R) then Remove() end
+    if not Input.WasPressed(Key.F) then return end
+    if taken > 0 then BuilderController.PlaceTemplate() end
+    if removing and marked and IsAlive(marked) then
+      LuaLog.Info("Asked to remove piece " .. marked.PieceID)
+      BuilderController.DestroyTemplate(marked)
+    end
   end)
   return function()
     disconnect()
-    BuilderController.SetAddedPieceByServerInitCallBack(nil)
-    if taken > 0 then BuilderController.ChangeModel(Mode.None) end
+    BuilderController.SetAddedPieceByServerInitCallBack(function() end)
+    BuilderController.SetEditorPiecePreviewChangeCallBack(function() end)
+    if taken > 0 or removing then BuilderController.ChangeModel(Mode.None) end
   end
 end
 
