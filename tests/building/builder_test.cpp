@@ -1,5 +1,6 @@
 #include "tests/building/builder_test.h"
 
+#include "building/builder/builder_effect_manager.h"
 #include "engine/graphics/ribbons.h"
 #include "render/settings/engine_render_settings.h"
 
@@ -79,6 +80,36 @@ TEST_F(BuilderTest, TheHaloFollowsThePlayerUnlessItHasACentre) {
   Builder().TerritoryHaloCenter = {7, 0, 7};
   Step();
   EXPECT_EQ(EngineRenderSettings::GlobalGizmosCenter, Vector3(7, 0, 7));
+}
+
+TEST_F(BuilderTest, TheHighlightTintsOneObjectWithItsHiddenPartsAndNoneGivesTheColourBack) {
+  const auto object = [](const char* name) -> SceneObject& {
+    SceneObject& made = SceneObject::Create(name);
+    made.AddComponent<MeshRenderer>().materials = {Material::Default()};
+    SceneObject& hidden = SceneObject::Create("Hidden", &made);
+    hidden.AddComponent<MeshRenderer>().materials = {Material::Default()};
+    hidden.SetActive(false);
+    return made;
+  };
+  const auto colours = [](SceneObject& of) {
+    std::vector<Color> found;
+    for (const auto& renderer :
+         of.GetComponents<Renderer>(SceneObject::Scope::Descendants, Inactive::Include))
+      found.push_back(renderer->materials[0]->GetColor(kColorProperty));
+    return found;
+  };
+  const Color tint(1.5f, 1.38f, 0.024f, 1);
+  SceneObject &a = object("A"), &b = object("B");
+  BuilderEffectManager& effects = BuilderEffectManager::Instance();
+  effects.SetNormalPieceEffect(&a);
+  EXPECT_EQ(colours(a), (std::vector<Color>{tint, tint}));
+  EXPECT_EQ(Material::Default()->GetColor(kColorProperty), kWhite) << "the shared material stays";
+  effects.SetNormalPieceEffect(&b);
+  EXPECT_EQ(colours(a), (std::vector<Color>{kWhite, kWhite}));
+  EXPECT_EQ(colours(b), (std::vector<Color>{tint, tint}));
+  effects.SetNormalPieceEffect(nullptr);
+  EXPECT_EQ(colours(b), (std::vector<Color>{kWhite, kWhite}));
+  EXPECT_FALSE(effects.CurrentOutLineObj);
 }
 
 // The line of a territory of half side 75 around (0, 3, 0), over ground that covers z from -50 to 50 only.
