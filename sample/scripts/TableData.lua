@@ -91,8 +91,8 @@ Define("PreformEffect", {_Edition = ""}, {
 })
 
 -- The kinds of building piece of the shelter by the landing place (Game/Homestead.lua): 1 a foundation, 2 a wall,
--- 3 a doorway. A piece kind names its piece-info row, whose door properties name its door unit; below 1 it has
--- no door.
+-- 3 a doorway; and 4 the territory stone that the player may build (Building/Construction.lua). A piece kind names
+-- its piece-info row, whose door properties name its door unit; below 1 it has no door.
 Define("Build", {
   _Edition = "", _ItemID = 0, _PreformFile = "", _Type = 0, _SystemType = 1, _IfInTerritory = 0, _IfPutInWater = 0,
   _IfItemOn = 0, _IfNeedAgeing = 0, _ModularNum = 0, _LineType = 0, _OpenDoor = 0, _CloseDoor = 0, _SocketArr = {},
@@ -100,6 +100,7 @@ Define("Build", {
   [1] = {_ID = 1, _PieceInfoID = 1},
   [2] = {_ID = 2, _PieceInfoID = 2},
   [3] = {_ID = 3, _PieceInfoID = 3},
+  [4] = {_ID = 4, _PieceInfoID = 4, _SystemType = 2},
 })
 
 Define("BuildPieceInfo", {
@@ -115,6 +116,7 @@ Define("BuildPieceInfo", {
   [1] = {_ID = 1, _BoundCenterY = 0.15, _BoundExtentX = 1, _BoundExtentY = 0.15, _BoundExtentZ = 1, _DefaultForce = 10},
   [2] = {_ID = 2, _BoundCenterY = 1, _BoundExtentX = 1, _BoundExtentY = 1, _BoundExtentZ = 0.1},
   [3] = {_ID = 3, _BoundCenterY = 1, _BoundExtentX = 1, _BoundExtentY = 1, _BoundExtentZ = 0.1, _DoorProperties = 1},
+  [4] = {_ID = 4, _BoundCenterY = 1, _BoundExtentX = 0.3, _BoundExtentY = 1, _BoundExtentZ = 0.3, _DefaultForce = 10},
 })
 
 -- The points of a door piece's model by which the player uses it: the object's name, the point's id and its

@@ -7,13 +7,15 @@
 namespace qx {
 namespace {
 
-// G takes up a foundation and F places it; G twice more puts building away; R marks the piece under the aim,
-// which is the one just placed, and F asks for its removal.
+// G takes up a foundation and F places it; G three times more (a wall, a territory stone) puts building away;
+// R marks the piece under the aim, which is the one just placed, and F asks for its removal.
 constexpr std::string_view kBuild = R"(wait 1500
 press G
 wait 1000
 press F
 until The server keeps piece 1
+press G
+wait 300
 press G
 wait 300
 press G

@@ -1,5 +1,5 @@
--- The player's own building. G takes up a piece, first a foundation, then a wall, and a third time puts building
--- away; F places the piece where its preview stands. R marks the player's piece under the aim instead, and F then
+-- The player's own building. G takes up a piece, first a foundation, then a wall, then a territory stone, and a
+-- fourth time puts building away; F places the piece where its preview stands. R marks the player's piece under the aim instead, and F then
 -- asks for its removal; R again stops. The preview follows the aim, snaps to the sockets of the
 -- player's pieces, and shows green where it may stand and red where it may not. A placement goes to the server,
 -- which keeps the base and tells everyone of it.
@@ -9,11 +9,29 @@ local frames = require("Common.LuaFrameUpdater")
 local Construction = {}
 
 local Mode = Building.Builder.BuildMode
-local PIECES = {Homestead.FOUNDATION, Homestead.WALL}  -- In the order that G takes them up.
+local Piece = Building.Piece.PieceBehaviour
+local STONE = 4  -- The kind of the territory stone, as its data id and category.
+local PIECES = {Homestead.FOUNDATION, Homestead.WALL, STONE}  -- In the order that G takes them up.
+
+-- A pennant that claims a territory: while it is previewed, the territory's outline is drawn around the player.
+local function StoneTemplate()
+  local object = SceneObject.New("StoneTemplate")
+  object:SetActive(false)
+  local center, extent = Vector3.New(0, 1, 0), Vector3.New(0.3, 1, 0.3)
+  local box = object:AddComponent(BoxCollider)
+  box.center, box.size = center, extent * 2
+  local piece = object:AddComponent(Piece)
+  piece:FillTemplateInfo(STONE, STONE, 2, 1, 9, Vector3.New(0, 0, 0), center, extent, Vector3.New(0, 0, 0),
+                         Vector3.New(0, 90, 0), false, true, true, {[1] = "Landmarks/Pennant"})
+  piece.CategoryID = STONE
+  piece:FillTemplateForceInfo(1, 10, 0.7, 0.1, 2, 5, false, true)
+  return piece
+end
 
 -- The builder's templates, which also show the pieces that the server reports.
 local function RegisterTemplates()
   local templates = Homestead.Templates()
+  templates[STONE] = StoneTemplate()
   for _, template in pairs(templates) do
     template:UpdatePreviewMaterial("Building/Preview")
     BuilderController.AddPieceTemplate(template)
