@@ -147,6 +147,36 @@ TEST_F(SocketSnapping, ASocketTooFarOffTheAimOrBehindThePlayerOrOutOfSightIsNotT
   EXPECT_FALSE(Builder().HasSocket);
 }
 
+TEST_F(SocketSnapping, OtherSearchesFindTheSameSocketsAroundTheCasterOrUnderTheAim) {
+  using Building::Builder::DetectionType;
+  const auto [a, b] = Sockets(3, 20);
+  Builder().RayDetection = DetectionType::OverlapSphere;
+  Preview();
+  EXPECT_EQ(Builder().CurrentSocket, a);
+
+  // Along the aim, the socket whose collider the ray meets, taken or not.
+  Builder().ChangeMode(BuildMode::None);
+  Builder().RayDetection = DetectionType::Raycast;
+  Aim(b->GetPosition());
+  BuildManager::Instance().BindSocketCollider(b, b->OwnerPiece.Get());
+  Physics::SyncTransforms();
+  Preview();
+  EXPECT_EQ(Builder().CurrentSocket, b);
+  EXPECT_TRUE(Builder().HasSocket);
+  EXPECT_THAT(Builder().CurrentPreview->Object().Position(), IsNear(b->GetPosition(), 1e-4f));
+
+  PieceBehaviour& taker = Own({0, 0, 20});
+  taker.CategoryID = kFloorCategory;
+  b->AddOccupancy(&taker);
+  SceneObject& preview = Builder().CurrentPreview->Object();
+  preview.SetPosition({1, 2, 3});
+  BuildManager::Instance().BindSocketCollider(b, b->OwnerPiece.Get());
+  Physics::SyncTransforms();
+  Step();
+  EXPECT_FALSE(Builder().HasSocket);
+  EXPECT_EQ(preview.Position(), Vector3(1, 2, 3)) << "a taken socket holds the preview where it was";
+}
+
 // A territory stone whose box stands on the ground with its corners and centre, when it must touch the
 // terrain or pieces.
 class AttachCheck : public BuilderTest {
