@@ -19,6 +19,13 @@ struct Touch {
 };
 
 struct TriggerState {
+  // Room for a crowd among triggers, so that a busier frame than any before seldom has to allocate.
+  static constexpr size_t kTouchRoom = 512;
+  TriggerState() {
+    touches.reserve(kTouchRoom);
+    previous.reserve(kTouchRoom);
+  }
+
   // Each with its rigid body, whose colliders do not set each other off.
   OrderedMap<Handle<Collider>, Handle<RigidBody>> movers;
   std::vector<Touch> touches, previous;  // Sorted by key.
