@@ -58,9 +58,9 @@ class DoorAnimComponent : public Component {
   const DoorAnimCurve* CurveOf(DoorOperationAniEnum operation) const;
 };
 
-// Plays one door operation on every moving part of a door piece's model. The piece owns it.
-// TODO(building): the door piece makes one when it sets up its door points, binds it to its model with Init,
-// plays the door commands of the scripts and the server through it, and resets it with the piece.
+// Plays one door operation on every moving part of a door piece's model. The piece owns it: it makes one when
+// it sets up its door points, binds it to its model with Init, plays the door commands through it and resets
+// it with the piece.
 class DoorAnimController {
  public:
   // Binds the model, and collects and resets its parts.

@@ -24,9 +24,8 @@ class SceneObjInteractiveMonitor : public Component, public InteractiveInterface
 };
 
 // An interaction point of a placed building piece, such as a door's handle. It is a candidate exactly while
-// it is enabled: the piece enables its points when it is placed and disables them otherwise.
-// TODO(building): a placed door piece activates the objects of its door points (named by the door table),
-// adds this component where it is missing, initialises it with its owner's role id, its piece id and the
+// it is enabled: a placed door piece activates the objects of its door points (named by the door table), adds
+// this component where it is missing and initialises it with its owner's role id, its piece id and the
 // point's id and type, and deactivates the points whenever it is not placed.
 class BuildPieceInteractiveMonitor : public Component,
                                      public InteractiveInterface,
