@@ -39,13 +39,29 @@ float Camera::ViewHeightAt(float distance) const {
 }
 
 Matrix4 Camera::WorldToCamera() const {
-  return glm::inverse(Compose(Object().Position(), Object().Rotation(), {1, 1, -1}));
+  return glm::inverse(Compose(Object().Position(), Object().Rotation(), {1, 1, -1})) * mirror;
 }
 
 Matrix4 Camera::Projection() const {
   const float top = ViewHeightAt(near_clip) / 2, right = top * Aspect();
-  return orthographic ? glm::orthoRH_NO(-right, right, -top, top, near_clip, far_clip)
-                      : glm::frustumRH_NO(-right, right, -top, top, near_clip, far_clip);
+  Matrix4 projection = orthographic ? glm::orthoRH_NO(-right, right, -top, top, near_clip, far_clip)
+                                    : glm::frustumRH_NO(-right, right, -top, top, near_clip, far_clip);
+  if (!clip_plane || orthographic) return projection;
+  // The oblique near plane: the plane in camera space takes the place of the near row, scaled so that the
+  // far corner opposite stays on the far plane.
+  const Vector4 plane = glm::transpose(glm::inverse(WorldToCamera())) * *clip_plane;
+  if (plane.w >= 0) return projection;  // The camera is on the far side of the plane; clip nothing.
+  const Vector4 corner = glm::inverse(projection) * Vector4(plane.x > 0   ? 1.0f
+                                                            : plane.x < 0 ? -1.0f
+                                                                          : 0.0f,
+                                                            plane.y > 0   ? 1.0f
+                                                            : plane.y < 0 ? -1.0f
+                                                                          : 0.0f,
+                                                            1, 1);
+  const Vector4 scaled = plane * (2.0f / glm::dot(plane, corner));
+  projection = glm::transpose(projection);
+  projection[2] = scaled - projection[3];
+  return glm::transpose(projection);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& point) const {

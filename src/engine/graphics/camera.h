@@ -50,6 +50,14 @@ class Camera : public Component, public Running<Camera> {
   float orthographic_size = 5;  // Half its height.
   bool draw_shadows = true;
   Ref<RenderTexture> target;  // The screen if it is missing.
+  // Applied to the world before the view, as a reflection draws its mirrored picture. A mirror turns the
+  // triangles' winding round, which the drawing undoes.
+  Matrix4 mirror{1};
+  // Where it is set, the near plane lies along this plane of the world (normal and distance, the kept side
+  // facing), so that a mirrored view does not show what lies beyond the mirror.
+  std::optional<Vector4> clip_plane;
+
+  bool IsMirrored() const { return glm::determinant(glm::mat3(mirror)) < 0; }
 };
 
 }  // namespace qx

@@ -10,10 +10,12 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
+#include "render/instances/batching/matrix_helper.h"
 #include "render/instances/batching/server_instance_info.h"
 #include "render/instances/server_instance_objects.h"
 #include "render/settings/game_global_setting.h"
 #include "render/settings/game_shader_ids.h"
+#include "render/settings/object_outline.h"
 
 namespace qx {
 
@@ -51,6 +53,27 @@ void AssetInstanceInfo::ResetAssetInstances() {
 void AssetInstanceInfo::ClearCachedAssetInstances() {
   CachedAssetInstances.clear();
   CachedServerInstanceGUIDs.clear();
+}
+
+void AssetInstanceInfo::UpdateAssetInstanceOutline() {
+  if (ObjectOutline::OutlinedInstanceIDs().empty()) return;
+  for (AssetInstanceInfo* info : CachedAssetInstances)
+    if (info->IsEnabled() && info->Object().IsActiveInHierarchy())
+      ObjectOutline::OutlineObjectByInstanceID(*info);
+}
+
+bool AssetInstanceInfo::SelectAsset() {
+  if (!Material) return true;
+  if (RenderMesh) {
+    Matrix4 matrix;
+    MatrixHelper::TRS(matrix, Object().Position(), VisualPos, Object().EulerAngles(), Object().LocalScale().x,
+                      1);
+    ObjectOutlineStats::AddOutlineObject(RenderMesh, Material, matrix, MaterialBlock.get());
+    return false;
+  }
+  for (const Handle<Renderer>& render : CollectRenders())
+    ObjectOutlineStats::AddOutlineObject(render, MaterialBlock.get());
+  return false;
 }
 
 void AssetInstanceInfo::OnEnable() {

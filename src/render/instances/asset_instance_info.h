@@ -49,9 +49,11 @@ class AssetInstanceInfo : public Component,
     return CachedServerInstanceGUIDs;
   }
   static bool IsServerInstanceIDExsit(int64_t id) { return CachedServerInstanceGUIDs.contains(id); }
-  // TODO(outline): ask the selection outline of each outlined id to call SelectAsset, once it exists.
-  static void UpdateAssetInstanceOutline() {}
+  // Asks the selection outline to outline each running instance whose id it holds.
+  static void UpdateAssetInstanceOutline();
 
+  // Queues what it draws with for the outline. True when it has no material, and so nothing to outline.
+  bool SelectAsset();
   // Prepares the pieces of a server instance's object.
   void UpdateInstanceRenders(int Layer, float ShakeAmplite, bool BlockEnable, float Mass,
                              float DisappearTime);

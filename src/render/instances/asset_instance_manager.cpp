@@ -23,6 +23,7 @@
 #include "render/instances/server_instance_objects.h"
 #include "render/settings/engine_render_settings.h"
 #include "render/settings/game_global_setting.h"
+#include "render/settings/object_outline.h"
 #include "render/view/camera_helper.h"
 #include "render/view/fow_manager.h"
 #include "world/streaming/sub_scene_manager.h"
@@ -338,6 +339,7 @@ void AssetInstanceManager::OnDestroy() {
   InstanceBatcher_->DestoryInstanceBatcher();
   ServerInstanceObjects::ClearServerInstanceTemplates();
   AssetInstanceInfo::ClearCachedAssetInstances();
+  ObjectOutline::ClearCachedOutlineInstances();
   BatchedGroupRender::DestoryBatchedRenders();
   ReleaseStaticSceneObjects();
   ReleaseEliminateResources();

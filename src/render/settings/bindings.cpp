@@ -2,10 +2,12 @@
 #include "engine/graphics/texture.h"
 #include "engine/lua/binder.h"
 #include "render/settings/custom_quality_manager.h"
+#include "render/settings/depth_of_field_manager.h"
 #include "render/settings/engine_render_settings.h"
 #include "render/settings/game_material_helper.h"
 #include "render/settings/quality_adapter.h"
 #include "render/settings/system_setting_helper.h"
+#include "render/settings/time_of_day_animation.h"
 
 namespace qx {
 
@@ -35,6 +37,15 @@ void RegisterRenderSettings() {
       .Static("ApplyMaterialHairColor", &Helper::ApplyMaterialHairColor)
       .Static("ApplyMaterialSkinDecal",
               [](M material, T texture) { Helper::ApplyMaterialSkinDecal(material, texture); });
+
+  lua::Class<SkyDayCycleSetting>("SkyDayCycleSetting")
+      .Static("UpdateTimeOfDayInfo", &SkyDayCycleSetting::UpdateTimeOfDayInfo)
+      .Static("ApplyTimeGo", &SkyDayCycleSetting::ApplyTimeGo);
+  lua::Class<DepthOfFieldManager>("DepthOfFieldManager")
+      .StaticProperty("Instance", [] { return Handle(&DepthOfFieldManager::Instance()); })
+      .Method("SetDepthOfField", &DepthOfFieldManager::SetDepthOfField)
+      .Method("SetImmutableDepthOfField", &DepthOfFieldManager::SetImmutableDepthOfField)
+      .Method("ClearBlur", &DepthOfFieldManager::ClearBlur);
 
   // The settings screen makes these and asks them; they hold nothing.
   lua::Class<QualityAdapter>("QualityAdapter")

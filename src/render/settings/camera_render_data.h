@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/scene/component.h"
 #include "render/settings/custom_quality_manager.h"
 
@@ -13,6 +15,14 @@ class CameraRenderData : public Component {
   bool renderShadows = true;
   bool m_fastRender = false;  // Only what it sees: no shadows, effects or reflections.
   bool m_useSkyReflection = true;
+  bool m_enableCull = true;  // Off, it draws no objects, only the sky.
+  bool m_UIOverlay = false;  // It draws an interface over others: no features, volumetric light or blur.
+  bool enableWeatherFx = true;
+  bool enableRenderFeathure = true;
+  // Copies of the depth and of the opaque picture; the pipeline's own choice when unset.
+  std::optional<bool> requiresDepthTexture, requiresOpaqueTexture;
+  bool dofCocOverride = false;
+  int dofCocResolution = 100;       // Percent.
   bool volumeLightOverride = true;  // It may draw volumetric light.
   // While it is drawn, the quality settings answer for this level.
   qx::OverrideQuality m_OverrideQuality = qx::OverrideQuality::Quality_None;

@@ -1,15 +1,19 @@
 #include "render/settings/render_pipeline.h"
 
+#include "core/game_layer.h"
 #include "engine/assets/catalogue.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/light.h"
+#include "engine/graphics/sky.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 #include "render/settings/camera_render_data.h"
 #include "render/settings/custom_quality_manager.h"
+#include "render/settings/pipeline_effects.h"
+#include "render/settings/pipeline_weather.h"
 
 namespace qx {
 
@@ -30,6 +34,13 @@ QX_TYPE(RenderPipelineAsset, DataAsset) {
   type.Field("VegetationFullShadow", &RenderPipelineAsset::VegetationFullShadow);
   type.Field("Reflection", &RenderPipelineAsset::Reflection);
   type.Field("ReflectionCullDistance", &RenderPipelineAsset::ReflectionCullDistance);
+  type.Field("ReflectionTextureScale", &RenderPipelineAsset::ReflectionTextureScale);
+  type.Field("ReflectionLayerMask", &RenderPipelineAsset::ReflectionLayerMask);
+  type.Field("GlobalWindDir", &RenderPipelineAsset::GlobalWindDir);
+  type.Field("GlobalWindAmplitude", &RenderPipelineAsset::GlobalWindAmplitude);
+  type.Field("GlobalWindSpeed", &RenderPipelineAsset::GlobalWindSpeed);
+  type.Field("GlobalWindScale", &RenderPipelineAsset::GlobalWindScale);
+  type.Field("OutlineParams", &RenderPipelineAsset::OutlineParams);
   type.Field("AddtionLightFadeDistance", &RenderPipelineAsset::AddtionLightFadeDistance);
   type.Field("TerrainInstanced", &RenderPipelineAsset::TerrainInstanced);
   type.Field("TerrainBasemapDistance", &RenderPipelineAsset::TerrainBasemapDistance);
@@ -38,6 +49,12 @@ QX_TYPE(CameraRenderData, Component) {
   type.Field("renderShadows", &CameraRenderData::renderShadows);
   type.Field("m_fastRender", &CameraRenderData::m_fastRender);
   type.Field("m_useSkyReflection", &CameraRenderData::m_useSkyReflection);
+  type.Field("m_enableCull", &CameraRenderData::m_enableCull);
+  type.Field("m_UIOverlay", &CameraRenderData::m_UIOverlay);
+  type.Field("enableWeatherFx", &CameraRenderData::enableWeatherFx);
+  type.Field("enableRenderFeathure", &CameraRenderData::enableRenderFeathure);
+  type.Field("dofCocOverride", &CameraRenderData::dofCocOverride);
+  type.Field("dofCocResolution", &CameraRenderData::dofCocResolution);
   type.Field("volumeLightOverride", &CameraRenderData::volumeLightOverride);
   type.Field("m_OverrideQuality", &CameraRenderData::m_OverrideQuality);
   type.Field("shadowOverride", &CameraRenderData::shadowOverride);
@@ -47,6 +64,8 @@ QX_TYPE(CameraRenderData, Component) {
 Handle<CameraRenderData> CameraDataHelper::SetFastCameraData(Camera& camera) {
   const Handle<CameraRenderData> data = camera.Object().GetOrAddComponent<CameraRenderData>();
   data->renderShadows = false;
+  data->requiresDepthTexture = false;
+  data->requiresOpaqueTexture = false;
   data->volumeLightOverride = false;
   data->m_fastRender = true;
   data->m_useSkyReflection = false;
@@ -108,7 +127,32 @@ void ApplyTextureQuality() {
   quality.anisotropic_filtering = textures == TextureQuality::High;
 }
 
+// The sky runs the day; the game reads its hour and its light from the settings.
+void FollowSky() {
+  const Handle<Sky> sky = Sky::Current();
+  if (!sky) return;
+  constexpr float kHoursInDay = 24;
+  Settings::DayOfTime = sky->time_of_day;
+  Settings::DayOfTimeNormalized = sky->time_of_day / kHoursInDay;
+  Settings::VolumeLightIntensity = sky->Daylight();
+}
+
 }  // namespace
+
+PipelineState PipelineState::Save() {
+  return {Quality::OverrideQuality,          Settings::MainlightShadowEnable, Settings::SoftShadowOn,
+          Settings::MainlightShadowDistance, Settings::RenderScale,           Settings::ShadowMode};
+}
+
+void PipelineState::Restore() const {
+  Quality::OverrideQuality = override_quality;
+  Settings::MainlightShadowEnable = shadow_enable;
+  Settings::SoftShadowOn = soft_shadows;
+  Settings::MainlightShadowDistance = shadow_distance;
+  Settings::MainlightShadowDistance2 = shadow_distance * shadow_distance;
+  Settings::RenderScale = render_scale;
+  Settings::ShadowMode = shadow_mode;
+}
 
 void RenderPipeline::Register() {
   static bool registered = false;
@@ -158,15 +202,32 @@ void RenderPipeline::BeginFrame() {
   Settings::AddtionLightFadeDistance = asset.AddtionLightFadeDistance;
   Settings::TerrainInstanced = asset.TerrainInstanced;
   Settings::TerrainBasemapDistance = asset.TerrainBasemapDistance;
+  FollowSky();
+  PipelineWeather::UpdateGlobalWind(asset, Time::Delta());
+  PipelineWeather::UpdateGizmos();
+  PipelineEffects::BeginFrame();
 }
 
 void RenderPipeline::BeginCamera(Camera& camera) {
   Quality::LoadQualityManager();
   const Handle<CameraRenderData> data = camera.Object().GetComponent<CameraRenderData>();
   Quality::OverrideQuality = data ? data->m_OverrideQuality : OverrideQuality::Quality_None;
-  ApplyQuality(camera, data ? &*data : nullptr);
+  const CameraRenderData* camera_data = data ? &*data : nullptr;
+  ApplyQuality(camera, camera_data);
+  PipelineWeather::PrepareCamera(camera_data);
+  PipelineWeather::SetSurfaceKeywords(camera_data);
+  // Cameras drawn cheaply have no effects or post-processing, so they leave the frame's weather alone.
+  if (camera_data && (camera_data->m_fastRender || camera_data->m_UIOverlay)) return;
+  const bool game_camera = camera.Object().Layer() == GameLayer::LAYER_POSTPROCESSING;
+  PipelineEffects::BeginCamera(camera, game_camera);
+  PipelineWeather::DoWeatherFx(camera_data);
+  if (game_camera) PipelineWeather::DrawRainDome(camera);
+  PipelineWeather::DoDynamicBlur();
 }
 
-void RenderPipeline::EndCamera(Camera&) { Quality::OverrideQuality = OverrideQuality::Quality_None; }
+void RenderPipeline::EndCamera(Camera& camera) {
+  Quality::OverrideQuality = OverrideQuality::Quality_None;
+  PipelineEffects::EndCamera(camera);
+}
 
 }  // namespace qx

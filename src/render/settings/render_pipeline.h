@@ -3,6 +3,8 @@
 #include <array>
 
 #include "engine/assets/asset.h"
+#include "engine/math/vector.h"
+#include "render/settings/custom_quality_manager.h"
 #include "render/settings/engine_render_settings.h"
 
 namespace qx {
@@ -20,9 +22,25 @@ class RenderPipelineAsset : public DataAsset {
   bool VegetationFullShadow = false;
   ReflectionQuality Reflection = ReflectionQuality::Skybox_Camera;
   float ReflectionCullDistance = 0;
+  float ReflectionTextureScale = 0.5f;  // Of the camera's picture; smaller is cheaper and blurrier.
+  int32_t ReflectionLayerMask = -1;     // What the mirror camera draws at All_Camera.
+  // The wind: degrees about the up axis, and factors of the shaders' sway.
+  float GlobalWindDir = 45, GlobalWindAmplitude = 1, GlobalWindSpeed = 1, GlobalWindScale = 1;
+  Vector2 OutlineParams{1, 0};  // Pixels of the outline, and more for each unit of render scale.
   float AddtionLightFadeDistance = 0;
   bool TerrainInstanced = false;
   float TerrainBasemapDistance = 0;
+};
+
+// What preparing a camera publishes, for one who draws another camera inside a camera's hooks.
+struct PipelineState {
+  static PipelineState Save();
+  void Restore() const;
+
+  OverrideQuality override_quality;
+  bool shadow_enable, soft_shadows;
+  float shadow_distance, render_scale;
+  ShadowCascadesOption shadow_mode;
 };
 
 // The game's part of drawing: before each camera it turns the quality settings and the pipeline asset into

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "render/settings/engine_render_settings.h"
 #include "render/settings/game_global_setting.h"
+#include "render/settings/reflection_render.h"
 #include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
@@ -36,8 +37,10 @@ Handle<Camera> CameraHelper::GameCamera() {
   if (sGameCamera) return sGameCamera;
   for (Camera* camera : Camera::All()) {
     const SceneObject& object = camera->Object();
-    if (object.Layer() == GameLayer::LAYER_POSTPROCESSING && object.Tag() == GameTag::MAIN_CAMERA)
-      return sGameCamera = camera;
+    if (object.Layer() != GameLayer::LAYER_POSTPROCESSING || object.Tag() != GameTag::MAIN_CAMERA) continue;
+    // The game camera shows the water, so it carries the reflection.
+    if (!object.GetComponent<ReflectionRender>()) camera->Object().AddComponent<ReflectionRender>();
+    return sGameCamera = camera;
   }
   return nullptr;
 }

@@ -68,6 +68,11 @@ GpuMesh& BindMesh(const Mesh& mesh) {
 
 enum class Per { Vertex, Instance };
 
+bool& Mirrored() {
+  static bool mirrored = false;
+  return mirrored;
+}
+
 void SetModelMatrices(std::span<const Matrix4> matrices, Per per) {
   static const Object& buffer = *new Object(Object::Kind::Buffer);
   if (matrices.size() > 1) Fill(GL_ARRAY_BUFFER, buffer, matrices);
@@ -84,7 +89,7 @@ void SetModelMatrices(std::span<const Matrix4> matrices, Per per) {
     }
   }
   // A mirrored object's triangles run the other way round.
-  glFrontFace(glm::determinant(glm::mat3(matrices[0])) < 0 ? GL_CCW : GL_CW);
+  glFrontFace((glm::determinant(glm::mat3(matrices[0])) < 0) != Mirrored() ? GL_CCW : GL_CW);
 }
 
 void Switch(GLenum feature, bool on) { on ? glEnable(feature) : glDisable(feature); }
@@ -162,5 +167,7 @@ void Submit(const Draw& draw, int pass, const ShaderInputs* forced) {
   SetModelMatrices(draw.matrices, Per::Instance);
   DrawTriangles(part, draw.matrices.size());
 }
+
+void SetMirrored(bool mirrored) { Mirrored() = mirrored; }
 
 }  // namespace qx::gl

@@ -54,6 +54,8 @@ struct CameraUniforms {
   Vector4 ambient_equator;
 };
 void SetCamera(const CameraUniforms& uniforms);
+// For a mirrored view, whose triangles all run the other way round.
+void SetMirrored(bool mirrored);
 
 // Where a draw's values come from, the strongest first.
 class Inputs {

@@ -131,6 +131,7 @@ void Painter::Paint(Camera& camera, const Culler& culled, const RenderTexture& t
 
   gl::BindTarget(target);
   gl::SetCamera(uniforms);
+  gl::SetMirrored(camera.IsMirrored());
   const bool has_sky = camera.clear == ClearMode::Sky;
   if (has_sky) gl::Clear(Environment::Current().horizon, true);
   if (camera.clear == ClearMode::Color) gl::Clear(camera.background, true);
@@ -142,6 +143,7 @@ void Painter::Paint(Camera& camera, const Culler& culled, const RenderTexture& t
   for (const Item& item : std::span(items_.begin(), transparent)) PaintItem(item, culled.setup);
   if (has_sky && !camera.orthographic) PaintSkyDome();
   for (const Item& item : std::span(transparent, items_.end())) PaintItem(item, culled.setup);
+  gl::SetMirrored(false);
 }
 
 void Painter::PaintShadowMap(const Culler& culled, gl::CameraUniforms uniforms) {

@@ -1,0 +1,97 @@
+#include "render/settings/pipeline_effects.h"
+
+#include "core/game_layer.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/renderer.h"
+#include "engine/scene/scene_object.h"
+#include "render/settings/engine_render_settings.h"
+#include "render/settings/object_outline.h"
+#include "render/settings/render_pipeline.h"
+
+namespace qx {
+namespace {
+
+constexpr PropertyId kOutlineOffset = "_OutlineOffset", kOutlineKeyword = "_OUTLINE";
+constexpr PropertyId kReflectionSkyFlip = "_ReflectionSkyFilp";
+constexpr float kOutlineWidthScale = 1.5f;
+
+int outlines_drawn = 0;
+
+const Ref<Material>& OutlineMaterial() {
+  static auto& material = *new Ref<Material>(MakeAsset<Material>(Shader::BuiltIn("outline")));
+  return material;
+}
+
+// Only the game camera draws this layer, so only it shows the outline.
+constexpr InstanceOptions kOutlineOptions{
+    .shadows = ShadowCasting::Off, .receive_shadows = false, .layer = GameLayer::LAYER_POSTPROCESSING};
+
+void DrawOutline(const ObjectOutlineStats& record) {
+  if (!record.OutlineMaterial) return;
+  if (record.OutlineRender) {
+    const auto* renderer = dynamic_cast<const MeshRenderer*>(&*record.OutlineRender);
+    if (!renderer || !renderer->mesh) return;
+    const Matrix4 matrices[] = {renderer->Object().LocalToWorld()};
+    Graphics::DrawInstanced(renderer->mesh, OutlineMaterial(), matrices, kOutlineOptions);
+    ++outlines_drawn;
+  } else if (record.OutlineMesh) {
+    const Matrix4 matrices[] = {record.OutlineRTS};
+    for (int sub_mesh = 0; sub_mesh < record.OutlineMesh->SubMeshCount(); ++sub_mesh) {
+      InstanceOptions options = kOutlineOptions;
+      options.sub_mesh = sub_mesh;
+      Graphics::DrawInstanced(record.OutlineMesh, OutlineMaterial(), matrices, options);
+    }
+    ++outlines_drawn;
+  }
+}
+
+// Water is drawn once its reflection is ready, and never into the reflection itself.
+void DrawWater(const RenderVisibleInfo& info) {
+  const auto* renderer = info.Render ? dynamic_cast<const MeshRenderer*>(&*info.Render) : nullptr;
+  if (!renderer || !renderer->mesh || !info.Visible || !renderer->Object().IsActiveInHierarchy()) return;
+  const Matrix4 matrices[] = {renderer->Object().LocalToWorld()};
+  for (int sub_mesh = 0; sub_mesh < renderer->mesh->SubMeshCount(); ++sub_mesh) {
+    const Ref<Material>& material =
+        renderer->materials.empty()
+            ? nullptr
+            : renderer->materials[std::min<size_t>(sub_mesh, renderer->materials.size() - 1)];
+    if (!material) continue;
+    Graphics::DrawInstanced(renderer->mesh, material, matrices,
+                            {.block = &renderer->properties,
+                             .shadows = ShadowCasting::Off,
+                             .receive_shadows = renderer->receive_shadows,
+                             .layer = renderer->Object().Layer(),
+                             .sub_mesh = sub_mesh});
+  }
+}
+
+}  // namespace
+
+void PipelineEffects::BeginFrame() {
+  outlines_drawn = 0;
+  std::vector<ObjectOutlineStats>& queue = GameOutlineObjects();
+  for (const ObjectOutlineStats& record : queue) DrawOutline(record);
+  queue.clear();
+  for (const RenderVisibleInfo& info : EngineRenderSettings::ReflectionPassAddtionRenders) DrawWater(info);
+}
+
+void PipelineEffects::BeginCamera(Camera& camera, bool game_camera) {
+  ShaderGlobals().SetKeyword(kOutlineKeyword, false);
+  ShaderGlobals().SetFloat(
+      kReflectionSkyFlip,
+      RenderPipeline::Asset().Reflection == ReflectionQuality::Skybox_SkyPass ? 1.0f : 0.0f);
+  if (!game_camera || outlines_drawn == 0) return;
+  const Vector2 params = RenderPipeline::Asset().OutlineParams;
+  const float pixels = params.x + params.y * EngineRenderSettings::RenderScale;
+  const float metres_per_pixel =
+      camera.ViewHeightAt(1) / static_cast<float>(std::max(1, camera.PixelSize().y));
+  ShaderGlobals().SetVector(kOutlineOffset, {kOutlineWidthScale * pixels, 1, metres_per_pixel, 0});
+  ShaderGlobals().SetKeyword(kOutlineKeyword, true);
+}
+
+void PipelineEffects::EndCamera(Camera&) {}
+
+int PipelineEffects::OutlinesDrawn() { return outlines_drawn; }
+
+}  // namespace qx

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace qx {
+
+class Camera;
+
+// The outline of what is selected and the water, which the pipeline draws for the game.
+struct PipelineEffects {
+  // Hands the frame's outline queue and the listed water renderers to the engine, and empties the queue.
+  static void BeginFrame();
+  // The outline's width for this camera, and the sky-only reflection's switch.
+  static void BeginCamera(Camera& camera, bool game_camera);
+  static void EndCamera(Camera& camera);
+  // How many outlines the frame handed over.
+  static int OutlinesDrawn();
+};
+
+}  // namespace qx

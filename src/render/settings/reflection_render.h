@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/graphics/running.h"
+#include "engine/graphics/texture.h"
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+#include "render/settings/engine_render_settings.h"
+
+namespace qx {
+
+class Camera;
+class CameraRenderData;
+
+// What the mirror render changes of the engine, and puts back.
+struct PlanarReflectionSettings {
+  void Set();
+  void Restore() const;
+  bool _fog = false;
+  int _maxLod = 0;
+  float _lodBias = 1;
+};
+
+// The planar reflection of the water: a hidden mirror camera draws the world mirrored at a level plane into
+// "_PlanarReflectionTexture" at the start of each camera that shows water. All of them share the one mirror
+// camera and its texture.
+class ReflectionRender : public Component, public Running<ReflectionRender> {
+ public:
+  static constexpr int LAYER_WATER = 4, LAYER_TREEAIN = 9, LAYER_REFLECTION = 13, LAYER_POSTPROCESS = 8;
+  static constexpr std::string_view reflectionCameraName = "Reflection Camera";
+
+  using PlanarReflectionSettingData = PlanarReflectionSettings;
+
+  static Handle<Camera> GetReflectionCamera() { return m_ReflectionCamera; }
+  static const Ref<RenderTexture>& GetReflectionTexture() { return m_ReflectionTexture; }
+  // Hooked to the beginning of every camera.
+  static void ExecutePlanarReflections(Camera& camera);
+
+  void OnEnable() override;
+  void OnDisable() override { ReleaseReflection(); }
+
+  float m_ClipPlaneOffset = 0.07f;  // Metres below the water, so that the waterline is not mirrored.
+  Vector3 reflectionPos{0, 0, 0};   // A point of the water's plane.
+  Vector2Int m_TextureSize{256, 128};
+  Vector2Int m_OldReflectionTextureSize{0, 0};
+  ReflectionQuality reflectionQuality = ReflectionQuality::Diabled;
+
+ private:
+  void ReleaseReflection();
+  void RenderFor(Camera& camera);
+  void UpdateReflectionCamera(Camera& camera);
+
+  static inline Handle<Camera> m_ReflectionCamera;
+  static inline Handle<CameraRenderData> m_ReflectionCameraData;
+  static inline Ref<RenderTexture> m_ReflectionTexture;
+  static inline PlanarReflectionSettingData data;
+};
+
+// Keeps a camera's clear colour transparent.
+class CameraTransparent : public Component {
+ public:
+  void OnEnable() override { Apply(); }
+  void OnDisable() override { Apply(); }
+  void Update() override { Apply(); }
+
+  Handle<Camera> cachedCamera;
+
+ private:
+  void Apply();
+};
+
+// A camera that draws 3D things for the interface, with a fixed cheap profile.
+class UIRender : public Component {
+ public:
+  static constexpr int UI_LAYER = 5;
+
+  void OnEnable() override;
+  void Update() override;
+
+  int clearFlag = 4;  // Clear nothing.
+  int32_t cullingLayer = 1 << UI_LAYER;
+  Handle<Camera> cachedCamera;
+  Handle<CameraRenderData> addtionalCameraData;
+};
+
+}  // namespace qx
