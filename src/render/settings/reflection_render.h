@@ -38,8 +38,10 @@ class ReflectionRender : public Component, public Running<ReflectionRender> {
   void OnEnable() override;
   void OnDisable() override { ReleaseReflection(); }
 
-  float m_ClipPlaneOffset = 0.07f;  // Metres below the water, so that the waterline is not mirrored.
-  Vector3 reflectionPos{0, 0, 0};   // A point of the water's plane.
+  // Metres between the water and the plane that mirrors, so that the waterline's own geometry is not
+  // mirrored into the reflection.
+  float m_ClipPlaneOffset = 0.07f;
+  Vector3 reflectionPos{0, 0, 0};  // A point of the water's plane.
   Vector2Int m_TextureSize{256, 128};
   Vector2Int m_OldReflectionTextureSize{0, 0};
   ReflectionQuality reflectionQuality = ReflectionQuality::Diabled;

@@ -1,0 +1,210 @@
+#include "core/game_layer.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/renderer.h"
+#include "engine/scene/scene_object.h"
+#include "render/settings/camera_render_data.h"
+#include "render/settings/depth_of_field_manager.h"
+#include "render/settings/engine_render_settings.h"
+#include "render/settings/object_outline.h"
+#include "render/settings/pipeline_weather.h"
+#include "render/settings/reflection_render.h"
+#include "render/settings/render_pipeline.h"
+#include "render/settings/water_render_visible.h"
+#include "render/settings/weather_zone.h"
+#include "render/view/camera_helper.h"
+#include "tests/support/engine_test.h"
+#include "world/streaming/sub_scene_manager.h"
+
+namespace qx {
+namespace {
+
+using Settings = EngineRenderSettings;
+
+class RenderEffects : public EngineTest {
+ protected:
+  static RenderPipelineAsset& Asset() { return const_cast<RenderPipelineAsset&>(RenderPipeline::Asset()); }
+
+  static Camera& GameCamera() {
+    SceneObject& object = SceneObject::Create("Main Camera");
+    object.SetLayer(GameLayer::LAYER_POSTPROCESSING);
+    object.SetTag(GameTag::MAIN_CAMERA);
+    Camera& camera = object.AddComponent<Camera>();
+    camera.target = MakeAsset<RenderTexture>(TargetSpec{.width = 64, .height = 32});
+    return camera;
+  }
+
+  // The blur that the pipeline was last told of: on, strength, grey and mask.
+  static std::tuple<bool, float, float, float> Blur() {
+    return {Settings::OverrideDynamicBlur, Settings::OverrideDynamicBlurIntensity,
+            Settings::OverrideDynamicBlurGray, Settings::OverrideDynamicBlurMaskIntensity};
+  }
+};
+
+TEST_F(RenderEffects, OutlinesQueueOnlyWhatIsSeenAndInstanceIdsCountOnce) {
+  GameCamera();
+  MeshRenderer& seen = MeshRenderer::Create(Mesh::Of(Primitive::Cube));
+  seen.Object().SetPosition({0, 0, 10});
+  seen.Object().AddComponent<ObjectOutline>();
+  MeshRenderer& behind = MeshRenderer::Create(Mesh::Of(Primitive::Cube));
+  behind.Object().SetPosition({0, 0, -10});
+  auto& hidden = behind.Object().AddComponent<ObjectOutline>();
+  Step(2);
+  GameOutlineObjects().clear();
+  seen.Object().GetComponent<ObjectOutline>()->LateUpdate();
+  hidden.LateUpdate();
+  ASSERT_EQ(GameOutlineObjects().size(), 1u);
+  EXPECT_EQ(GameOutlineObjects()[0].OutlineRender.Get(), &seen);
+
+  ObjectOutline::RegigstOutlineByInstanceInfoID(7);
+  ObjectOutline::RegigstOutlineByInstanceInfoID(7);
+  ObjectOutline::UnregistOutlineByInstanceInfoID(7);
+  EXPECT_TRUE(ObjectOutline::OutlinedInstanceIDs().empty());
+}
+
+TEST_F(RenderEffects, APassingBlurEasesToItsTargetWritesItOnceAndAClearStopsItAtOnce) {
+  DepthOfFieldManager& blur = DepthOfFieldManager::Instance();
+  blur.SetDepthOfField(true, 0, 1, 10);
+  Step(20, 1.0 / 60);
+  EXPECT_TRUE(blur.mIsUpdate);
+  Step(20, 1.0 / 60);
+  EXPECT_FALSE(blur.mIsUpdate);
+  EXPECT_EQ(Blur(), std::tuple(true, 1.0f, 0.0f, 0.0f));
+
+  blur.SetImmutableDepthOfField(true, 0.5f, 0.3f, 0.2f, 5);
+  blur.SetDepthOfField(false, 1, 0, 10);
+  Step(1, 1.0 / 60);
+  // The lasting blur is back at once, and the strength eases towards it from 1.
+  EXPECT_EQ(blur.mIntensity, 0.5f);
+  EXPECT_EQ(blur.mSpeed, 5);
+  EXPECT_TRUE(Settings::OverrideDynamicBlur);
+  EXPECT_LT(Settings::OverrideDynamicBlurIntensity, 1);
+
+  RunScript("DepthOfFieldManager.Instance:ClearBlur()");
+  Step(5, 1.0 / 60);
+  EXPECT_EQ(Blur(), std::tuple(false, 0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(RenderEffects, WaterIsListedOnceForTheReflectionPassAndOnlyWithAMaterial) {
+  MeshRenderer& bare = MeshRenderer::Create(Mesh::Of(Primitive::Plane));
+  bare.Object().AddComponent<WaterRenderVisible>();
+  EXPECT_TRUE(bare.IsEnabled());
+  EXPECT_TRUE(Settings::ReflectionPassAddtionRenders.empty());
+
+  MeshRenderer& sea = MeshRenderer::Create(Mesh::Of(Primitive::Plane), Material::Default());
+  auto& water = sea.Object().AddComponent<WaterRenderVisible>();
+  water.ResetVisible();
+  EXPECT_FALSE(sea.IsEnabled());
+  ASSERT_EQ(Settings::ReflectionPassAddtionRenders.size(), 1u);
+  water.SetEnabled(false);
+  EXPECT_TRUE(Settings::ReflectionPassAddtionRenders.empty());
+
+  auto& offset = sea.Object().AddComponent<WaterRenderOffset>();
+  sea.Object().SetPosition({10, 0, 10});
+  Step();
+  SubSceneManager::DynamicWorldCenter = {4, 0, 6};
+  Step();
+  EXPECT_THAT(sea.Object().Position(), IsNear(Vector3(6, 0, 4)));
+  EXPECT_THAT(offset.WorldPosition, IsNear(Vector3(10, 0, 10)));
+}
+
+TEST_F(RenderEffects, TheWeatherOfACameraFollowsItsSwitchAndTheSkysWeather) {
+  Settings::UpdateGlobalWeather(0.6f, 0.5f, kWhite, 0.2f);
+  CameraRenderData off;
+  off.enableWeatherFx = false;
+  PipelineWeather::DoWeatherFx(&off);
+  EXPECT_EQ(std::tuple(Settings::WeatherRainIntensity, Settings::WeatherFxRainWetness,
+                       Settings::WeatherInvSnowness),
+            std::tuple(0.0f, 0.0f, 1.0f));
+  PipelineWeather::DoWeatherFx(nullptr);
+  EXPECT_EQ(std::tuple(Settings::WeatherRainIntensity, Settings::WeatherFxRainWetness),
+            std::tuple(0.6f, 0.5f));
+  EXPECT_NEAR(Settings::WeatherInvSnowness, 0.8f, 1e-6f);
+
+  Settings::WeatherFxRainWetPorosity = 0;
+  PipelineWeather::PrepareCamera(nullptr);
+  EXPECT_NEAR(ShaderGlobals().GetVector("_GlobalWeatherParam").y, 1000, 0.01f);
+}
+
+TEST_F(RenderEffects, RainLeansWithTheWindWhichComesFromTheAssetUntilTheSkyPushesIts) {
+  Asset().GlobalWindDir = 0;
+  Asset().GlobalWindSpeed = 2;
+  PipelineWeather::UpdateGlobalWind(Asset(), 0.5f);
+  EXPECT_THAT(Settings::GlobalWindDir, IsNear(kForward));
+  EXPECT_EQ(PipelineWeather::WindPhase, 1);
+
+  Settings::UpdateGlobalWind(90, 1, 10, 1);
+  PipelineWeather::UpdateGlobalWind(Asset(), 0.5f);
+  EXPECT_THAT(Settings::GlobalWindDir, IsNear(kRight));
+  EXPECT_EQ(Settings::GlobalWindSpeed, 10);
+  Settings::WeatherFxMaxWindSpeed = 10;
+  EXPECT_THAT(PipelineWeather::RainDirection(), IsNear(Normalized(Vector3(-1, 1, 0))));
+  Settings::GlobalWindSpeed = 0;
+  EXPECT_THAT(PipelineWeather::RainDirection(), IsNear(kUp));
+}
+
+TEST_F(RenderEffects, ScreenBlurAndTheBuildingMarkerTakeTheirValuesFromTheSettings) {
+  Settings::ApplyGlobalDof(true, 0.0005f, 1, 1);
+  EXPECT_THAT(PipelineWeather::DynamicBlurValues(), IsNear(kZero));
+  Settings::ApplyGlobalDof(true, 0.5f, 0.25f, 0);
+  EXPECT_THAT(PipelineWeather::DynamicBlurValues(), IsNear(Vector3(0.5f, 0.25f, 0)));
+  EXPECT_EQ(PipelineWeather::BlurTextureSize({1280, 722}), Vector2Int(960, 540));
+
+  Settings::GlobalGizmosRadius = {15, 17.5f};
+  PipelineWeather::UpdateGizmos();
+  EXPECT_THAT(ShaderGlobals().GetVector("_GlobalGizmosRadius"),
+              IsNear(Vector4(225, 17.5f, 0.0064f, 0), 1e-5f));
+}
+
+TEST_F(RenderEffects, TheGameCameraGetsAMirrorCameraOnlyAtQualitiesThatUseOne) {
+  RenderPipeline::Register();
+  Asset().Reflection = ReflectionQuality::Diabled;
+  Camera& camera = GameCamera();
+  ASSERT_TRUE(CameraHelper::GameCamera());
+  Step(2);
+  EXPECT_FALSE(ReflectionRender::GetReflectionCamera());
+
+  Asset().Reflection = ReflectionQuality::Skybox_Camera;
+  Step();
+  const Handle<Camera> mirror = ReflectionRender::GetReflectionCamera();
+  ASSERT_TRUE(mirror);
+  EXPECT_EQ(mirror->culling_mask, 0);
+  EXPECT_FALSE(ReflectionRender::GetReflectionTexture()->Spec().depth_buffer);
+  EXPECT_EQ(camera.culling_mask & (1 << 13), 0);
+  const Ref<RenderTexture> texture = ReflectionRender::GetReflectionTexture();
+  Step();
+  EXPECT_EQ(ReflectionRender::GetReflectionTexture(), texture);
+
+  Asset().Reflection = ReflectionQuality::All_Camera;
+  camera.target = MakeAsset<RenderTexture>(TargetSpec{.width = 128, .height = 64});
+  Step();
+  EXPECT_NE(ReflectionRender::GetReflectionTexture(), texture);
+  EXPECT_TRUE(ReflectionRender::GetReflectionTexture()->Spec().depth_buffer);
+  // A view mirrored at the water, raised by the clip offset, sees what stands above it from below.
+  EXPECT_THAT(MultiplyPoint(mirror->WorldToCamera(), {0, 1, 5}),
+              IsNear(MultiplyPoint(camera.WorldToCamera(), {0, -0.86f, 5})));
+
+  camera.Object().GetComponent<ReflectionRender>()->SetEnabled(false);
+  EXPECT_FALSE(ReflectionRender::GetReflectionCamera());
+  camera.Object().GetComponent<ReflectionRender>()->SetEnabled(true);
+  Step();
+  EXPECT_TRUE(ReflectionRender::GetReflectionCamera());
+}
+
+TEST_F(RenderEffects, AnInterfaceCameraIsDrawnCheaplyAndCastsNoReflection) {
+  RenderPipeline::Register();
+  Asset().Reflection = ReflectionQuality::All_Camera;
+  Camera& camera = SceneObject::Create("Interface").AddComponent<Camera>();
+  camera.target = MakeAsset<RenderTexture>(TargetSpec{.width = 16, .height = 16});
+  camera.Object().AddComponent<ReflectionRender>();
+  auto& ui = camera.Object().AddComponent<UIRender>();
+  ui.addtionalCameraData->m_fastRender = false;
+  Step(2);
+  EXPECT_TRUE(ui.addtionalCameraData->m_fastRender);
+  EXPECT_EQ(camera.culling_mask, 1 << UIRender::UI_LAYER);
+  EXPECT_EQ(camera.clear, ClearMode::Nothing);
+  EXPECT_FALSE(ReflectionRender::GetReflectionCamera());
+}
+
+}  // namespace
+}  // namespace qx
