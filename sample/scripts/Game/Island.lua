@@ -13,6 +13,7 @@ local LoadingScreen = require("UI.LoadingScreen")
 local Session = require("Network.Session")
 local UnitLabels = require("UI.UnitLabels")
 local Units = require("Unit.Units")
+local Weather = require("Game.Weather")
 local events = require("Arena.UnitEventProxy")
 
 local Island = {}
@@ -68,6 +69,7 @@ local function Populate(player, onReady, onExit)
   table.insert(visit, Fog.Watch(Session, unit))
   table.insert(visit, Construction.Watch())  -- Before the bases, whose pieces need its templates.
   table.insert(visit, Bases.Watch())
+  table.insert(visit, Weather.Watch())
   table.insert(visit, events.jumpKey:Connect(function() UnitCommonInterface.Jump(player.roleId) end))
   table.insert(visit, events.useKey:Connect(function()
     if InteractionPrompt.Use() then return end

@@ -10,6 +10,7 @@ local InteractionPrompt = {}
 local chosen         -- The record on show, while there is one.
 local opened = setmetatable({}, {__mode = "k"})  -- Doors that stand open, by their moving part, and open chests.
 local refresh        -- Writes the prompt anew.
+local outlined       -- The outline around the thing on show.
 
 -- Detection types of TableData.WorldUnitClientInteractiveShow, and the effect type under which the host reports
 -- the nearest of them.
@@ -37,6 +38,20 @@ end
 local function ChestOf(record)
   local unit = record.InteractiveType == 0 and UnitManager.Instance:GetUnit(record.UnitGuid)
   return unit and unit.GetUnitComponent and unit:GetUnitComponent(WorldUnitComponentType.Box)
+end
+
+-- What shows the thing that the record names: a door's moving part, or else the record's own object.
+local function OutlineOf(record)
+  local door = DoorOf(record)
+  local object = door and door.object or record.MonitorDataObj
+  if not IsAlive(object) then return nil end
+  return object:GetComponent(ObjectOutline) or object:AddComponent(ObjectOutline)
+end
+
+local function Outline(record)
+  if outlined and IsAlive(outlined) then outlined.enabled = false end
+  outlined = record and OutlineOf(record)
+  if outlined then outlined.enabled = true end
 end
 
 local function NameOf(record)
@@ -73,6 +88,7 @@ function InteractionPrompt.Watch(panel)
     monitor.selected:Connect(function(effect, records)
       if effect ~= NEAREST or records.Count == 0 then return end
       chosen = records[records.Count - 1]
+      Outline(chosen)
       local name = refresh()
       if name then LuaLog.Info("Could use " .. name .. " (" .. chosen.InteractiveMonitorDataGuid .. ")") end
     end),
@@ -81,12 +97,14 @@ function InteractionPrompt.Watch(panel)
       for i = 0, records.Count - 1 do
         if records[i].InteractiveMonitorDataGuid == chosen.InteractiveMonitorDataGuid then chosen = nil end
       end
+      if not chosen then Outline(nil) end
       refresh()
     end),
   }
   return function()
     for _, disconnect in ipairs(disconnects) do disconnect() end
     LuaInteractiveMonitor.Destroy()
+    Outline(nil)
     chosen, refresh = nil, nil
   end
 end

@@ -5,9 +5,11 @@
 #include "render/settings/depth_of_field_manager.h"
 #include "render/settings/engine_render_settings.h"
 #include "render/settings/game_material_helper.h"
+#include "render/settings/object_outline.h"
 #include "render/settings/quality_adapter.h"
 #include "render/settings/system_setting_helper.h"
 #include "render/settings/time_of_day_animation.h"
+#include "render/settings/weather_zone.h"
 
 namespace qx {
 
@@ -41,6 +43,12 @@ void RegisterRenderSettings() {
   lua::Class<SkyDayCycleSetting>("SkyDayCycleSetting")
       .Static("UpdateTimeOfDayInfo", &SkyDayCycleSetting::UpdateTimeOfDayInfo)
       .Static("ApplyTimeGo", &SkyDayCycleSetting::ApplyTimeGo);
+  // Their stored fields need no lines.
+  lua::Class<ObjectOutline, Component>("ObjectOutline")
+      .Static("RegigstOutlineByInstanceInfoID", &ObjectOutline::RegigstOutlineByInstanceInfoID)
+      .Static("UnregistOutlineByInstanceInfoID", &ObjectOutline::UnregistOutlineByInstanceInfoID);
+  lua::Class<WeatherFx, Component>("WeatherFx");
+  lua::Class<DynamicBlur, Component>("DynamicBlur");
   lua::Class<DepthOfFieldManager>("DepthOfFieldManager")
       .StaticProperty("Instance", [] { return Handle(&DepthOfFieldManager::Instance()); })
       .Method("SetDepthOfField", &DepthOfFieldManager::SetDepthOfField)
