@@ -21,9 +21,13 @@ function Weather.Watch()
   SkyDayCycleSetting.ApplyTimeGo()
   local object = SceneObject.New("Weather")
   local fx = object:AddComponent(WeatherFx)
+  -- The fields are written only as the shower changes.
+  local sky = Sky.current
+  local last = 0
   local disconnect = frames.tick:Connect(function()
-    local sky = Sky.current
-    local shower = sky and ShowerAt(sky.timeOfDay) or 0
+    local shower = sky and IsAlive(sky) and ShowerAt(sky.timeOfDay) or 0
+    if shower == last then return end
+    last = shower
     fx.rainIntensity = RAIN * shower
     fx.wetnessIntensity = WETNESS * math.min(1, shower * 2)
   end)
