@@ -56,9 +56,18 @@ void MeshData::Validate() const {
   check_length(uvs, "texture coordinates");
   check_length(colors, "colours");
   check_length(bone_weights, "bone weights");
+  check_length(tangents, "tangents");
+  const auto check_frame = [&](const BlendShape& shape, const auto& frame, float& below) {
+    check_length(frame.positions, "blend shape offsets");
+    check_length(frame.normals, "blend shape normals");
+    check_length(frame.tangents, "blend shape tangents");
+    if (!(frame.weight > below)) throw Error("the frames of blend shape {} do not rise from 0", shape.name);
+    below = frame.weight;
+  };
   for (const BlendShape& shape : blend_shapes) {
-    check_length(shape.positions, "blend shape offsets");
-    check_length(shape.normals, "blend shape normals");
+    float below = 0;
+    for (const BlendShapeFrame& frame : shape.lower_frames) check_frame(shape, frame, below);
+    check_frame(shape, shape, below);
   }
   if (indices.size() % 3 != 0) throw Error("a mesh's indices do not make whole triangles");
   for (const uint32_t index : indices) {
@@ -75,7 +84,51 @@ void MeshData::Validate() const {
 
 void MeshData::Clear() {
   [](auto&... lists) { (lists.clear(), ...); }(positions, normals, uvs, colors, indices, sub_meshes,
-                                               bone_weights, bind_poses, blend_shapes);
+                                               bone_weights, bind_poses, blend_shapes, tangents);
+}
+
+BlendShapeFrame BlendShape::Frame(int index) const {
+  if (index < 0 || index >= FrameCount()) throw Error("blend shape {} has no frame {}", name, index);
+  if (static_cast<size_t>(index) < lower_frames.size()) return lower_frames[static_cast<size_t>(index)];
+  return {weight, positions, normals, tangents};
+}
+
+void BlendShape::ForEachShare(float at_weight, ShareCall add) const {
+  if (lower_frames.empty() || at_weight >= weight) return add(positions, normals, at_weight / weight);
+  const BlendShapeFrame& lowest = lower_frames.front();
+  if (at_weight <= lowest.weight) return add(lowest.positions, lowest.normals, at_weight / lowest.weight);
+  for (size_t k = 0; k < lower_frames.size(); ++k) {
+    const BlendShapeFrame& below = lower_frames[k];
+    const bool top = k + 1 == lower_frames.size();
+    const float above_weight = top ? weight : lower_frames[k + 1].weight;
+    if (at_weight > above_weight) continue;
+    const float t = (at_weight - below.weight) / (above_weight - below.weight);
+    add(below.positions, below.normals, 1 - t);
+    if (top) return add(positions, normals, t);
+    return add(lower_frames[k + 1].positions, lower_frames[k + 1].normals, t);
+  }
+}
+
+void MeshData::AddBlendShapeFrame(std::string_view name, BlendShapeFrame frame) {
+  const auto found = std::ranges::find(blend_shapes, name, &BlendShape::name);
+  if (found == blend_shapes.end()) {
+    blend_shapes.push_back({std::string(name),
+                            std::move(frame.positions),
+                            std::move(frame.normals),
+                            std::move(frame.tangents),
+                            frame.weight,
+                            {}});
+    return;
+  }
+  if (!(frame.weight > found->weight))
+    throw Error("a frame of blend shape {} at weight {} lies below one at {}", name, frame.weight,
+                found->weight);
+  found->lower_frames.push_back(
+      {found->weight, std::move(found->positions), std::move(found->normals), std::move(found->tangents)});
+  found->positions = std::move(frame.positions);
+  found->normals = std::move(frame.normals);
+  found->tangents = std::move(frame.tangents);
+  found->weight = frame.weight;
 }
 
 void MeshData::RecalculateNormals() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/asset.h"
+#include "engine/base/function_ref.h"
 #include "engine/graphics/gpu_copy.h"
 #include "engine/math/geometry.h"
 
@@ -17,10 +18,31 @@ struct BoneWeights {
   Vector4 weights{1, 0, 0, 0};
 };
 
-// Offsets for every vertex at full weight. Those of the normals may be missing.
+// Offsets for every vertex, which apply in full at one weight of their shape.
+struct BlendShapeFrame {
+  float weight = 100;
+  std::vector<Vector3> positions, normals, tangents;
+};
+
+// Offsets for every vertex at full weight. Those of the normals and tangents may be missing. Below full
+// weight a shape may have further frames, which drawing blends between; shapes loaded from files have none.
 struct BlendShape {
   std::string name;
   std::vector<Vector3> positions, normals;
+  std::vector<Vector3> tangents;  // Of the tangents' directions; their handedness does not change.
+  float weight = 100;             // At which the offsets above apply in full.
+  std::vector<BlendShapeFrame> lower_frames;  // By rising weight, all below `weight`.
+
+  // The lower frames, then the one at full weight.
+  int FrameCount() const { return static_cast<int>(lower_frames.size()) + 1; }
+  // Throws if there is no such frame.
+  BlendShapeFrame Frame(int index) const;
+  // Calls `add` with each frame's offsets and how much of them the weight asks for: a share of the lowest
+  // frame up to its weight, between two frames a blend of both, and above the top frame more of it. A single
+  // frame gives at_weight / weight, as ever.
+  using ShareCall = FunctionRef<void(const std::vector<Vector3>& positions,
+                                     const std::vector<Vector3>& normals, float share)>;
+  void ForEachShare(float at_weight, ShareCall add) const;
 };
 
 // Triangles, which face the side from which their corners run clockwise. Each list of vertex values is empty
@@ -32,6 +54,9 @@ struct MeshData {
   void Clear();
   // Smooth where triangles share vertices.
   void RecalculateNormals();
+  // A frame for the shape of that name, made if there is none. A shape's frames come by rising weight: the
+  // new one becomes its frame at full weight, and throws if it does not lie above the one before.
+  void AddBlendShapeFrame(std::string_view name, BlendShapeFrame frame);
   // The two triangles of four vertices in clockwise order.
   void AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     indices.insert(indices.end(), {a, b, c, a, c, d});
@@ -46,6 +71,8 @@ struct MeshData {
   std::vector<BoneWeights> bone_weights;
   std::vector<Matrix4> bind_poses;  // For each bone, from the mesh's space to the bone's.
   std::vector<BlendShape> blend_shapes;
+  // Optional, as x, y and z a direction along the surface and as w its handedness, 1 or -1.
+  std::vector<Vector4> tangents;
 };
 
 enum class Primitive { Cube, Sphere, Quad, Plane };

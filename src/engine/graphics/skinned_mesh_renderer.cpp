@@ -7,8 +7,6 @@
 namespace qx {
 namespace {
 
-constexpr float kFullWeight = 100;
-
 void CheckShape(const Mesh& mesh, int index) {
   if (!HasIndex(mesh.blend_shapes, index)) throw Error("{} has no blend shape {}", mesh.Name(), index);
 }
@@ -54,8 +52,12 @@ void SkinnedMeshRenderer::ApplyBlendShapes(MeshData& posed) const {
   };
   for (size_t i = 0; i < std::min(blend_shape_weights.size(), mesh->blend_shapes.size()); ++i) {
     if (blend_shape_weights[i] == 0) continue;
-    add(posed.positions, mesh->blend_shapes[i].positions, blend_shape_weights[i] / kFullWeight);
-    add(posed.normals, mesh->blend_shapes[i].normals, blend_shape_weights[i] / kFullWeight);
+    mesh->blend_shapes[i].ForEachShare(
+        blend_shape_weights[i],
+        [&](const std::vector<Vector3>& positions, const std::vector<Vector3>& normals, float share) {
+          add(posed.positions, positions, share);
+          add(posed.normals, normals, share);
+        });
   }
 }
 
