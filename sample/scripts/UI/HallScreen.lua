@@ -70,7 +70,18 @@ function HallScreen.Open(onChosen)
   end
 
   local name = panel:Part("Card/New/Name", UiInputField)
-  local function Create() Session.CreateRole{name = name.text} end
+  -- The new role's looks are made on a screen of their own, over the hall.
+  local function Create()
+    local chosenName = name.text
+    panel.object:SetActive(false)
+    require("UI.CreateRoleScreen").Open(function(looks)
+      if not IsAlive(panel.object) then return end
+      panel.object:SetActive(true)
+      -- The chosen role stands there again until the new one is made.
+      if chosen then onChosen(chosen) end
+      Session.CreateRole{name = chosenName, shapeInfo = looks.shapeInfo, weight = looks.weight}
+    end)
+  end
   panel:OnClick("Card/New/Create", Create)
   -- Return in the name field makes the role, as the button does.
   name.onEndEdit:Add(function() if Input.WasPressed(Key.Return) then Create() end end)

@@ -89,10 +89,14 @@ function Units.CreatePlayer(player)
   return Show(unit)
 end
 
--- A role only to look at: it stands on `pedestal` and turns with it. `onShown` is called once its model is there.
-function Units.CreateFigure(role, objectId, pedestal, onShown)
+-- A role only to look at: it stands on `pedestal` and turns with it. `onShown` is called once its model is there,
+-- and `onFace`, if given, with its face once that has the role's looks.
+function Units.CreateFigure(role, objectId, pedestal, onShown, onFace)
   local unit = Create("figure", objectId, UnitTypeDefine.RemoteCharacter, Vector3.New(), 0, 0, Units.CharacterModels())
-  unit:GetUnitVisual():InitBakeBlendShape(function(face) ApplyLooks(face, role) end)
+  unit:GetUnitVisual():InitBakeBlendShape(function(face)
+    ApplyLooks(face, role)
+    if onFace then onFace(face) end
+  end)
   Show(unit):AsyncGetUnitVisual(function(visual)
     if not IsAlive(pedestal) then return end
     visual.MainObj:SetParent(pedestal, false)
