@@ -266,6 +266,20 @@ TEST_F(CrossPad, AStoredValueMovesTheHandleAndOnlyTheVerticalFeatureIsKeptAboveZ
   EXPECT_THAT(handle_.LocalPosition(), IsNear(Vector3(60, 0, 0), 0.5f));
 }
 
+TEST_F(CrossPad, ScriptsBindTheFaceAndShowAStoredValue) {
+  EXPECT_EQ(RunScript(R"(
+    local pad = SceneObject.FindInScenes('/Canvas/Pad'):GetComponent(CrossDrag)
+    local face = SceneObject.FindInScenes('/Face'):GetComponent(BakeBlendShape)
+    local saved
+    pad.SaveDataDelegate = function(x, y, save) saved = x .. ',' .. y end
+    pad:SetBakeBlendShapeAndID(face, 3, 5)
+    pad:SetNormalValue(0.25, 0.5)
+    pad:OnBeginDragCallBack(Vector2.New(0, 0))
+    return pad:GetCurrentValue() .. ' ' .. saved .. ' ' .. pad.BoneID2 .. ' ' .. face:GetCurrentBonesValue(3))")
+                .As<std::string>(),
+            "0.25|0.5 0.25,0.5 5 0.25");
+}
+
 class ColourRing : public CreationWidgets {
  protected:
   ColourRing() {
