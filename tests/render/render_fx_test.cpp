@@ -1,5 +1,6 @@
 #include "core/game_layer.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer.h"
 #include "engine/scene/scene_object.h"
@@ -189,6 +190,27 @@ TEST_F(RenderEffects, TheGameCameraGetsAMirrorCameraOnlyAtQualitiesThatUseOne) {
   camera.Object().GetComponent<ReflectionRender>()->SetEnabled(true);
   Step();
   EXPECT_TRUE(ReflectionRender::GetReflectionCamera());
+}
+
+TEST_F(RenderEffects, TheSkyOnlyReflectionNeedsNoMirrorCameraAndIsReleasedAfterEachCamera) {
+  RenderPipeline::Register();
+  Asset().Reflection = ReflectionQuality::Skybox_SkyPass;
+  Asset().ReflectionTextureScale = 0.5f;
+  Camera& camera = GameCamera();
+  ASSERT_TRUE(CameraHelper::GameCamera());
+  Ref<RenderTexture> seen;
+  Graphics::CameraPrepared().Add([&](Camera& drawn, const CameraSetup&) {
+    if (&drawn == &camera)
+      seen = ReflectionRender::GetReflectionTexture() ? nullptr : SkyReflectionPass::Texture();
+  });
+  Step();
+  EXPECT_FALSE(ReflectionRender::GetReflectionCamera());
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(ShaderGlobals().GetTexture("_PlanarReflectionTexture"), seen);
+  EXPECT_EQ(ShaderGlobals().GetFloat("_ReflectionSkyFilp"), 1);
+  EXPECT_EQ(Vector2Int(seen->Spec().width, seen->Spec().height), Vector2Int(32, 16));
+  EXPECT_FALSE(SkyReflectionPass::Texture());
+  EXPECT_EQ(SkyReflectionPass::TextureSize({1280, 722}, 0.5f), Vector2Int(640, 360));
 }
 
 TEST_F(RenderEffects, AnInterfaceCameraIsDrawnCheaplyAndCastsNoReflection) {

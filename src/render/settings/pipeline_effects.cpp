@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "render/settings/engine_render_settings.h"
 #include "render/settings/object_outline.h"
+#include "render/settings/reflection_render.h"
 #include "render/settings/render_pipeline.h"
 
 namespace qx {
@@ -78,9 +79,9 @@ void PipelineEffects::BeginFrame() {
 
 void PipelineEffects::BeginCamera(Camera& camera, bool game_camera) {
   ShaderGlobals().SetKeyword(kOutlineKeyword, false);
-  ShaderGlobals().SetFloat(
-      kReflectionSkyFlip,
-      RenderPipeline::Asset().Reflection == ReflectionQuality::Skybox_SkyPass ? 1.0f : 0.0f);
+  const bool sky_pass = RenderPipeline::Asset().Reflection == ReflectionQuality::Skybox_SkyPass;
+  ShaderGlobals().SetFloat(kReflectionSkyFlip, sky_pass ? 1.0f : 0.0f);
+  if (sky_pass) SkyReflectionPass::BeginCamera(camera);
   if (!game_camera || outlines_drawn == 0) return;
   const Vector2 params = RenderPipeline::Asset().OutlineParams;
   const float pixels = params.x + params.y * EngineRenderSettings::RenderScale;
@@ -90,7 +91,7 @@ void PipelineEffects::BeginCamera(Camera& camera, bool game_camera) {
   ShaderGlobals().SetKeyword(kOutlineKeyword, true);
 }
 
-void PipelineEffects::EndCamera(Camera&) {}
+void PipelineEffects::EndCamera(Camera& camera) { SkyReflectionPass::EndCamera(camera); }
 
 int PipelineEffects::OutlinesDrawn() { return outlines_drawn; }
 

@@ -163,6 +163,68 @@ void ReflectionRender::UpdateReflectionCamera(Camera& camera) {
   mirror.clip_plane = plane;
 }
 
+namespace {
+
+Ref<RenderTexture>& SkyTexture() {
+  static auto& texture = *new Ref<RenderTexture>;
+  return texture;
+}
+
+Handle<Camera>& SkyCamera() {
+  static auto& camera = *new Handle<Camera>;
+  return camera;
+}
+
+}  // namespace
+
+Vector2Int SkyReflectionPass::TextureSize(Vector2Int camera_pixels, float scale) {
+  const auto even = [&](int pixels) {
+    return std::max(2, static_cast<int>(static_cast<float>(pixels) * scale) / 2 * 2);
+  };
+  return {even(camera_pixels.x), even(camera_pixels.y)};
+}
+
+const Ref<RenderTexture>& SkyReflectionPass::Texture() { return SkyTexture(); }
+
+void SkyReflectionPass::BeginCamera(Camera& camera) {
+  if (!SkyCamera()) {
+    SceneObject& object = SceneObject::Create("Sky Reflection Camera", Scenes::Persistent().Holder());
+    Camera& sky = object.AddComponent<Camera>();
+    sky.SetEnabled(false);
+    sky.culling_mask = 0;  // The sky alone.
+    CameraDataHelper::SetFastCameraData(sky)->m_enableCull = false;
+    SkyCamera() = &sky;
+  }
+  const Vector2Int size = TextureSize(camera.PixelSize(), RenderPipeline::Asset().ReflectionTextureScale);
+  SkyTexture() = RenderTexture::Temporary({.width = size.x, .height = size.y});
+  Camera& sky = *SkyCamera();
+  sky.target = SkyTexture();
+  sky.clear = ClearMode::Sky;
+  sky.field_of_view = camera.field_of_view;
+  sky.near_clip = camera.near_clip;
+  sky.far_clip = camera.far_clip;
+  sky.Object().SetPosition(camera.Object().Position());
+  sky.Object().SetRotation(camera.Object().Rotation());
+  sky.mirror = MirrorOf({0, 1, 0, 0});
+  if (Graphics::IsRasterising()) {
+    const DrawQuality quality = Graphics::Quality();
+    const PipelineState state = PipelineState::Save();
+    ShaderGlobals().SetKeyword(kFastSky, true);
+    Graphics::RenderNow(sky);
+    ShaderGlobals().SetKeyword(kFastSky, false);
+    state.Restore();
+    Graphics::Quality() = quality;
+  }
+  ShaderGlobals().SetTexture(kPlanarReflectionTexture, SkyTexture());
+  ShaderGlobals().SetFloat(kPlanarReflectionStrength, 1);
+}
+
+void SkyReflectionPass::EndCamera(const Camera& camera) {
+  if (!SkyTexture() || SkyCamera().Get() == &camera) return;
+  SkyTexture() = nullptr;
+  if (SkyCamera()) SkyCamera()->target = nullptr;
+}
+
 void CameraTransparent::Apply() {
   if (!cachedCamera) cachedCamera = Object().GetComponent<Camera>();
   if (!cachedCamera) return;

@@ -57,6 +57,17 @@ class ReflectionRender : public Component, public Running<ReflectionRender> {
   static inline PlanarReflectionSettingData data;
 };
 
+// At the quality that reflects only the sky, no mirror camera is kept: at the start of each camera a hidden
+// camera that draws nothing but the sky, mirrored at the level plane through the origin, fills
+// "_PlanarReflectionTexture", which goes back to the pool once the camera is done.
+struct SkyReflectionPass {
+  static void BeginCamera(Camera& camera);
+  // After `camera`; the sky camera's own end keeps the texture for the camera it was drawn for.
+  static void EndCamera(const Camera& camera);
+  static const Ref<RenderTexture>& Texture();
+  static Vector2Int TextureSize(Vector2Int camera_pixels, float scale);
+};
+
 // Keeps a camera's clear colour transparent.
 class CameraTransparent : public Component {
  public:
