@@ -10,7 +10,8 @@
 namespace qx {
 namespace {
 
-// Bob makes a role of his own in the hall, and sets out with it, by the keyboard alone.
+// Bob makes a role of his own in the hall, takes the looks that it starts with, and sets out with it, by the
+// keyboard alone.
 constexpr std::string_view kWithANewRole = R"(
 until Ready to sign in: Patch 1
 wait 300
@@ -19,6 +20,9 @@ until In the hall with bob
 wait 300
 tap 0.83 0.39
 type Robert
+press Return
+until Making a role
+wait 300
 press Return
 until In the hall with Robert
 wait 300

@@ -43,11 +43,14 @@ function CreateRoleScreen.Open(onDone)
     Wire(panel, face, looks)
     LuaLog.Info("Making a role")
   end)
-  panel:OnClick("Card/Done", function()
+  local function Finish()
     Units.Remove(FIGURE_ID)
     panel:Close()
     onDone(looks)
-  end)
+  end
+  panel:OnClick("Card/Done", Finish)
+  -- Return makes the role too, from the next frame: the Return that opened the screen is not meant for it.
+  require("Common.LuaFrameUpdater").tick:Once(function() panel.keys[Key.Return] = Finish end)
 end
 
 return CreateRoleScreen
