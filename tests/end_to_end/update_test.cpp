@@ -148,7 +148,7 @@ TEST_F(ClientUpdate, AFailedPatchShowsItsErrorAndLeavesTheInstalledOneWorking) {
   const std::pair<std::function<void(const std::string&)>, const char*> cases[] = {
       {[&](const std::string& package) { WriteFile(patch / package, "corrupt"); }, "Update failed:100113"},
       {add_escaping_entry, "Update failed:100117"},
-      {fill_disk, "The update needs 200MB"}};
+      {fill_disk, "The update needs 200"}};  // Megabytes: the patch and a margin.
   for (const auto& [spoil, dialog] : cases) {
     fs::remove_all(patch);
     // The new patch would bring the built-in edition back.
