@@ -30,7 +30,11 @@ std::optional<Color> ParseColor(std::string_view text) {
 // The tags that are open, each with the style that holds inside it.
 class StyleStack {
  public:
-  explicit StyleStack(const TextStyle& base) : open_{{"", base}} {}
+  // The tags open at once are few, and their list is kept for the next text.
+  explicit StyleStack(const TextStyle& base) : open_(Scratch()) {
+    open_.clear();
+    open_.emplace_back("", base);
+  }
   const TextStyle& Style() const { return open_.back().second; }
 
   // Takes a tag off the front of the text, if there is one that makes sense here.
@@ -69,11 +73,18 @@ class StyleStack {
     return true;
   }
 
-  std::vector<std::pair<std::string_view, TextStyle>> open_;
+  using Tags = std::vector<std::pair<std::string_view, TextStyle>>;
+  static Tags& Scratch() {
+    static thread_local Tags tags;
+    return tags;
+  }
+
+  Tags& open_;
 };
 
-std::vector<Letter> ReadLetters(std::string_view text, Font& font, const TextOptions& options) {
-  std::vector<Letter> letters;
+void ReadLetters(std::string_view text, Font& font, const TextOptions& options,
+                 std::vector<Letter>& letters) {
+  letters.clear();
   StyleStack styles(options.style);
   while (!text.empty()) {
     if (options.rich && styles.TakeTag(text)) continue;
@@ -82,7 +93,6 @@ std::vector<Letter> ReadLetters(std::string_view text, Font& font, const TextOpt
     const float advance = character == '\n' ? 0 : font.Advance(character) * styles.Style().size;
     letters.push_back({.character = character, .style = styles.Style(), .advance = advance});
   }
-  return letters;
 }
 
 bool MayBreakBetween(char32_t before, char32_t after) {
@@ -113,7 +123,15 @@ size_t EndOfLine(const std::vector<Letter>& letters, size_t begin, float max_wid
 }  // namespace
 
 TextLayout LayOutText(std::string_view text, Font& font, const TextOptions& options) {
-  TextLayout layout{.letters = ReadLetters(text, font, options)};
+  TextLayout layout;
+  LayOutText(text, font, options, layout);
+  return layout;
+}
+
+void LayOutText(std::string_view text, Font& font, const TextOptions& options, TextLayout& layout) {
+  ReadLetters(text, font, options, layout.letters);
+  layout.lines.clear();
+  layout.size = {};
   float top = 0;
   for (size_t begin = 0, end; begin < layout.letters.size(); begin = end) {
     end = EndOfLine(layout.letters, begin, options.max_width);
@@ -129,7 +147,6 @@ TextLayout LayOutText(std::string_view text, Font& font, const TextOptions& opti
     layout.size = {std::max(layout.size.x, width), top + font.LineHeight() * em};
     top += font.LineHeight() * em * options.line_spacing;
   }
-  return layout;
 }
 
 }  // namespace qx

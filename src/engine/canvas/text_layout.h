@@ -43,5 +43,8 @@ struct TextOptions {
 };
 
 TextLayout LayOutText(std::string_view text, Font& font, const TextOptions& options);
+// The same into a layout of the caller's, whose lists keep their room: laying a text out again allocates
+// nothing once they have grown.
+void LayOutText(std::string_view text, Font& font, const TextOptions& options, TextLayout& into);
 
 }  // namespace qx

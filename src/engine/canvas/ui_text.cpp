@@ -55,7 +55,11 @@ const TextLayout& UiText::LayoutFor(float width) {
     laid_out_text_ = text;
     laid_out_options_ = options;
     laid_out_font_ = FontInUse();
-    layout_ = laid_out_font_ ? LayOutText(text, *laid_out_font_, options) : TextLayout();
+    if (laid_out_font_) {
+      LayOutText(text, *laid_out_font_, options, layout_);
+    } else {
+      layout_.letters.clear(), layout_.lines.clear(), layout_.size = {};
+    }
   }
   return layout_;
 }
