@@ -86,6 +86,31 @@ TEST_F(GraphicsTest, AFigureOutOfViewKeepsUpWithItsBonesOnlyIfAskedTo) {
   EXPECT_FLOAT_EQ(body.Posed()->positions[0].x, rest_x + 2);
 }
 
+// As the outline draws a model: the renderer once more with another material, in the pose of its bones.
+TEST_F(GraphicsTest, ARendererDrawnAgainKeepsItsPoseAndIsNotPosedOutOfView) {
+  UseContent({{"Models/Figure.glb", std::string(AsText(MakeFigure()))}});
+  SceneObject& figure = Catalogue::Require<Template>("Models/Figure.glb")->Instantiate();
+  SkinnedMeshRenderer& body = *figure.GetComponentInChildren<SkinnedMeshRenderer>();
+  body.bones_per_vertex = 1;  // All its vertices follow the arm.
+  figure.Find("Hip/Arm")->SetLocalPosition({5, 0, 0});
+  Graphics::DrawRenderer(&body, Painted(kPureGreen), 0);
+  Shoot();
+  EXPECT_THAT(PixelAt({5, 0, -0.5f}), LooksLike(kPureGreen));
+  EXPECT_THAT(PixelAt({1, 0, 0}), LooksLike(kBlack));
+  camera_.culling_mask &= ~(1 << 5);
+  Graphics::DrawRenderer(&body, Painted(kPureGreen), 5);
+  Shoot();
+  EXPECT_THAT(PixelAt({5, 0, -0.5f}), LooksLike(kPureRed)) << "the camera does not draw layer 5";
+
+  SceneObject& behind = Catalogue::Require<Template>("Models/Figure.glb")->Instantiate();
+  behind.SetPosition({0, 0, -20});
+  SkinnedMeshRenderer& unseen = *behind.GetComponentInChildren<SkinnedMeshRenderer>();
+  Graphics::DrawRenderer(&unseen, Painted(kPureGreen), 0);
+  Shoot();
+  EXPECT_EQ(unseen.Posed(), nullptr);
+  EXPECT_THROW(Graphics::DrawRenderer(&body, nullptr, 0), Error);
+}
+
 TEST(Models, ThatAreDamagedAreRefusedOrHarmless) {
   const Bytes whole = MakeFigure();
   EXPECT_THROW(Model::Decode(ByteView(whole).first(whole.size() / 2)), Error);

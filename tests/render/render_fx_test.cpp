@@ -63,6 +63,33 @@ TEST_F(RenderEffects, OutlinesQueueOnlyWhatIsSeenAndInstanceIdsCountOnce) {
   EXPECT_TRUE(ObjectOutline::OutlinedInstanceIDs().empty());
 }
 
+TEST_F(RenderEffects, TheGameCameraRimsWhatIsOutlinedAlsoInAPictureTakenAgain) {
+  RenderPipeline::Register();
+  Asset().OutlineParams = {4, 0};  // Six pixels.
+  Camera& camera = GameCamera();
+  camera.clear = ClearMode::Color;
+  camera.background = kBlack;
+  MeshRenderer& cube =
+      MeshRenderer::Create(Mesh::Of(Primitive::Cube), MakeAsset<Material>(Shader::BuiltIn("unlit")));
+  cube.Object().SetLocalPose({0, 0, 10}, kIdentity, Vector3(4));
+  auto& outline = cube.Object().AddComponent<ObjectOutline>();
+  // Right of the cube's edge, where the hull of its right face lies.
+  const Vector3 edge = camera.WorldToScreenPoint({2, 0, 8});
+  const auto rim = [&] {
+    return camera.target->Read().At(FloorToInt(edge.x) + 5, FloorToInt(edge.y)).ToColor();
+  };
+  const Color kRim{1, 0.78f, 0.25f};
+  Step(2);
+  for (int picture = 0; picture < 2; ++picture) {
+    Graphics::Capture();
+    EXPECT_THAT(Vector3(rim().ToVector()), IsNear(Vector3(kRim.ToVector()), 0.02f)) << picture;
+  }
+  outline.Outline = false;
+  Step();
+  Graphics::Capture();
+  EXPECT_THAT(Vector3(rim().ToVector()), IsNear(Vector3(kBlack.ToVector()), 0.02f));
+}
+
 TEST_F(RenderEffects, APassingBlurEasesToItsTargetWritesItOnceAndAClearStopsItAtOnce) {
   DepthOfFieldManager& blur = DepthOfFieldManager::Instance();
   blur.SetDepthOfField(true, 0, 1, 10);

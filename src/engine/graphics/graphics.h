@@ -62,12 +62,16 @@ class Graphics {
   static Event<Camera&, const CameraSetup&>& CameraPrepared();  // After culling, before drawing.
   static Event<Camera&>& CameraFinished();
 
-  // The next three are for the present frame only.
+  // The next four are for the present frame only.
 
   // For all cameras that draw the layer, without culling. The matrices and the block are copied. Row 3 of a
   // matrix is the shader's to use. More than kMaxInstances make several draws.
   static void DrawInstanced(const Ref<Mesh>& mesh, const Ref<Material>& material,
                             std::span<const Matrix4> matrices, const InstanceOptions& options = {});
+  // For all cameras that draw the layer, a renderer as it is drawn now, skinned pose and all, but with
+  // `material` for every part of its mesh. It is drawn only where culling saw it in this frame, so nothing is
+  // posed or drawn for a renderer out of view.
+  static void DrawRenderer(Handle<Renderer> renderer, const Ref<Material>& material, int layer);
   // Over all cameras, in pixels from the bottom left. Higher orders are drawn later.
   static void DrawOverlay(std::shared_ptr<const DrawList> list, int order = 0);
   // Among the transparent things, by sorting order: for `camera`, or without one for all that draw the layer.

@@ -1,5 +1,6 @@
 #include "render/settings/object_outline.h"
 
+#include "engine/base/time.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer.h"
 #include "engine/reflection/declare.h"
@@ -10,25 +11,41 @@ namespace qx {
 
 QX_TYPE(ObjectOutline, Component) { type.Field("Outline", &ObjectOutline::Outline); }
 
+namespace {
+
+int queued_frame = -1;
+
+// The queue, emptied first if it still holds an earlier frame's records.
+std::vector<ObjectOutlineStats>& QueueOfThisFrame() {
+  std::vector<ObjectOutlineStats>& queue = GameOutlineObjects();
+  if (queued_frame != Time::FrameCount()) queue.clear();
+  queued_frame = Time::FrameCount();
+  return queue;
+}
+
+}  // namespace
+
 std::vector<ObjectOutlineStats>& GameOutlineObjects() {
   static auto& queue = *new std::vector<ObjectOutlineStats>;
   return queue;
 }
 
+int OutlineQueueFrame() { return queued_frame; }
+
 void ObjectOutlineStats::AddOutlineObject(Handle<Renderer> ORender, const PropertyBlock* MatlBlock) {
   if (!ORender) return;
   Ref<Material> material = ORender->SharedMaterial();
-  GameOutlineObjects().push_back({.OutlineRender = std::move(ORender),
-                                  .MaterialBlock = MatlBlock,
-                                  .OutlineMaterial = std::move(material)});
+  QueueOfThisFrame().push_back({.OutlineRender = std::move(ORender),
+                                .MaterialBlock = MatlBlock,
+                                .OutlineMaterial = std::move(material)});
 }
 
 void ObjectOutlineStats::AddOutlineObject(Ref<Mesh> OMesh, Ref<Material> OMat, const Matrix4& ORTS,
                                           const PropertyBlock* MatlBlock) {
-  GameOutlineObjects().push_back({.OutlineMesh = std::move(OMesh),
-                                  .MaterialBlock = MatlBlock,
-                                  .OutlineRTS = ORTS,
-                                  .OutlineMaterial = std::move(OMat)});
+  QueueOfThisFrame().push_back({.OutlineMesh = std::move(OMesh),
+                                .MaterialBlock = MatlBlock,
+                                .OutlineRTS = ORTS,
+                                .OutlineMaterial = std::move(OMat)});
 }
 
 void ObjectOutline::RegigstOutlineByInstanceInfoID(int64_t ID) { CachedInstanceInfoIDs.insert(ID); }

@@ -29,9 +29,11 @@ struct ObjectOutlineStats {
   Ref<Material> OutlineMaterial;
 };
 
-// What the effect pass outlines in this frame. It is filled while the frame runs and emptied once a game
-// camera has drawn it.
+// What the effect pass outlines in this frame. It is filled while the frame runs, drawn by the frame's
+// pictures, and emptied when the next frame first adds to it or draws.
 std::vector<ObjectOutlineStats>& GameOutlineObjects();
+// The frame whose records the queue holds.
+int OutlineQueueFrame();
 
 // Outlines the renderers under its object while they are seen, and keeps the ids of massed instances that
 // are outlined.

@@ -1,6 +1,7 @@
 #include "render/settings/pipeline_effects.h"
 
 #include "core/game_layer.h"
+#include "engine/base/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/renderer.h"
@@ -31,10 +32,8 @@ constexpr InstanceOptions kOutlineOptions{
 void DrawOutline(const ObjectOutlineStats& record) {
   if (!record.OutlineMaterial) return;
   if (record.OutlineRender) {
-    const auto* renderer = dynamic_cast<const MeshRenderer*>(&*record.OutlineRender);
-    if (!renderer || !renderer->mesh) return;
-    const Matrix4 matrices[] = {renderer->Object().LocalToWorld()};
-    Graphics::DrawInstanced(renderer->mesh, OutlineMaterial(), matrices, kOutlineOptions);
+    // Drawn as it is drawn in this frame, so a skinned model is outlined in its pose.
+    Graphics::DrawRenderer(record.OutlineRender, OutlineMaterial(), kOutlineOptions.layer);
     ++outlines_drawn;
   } else if (record.OutlineMesh) {
     const Matrix4 matrices[] = {record.OutlineRTS};
@@ -71,9 +70,11 @@ void DrawWater(const RenderVisibleInfo& info) {
 
 void PipelineEffects::BeginFrame() {
   outlines_drawn = 0;
+  // The queue holds this frame's records until the next frame fills it, so that a picture that is taken again
+  // after the frame, as a screenshot is, shows them too. What an earlier frame queued is not drawn again.
   std::vector<ObjectOutlineStats>& queue = GameOutlineObjects();
+  if (OutlineQueueFrame() != Time::FrameCount()) queue.clear();
   for (const ObjectOutlineStats& record : queue) DrawOutline(record);
-  queue.clear();
   for (const RenderVisibleInfo& info : EngineRenderSettings::ReflectionPassAddtionRenders) DrawWater(info);
 }
 

@@ -6,7 +6,8 @@ class Camera;
 
 // The outline of what is selected and the water, which the pipeline draws for the game.
 struct PipelineEffects {
-  // Hands the frame's outline queue and the listed water renderers to the engine, and empties the queue.
+  // Hands the frame's outline queue and the listed water renderers to the engine. A picture that is taken
+  // again in the same frame gets them again.
   static void BeginFrame();
   // The outline's width for this camera, and the sky-only reflection's switch.
   static void BeginCamera(Camera& camera, bool game_camera);

@@ -205,6 +205,27 @@ void Painter::Gather(Camera& camera, const Culler& culled) {
   }
 
   const Submissions& submissions = Submissions::Instance();
+  for (const Submissions::Redrawn& redrawn : submissions.redrawn) {
+    Renderer* renderer = redrawn.renderer.Get();
+    if (!renderer || !culled.Draws(redrawn.layer) || !renderer->IsVisible()) continue;
+    const Bounds bounds = renderer->WorldBounds();
+    if (!culled.view.frustum.Touches(bounds)) continue;
+    Guarded([&] {
+      // A renderer repeats its last part for any further materials, which would only draw it twice here.
+      const Mesh* drawn = nullptr;
+      int last_part = -1;
+      renderer->EmitDraws(culled.view, [&](const Draw& draw) {
+        if (draw.mesh == drawn && draw.sub_mesh <= last_part) return;
+        drawn = draw.mesh;
+        last_part = draw.sub_mesh;
+        Draw again = draw;
+        again.material = redrawn.material.Get();
+        again.receive_shadows = false;
+        Item& item = add(again, renderer->sorting_order, bounds.center);
+        if (again.matrices.size() == 1) item.matrix = std::exchange(item.draw.matrices, {})[0];
+      });
+    });
+  }
   for (const Submissions::Instanced& instanced : submissions.AllInstanced()) {
     const std::span<const Matrix4> matrices = submissions.MatricesOf(instanced);
     if (instanced.options.shadows != ShadowCasting::ShadowsOnly && culled.Draws(instanced.options.layer) &&

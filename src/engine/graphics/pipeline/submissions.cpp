@@ -31,6 +31,7 @@ Submissions& Submissions::Fresh() {
   DropInstancedFrom(0);
   overlays.clear();
   scene_lists.clear();
+  redrawn.clear();
   return *this;
 }
 
@@ -38,6 +39,7 @@ void Submissions::EndPicture() {
   DropInstancedFrom(*std::exchange(picture_start_, std::nullopt));
   for (auto* lists : {&overlays, &scene_lists})
     std::erase_if(*lists, [](const Listed& listed) { return listed.from_hook; });
+  std::erase_if(redrawn, [](const Redrawn& draw) { return draw.from_hook; });
 }
 
 void Submissions::Add(const Ref<Mesh>& mesh, const Ref<Material>& material, std::span<const Matrix4> matrices,
@@ -62,6 +64,14 @@ void Graphics::DrawInstanced(const Ref<Mesh>& mesh, const Ref<Material>& materia
     const size_t count = std::min(kMaxInstances, matrices.size() - first);
     Submissions::Instance().Fresh().Add(mesh, material, matrices.subspan(first, count), options);
   }
+}
+
+void Graphics::DrawRenderer(Handle<Renderer> renderer, const Ref<Material>& material, int layer) {
+  if (!material) throw Error("a renderer is drawn again only with a material");
+  CheckLayer(layer);
+  if (renderer)
+    Submissions::Instance().Fresh().redrawn.push_back(
+        {std::move(renderer), material, layer, Submissions::Instance().InPicture()});
 }
 
 void Graphics::DrawOverlay(std::shared_ptr<const DrawList> list, int order) {

@@ -17,6 +17,14 @@ class Submissions {
     InstanceOptions options;
   };
 
+  // A renderer drawn again with another material.
+  struct Redrawn {
+    Handle<Renderer> renderer;
+    Ref<Material> material;
+    int layer = 0;
+    bool from_hook = false;
+  };
+
   struct Listed {
     std::shared_ptr<const DrawList> list;
     int order = 0;
@@ -44,6 +52,7 @@ class Submissions {
   }
 
   std::vector<Listed> overlays, scene_lists;
+  std::vector<Redrawn> redrawn;
 
  private:
   void DropInstancedFrom(size_t first);
