@@ -1,4 +1,5 @@
 #include "audio_fx/audio_player.h"
+#include "audio_fx/interactive_effect.h"
 #include "audio_fx/particle_player.h"
 #include "audio_fx/scene_object_broken.h"
 #include "audio_fx/trail_components.h"
@@ -130,6 +131,16 @@ void BindBreaking() {
       .Static("ExplodeUnit", &SceneObjectBroken::ExplodeUnit);
 }
 
+void BindOutlines() {
+  lua::Class<InteractiveEffect, Component>("InteractiveEffect")
+      .StaticProperty("Instance", [] { return Handle(&InteractiveEffect::Instance()); })
+      .Method("AddOutLineWithUnit", &InteractiveEffect::AddOutLineWithUnit)
+      .Method("RemoveOutLineWithUnit", &InteractiveEffect::RemoveOutLineWithUnit)
+      .Static("AddOutlineByInstanceInfoID", &InteractiveEffect::AddOutlineByInstanceInfoID)
+      .Static("RemoveOutlineByInstanceInfoID", &InteractiveEffect::RemoveOutlineByInstanceInfoID)
+      .Static("CurrentUnitIsExistInstanceID", &InteractiveEffect::CurrentUnitIsExistInstanceID);
+}
+
 }  // namespace
 
 void RegisterAudioFx() {
@@ -137,6 +148,7 @@ void RegisterAudioFx() {
   BindParticles();
   BindTrails();
   BindBreaking();
+  BindOutlines();
 }
 
 }  // namespace qx

@@ -1,4 +1,5 @@
 #include "core/game_layer.h"
+#include "engine/base/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
@@ -6,8 +7,11 @@
 #include "render/instances/asset_instance_info.h"
 #include "render/instances/asset_instance_manager.h"
 #include "render/instances/batching/asset_instance_batcher.h"
+#include "render/instances/batching/server_instance_info.h"
 #include "render/instances/eliminate/eliminate_render_manager.h"
 #include "render/settings/game_shader_ids.h"
+#include "render/settings/object_outline.h"
+#include "render/settings/pipeline_effects.h"
 #include "tests/world/world_test.h"
 #include "units/unit_base.h"
 #include "units/unit_manager.h"
@@ -133,6 +137,50 @@ TEST_F(IslandTrees, AUnitOfTheServerTakesOverAPineWhichFallsDissolvesAndThenGrow
   const Handle<AssetInstanceInfo> regrown = ColliderOf(key);
   ASSERT_TRUE(regrown);
   EXPECT_THAT(regrown->Object().Position(), IsNear(where, 0.05f));
+}
+
+// What the frame queued for the outline, each as the renderer or the mesh that it draws.
+std::set<const void*> QueuedOutlines() {
+  std::set<const void*> queued;
+  if (OutlineQueueFrame() != Time::FrameCount()) return queued;
+  for (const ObjectOutlineStats& record : GameOutlineObjects()) {
+    if (record.OutlineRender) queued.insert(record.OutlineRender.Get());
+    if (record.OutlineMesh) queued.insert(record.OutlineMesh.Get());
+  }
+  return queued;
+}
+
+TEST_F(IslandTrees, APineOutlinedThroughItsUnitIsOutlinedAsDrawnAndThenAsAnObject) {
+  ASSERT_NO_FATAL_FAILURE(SettleByAPine());
+  const int64_t key = pine_key_;
+  UnitBase* unit = UnitManager::Instance().CreateUnitByClientObject(
+      "pine", 77, UnitTypeDefine::WorldUnit, SubSceneManager::ClientToServerPosition(pine_at_), kZero, 0,
+      static_cast<uint64_t>(key), false);
+  ASSERT_TRUE(unit);
+  unit->InitStateMap();
+  RunScript("return function(unit) InteractiveEffect.Instance:AddOutLineWithUnit(unit) end").Call(unit);
+  Frame(kSpawn);
+  const Handle<AssetInstanceInfo> collider = ColliderOf(key);
+  ASSERT_TRUE(collider);
+  EXPECT_EQ(QueuedOutlines(), std::set<const void*>{collider->RenderMesh.Get()});
+
+  // Once the unit's object stands in for the pine, its pieces are outlined.
+  unit->StartLoadVisual();
+  std::shared_ptr<ServerInstanceInfo> record;
+  for (int frame = 0; frame < 10 && !record; ++frame) {
+    Frame(kSpawn);
+    record = AssetInstanceBatcher::GetCreatedServerInstance(key);
+  }
+  ASSERT_TRUE(record);
+  Frame(kSpawn);
+  std::set<const void*> pieces;
+  for (const Handle<Renderer>& piece : record->InstanceInfo->Renders()) pieces.insert(piece.Get());
+  EXPECT_FALSE(pieces.empty());
+  EXPECT_EQ(QueuedOutlines(), pieces);
+
+  RunScript("return function(unit) InteractiveEffect.Instance:RemoveOutLineWithUnit(unit) end").Call(unit);
+  Frame(kSpawn);
+  EXPECT_TRUE(QueuedOutlines().empty());
 }
 
 TEST_F(IslandTrees, ATerritoryTakesAwayThePinesTheirCollidersAndTheGrassUntilItGoes) {
