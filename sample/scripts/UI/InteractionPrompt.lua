@@ -10,7 +10,7 @@ local InteractionPrompt = {}
 local chosen         -- The record on show, while there is one.
 local opened = setmetatable({}, {__mode = "k"})  -- Doors that stand open, by their moving part, and open chests.
 local refresh        -- Writes the prompt anew.
-local outlined       -- The outline around the thing on show.
+local outlined       -- Takes the outline away from the thing on show.
 
 -- Detection types of TableData.WorldUnitClientInteractiveShow, and the effect type under which the host reports
 -- the nearest of them.
@@ -40,18 +40,32 @@ local function ChestOf(record)
   return unit and unit.GetUnitComponent and unit:GetUnitComponent(WorldUnitComponentType.Box)
 end
 
--- What shows the thing that the record names: a door's moving part, or else the record's own object.
+-- Outlines the thing that the record names, and gives the function that takes the outline away: a door's moving
+-- part or another object by its renderers, a unit, such as a boar or a chest, by its model, and one of the massed
+-- instances by its id.
 local function OutlineOf(record)
   local door = DoorOf(record)
+  local unit = not door and UnitManager.Instance:GetUnit(record.UnitGuid)
+  if unit then
+    InteractiveEffect.Instance:AddOutLineWithUnit(unit)
+    return function() InteractiveEffect.Instance:RemoveOutLineWithUnit(unit) end
+  end
+  local instance = not door and record.InteractiveType == 1 and record.ClientObjectData
+  if instance then
+    local id = instance.ClientObjectID
+    InteractiveEffect.AddOutlineByInstanceInfoID(id)
+    return function() InteractiveEffect.RemoveOutlineByInstanceInfoID(id) end
+  end
   local object = door and door.object or record.MonitorDataObj
   if not IsAlive(object) then return nil end
-  return object:GetComponent(ObjectOutline) or object:AddComponent(ObjectOutline)
+  local outline = object:GetComponent(ObjectOutline) or object:AddComponent(ObjectOutline)
+  outline.enabled = true
+  return function() if IsAlive(outline) then outline.enabled = false end end
 end
 
 local function Outline(record)
-  if outlined and IsAlive(outlined) then outlined.enabled = false end
+  if outlined then outlined() end
   outlined = record and OutlineOf(record)
-  if outlined then outlined.enabled = true end
 end
 
 local function NameOf(record)

@@ -2,6 +2,7 @@
 -- nil if its ids are taken. Models arrive some frames later; whatever is asked of a unit meanwhile waits its turn.
 require("TableData")
 local Ladders = require("Unit.Ladders")
+local frames = require("Common.LuaFrameUpdater")
 require("Unit.UnitEffects")
 
 local Units = {}
@@ -172,20 +173,27 @@ local FELLING_REACH = 4        -- Metres from the player.
 local REGROWTH_DELAY = 15      -- Seconds from the blow until the tree stands again.
 local REGROWN_DELAY = 2        -- Seconds from then until it can be felled again.
 
--- Fells the ground object nearest to `unit` within reach. Once it has dissolved, its unit goes, and the tree that
--- the map places there grows back. Once it has grown, it is a ground object again, to be felled once more.
-function Units.FellNearest(session, unit)
+-- The ground object nearest to `unit` within reach, and its unit.
+local function NearestGroundObject(session, unit)
   local manager = UnitManager.Instance
   local own = unit.Position
-  local nearest, best
+  local nearest, nearestUnit, best
   for _, thing in pairs(session.units) do
     local other = thing.clientObjectId and manager:GetUnitByDig(thing.objectId)
     if other then
       local at = other.Position
       local away = Vector3.Distance(Vector3.New(at.x, 0, at.z), Vector3.New(own.x, 0, own.z))
-      if away < FELLING_REACH and (not best or away < best) then nearest, best = thing, away end
+      if away < FELLING_REACH and (not best or away < best) then nearest, nearestUnit, best = thing, other, away end
     end
   end
+  return nearest, nearestUnit
+end
+
+-- Fells the ground object nearest to `unit` within reach. Once it has dissolved, its unit goes, and the tree that
+-- the map places there grows back. Once it has grown, it is a ground object again, to be felled once more.
+function Units.FellNearest(session, unit)
+  local manager = UnitManager.Instance
+  local nearest = NearestGroundObject(session, unit)
   if not nearest then return false end
   SceneObjectBroken.ExplodeUnit(manager:GetUnitByDig(nearest.objectId))
   -- A player who has gone to the camp since and come back has the tree of his new visit.
@@ -199,6 +207,31 @@ function Units.FellNearest(session, unit)
   end)
   LuaLog.Info("Felled the tree " .. tostring(nearest.objectId))
   return true
+end
+
+-- Outlines the tree that FellNearest would fell for the player of `guid`, until the function that it gives is
+-- called. A tree's unit stands for one of the massed instances, so the outline goes by the instance's id.
+function Units.OutlineFellable(session, guid)
+  local outlined
+  local function Drop()
+    if outlined then InteractiveEffect.Instance:RemoveOutLineWithUnit(outlined) end
+    outlined = nil
+  end
+  local disconnect = frames.tick:Connect(function()
+    local own, tree = UnitManager.Instance:GetUnit(guid), nil
+    if own then _, tree = NearestGroundObject(session, own) end
+    if tree ~= outlined then
+      Drop()
+      if tree then LuaLog.Info("Could fell the tree " .. tostring(tree.ClientObjectId)) end
+    end
+    -- Again in every frame, since the interaction prompt may have taken the same unit's outline away.
+    if tree then InteractiveEffect.Instance:AddOutLineWithUnit(tree) end
+    outlined = tree
+  end)
+  return function()
+    disconnect()
+    Drop()
+  end
 end
 
 function Units.Remove(objectId)
