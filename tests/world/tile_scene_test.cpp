@@ -210,6 +210,23 @@ TEST_F(TileScenes, OldPayloadsReadWithTheDefaultsOfWhatTheyLack) {
   EXPECT_EQ(zone.ProfileColor, Color(0, 1, 0, 0.25f));
 }
 
+TEST_F(TileScenes, AWeatherZoneTakesItsProfileWithItsBlendAndColourWhenItArrives) {
+  UseContent({{"Weather/Drizzle.asset.json", R"({"type": "WeatherProfile", "rainIntensity": 0.4})"}});
+  SubSceneSerializer tile;
+  auto& stored = Add<WeatherZoneComponentSerializer>(AddObject(tile, "Drizzle", 0));
+  stored.BlendDistance = 12;
+  stored.ProfileHash = tile.AddTmpAssetResHash("Weather/Drizzle");
+  stored.ProfileColor = kWhite;
+  const Ref<SubSceneSerializer> read = Reloaded(tile);
+  read->Deserialize();
+  const Handle<WeatherZone> zone = Scenes::Find("Drizzle")->GetComponent<WeatherZone>();
+  ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(zone->profile); }));
+  EXPECT_EQ(zone->profile->rainIntensity, 0.4f);
+  EXPECT_EQ(zone->blend_distance, 12);
+  EXPECT_EQ(zone->color, kWhite);
+  read->ReleaseSerializers();
+}
+
 TEST_F(TileScenes, EachMaterialGoesToItsOwnSlot) {
   SubSceneSerializer tile;
   auto& renderer = Add<MeshRenderComponentSerializer>(AddObject(tile, "Painted", 12));

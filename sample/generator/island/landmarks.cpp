@@ -20,6 +20,10 @@ constexpr float kBoulderRadius = 2;
 constexpr int kBirdsong = 22;  // In the Audio table.
 constexpr float kHutYaw = 35;
 const Vector3 kGrove{3150, 0, 4460}, kLighthouse{2838, 0, 4560};
+// The shore of the bay north of the spawn point, where it always rains: a cube of this side, and a margin
+// over which the rain thins out into the day's weather.
+const Vector3 kRainyShore{3098, 0, 4452};
+constexpr float kRainyShoreSize = 30, kRainyShoreBlend = 20;
 
 Vector3 OnGround(const Vector3& place) { return {place.x, HeightAt(place.x, place.z), place.z}; }
 
@@ -135,6 +139,12 @@ void AddSettlement(TileWriter& tile) {
   auto& marker = tile.AddComponent<MapDataDescriptorComponentSerializer>(sign);
   marker.MapEditorStam = "signpost";
   marker.DefaultShow = true;
+
+  SceneObjectSerializer& shore = tile.AddObject("RainyShore", L::LAYER_DEFAULT, OnGround(kRainyShore));
+  shore.Scale = Vector3(kRainyShoreSize);
+  auto& rain = tile.AddComponent<WeatherZoneComponentSerializer>(shore);
+  rain.BlendDistance = kRainyShoreBlend;
+  rain.ProfileHash = tile.Hash("World/Rain");
 
   SceneObjectSerializer& birds = tile.AddObject("Birds", L::LAYER_DEFAULT, OnGround(kGrove));
   tile.Defer(birds, 0);

@@ -48,6 +48,8 @@ void RegisterRenderSettings() {
       .Static("RegigstOutlineByInstanceInfoID", &ObjectOutline::RegigstOutlineByInstanceInfoID)
       .Static("UnregistOutlineByInstanceInfoID", &ObjectOutline::UnregistOutlineByInstanceInfoID);
   lua::Class<WeatherFx, Component>("WeatherFx");
+  lua::Class<WeatherZone, Component>("WeatherZone");
+  lua::Class<WeatherProfile>("WeatherProfile");
   lua::Class<DynamicBlur, Component>("DynamicBlur");
   lua::Class<DepthOfFieldManager>("DepthOfFieldManager")
       .StaticProperty("Instance", [] { return Handle(&DepthOfFieldManager::Instance()); })

@@ -14,6 +14,7 @@
 #include "render/settings/custom_quality_manager.h"
 #include "render/settings/pipeline_effects.h"
 #include "render/settings/pipeline_weather.h"
+#include "render/settings/weather_zone.h"
 
 namespace qx {
 
@@ -135,6 +136,7 @@ void FollowSky() {
   Settings::DayOfTime = sky->time_of_day;
   Settings::DayOfTimeNormalized = sky->time_of_day / kHoursInDay;
   Settings::VolumeLightIntensity = sky->Daylight();
+  WeatherZone::UpdateSkyWeather();
 }
 
 }  // namespace

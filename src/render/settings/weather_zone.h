@@ -10,16 +10,46 @@ namespace qx {
 
 class Texture;
 
-// A place with weather of its own.
-// TODO(weather): these only hold what tiles store; the sky does not blend its zones' profiles into the
-// weather yet, so a WeatherFx or the sky's UpdateGlobalWeather sets it.
-class WeatherProfile : public DataAsset {};
-
-class WeatherZone : public Component {
+// The weather of a place, as its zone gives it to the sky.
+class WeatherProfile : public DataAsset {
  public:
+  float rainIntensity = 0;  // 0 to 1.
+  float wetness = 0;        // 0 to 1.
+  Color rainColor{0.5f, 0.5f, 0.5f, 1};
+  float snowIntensity = 0;  // 0 to 1.
+};
+
+// The weather that the sky pushes into the render settings.
+struct SkyWeather {
+  float rain = 0, wetness = 0;
+  Color rain_color{0.5f, 0.5f, 0.5f, 1};
+  float snow = 0;
+
+  static SkyWeather Of(const WeatherProfile& profile);
+  // The day's own weather: that of the WeatherFx that counts, or none.
+  static SkyWeather OfDay();
+};
+
+// A place with weather of its own: the box of its object (its scale is the size, in metres), and around it a
+// margin of `blend_distance` over which its weather gives way to the day's.
+class WeatherZone : public Component, public Running<WeatherZone> {
+ public:
+  void OnEnable() override { Enlist(); }
+  void OnDisable() override { Delist(); }
+
+  // 1 inside the box, falling to 0 at the blend distance outside it; 0 without a profile.
+  float WeightAt(const Vector3& point) const;
+
+  // The weather at a point: the zones around it laid over `outside` by their weights. Where the weights add
+  // up to more than 1, the zones share the weather by them and nothing is left of `outside`.
+  static SkyWeather BlendAt(const Vector3& point, const SkyWeather& outside);
+  // The sky's step, once a frame before the cameras: the weather around the main camera goes to the render
+  // settings while any zone runs. Once none does, the weather volumes count again.
+  static void UpdateSkyWeather();
+
   Ref<WeatherProfile> profile;
-  float blend_distance = 0;
-  Color color;
+  float blend_distance = 0;     // Metres.
+  Color color{0, 1, 0, 0.25f};  // How tools draw it.
 };
 
 // Rain, wet surfaces and snow for every camera while it runs; the last one enabled counts. Each value is

@@ -90,12 +90,13 @@ void WeatherZoneComponentSerializer::CreateComponent(const BuildSite& site) {
   const std::string* path = SubSceneSerializer::GetGlobalAssetPathByHash(ProfileHash);
   if (!path) return;
   const TileLoad load(site.tile, site.counted);
-  LoadWorldAsset<WeatherProfile>(*path,
-                                 [zone, load, color = ProfileColor](const Ref<WeatherProfile>& profile) {
-                                   if (!load.Arrive() || !zone || !profile) return;
-                                   zone->profile = profile;
-                                   zone->color = color;
-                                 });
+  LoadWorldAsset<WeatherProfile>(
+      *path, [zone, load, blend = BlendDistance, color = ProfileColor](const Ref<WeatherProfile>& profile) {
+        if (!load.Arrive() || !zone || !profile) return;
+        zone->profile = profile;
+        zone->blend_distance = blend;
+        zone->color = color;
+      });
 }
 
 void MaterialColorModifyComponentSerializer::Transfer(BlobStream& stream) {
