@@ -2,6 +2,8 @@
 -- tap on a cooked piece takes it, and the slot cooks again a little later. Near a workbench the player is asked
 -- whether to work there, and the camera then shows the bench, where swipes go round it, until Escape.
 local Dialog = require("UI.Dialog")
+local Hud = require("UI.Hud")
+local InteractionPrompt = require("UI.InteractionPrompt")
 local UI = require("UI.LuaUIInitializer")
 local bench = require("UI.WorkbenchUI.View.WorkbenchUIManager")
 local events = require("Arena.UnitEventProxy")
@@ -37,6 +39,12 @@ local function ShowTips()
   timer:AddData("shirt", ORDER_LEFT, ORDER_TIME, UI.Part(order, "Bar", UiImage), UI.Part(order, "Hours", UiText),
                 UI.Part(order, "Minutes", UiText), UI.Part(order, "Seconds", UiText))
   timer:OpenUpdate()
+end
+
+-- The bench's view has the screen to itself: what the HUD marks in the world would stand over it.
+local function ShowWorldMarks(shown)
+  Hud.ShowCrosshair(shown)
+  InteractionPrompt.SetHidden(not shown)
 end
 
 local function HideTips()
@@ -86,6 +94,7 @@ local function Work(guid, metadataId, object, visit)
   local component = unit and unit:GetUnitComponent(WorldUnitComponentType.WorkBench)
   if not component or not IsAlive(object) then return end
   working = component
+  ShowWorldMarks(false)
   WorkbenchManger.CameraCullingMask({PLAYER_LAYER}, true)
   WorkbenchManger.EnterWorkbench(object, guid, metadataId, function()
     if not visit.live or working ~= component then return end
@@ -100,6 +109,7 @@ local function Leave()
   if IsAlive(working) then working:OnChangeWorkAnim(IDLE) end
   working, leftOnFrame = nil, Time.frameCount
   HideTips()
+  ShowWorldMarks(true)
   WorkbenchManger.ExitWorkbench(function() WorkbenchManger.CameraCullingMask({PLAYER_LAYER}, false) end)
   LuaLog.Info("Left the workbench")
 end
@@ -129,6 +139,7 @@ function Crafting.Watch(session)
   }
   return function()
     visit.live = false
+    if working then ShowWorldMarks(true) end
     working = nil
     HideTips()
     for _, disconnect in ipairs(disconnects) do disconnect() end

@@ -55,6 +55,12 @@ function Hud.Open()
   return panel
 end
 
+-- The crosshair is for the world; a view of its own, such as a workbench's, hides it.
+function Hud.ShowCrosshair(shown)
+  local crosshair = IsAlive(panel) and panel:Find("Crosshair")
+  if crosshair then crosshair:SetActive(shown) end
+end
+
 function Hud.Close()
   Markers.Detach()
   if IsAlive(panel) then panel:Destroy() end

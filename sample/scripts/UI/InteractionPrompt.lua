@@ -11,6 +11,7 @@ local chosen         -- The record on show, while there is one.
 local opened = setmetatable({}, {__mode = "k"})  -- Doors that stand open, by their moving part, and open chests.
 local refresh        -- Writes the prompt anew.
 local outlined       -- Takes the outline away from the thing on show.
+local hidden = false -- While a view of its own, such as a workbench's, has the screen.
 
 -- Detection types of TableData.WorldUnitClientInteractiveShow, and the effect type under which the host reports
 -- the nearest of them.
@@ -94,7 +95,7 @@ function InteractionPrompt.Watch(panel)
 
   refresh = function()
     local name = chosen and IsAlive(prompt) and NameOf(chosen)
-    if IsAlive(prompt) then prompt:SetActive(name ~= nil) end
+    if IsAlive(prompt) then prompt:SetActive(name ~= nil and not hidden) end
     if name then text.text = name end
     return name
   end
@@ -102,7 +103,7 @@ function InteractionPrompt.Watch(panel)
     monitor.selected:Connect(function(effect, records)
       if effect ~= NEAREST or records.Count == 0 then return end
       chosen = records[records.Count - 1]
-      Outline(chosen)
+      Outline(not hidden and chosen)
       local name = refresh()
       if name then LuaLog.Info("Could use " .. name .. " (" .. chosen.InteractiveMonitorDataGuid .. ")") end
     end),
@@ -121,6 +122,15 @@ function InteractionPrompt.Watch(panel)
     Outline(nil)
     chosen, refresh = nil, nil
   end
+end
+
+-- Keeps the prompt and its outline off the screen while `yes`, as over the view of a workbench; what it would
+-- name is still chosen.
+function InteractionPrompt.SetHidden(yes)
+  hidden = yes
+  if not refresh then return end
+  Outline(not hidden and chosen)
+  refresh()
 end
 
 -- Opens or closes the door or chest on show. False if there is none.
