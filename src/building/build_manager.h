@@ -136,6 +136,13 @@ class BuildManager {
   void SendAddPieceMessage(PieceBehaviour* piece, const qx::PieceLinkedStateChangeCollecter& collecter,
                            uint64_t itemID, int attachPieceDataID);
   void DestroyPieceByLocalPlayer(PieceBehaviour* piece);
+  // A piece of the local player's that the game raises by itself and the server does not keep: it takes the
+  // next free id, joins the group (a new one for 0) and links with its neighbours, and the builder snaps to
+  // it as to any other of his pieces. Nothing is sent. None without a template of its kind.
+  PieceBehaviour* PlaceLocalPiece(int pieceDataID, const Vector3& position, const Vector3& rotation,
+                                  uint16_t groupID);
+  // Takes such a piece down again, unless the manager has let it go already.
+  void RemoveLocalPiece(PieceBehaviour* piece);
   void SendDelPieceMessage(PieceBehaviour* piece);
   void SetAddPieceCallBack(PlaceCallBack callBack) { OnPlaceCallBack = std::move(callBack); }
 

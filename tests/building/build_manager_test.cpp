@@ -100,6 +100,35 @@ TEST_F(BuildManagerTest, NearestPiecesAreTheLocalPlayersWithinTheRadius) {
   EXPECT_EQ(nearest[0]->PieceID, 1);
 }
 
+TEST_F(BuildManagerTest, ALocalPieceTakesFreeIdsJoinsItsGroupAndLeavesThePoolOnce) {
+  Placed("me", 1, 1);  // As the server reported it.
+  Manager().PushID(&Manager().PieceIDList, 1);
+  Manager().PushID(&Manager().GroupIDList, 1);
+  PieceBehaviour* first = Manager().PlaceLocalPiece(kWall, {3, 0, 0}, kZero, 0);
+  ASSERT_TRUE(first);
+  PieceBehaviour* second = Manager().PlaceLocalPiece(kFloor, {4, 0, 0}, {0, 90, 0}, first->GroupID);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(std::tuple(first->PieceID, first->GroupID, second->PieceID, second->GroupID),
+            std::tuple(2, 2, 3, 2));
+  EXPECT_EQ(first->PlayerRoleID, "me");
+  EXPECT_EQ(Manager().GetAllNearestPiece({3, 0, 0}, 2).size(), 2u);
+  EXPECT_TRUE(second->Object().IsActiveSelf());
+  EXPECT_NEAR(second->Object().EulerAngles().y, 90, 1e-3f);
+
+  EXPECT_FALSE(Manager().PlaceLocalPiece(999, kZero, kZero, 0));
+  EXPECT_FALSE(Manager().PlaceLocalPiece(kWall, Vector3(NAN), kZero, 0));
+  EXPECT_EQ(Manager().PieceIDList, (BuildManager::IDList{1, 2, 3})) << "a refused piece takes no id";
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no template of piece 999"), HasSubstr("has no place")));
+
+  Manager().RemoveLocalPiece(first);
+  EXPECT_EQ(Manager().PieceIDList, (BuildManager::IDList{1, 3}));
+  // Once the manager has let the other go, taking it down again does not pool it twice.
+  Manager().Reset();
+  Manager().RemoveLocalPiece(second);
+  EXPECT_EQ(Manager().GetPieceByCache(kFloor), second);
+  EXPECT_EQ(Manager().GetPieceByCache(kFloor), nullptr);
+}
+
 TEST_F(BuildManagerTest, ATemplateTakesThePlaceOfAnotherOfItsDataId) {
   const Handle<PieceBehaviour> old = Manager().GetPieceTemplateByDataID(kWall);
   PieceBehaviour& wall = NewPiece(kWall);

@@ -27,7 +27,10 @@ TEST_F(BuildingScripts, FillTemplatesWhoseCopiesCarryTheirSockets) {
 
 TEST_F(BuildingScripts, RaiseTheSamplesShelterOfLinkedPieces) {
   Slab({0, -5, 0}, {100, 10, 100});
-  Script("undo, pieces = require('Game.Homestead').Raise(Vector3.New(0, 0, 0), '1')");
+  Script(R"(
+    local Homestead = require('Game.Homestead')
+    for _, template in pairs(Homestead.Templates()) do BuilderController.AddPieceTemplate(template) end
+    undo, pieces = Homestead.Raise(Vector3.New(0, 0, 0)))");
   EXPECT_EQ(Script(R"(
     local parts = {}
     for _, piece in ipairs(pieces) do
@@ -50,10 +53,17 @@ TEST_F(BuildingScripts, RaiseTheSamplesShelterOfLinkedPieces) {
   )")
                 .ToText(),
             "1 4 1 3");
+  // The builder snaps to the local player's pieces that the manager knows.
+  EXPECT_EQ(BuildManager::Instance().GetAllNearestPiece(kZero, 10).size(), 4u);
+
   Script("undo()");
   Step();
-  EXPECT_EQ(Script("return tostring(IsAlive(pieces[1])) .. ' ' .. tostring(IsAlive(pieces[3]))").ToText(),
-            "false false");
+  EXPECT_TRUE(BuildManager::Instance().GetAllNearestPiece(kZero, 10).empty());
+  EXPECT_EQ(
+      Script("return tostring(pieces[1].object.activeSelf) .. ' ' .. tostring(pieces[3].object.activeSelf)")
+          .ToText(),
+      "false false")
+      << "they wait in the pool";
 }
 
 }  // namespace

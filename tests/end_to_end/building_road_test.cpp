@@ -8,12 +8,13 @@ namespace qx {
 namespace {
 
 // G takes up a foundation and F places it; G three times more (a wall, a territory stone) puts building away;
-// R marks the piece under the aim, which is the one just placed, and F asks for its removal.
+// R marks the piece under the aim, which is the one just placed, and F asks for its removal. The shelter by
+// the landing place holds the player's first four ids.
 constexpr std::string_view kBuild = R"(wait 1500
 press G
 wait 1000
 press F
-until The server keeps piece 1
+until The server keeps piece 5
 press G
 wait 300
 press G
@@ -35,7 +36,7 @@ TEST(BuildingRoad, APlayerPlacesAFoundationThatTheServerKeepsAndRemovesItAgain) 
                               folder / "data", "--set", "account=ada", "--input", folder / "input"});
   ASSERT_EQ(client.Wait(), 0) << client.LogText();
   EXPECT_TRUE(
-      SaysInTurn(client, {"Building with piece 1", "The server keeps piece 1", "Asked to remove piece 1"}));
+      SaysInTurn(client, {"Building with piece 1", "The server keeps piece 5", "Asked to remove piece 5"}));
   for (const Process* program : {static_cast<const Process*>(&client), static_cast<const Process*>(&server)})
     EXPECT_THAT(ErrorLines(program->LogText()), testing::IsEmpty());
 }

@@ -1,7 +1,7 @@
 -- A small shelter of building pieces beside the place where the player arrives: two foundations side by side,
--- a wall on the first and a doorway on the second, each placed as the player's own and joined to the others
--- through their sockets. It tells the log how well each piece is held up. The door opens with the use key, as
--- any door does (UI/InteractionPrompt.lua).
+-- a wall on the first and a doorway on the second, each the player's own in the build manager and joined to the
+-- others through their sockets, so that the pieces that he builds snap to it. It tells the log how well each
+-- piece is held up. The door opens with the use key, as any door does (UI/InteractionPrompt.lua).
 local Homestead = {}
 
 local Piece = Building.Piece.PieceBehaviour
@@ -10,7 +10,6 @@ local Direction = Building.Socket.SocketBehaviourDirection
 
 local FOUNDATION, WALL, DOORWAY = 1, 2, 3  -- The kinds of piece, as their data ids.
 Homestead.FOUNDATION, Homestead.WALL = FOUNDATION, WALL
-local FULL_HP = 2147483647
 local GROUND = 2 ^ 9  -- The terrain's layer.
 
 -- A hidden template of one kind: its box, its model and its force. Its box is a trigger, which the pieces around
@@ -54,17 +53,9 @@ function Homestead.Templates()
   return {[FOUNDATION] = foundation, [WALL] = wall, [DOORWAY] = doorway}
 end
 
--- A copy of the template, placed and linked as the player's piece.
-local function Place(template, roleId, pieceId, position)
-  local object = template.object:Clone()
-  object.position = position
-  local piece = object:GetComponent(Piece)
-  piece:InitPiece()
-  Physics.SyncTransforms()
-  piece:FillInstanceInfo(roleId, template.PieceDataID, pieceId, 1, 1, 1, FULL_HP, FULL_HP)
-  piece:Placed(roleId)
-  piece:CalculateSocketLinkState()
-  return piece
+-- A piece of the kind at `position`, the local player's in the build manager, in `group` (a new one for 0).
+local function Place(kind, position, group)
+  return BuilderController.PlaceLocalPiece(kind, position, Vector3.New(0, 0, 0), group)
 end
 
 local function GroundAt(position)
@@ -72,16 +63,19 @@ local function GroundAt(position)
   return found and Vector3.New(position.x, hit.point.y, position.z) or position
 end
 
--- Raises the shelter at `origin` for the player `roleId`. Gives the function that takes it down again.
-function Homestead.Raise(origin, roleId)
-  local templates = Homestead.Templates()
+-- Raises the shelter at `origin` as the local player's pieces in the build manager, whose templates must be
+-- there already (Building/Construction.lua hands them in), so that the builder snaps new pieces to it. The
+-- server does not keep it. Gives the function that takes it down again, and the pieces.
+function Homestead.Raise(origin)
   local base = GroundAt(origin)
-  local pieces = {
-    Place(templates[FOUNDATION], roleId, 1, base),
-    Place(templates[FOUNDATION], roleId, 2, base + Vector3.New(2, 0, 0)),
-  }
-  table.insert(pieces, Place(templates[WALL], roleId, 3, base + Vector3.New(0, 0.3, 0.9)))
-  table.insert(pieces, Place(templates[DOORWAY], roleId, 4, base + Vector3.New(2, 0.3, 0.9)))
+  local pieces = {}
+  local first = Place(FOUNDATION, base, 0)
+  if first then
+    local group = first.GroupID
+    pieces = {first, Place(FOUNDATION, base + Vector3.New(2, 0, 0), group),
+              Place(WALL, base + Vector3.New(0, 0.3, 0.9), group),
+              Place(DOORWAY, base + Vector3.New(2, 0.3, 0.9), group)}
+  end
 
   -- Lower storeys first, so that each piece sees the finished force of those below it.
   for _, piece in ipairs(pieces) do
@@ -93,14 +87,7 @@ function Homestead.Raise(origin, roleId)
 
   return function()
     for _, piece in ipairs(pieces) do
-      if IsAlive(piece) then
-        local object = piece.object
-        piece:Reset()
-        object:Destroy()
-      end
-    end
-    for _, template in pairs(templates) do
-      if IsAlive(template) then template.object:Destroy() end
+      if IsAlive(piece) then BuilderController.RemoveLocalPiece(piece) end
     end
   end, pieces
 end

@@ -56,7 +56,7 @@ local function Populate(player, onReady, onExit)
     LoadingScreen.SetProgress(1)
     CameraController.SetArenaCameraParameter(TPPCameraParameterType.LookatOffsetY, LOOK_DOWN)
     local hud = Hud.Open()
-    if visit then table.insert(visit, (Homestead.Raise(unit.ClientPosition + Vector3.New(-4, 0, 10), player.roleId))) end
+    if visit then table.insert(visit, (Homestead.Raise(unit.ClientPosition + Vector3.New(-4, 0, 10)))) end
     if visit then table.insert(visit, InteractionPrompt.Watch(hud)) end
     onReady()
     LuaLog.Info("On the island as " .. player.name)

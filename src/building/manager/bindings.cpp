@@ -72,6 +72,8 @@ void BindFacade() {
       .Static("SetIsAllowPlaceByOtherTerritoryRange", &Facade::SetIsAllowPlaceByOtherTerritoryRange)
       .Static("SetIsAllowPlaceByAttackedState", &Facade::SetIsAllowPlaceByAttackedState)
       .Static("DestroyTemplate", &Facade::DestroyTemplate)
+      .Static("PlaceLocalPiece", &Facade::PlaceLocalPiece)
+      .Static("RemoveLocalPiece", &Facade::RemoveLocalPiece)
       .Static("AddTerritoryLevelInfo", &Facade::AddTerritoryLevelInfo)
       .Static("UpdateTerritoryInfo",
               [](const std::string& playerID, bool valid, float x, float y, float z, int level, IDs pieceIDs,

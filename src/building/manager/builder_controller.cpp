@@ -4,6 +4,7 @@
 #include "building/builder/builder_behaviour.h"
 #include "building/builder/builder_effect_manager.h"
 #include "core/log_subsystem.h"
+#include "engine/base/error.h"
 #include "protocol/items/building.script.h"
 
 namespace qx {
@@ -93,6 +94,14 @@ void BuilderController::DestroyTemplate(PieceBehaviour* pieceInfo) {
     return LogSubsystem::LogError("BuilderController DestoryTemplate pieceInfo is Null");
   Manager().DestroyPieceByLocalPlayer(pieceInfo);
 }
+
+PieceBehaviour* BuilderController::PlaceLocalPiece(int pieceDataID, const Vector3& position,
+                                                   const Vector3& rotation, int groupID) {
+  if (groupID < 0 || groupID > 0xFFFF) throw Error("a group id runs from 0 to 65535, not {}", groupID);
+  return Manager().PlaceLocalPiece(pieceDataID, position, rotation, static_cast<uint16_t>(groupID));
+}
+
+void BuilderController::RemoveLocalPiece(PieceBehaviour* piece) { Manager().RemoveLocalPiece(piece); }
 
 void BuilderController::AddTerritoryLevelInfo(int level, float range) {
   Manager().AddTerritoryLevelInfo(level, range);

@@ -45,6 +45,10 @@ class BuilderController {
   static void SetIsAllowPlaceByAttackedState(bool isAllow);
   // Asks the server to remove the piece.
   static void DestroyTemplate(PieceBehaviour* pieceInfo);
+  // The local player's pieces that the game raises by itself, which the server does not keep.
+  static PieceBehaviour* PlaceLocalPiece(int pieceDataID, const Vector3& position, const Vector3& rotation,
+                                         int groupID);
+  static void RemoveLocalPiece(PieceBehaviour* piece);
 
   static void AddTerritoryLevelInfo(int level, float range);
   static void UpdateTerritoryInfo(const std::string& playerID, bool valid, float originX, float originY,

@@ -5,6 +5,7 @@
 #include "building/socket/socket_behaviour.h"
 #include "core/game_manager.h"
 #include "core/log_subsystem.h"
+#include "engine/physics/physics.h"
 #include "net/net_subsystem.h"
 #include "protocol/items/building.script.h"
 #include "world/streaming/sub_scene_manager.h"
@@ -145,6 +146,49 @@ void BuildManager::SendAddPieceMessage(PieceBehaviour* piece,
 }
 
 void BuildManager::DestroyPieceByLocalPlayer(PieceBehaviour* piece) { SendDelPieceMessage(piece); }
+
+PieceBehaviour* BuildManager::PlaceLocalPiece(int pieceDataID, const Vector3& position,
+                                              const Vector3& rotation, uint16_t groupID) {
+  const PieceBehaviour* pieceTemplate = GetPieceTemplateByDataID(pieceDataID);
+  if (!pieceTemplate) {
+    LogSubsystem::LogError("BuildManager PlaceLocalPiece has no template of piece {}", pieceDataID);
+    return nullptr;
+  }
+  if (!IsFinite(position) || !IsFinite(rotation)) {
+    LogSubsystem::LogError("BuildManager PlaceLocalPiece of piece {} has no place", pieceDataID);
+    return nullptr;
+  }
+  const uint16_t pieceID = NewID(&PieceIDList);
+  if (groupID == 0)
+    groupID = NewID(&GroupIDList);
+  else
+    PushID(&GroupIDList, groupID);
+  if (pieceID == 0 || groupID == 0) {
+    LogSubsystem::LogError("BuildManager PlaceLocalPiece has no free id for piece {}", pieceDataID);
+    if (pieceID != 0) RemoveID(&PieceIDList, pieceID);
+    return nullptr;
+  }
+  PieceBehaviour* placed = TakePiece(*pieceTemplate, pieceDataID, position, Euler(rotation));
+  placed->Object().SetLocalScale(kOne);
+  placed->InitPiece();
+  // Its neighbours find it by its colliders, which must stand where it does now.
+  Physics::SyncTransforms();
+  const std::string playerID = GetLocalPlayerID();
+  placed->FillInstanceInfo(playerID, pieceDataID, pieceID, groupID, 1, 1, PieceBehaviour::kFullHp,
+                           PieceBehaviour::kFullHp);
+  PlacePiece(playerID, placed, true);
+  PieceLinkedStateChangeCollecter.clear();
+  placed->CalculateSocketLinkState(PieceLinkedStateChangeCollecter);
+  PieceLinkedStateChangeCollecter.clear();
+  return placed;
+}
+
+void BuildManager::RemoveLocalPiece(PieceBehaviour* piece) {
+  if (!piece) return;
+  const std::string& playerID = GetLocalPlayerID();
+  if (GetPiece(playerID, piece->PieceID) != piece) return;
+  DestroyPiece(playerID, piece);
+}
 
 void BuildManager::SendDelPieceMessage(PieceBehaviour* piece) {
   if (!piece) {
