@@ -85,6 +85,9 @@ function Markers.ToggleBigMap()
     bigMap:SetActive(not bigMap.activeSelf)
   else
     bigMap = UI.Open("BigMap")
+    -- The map shows the whole island, about 11 km across: at the fog's usual 256 texels a revealed block of
+    -- 156 m is three of them, which the blur leaves under the fog.
+    if FOWManager.Manager then FOWManager.Manager.Resolution = 1024 end
     local view = bigMap:GetComponent(BigMapView)
     MapUnitController.InitBigMapData(StyleBigMap, StyleBigMap, StyleBigMap, nil, bigMap:Find("Window/Markers/UnitMarker"),
       bigMap:Find("Window/Markers/SignMarker"), bigMap:Find("Window/Markers/PreSignMarker"), view)
