@@ -12,6 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "map/big_map/big_map_view.h"
 #include "script/lua_resource_loader.h"
+#include "script/lua_ui_animation_player.h"
 #include "ui/anim/ui_animation_controller.h"
 #include "ui/widget_event_listener.h"
 #include "units/unit_base.h"
@@ -274,7 +275,7 @@ void BigMapItemComponent::SignStyle(bool signItemActive, bool customItemActive, 
   SetActive(mCustomSignObj.Get(), customItemActive);
   if (!signItemActive) return;
   SetIcon(iconPath, true);
-  if (mIcon) LuaUIAnimation::Play(&mIcon->Object(), "enter", -1.0f, nullptr);
+  if (mIcon) LuaUIAnimationPlayer::PlayAnimation(&mIcon->Object(), "enter", nullptr, -1.0f, false);
 }
 
 void BigMapItemComponent::IconButtonOnCalick(Handle<SceneObject>, int, Vector2) {

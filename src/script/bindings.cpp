@@ -8,9 +8,11 @@
 #include "script/custom_functions.h"
 #include "script/lua_game_scene_switcher.h"
 #include "script/lua_resource_loader.h"
+#include "script/lua_ui_animation_player.h"
 #include "script/proxies/entry_proxies.h"
 #include "script/proxies/web_request_proxy.h"
 #include "script/unit_monitors.h"
+#include "ui/anim/ui_animation_controller.h"
 #include "units/unit_base.h"
 
 namespace qx {
@@ -94,6 +96,10 @@ void RegisterScript() {
       .Static("OrdinalLoadingResource", &LuaResourceLoader::OrdinalLoadingResource)
       .Static("LoadResourceSync", &LuaResourceLoader::LoadResourceSync)
       .Static("RecycleResourceInstance", &LuaResourceLoader::RecycleResourceInstance);
+  lua::Class<LuaUIAnimationPlayer>("LuaUIAnimationPlayer")
+      .New<>()
+      .Static("PlayAnimation", &LuaUIAnimationPlayer::PlayAnimation)
+      .Static("PlayToComplete", &LuaUIAnimationPlayer::PlayToComplete);
 }
 
 }  // namespace qx

@@ -24,7 +24,7 @@ function Dialog.Show(message, accept, decline)
   LuaLog.Info("Dialog: " .. message)
   panel = Panel.Open("Dialog")
   -- The box pops up; the animation ends by itself.
-  LuaUIAnimation.Play(panel.object, "Show")
+  LuaUIAnimationPlayer.PlayAnimation(panel.object, "Show")
   panel:Write("Box/Message", message)
   Offer("Box/Accept", accept or {"OK"}, Key.Return)
   if decline then return Offer("Box/Decline", decline, Key.Escape) end
