@@ -67,8 +67,10 @@ void BindRecords() {
 void BindMonitoring() {
   using Facade = LuaInteractiveMonitor;
   lua::Class<Facade>("LuaInteractiveMonitor")
+      .New<>()
       .Static("InitInteractiveMonitor", &Facade::InitInteractiveMonitor)
       .Static("AddInteractiveMonitor", &Facade::AddInteractiveMonitor)
+      .Static("CheckAssetInstanceInfoIsExit", &Facade::CheckAssetInstanceInfoIsExit)
       .Static("OpenInteractiveMonitor", &Facade::OpenInteractiveMonitor)
       .Static("CloseInteractiveMonitor", &Facade::CloseInteractiveMonitor)
       .Static("Destroy", &Facade::Destroy);

@@ -4,6 +4,7 @@
 #include "engine/graphics/camera.h"
 #include "interaction/monitor/interactive_targets.h"
 #include "render/instances/asset_instance_info.h"
+#include "render/instances/batching/server_instance_info.h"
 #include "tests/units/units_test.h"
 
 namespace qx {
@@ -244,6 +245,28 @@ TEST_F(InteractionMonitoring, ScriptsSetItUpOpenItCloseItAndDestroyIt) {
   Script("LuaInteractiveMonitor.Destroy()");
   EXPECT_EQ(Script("return table.concat(reports, ', ')").ToText(), "-7 7-0-1");
   EXPECT_EQ(InteractiveMonitorManager::Existing(), nullptr);
+}
+
+TEST_F(InteractionMonitoring, ScriptsAskWhetherAPlacedInstanceIsStillTheClientsAlone) {
+  const auto instance = [](int64_t id) -> AssetInstanceInfo& {
+    auto& info = SceneObject::Create("Log").AddComponent<AssetInstanceInfo>();
+    info.Id = id;
+    return info;
+  };
+  instance(11);
+  instance(12).ServerInstance = std::make_shared<ServerInstanceInfo>(12);
+  instance(13);
+  Units().CreateUnitByClientObject("13", 13, UnitTypeDefine::WorldUnit, kZero, kZero, 0, 13);
+  instance(14).Object().SetActive(false);
+  const auto exists = [](int id) {
+    return Script(fmt::format("return LuaInteractiveMonitor.CheckAssetInstanceInfoIsExit({})", id))
+        .As<bool>();
+  };
+  EXPECT_TRUE(exists(11));
+  EXPECT_FALSE(exists(12)) << "the server has made it its own";
+  EXPECT_FALSE(exists(13)) << "it has become a unit";
+  EXPECT_FALSE(exists(14)) << "it is not shown";
+  EXPECT_FALSE(exists(15));
 }
 
 TEST_F(InteractionMonitoring, ScriptsMayDestroyItWhileTheyHearOfAPass) {

@@ -1,8 +1,10 @@
 #include "interaction/monitor/lua_interactive_monitor.h"
 
 #include "interaction/monitor/interactive_monitor_manager.h"
+#include "render/instances/asset_instance_info.h"
 #include "script/lua_kernel.h"
 #include "script/proxies/interactive_monitor_proxy.h"
+#include "units/unit_manager.h"
 
 namespace qx {
 
@@ -27,6 +29,17 @@ void LuaInteractiveMonitor::AddInteractiveMonitor(int dectionID, int scopeType, 
       dectionID, scopeType, detectionType, shieldFiltration, priority, list(groupIDArr), param1, param2,
       param3, param4, standHeight, squatHieght, grovelHeight, downwardHeight, miniDis, miniAngel, crossHairs,
       list(blockLayerArr), list(selectEffectArr), list(preMissEffectArr), list(rangeEffectArr));
+}
+
+bool LuaInteractiveMonitor::CheckAssetInstanceInfoIsExit(uint64_t instanceInfoID) {
+  const UnitManager* units = UnitManager::Existing();
+  for (const AssetInstanceInfo* instance : AssetInstanceInfo::GetCachedAssetInstances()) {
+    if (!instance || instance->ServerInstance) continue;
+    const uint64_t id = static_cast<uint64_t>(instance->Id);
+    if (units && !units->GetUnitGuidByClientObjectId(id).empty()) continue;
+    if (id == instanceInfoID) return true;
+  }
+  return false;
 }
 
 void LuaInteractiveMonitor::OpenInteractiveMonitor() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct LuaInteractiveMonitor {
                                     float downwardHeight, int miniDis, int miniAngel, int crossHairs,
                                     Ints blockLayerArr, Ints selectEffectArr, Ints preMissEffectArr,
                                     Ints rangeEffectArr);
+  // Whether a placed instance with this client object id is alive and still the client's alone: one that the
+  // server has made an instance of, or that has become a unit, no longer counts.
+  static bool CheckAssetInstanceInfoIsExit(uint64_t instanceInfoID);
   static void OpenInteractiveMonitor();
   static void CloseInteractiveMonitor();
   // Reports what was left as ended, then forgets the manager and the scripts' proxy.
