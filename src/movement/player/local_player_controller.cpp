@@ -76,6 +76,7 @@ void LocalPlayerController::OnStart() {
   s_Instance = this;
   InputEventDispatcher::RegisteInputMoveEventHandler(this);
   ListenToKeys(true);
+  SubSceneManager::DebugStreamEngineScene = EditorSceneStreaming;
   // The scripts may have named the map already, and an empty name must not undo that.
   if (!StreamingMapName.empty()) SubSceneManager::ActivedMapName = StreamingMapName;
   if (GameManager::s_bIsOnlineGame) return;
