@@ -31,6 +31,8 @@ enum class TransitionInterruptionSource {
 enum class BlendType { Simple1D, SimpleDirectionnal2D, FreeformDirectionnal2D, FreeformCartesian2D, Direct };
 enum class LayerBlendingMode { Override, Additive };
 enum class FourStateType { Invalid = -1, Normal, Positive, Inverse, Negative, Count };
+// The motions between the rests of a four-state group, in the order of `FourStateGroup::FourStateTranses`.
+enum class FourStateTransType { Nor2Pos, Pos2Inv, Inv2Neg, Neg2Nor, Pos2Neg, Neg2Pos, Count };
 
 struct BaseConst {
   virtual ~BaseConst() = default;
@@ -152,7 +154,8 @@ struct FourStateGroup {
   FourStateType GetFourStateType(int state) const;
 
   std::vector<int> FourStates;  // State indices, by FourStateType.
-  std::vector<int> FourStateTranses;
+  std::vector<int>
+      FourStateTranses;  // Transition indices, by FourStateTransType. The tick does not need them.
 };
 
 struct StateMachineConst : BaseConst {
