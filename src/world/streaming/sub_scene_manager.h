@@ -87,7 +87,7 @@ class SubSceneManager {
 
   static inline Vector3 DynamicWorldCenter{0, 0, 0};
   static inline std::string& ActivedMapName = *new std::string;  // Nothing is streamed while it is empty.
-  // TODO(world): stream the tiles of a scene that an editor has open. The host has no scene editor, so the
+  // Whether to stream the tiles of a scene that an editor has open. The host has no scene editor, so the
   // switch is kept for the scenes that set it and read by nothing.
   static inline bool DebugStreamEngineScene = false;
 };
