@@ -1,4 +1,5 @@
 #include "engine/physics/collider.h"
+#include "engine/reflection/type_info.h"
 #include "engine/scene/scene_object.h"
 #include "tests/support/engine_test.h"
 #include "world/streaming/scene_markers.h"
@@ -35,6 +36,18 @@ TEST_F(Markers, APlaceGivenInServerCoordinatesStaysWhenTheCentreMoves) {
   Step();
   EXPECT_EQ(place.Position(), Vector3(100, 30, 100));
   SubSceneManager::DynamicWorldCenter = kZero;
+}
+
+// Tools put these in scenes and content; the game only has to be able to load them.
+TEST_F(Markers, ComponentsWithoutBehaviourCanBeMadeByName) {
+  SceneObject& holder = SceneObject::Create("Holder");
+  for (const char* name : {"AssetPlacement", "QualityController", "ObjDebugInfo", "SubSceneDebuger"}) {
+    const TypeInfo* type = TypeInfo::Named(name);
+    ASSERT_NE(type, nullptr) << name;
+    EXPECT_EQ(&holder.AddComponent(*type).Type(), type) << name;
+  }
+  EXPECT_NE(TypeInfo::Named("ShaderIncludes"), nullptr);
+  Step();
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include "engine/assets/catalogue.h"
 #include "engine/graphics/material.h"
+#include "engine/graphics/shader.h"
 #include "engine/graphics/texture.h"
+#include "engine/reflection/declare.h"
 #include "render/settings/game_shader_ids.h"
 
 namespace qx {
+
+QX_TYPE(ShaderIncludes, DataAsset) { type.Field("Shaders", &ShaderIncludes::Shaders); }
 namespace {
 
 constexpr const char* kSkinCapPath = "Common/SkinCaps/defaultcaps";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/assets/asset.h"
 #include "engine/math/color.h"
@@ -10,6 +11,12 @@ namespace qx {
 class Material;
 class Shader;
 class Texture;
+
+// Shaders that content keeps in a build because code looks them up by name. Nothing reads the list.
+class ShaderIncludes : public DataAsset {
+ public:
+  std::vector<Ref<Shader>> Shaders;
+};
 
 // Small edits of materials that characters, avatars and instances repeat. A missing material does nothing.
 // Main thread only.

@@ -17,6 +17,7 @@ QX_ENUM(MemorySize, {"_4G", MemorySize::_4G}, {"_6G", MemorySize::_6G}, {"_8G", 
 QX_ENUM(GameQuality, {"Quality_Level_0", GameQuality::Quality_Level_0},
         {"Quality_Level_1", GameQuality::Quality_Level_1}, {"Quality_Level_2", GameQuality::Quality_Level_2},
         {"Quality_Level_3", GameQuality::Quality_Level_3});
+QX_TYPE(QualityController, Component) {}
 QX_TYPE(GPUInfo) { type.Field("Model", &GPUInfo::Model).Field("GameQuality", &GPUInfo::GameQuality); }
 QX_TYPE(DeviceGPUAsset, DataAsset) {
   type.Field("Adreno", &DeviceGPUAsset::Adreno).Field("Tegra", &DeviceGPUAsset::Tegra);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/asset.h"
+#include "engine/scene/component.h"
 #include "render/settings/engine_render_settings.h"
 
 namespace qx {
@@ -27,6 +28,9 @@ class DeviceGPUAsset : public DataAsset {
   MemorySize MemorySize0 = MemorySize::_4G, MemorySize1 = MemorySize::_4G;
   MemorySize MemorySize2 = MemorySize::_6G, MemorySize3 = MemorySize::_6G;
 };
+
+// Marks the object that holds a scene's quality settings. The levels themselves live in CustomQualityManager.
+class QualityController : public Component {};
 
 // Chooses the level for this device from its graphics chip and memory, once a process. The choice applies
 // until the player chooses a level himself.

@@ -3,6 +3,7 @@
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 #include "world/streaming/sub_scene_manager.h"
+#include "world/tilescene/sub_scene_serializer.h"
 
 namespace qx {
 
@@ -14,6 +15,7 @@ QX_TYPE(SceneTemplateInfo, Component) {
       .Field("TemplateRadius", &SceneTemplateInfo::TemplateRadius);
 }
 QX_TYPE(SceneTemplateInfoCollection, Component) {}
+QX_TYPE(SubSceneDebuger, Component) { type.Field("SubScene", &SubSceneDebuger::SubScene); }
 
 void PositionConverter::Update() { Object().SetPosition(SubSceneManager::ServerToClientPosition(ServerPos)); }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/assets/asset.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
 // Small components that scenes carry for the streamed world.
 namespace qx {
+
+class SubSceneSerializer;
 
 // Keeps its object at a server position, wherever the world centre moves.
 class PositionConverter : public Component {
@@ -35,6 +38,12 @@ class SceneTemplateInfo : public Component {
 class SceneTemplateInfoCollection : public Component {
  public:
   static inline bool ShowNames = false;
+};
+
+// Names a tile scene to look into while editing. The game draws no debug views of it.
+class SubSceneDebuger : public Component {
+ public:
+  Ref<SubSceneSerializer> SubScene;
 };
 
 }  // namespace qx

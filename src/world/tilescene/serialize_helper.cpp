@@ -9,6 +9,7 @@
 #include "engine/graphics/texture.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
+#include "world/terrain/hexagon_terrain.h"
 
 namespace qx {
 namespace {
@@ -50,6 +51,7 @@ QX_TYPE(MeshReplacement, Component) {
   type.Field("MeshPath", &MeshReplacement::MeshPath)
       .Field("ColliderMeshPath", &MeshReplacement::ColliderMeshPath);
 }
+QX_TYPE(ObjDebugInfo, Component) { type.Field("Ower", &ObjDebugInfo::Ower); }
 QX_TYPE(ExportTemplateInfo, Component) { type.Field("OutPath", &ExportTemplateInfo::OutPath); }
 
 bool SerializeHelper::CheckPathExsit(const Path& file) {

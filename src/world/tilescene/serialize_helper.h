@@ -11,8 +11,10 @@
 // and places of a tile's files. File helpers log what goes wrong and answer false or nothing.
 namespace qx {
 
+class HexagonTerrain;
 class Mesh;
 class SceneObject;
+class SubSceneSerializer;
 class Template;
 class TerrainData;
 class Texture;
@@ -74,6 +76,16 @@ struct TerrainToolSerialize {
 class MeshReplacement : public Component {
  public:
   std::string MeshPath, ColliderMeshPath;
+};
+
+// Which tile's terrain a batched instance was last linked under. Only the tools that made the tile fill it
+// in, so the game's linking leaves it as it is.
+class ObjDebugInfo : public Component {
+ public:
+  static void AddOwer(SceneObject&, const SubSceneSerializer&) {}
+  static void ClearOwer(SceneObject&) {}
+
+  Handle<HexagonTerrain> Ower;
 };
 
 // Writes the children of its object, with their first child and their local poses, as a table.

@@ -73,6 +73,7 @@ std::span<const T> ArcRun(const GameAssetLayerItems& item, int arc, const GameAs
 }  // namespace
 
 QX_TYPE(GameAssetInstances, Asset) {}
+QX_TYPE(AssetPlacement, Component) {}
 
 std::span<const uint16_t> GameAssetLayerItems::Entries(int arc, const GameAssetLayerCell& cell) const {
   return ArcRun(*this, arc, cell, cell.BatchedVegetationIndex);

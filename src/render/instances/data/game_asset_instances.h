@@ -6,6 +6,7 @@
 #include "engine/assets/asset.h"
 #include "engine/base/bytes.h"
 #include "engine/base/numbers.h"
+#include "engine/scene/component.h"
 #include "render/view/view_lod.h"
 
 namespace qx {
@@ -39,6 +40,9 @@ struct GrassPatch {
 
 class GameAssetInstances;
 class GameAssetLayerCell;
+
+// Marks where the tools placed instances in a scene. The game neither makes nor looks for it.
+class AssetPlacement : public Component {};
 
 // One asset within one cell.
 struct GameAssetLayerItems {
