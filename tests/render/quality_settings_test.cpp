@@ -1,9 +1,12 @@
 #include "core/services/game_prefs.h"
+#include "engine/canvas/ui_controls.h"
+#include "engine/canvas/ui_text.h"
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "render/settings/camera_render_data.h"
 #include "render/settings/custom_quality_manager.h"
@@ -11,6 +14,7 @@
 #include "render/settings/render_pipeline.h"
 #include "render/settings/system_setting_helper.h"
 #include "resources/sync_catalog.h"
+#include "script/lua_kernel.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -218,6 +222,41 @@ TEST_F(QualitySettings, TheSettingsScreenCountsLevelsFromOne) {
                 .As<int>(),
             11);
   EXPECT_EQ(Quality::GameQuality(), 0);
+}
+
+// The sample's graphics panel, as a player uses it: a level beyond either end is not asked for.
+TEST_F(QualitySettings, TheSamplesPanelStepsTheLevelWithinItsRangeAndShowsIt) {
+  SyncCatalog::s_Initialized = true;
+  QuietScripts();
+  LuaKernel::InitKernel();
+  Quality::LoadQualityManager();
+  LuaKernel::GetMainState()->Run("require('UI.SettingsScreen').Open()");
+  const auto shown = [](const char* path) {
+    return Scenes::Find(fmt::format("Settings/Box/{}", path))->GetComponent<UiText>()->text;
+  };
+  const auto press = [](const char* button, int times = 1) {
+    const Handle<SceneObject> widget = Scenes::Find(fmt::format("Settings/Box/{}", button));
+    for (int i = 0; i < times; ++i) widget->GetComponent<UiButton>()->on_click();
+  };
+  EXPECT_EQ(shown("Level"), "Level 3 of 4");
+
+  press("Lower", 3);
+  EXPECT_EQ(shown("Level"), "Level 1 of 4");
+  EXPECT_EQ(Quality::GameQuality(), 0);
+  press("Higher", 4);
+  EXPECT_EQ(Quality::GameQuality(), 3);
+  EXPECT_TRUE(GamePrefs::GetBoolValue(QualityAdapter::QualityPrefsKey));
+
+  const bool waving = Quality::VegetationWaving();
+  press("Waving");
+  EXPECT_NE(Quality::VegetationWaving(), waving);
+  EXPECT_EQ(shown("Waving/Label"), waving ? "Grass in the wind: off" : "Grass in the wind: on");
+  press("Fps");
+  EXPECT_EQ(shown("Fps/Label"), "60 frames a second");
+
+  press("Close");
+  Step();
+  EXPECT_FALSE(Scenes::Find("Settings"));
 }
 
 TEST_F(QualitySettings, TheSettingsScreenMaySeeOnlyOneFingerAtATime) {
