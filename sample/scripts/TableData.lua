@@ -18,6 +18,11 @@ Define("WorldUnit", {_Group = 0, _IfClientDown = 0, _AIUnitID = 0, _TaskControl 
   [4003] = {_Id = 4003, _WorldObjectClientDataID = 4003},
 })
 
+-- The world unit that each item of the map's massed instances stands for, by the item's id.
+Define("SceneResources", {_Edition = "", _ServerUsing = 0}, {
+  [3001] = {_Id = 3001, _WorldUnitID = 3001, _ServerUsing = 1},  -- The pines.
+})
+
 -- A dropped unit starts _HeightOffset metres up with the upward speed _JumpSpeed, and _FallingSpeed is its gravity.
 Define("WorldUnitClientData", {
   _ModelPathType = 0, _UnitDeathEffect = 0, _CollisionDetection = 0, _IfCollider = 1, _IfPunchPain = 0, _Scale = 1,
