@@ -4,12 +4,16 @@
 #include "core/debug/debug_console.h"
 #include "core/log_subsystem.h"
 #include "core/services/timer_subsystem.h"
+#include "engine/assets/catalogue.h"
+#include "engine/assets/template.h"
 #include "engine/base/time.h"
+#include "engine/canvas/ui_text.h"
 #include "net/connect_info.h"
 #include "net/net_subsystem.h"
 #include "resources/sync_catalog.h"
 #include "tests/net/test_gateway.h"
 #include "tests/support/engine_test.h"
+#include "ui/ui_root_manager.h"
 #include "units/kinds/world_unit.h"
 #include "units/sync/sync_transforms_executor.h"
 #include "units/sync/unit_sync_controller.h"
@@ -76,6 +80,17 @@ TEST_F(GameFrame, TheFrameRateIsMeasuredOverScaledTime) {
   Step(30, 0.1);
   EXPECT_EQ(GameManager::Manager()->GetCurrentGameFPS(), 40);
   EXPECT_NEAR(GameManager::AverageFPS(), 40.5f, 0.01f);
+}
+
+TEST_F(GameFrame, TheHudShowsTheFrameRateOnceItIsMeasured) {
+  UIRootManager::InitUIRoot();
+  SceneObject& hud = Catalogue::Require<Template>("GUI/Template/Hud.template.json")
+                         ->Instantiate(UIRootManager::GetUIRoot()->Find("Camera/Canvas"));
+  const UiText& label = *hud.Find("Top/Stats/Fps")->GetComponent<UiText>();
+  Step(1, 0.025);
+  EXPECT_EQ(label.text, "FPS:-1");
+  Step(45, 0.025);
+  EXPECT_EQ(label.text, "FPS:40");
 }
 
 TEST_F(GameFrame, ConsoleLinesReachTheServerAsGameMasterCommands) {
