@@ -52,6 +52,9 @@ class WebRequest : public Component {
  public:
   static WebRequest& NewRequest();
 
+  // Kept for the caller to read back; bodies are always sent as UTF-8.
+  WebRequest& SetEncoding(std::string encoding) { return encoding_ = std::move(encoding), *this; }
+  const std::string& Encoding() const { return encoding_; }
   // 0 is no limit.
   WebRequest& SetTimeout(int seconds) { return timeout_ = seconds, *this; }
   WebRequest& SetHttpHeaders(OrderedMap<std::string, std::string> headers) {
@@ -93,6 +96,7 @@ class WebRequest : public Component {
   WebRequestContext context_;
   ReceiverOf<std::string, Bytes, Ref<Texture>, ZipReader> on_success_;
   Handle<IWebRequestEventReceiver<>> on_event_;
+  std::string encoding_ = "utf-8";
   int timeout_ = 0;
   OrderedMap<std::string, std::string> headers_;
   std::shared_ptr<void> kept_alive_;
