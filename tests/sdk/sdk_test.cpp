@@ -156,9 +156,10 @@ TEST_F(SdkTest, AKeptReconnectEventTellsOfTheNetworkAsItIsWhenSent) {
   Device::Set("reachability", "carrier");
   Lua("GamePointManager.EventPoint(kept)");
   Device::Set("reachability", "lan");
-  Lua("GamePointManager.EventPoint(kept)");
-  EXPECT_THAT(Events(30070), ElementsAre(HasSubstr(R"("fight_state":"False","network_state":"1"})"),
-                                         HasSubstr(R"("fight_state":"False","network_state":"2"})")));
+  Lua("kept:AppendParameter('note', 'x') GamePointManager.EventPoint(kept)");
+  EXPECT_THAT(Events(30070),
+              ElementsAre(HasSubstr(R"("fight_state":"False","network_state":"1"})"),
+                          HasSubstr(R"("fight_state":"False","network_state":"2","note":"x"})")));
 }
 
 TEST_F(SdkTest, MarketingHearsOnlyOfSuccessfulMilestones) {

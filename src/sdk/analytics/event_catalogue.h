@@ -79,7 +79,8 @@ enum class GamePointEventID {
     "network_state", "current_scene") \
   X(TerritoryEvent, Custom, GamePointEventID::TerritoryEnterExit, "领地进出", \
     "territory_id", "territory_level", "territory_state", "territory_duration_time") \
-  X(ReconnectFrameOperationEvent, Custom, GamePointEventID::ReconnectFrameOperation, "断线重连界面操作") \
+  X(ReconnectFrameOperationEvent, Custom, GamePointEventID::ReconnectFrameOperation, "断线重连界面操作", \
+    "is_open_frame", "is_click_reconnect") \
   X(FastMoveStateChangeEvent, Custom, GamePointEventID::FastMoveStateChanged, "快速移动状态改变", \
     "fast_move_state", "duration", "reason") \
   X(RoleRegisterDaysEvent, Custom, GamePointEventID::RoleRegisterDays, "角色注册后登录天数", "Days") \

@@ -96,12 +96,15 @@ void EventPointData::EachParameter(Visit visit) const {
   }
   offer("fight_state", BoolText(LocalCharacterFightStateManager::GetFightState()));
 
+  // The reconnect dialog's flags are there only when they are set, and the network's state follows them.
+  const bool is_reconnect_dialog = class_ == EventClass::ReconnectFrameOperationEvent;
   const std::vector<const char*>& names = DefinitionOf(class_).parameters;
-  for (size_t i = 0; i < names.size(); ++i)
-    offer(names[i], i < values_.size() ? ViewOf(values_[i]) : std::nullopt);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const Text value = i < values_.size() ? ViewOf(values_[i]) : std::nullopt;
+    if (value || !is_reconnect_dialog) offer(names[i], value);
+  }
+  if (is_reconnect_dialog) number("network_state", static_cast<int>(Device::GetReachability()));
   for (const auto& [appended, value] : AppendParameterMap) offer(appended, ViewOf(value));
-  if (class_ == EventClass::ReconnectFrameOperationEvent)
-    number("network_state", static_cast<int>(Device::GetReachability()));
 }
 
 EventPointData::ParameterMap& EventPointData::ToMap() const {

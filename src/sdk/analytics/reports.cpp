@@ -54,12 +54,9 @@ EventPointData Made::RefusedLogin(Text unlockTime, Text reasonMsg, Text reason) 
 }
 
 EventPointData Made::ReconnectFrameOperation(bool isOpenFrame, bool isClickReconnect) {
-  // Its flags are appended, because they are left out unless they are true. The network's state is read when
-  // the event is filled.
-  EventPointData event(ReconnectFrameOperationEvent);
-  if (isOpenFrame) event.AppendParameter("is_open_frame", "true");
-  if (isClickReconnect) event.AppendParameter("is_click_reconnect", "true");
-  return event;
+  // A flag that is not set is left out of the event. The network's state is read when the event is filled.
+  const auto flag = [](bool is_set) { return is_set ? OptionalText("true") : std::nullopt; };
+  return EventPointData(ReconnectFrameOperationEvent, {flag(isOpenFrame), flag(isClickReconnect)});
 }
 
 EventPointData Made::FastMoveStateChange(bool fastMoveState, float duration, int reason) {
