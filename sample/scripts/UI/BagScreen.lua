@@ -1,5 +1,6 @@
 -- A bag to sort by dragging: hold an item to pick it up, then drop it on another item to swap the two, on an empty
--- cell to move it there, or on the bin to throw it away. Its contents live on this device only.
+-- cell to move it there, or on the bin to throw it away; or let Arrange close the gaps. A tap names an item. Its
+-- contents live on this device only.
 local Panel = require("UI.Panel")
 local frames = require("Common.LuaFrameUpdater")
 
@@ -25,7 +26,31 @@ function BagScreen.Open()
   panel = Panel.Open("Bag")
   local grid = panel:Part("Card/Grid", CircularScrollView.UICircularScrollView)
   local progress = panel.object:Find("Progress")
+  local hint, mask = panel:Part("Hint", UiText), panel:Part("Mask", PassClickEventMask)
+  local HINT = hint.text
   local wired = {}
+
+  -- A tapped item is named in the hint until the next tap on anything but the arrange button. Drags that start on
+  -- the grid meanwhile still scroll it.
+  local function Name(place)
+    local held = contents[place]
+    if not held then return end
+    hint.text = ("%s ×%d.  Tap elsewhere to go on."):format(held.name, held.count)
+    mask.object:SetActive(true)
+  end
+  mask:SetExecuteScrollObj(grid.object)
+  mask:SetBlankClickCallBack(function()
+    hint.text = HINT
+    mask.object:SetActive(false)
+  end)
+
+  -- The items move up to the first places, in the order in which they lay.
+  panel:OnClick("Card/Bag_Arrange_Btn", function()
+    local held = {}
+    for place = 1, CELLS do held[#held + 1] = contents[place] end
+    contents = held
+    grid:UpdateList()
+  end)
 
   local function Move(from, to)
     contents[from], contents[to] = contents[to], contents[from]
@@ -34,6 +59,7 @@ function BagScreen.Open()
 
   local function Wire(item)
     item:SetExecuteEventObj(grid.object)
+    item:SetBackPackItemClick(function(_, place) Name(tonumber(tostring(place))) end)
     item:SetDragingParentTrans(panel.object)
     item.TouchProgressObj, item.TouchProgressValueImage = progress, progress:GetComponent(UiImage)
     item:SetBackPackItemExchange(function(_, from, _, to) Move(tonumber(tostring(from)), tonumber(tostring(to))) end)
