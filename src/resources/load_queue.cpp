@@ -1,5 +1,6 @@
 #include "resources/load_queue.h"
 
+#include "engine/assets/background_loading.h"
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "resources/catalog_resource_manager.h"
@@ -24,6 +25,7 @@ void LoadQueue::Step(int most_in_flight) {
     waiting_.pop_front();
     Start(in_flight_.back());
   }
+  UpdateBackgroundPriority();
   for (const auto& load : in_flight_) {
     if (load->isDone) ServeCallbacks(*load);
   }
@@ -31,11 +33,23 @@ void LoadQueue::Step(int most_in_flight) {
 }
 
 void LoadQueue::Start(const std::shared_ptr<Load>& load) {
+  load->LPriority = load->Priority == ResourceLoadPriority::Priority_Auto
+                        ? ResourceManager::AutoResourceLoadHighPriority()
+                        : load->Priority;
+  const auto wanted = static_cast<ThreadPriority>(load->LPriority);
+  if (BackgroundLoading::Priority() < wanted) BackgroundLoading::SetPriority(wanted);
   CatalogResourceManager::LoadResourceAsync(
       *load->ResType, load->ResPath,
       [queue = Handle(this), weak = std::weak_ptr(load)](const AnyRef& object) {
         if (const auto load = weak.lock()) queue->Finish(*load, object);
       });
+}
+
+void LoadQueue::UpdateBackgroundPriority() const {
+  ResourceLoadPriority priority = ResourceManager::AutoResourceLoadHighPriority();
+  for (const auto& load : in_flight_) priority = std::max(priority, load->LPriority);
+  const auto wanted = static_cast<ThreadPriority>(priority);
+  if (BackgroundLoading::Priority() != wanted) BackgroundLoading::SetPriority(wanted);
 }
 
 void LoadQueue::Finish(Load& load, const AnyRef& object) {

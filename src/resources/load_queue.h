@@ -26,6 +26,8 @@ class LoadQueue : public Tracked {
     std::string ResPath;
     const TypeInfo* ResType;
     ResourceLoadPriority Priority;
+    // What it asks of the loading threads while it is in flight: its own priority, or the global one.
+    ResourceLoadPriority LPriority = ResourceLoadPriority::Priority_Normal;
     std::vector<ObjectFunctionCallback> Callbacks;
     bool isDone = false;
     bool is_answered = false;
@@ -33,6 +35,8 @@ class LoadQueue : public Tracked {
   };
 
   void Start(const std::shared_ptr<Load>& load);
+  // The loading threads get the highest priority that the global one or a load in flight asks for.
+  void UpdateBackgroundPriority() const;
   void Finish(Load& load, const AnyRef& object);
   void ServeCallbacks(Load& load);
 

@@ -57,6 +57,25 @@ TEST_F(Resources, KeepThreeLoadsInFlightOrTwelveUnderTheLoadingScreen) {
   }
 }
 
+TEST_F(Resources, TheLoadingThreadsFollowTheMostUrgentLoadInFlight) {
+  using enum ResourceLoadPriority;
+  const struct {
+    ResourceLoadPriority priority;
+    ThreadPriority in_flight;
+  } cases[] = {{Priority_High, ThreadPriority::High}, {Priority_Low, ThreadPriority::Normal}};
+  for (const auto& [priority, in_flight] : cases) {
+    ResourceManager::ForgetTemplates();
+    ResourceManager::SetBackgroundLoadingPriority(false);
+    std::optional<ThreadPriority> seen;
+    ResourceManager::LoadResource<Template>(
+        "Things/T1", [&](const AnyRef&) { seen = BackgroundLoading::Priority(); }, priority);
+    ASSERT_TRUE(StepUntil([&] { return seen.has_value(); }));
+    EXPECT_EQ(*seen, in_flight);
+    Step();
+    EXPECT_EQ(BackgroundLoading::Priority(), ThreadPriority::Normal);
+  }
+}
+
 TEST_F(Resources, ServeMergedRequestsNewestFirstWithinTheFramesBudget) {
   std::vector<int> order;
   for (int i = 0; i < 40; ++i)
