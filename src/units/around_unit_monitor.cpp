@@ -39,14 +39,23 @@ void AroundUnitMonitor::Notify(UnitBase& unit, UnitMonitorNotifyType type) {
 
 void AroundUnitMonitor::SetInside(const UnitBase& unit, bool inside) {
   if (AroundUnitList.contains(&unit) == inside) return;
-  Changed = true;
   if (inside) {
     AroundUnitList.insert(&unit);
-    AroundUnitInstanceList.push_back(unit.Guid());
   } else {
     AroundUnitList.erase(&unit);
-    std::erase(AroundUnitInstanceList, unit.Guid());
+  }
+  AroundChange(unit, inside ? AroundChangeType::Enter : AroundChangeType::Leave);
+}
+
+void AroundUnitMonitor::AroundChange(const UnitBase& unit, AroundChangeType change) {
+  const auto inside = std::ranges::find(AroundUnitInstanceList, unit.Guid());
+  if (change == AroundChangeType::Leave && inside != AroundUnitInstanceList.end()) {
+    AroundUnitInstanceList.erase(inside);
     LeaveUnitInstanceList.push_back(unit.Guid());
+    Changed = true;
+  } else if (change == AroundChangeType::Enter && inside == AroundUnitInstanceList.end()) {
+    AroundUnitInstanceList.push_back(unit.Guid());
+    Changed = true;
   }
 }
 

@@ -5,6 +5,8 @@
 
 namespace qx {
 
+enum class AroundChangeType { Enter, Leave };
+
 // Watches the units of one type within a radius of the local player, and tells the scripts who is inside and
 // who has left, at most once in each delay.
 class AroundUnitMonitor : public IUnitOnChangeMonitor {
@@ -15,6 +17,14 @@ class AroundUnitMonitor : public IUnitOnChangeMonitor {
   void Update();
   void Notify(UnitBase& unit, UnitMonitorNotifyType type) override;
   bool UnitTypeFilter(UnitTypeDefine type) override { return type == MonitorUnitType; }
+  // Files the unit for the next report: one that enters goes on the inside list, one that leaves moves from
+  // there to the leave list.
+  void AroundChange(const UnitBase& unit, AroundChangeType change);
+
+  void SetRadius(float radius) { Radius = radius; }
+  void SetDelayDuration(float delay) { DelayDuration = delay; }
+  void SetMonitorUnitType(UnitTypeDefine type) { MonitorUnitType = type; }
+  UnitTypeDefine GetMonitorUnitType() const { return MonitorUnitType; }
 
   UnitTypeDefine MonitorUnitType;
   float Radius;         // Metres.

@@ -94,6 +94,10 @@ class UnitManager : public Tracked {
   // The parents of visuals and of IK targets. Null unless runtime root objects are in use.
   static Handle<SceneObject> GetUnitRootNode();
   static Handle<SceneObject> GetUnitIKRootNode();
+  // Hooks for a debug view of units, which this build does not have.
+  static Handle<SceneObject> GetDebugRootNode() { return {}; }
+  static Handle<SceneObject> GetDebugObj(std::string_view /*guid*/) { return {}; }
+  void ResetObjectOutline(Handle<SceneObject> /*object*/) {}
 
  private:
   struct UnitIds {

@@ -100,7 +100,8 @@ void BindRegistry() {
       .Method("RemoveUnitOnChangeMonitor",
               [](M& units, IUnitOnChangeMonitor* monitor) { units.RemoveUnitOnChangeMonitor(monitor); })
       .Static("GetUnitRootNode", &M::GetUnitRootNode)
-      .Static("GetUnitIKRootNode", &M::GetUnitIKRootNode);
+      .Static("GetUnitIKRootNode", &M::GetUnitIKRootNode)
+      .Static("GetDebugObj", &M::GetDebugObj);
 }
 
 void BindMonitors() {

@@ -52,6 +52,12 @@ void BindRecords() {
   lua::Class<ActorState>("ActorState")
       .Method("SetActorState", [](ActorState& record, int flag, bool on) { record.SetActorState(flag, on); })
       .Method("IsActorHaveState", [](ActorState& record, int flag) { return record.IsActorHaveState(flag); })
+      .Method("SetActorStateSingle", [](ActorState& record, int flag, bool on,
+                                        int index) { record.SetActorStateSingle(flag, on, index); })
+      .Method("IsActorHaveStateSingle", [](ActorState& record, int flag,
+                                           int index) { return record.IsActorHaveStateSingle(flag, index); })
+      .Method("GetIndex", [](ActorState&, int flag) { return ActorState::GetIndex(flag); })
+      .Method("OnNotice", &ActorState::OnNotice)
       .Method("GetStateRecord", &ActorState::GetStateRecord)
       .Method("GetStateRecordStr", &ActorState::GetStateRecordStr)
       .Method("IsStateClear", &ActorState::IsStateClear)

@@ -20,6 +20,8 @@ struct StateFlag {
 class ActorState : public std::enable_shared_from_this<ActorState> {
  public:
   static constexpr int MAX_ASD_VALUE = 64;
+  // The flags fit one word.
+  static constexpr int STATE_LENGTH = 1, ELE_BYTE_LEN = 64;
   using OnStateChangedCallback = Callback<void(ActorState& record, int flag, bool on)>;
 
   ActorState() = default;
@@ -33,6 +35,17 @@ class ActorState : public std::enable_shared_from_this<ActorState> {
     OnNotice(flag.number, on);
   }
   bool IsActorHaveState(StateFlag flag) const { return IsOn(mStateRecord, flag); }
+  // The word that holds a flag: 0, or -1 for a number that no word holds.
+  static constexpr int GetIndex(StateFlag flag) {
+    return flag.number >= 0 && flag.number < ELE_BYTE_LEN ? 0 : -1;
+  }
+  // As the two above, for the word `index`.
+  void SetActorStateSingle(StateFlag flag, bool on, int index) {
+    if (index == 0) SetActorState(flag, on);
+  }
+  bool IsActorHaveStateSingle(StateFlag flag, int index) const {
+    return index == 0 && IsActorHaveState(flag);
+  }
   // For a copy of the flags.
   static constexpr bool IsOn(uint64_t flags, StateFlag flag) { return flags & BitOf(flag); }
   template <class... Flags>
