@@ -76,6 +76,16 @@ ResourceAsyncType AssetBundleManager::GetResourceAsyncType(const std::string& pa
                                                                            : ResourceAsyncType::ResObj;
 }
 
+bool AssetBundleManager::IsBundleExists(const std::string& path, const TypeInfo& type) {
+  return FileExists(ResourcesPathHelper::GetBundlePath(path, type));
+}
+
+std::string AssetBundleManager::GetBundleName(std::string_view bundlePath) {
+  const size_t slash = bundlePath.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? bundlePath : bundlePath.substr(slash + 1);
+  return std::string(file.substr(0, file.find('.')));
+}
+
 void AssetBundleManager::Clear() {
   std::erase_if(mAssetbundlesMapping, [](const auto& entry) { return UnloadAssetbundle(*entry.second); });
 }

@@ -35,6 +35,10 @@ class AssetBundleManager {
                                                   const TypeInfo& type, ResourceAsyncType route,
                                                   AssetMode mode, bool async = true);
   static ResourceAsyncType GetResourceAsyncType(const std::string& path, const TypeInfo& type);
+  // Whether the updater has downloaded the bundle of the path.
+  static bool IsBundleExists(const std::string& path, const TypeInfo& type);
+  // The file name of a bundle path up to its first dot: "ui/icons/sword.sprint" is "sword".
+  static std::string GetBundleName(std::string_view bundlePath);
 
   // Both spare the game's own assets, and what is still loading.
   void Clear();
