@@ -248,6 +248,9 @@ void UnitManager::SetLocalPlayerGuid(std::string guid, uint64_t dig_guid) {
   m_iLocalPlayerGuid = std::move(guid);
   m_iLocalPlayerDigGuid = dig_guid;
   ++s_local_player_version;
+  // A character remembered under another guid is not the local player any more.
+  if (CurrentLocalCharacter && CurrentLocalCharacter->Guid() != m_iLocalPlayerGuid)
+    CurrentLocalCharacter = nullptr;
   GetLocalPlayer();
 }
 

@@ -115,6 +115,14 @@ TEST_F(Registry, AUnitKnowsWhetherItIsTheLocalPlayer) {
   EXPECT_FALSE(kept->IsLocalPlayer());
 }
 
+TEST_F(Registry, TheLocalPlayerIsTheCharacterOfTheLatestGuid) {
+  LocalCharactor& first = Create<LocalCharactor>(5, {});
+  EXPECT_EQ(Units().GetLocalPlayer(), &first);
+  LocalCharactor& second = Create<LocalCharactor>(6, {});
+  EXPECT_EQ(Units().GetLocalPlayer(), &second);
+  EXPECT_FALSE(first.IsLocalPlayer());
+}
+
 // A world unit steps its components only if some kind among them has a frame step: whichever way a class
 // declares its own, it must be seen.
 struct Resting : UnitComponentBase {};
