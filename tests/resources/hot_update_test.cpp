@@ -3,6 +3,7 @@
 #include "engine/base/time.h"
 #include "engine/base/zip.h"
 #include "engine/device/device.h"
+#include "engine/graphics/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scheduler.h"
 #include "resources/catalog_resource_manager.h"
@@ -11,6 +12,7 @@
 #include "resources/cdn/formats/cdn_helper.h"
 #include "resources/cdn/stages/cdn_run.h"
 #include "resources/cdn/transfer/cdn_profile_manager.h"
+#include "resources/cdn/transfer/cdn_web_request.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/local_cdn.h"
 #include "tools/pack/publisher.h"
@@ -377,6 +379,48 @@ TEST_F(HotUpdate, AStageThatThrowsEndsWithAnError) {
       [&](const CDNError& error) { game_->result = error; });
   ASSERT_TRUE(StepUntil([&] { return game_->result.has_value(); }));
   EXPECT_EQ(game_->result->ToString(), "100208");
+}
+
+// Takes what one request delivers.
+struct ImageRequester : Tracked, ICDNWebRequestEventReceiver<Ref<Texture>>, ICDNWebRequestEventReceiver<> {
+  void RequestSuccess(const CDNWebRequestInfo& info, const Ref<Texture>& texture,
+                      const CDNWebRequestContext* context) override {
+    width = texture->Width();
+    id = context ? context->RequestId : "none";
+    url = info.GetMethodUrl();
+  }
+  void RequestError(const CDNWebRequestInfo&, int64_t code, const std::string&,
+                    const CDNWebRequestContext*) override {
+    error = code;
+  }
+  void RequestProgress(const CDNWebRequestInfo&, float progress, const CDNWebRequestContext*) override {
+    last_progress = progress;
+  }
+
+  int width = 0;
+  std::string id, url;
+  std::optional<int64_t> error;
+  float last_progress = 0;
+};
+
+using CdnRequests = EngineTest;
+
+TEST_F(CdnRequests, AnImageArrivesDecodedWithItsContextAndARequestThatNobodyTakesIsRefused) {
+  WriteFile(folder_ / "web/icon.png", Image(3, 2).EncodePng());
+  LocalCdn cdn(folder_ / "web");
+  ImageRequester requester;
+  const CDNWebRequestInfo info{.Url = cdn.Url("icon.png")};
+  ASSERT_TRUE(CDNWebRequest::NewRequest().SetTimeout(5).StartRequest<Ref<Texture>>(
+      info, &requester, &requester, CDNWebRequestContext{"7"}));
+  ASSERT_TRUE(StepUntil([&] { return requester.width > 0 || requester.error; }, 0));
+  EXPECT_EQ(requester.width, 3);
+  EXPECT_EQ(requester.id, "7");
+  EXPECT_EQ(requester.url, info.Url + "?");
+  EXPECT_EQ(requester.last_progress, 1);
+
+  EXPECT_FALSE(CDNWebRequest::NewRequest().StartRequest<int>(info, nullptr, &requester));
+  Step();
+  EXPECT_FALSE(Scenes::FindComponent<CDNWebRequest>());
 }
 
 }  // namespace
