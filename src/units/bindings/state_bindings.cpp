@@ -91,7 +91,8 @@ void BindRecords() {
       .Method("RegistPropertyChangedCallback", &ActorProperty::RegistPropertyChangedCallback)
       .Method("Init", [](ActorProperty& self, std::optional<int>, std::optional<int>) { self.Init(); })
       .Method("Reset", &ActorProperty::Reset)
-      .Method("ResetProperties", &ActorProperty::ResetProperties);
+      .Method("ResetProperties", &ActorProperty::ResetProperties)
+      .Method("TestFillValue", &ActorProperty::TestFillValue);
 }
 
 void BindControllers() {

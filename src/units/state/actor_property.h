@@ -59,10 +59,21 @@ class alignas(64) ActorProperty : public std::enable_shared_from_this<ActorPrope
   }
 
   // Both write the defaults and keep the callback.
-  void Init() { FillDefaultValue(); }
+  void Init() {
+    FillDefaultValue();
+    TestFillValue();
+  }
   void ResetProperties() { FillDefaultValue(); }
   // All zero, and no callback.
   void Reset();
+  // Where a test build would put figures of its own over the defaults.
+  void TestFillValue() {}
+  // Holds the map's entry for `id`, if it has one, within [min, max].
+  template <class Map>
+  static void LimitValue(Map& values, ActPropDef id, float min, float max) {
+    const auto found = values.find(id);
+    if (found != values.end()) found->second = std::min(std::max(found->second, min), max);
+  }
 
  private:
   static constexpr size_t kCount = static_cast<size_t>(ActPropDef::Count);
