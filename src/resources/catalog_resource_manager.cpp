@@ -59,6 +59,7 @@ std::string CatalogResourceManager::LocalLoadInternalIdTransformFunc(const std::
 void CatalogResourceManager::LoadResourceAsync(const TypeInfo& type, std::string_view path,
                                                ObjectFunctionCallback callback) {
   const std::string address = GetAllLoadPath(type, path);
+  CatalogLogManager::LogI("[assetundle Async] start load  asset: {}", address);
   const auto operation = Catalogue::LoadAsync(address, type);
   operation->OnDone([&done = *operation, &type, address, path = std::string(path), callback] {
     Ref<Asset> asset = done.Result();
@@ -73,6 +74,7 @@ void CatalogResourceManager::LoadResourceAsync(const TypeInfo& type, std::string
 
 AnyRef CatalogResourceManager::LoadResourceSync(const TypeInfo& type, std::string_view path) {
   const std::string address = GetAllLoadPath(type, path);
+  CatalogLogManager::LogI("[assetundle Sync] start load  asset: {}", path);
   sCachedResourceTemplate.push_back(address);
   return SyncCatalog::LoadAsset(type, address);
 }
@@ -97,7 +99,10 @@ void CatalogResourceManager::ClearCachedResourceTemplate() {
   for (const Handle<SceneObject>& instance : std::exchange(sCachedInstancedResources, {})) {
     if (instance) instance->Destroy();
   }
-  for (const std::string& address : std::exchange(sCachedResourceTemplate, {})) Catalogue::Release(address);
+  for (const std::string& address : std::exchange(sCachedResourceTemplate, {})) {
+    CatalogLogManager::LogI("[assetundle] unloaded：{}", address);
+    Catalogue::Release(address);
+  }
 }
 
 std::string CatalogResourceManager::GetAllLoadPath(const TypeInfo& type, std::string_view path) {

@@ -1,8 +1,28 @@
 #pragma once
 
+#include "engine/base/log.h"
 #include "resources/resource_types.h"
 
 namespace qx {
+
+// The catalogue layer's trace of what it loads and releases, which is off unless a developer switches it on.
+// Failures go to the engine's log whatever the switch says.
+struct CatalogLogManager {
+  static inline bool IsShowLog = false;
+
+  template <class... Args>
+  static void LogI(fmt::format_string<Args...> format, Args&&... args) {
+    if (IsShowLog) Log::Info(format, std::forward<Args>(args)...);
+  }
+  template <class... Args>
+  static void LogW(fmt::format_string<Args...> format, Args&&... args) {
+    if (IsShowLog) Log::Warning(format, std::forward<Args>(args)...);
+  }
+  template <class... Args>
+  static void LogE(fmt::format_string<Args...> format, Args&&... args) {
+    if (IsShowLog) Log::Error(format, std::forward<Args>(args)...);
+  }
+};
 
 // The resource manager's way to the catalogue: it turns paths into addresses, counts what is held, and points
 // the catalogue at the bundles that the updater has downloaded.
