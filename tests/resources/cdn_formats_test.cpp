@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/base/files.h"
+#include "engine/base/zip.h"
 #include "engine/device/device.h"
 #include "resources/cdn/cdn_frame_util.h"
 #include "resources/cdn/cdn_manager.h"
@@ -71,6 +72,23 @@ TEST_F(CdnFormats, BadServerManifestsAreRefused) {
     EXPECT_FALSE(ReadServerManifest(text)) << text;
     EXPECT_EQ(error_.Error, code) << text;
   }
+}
+
+TEST_F(CdnFormats, AFolderIsArchivedWithoutItsMetaFiles) {
+  const Path source = folder_ / "source", archive = folder_ / "out.zip";
+  for (const char* name : {"a.txt", "a.txt.meta", "sub/c.txt"}) WriteFile(source / name, std::string(name));
+  const auto names = [&] {
+    std::vector<std::string> entries;
+    for (const auto& entry : ZipReader(archive).Entries()) entries.push_back(entry.name);
+    return entries;
+  };
+  ASSERT_TRUE(CDNZipHelper::CreateZip(source, archive, false));
+  EXPECT_THAT(names(), ElementsAre("a.txt"));
+  ASSERT_TRUE(CDNZipHelper::CreateZip(source, archive, true));
+  EXPECT_THAT(names(), ElementsAre("a.txt", "sub/c.txt"));
+  ASSERT_TRUE(CDNZipHelper::CreateZip(source / "sub/c.txt", archive, true, true, "renamed.txt"));
+  EXPECT_THAT(names(), ElementsAre("renamed.txt"));
+  EXPECT_EQ(AsText(ZipReader(archive).Read("renamed.txt")), "sub/c.txt");
 }
 
 TEST_F(CdnFormats, FilesLieInTheFolderOfTheirHash) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <span>
 
 #include "engine/base/files.h"
 #include "engine/base/function_ref.h"
@@ -34,6 +35,16 @@ struct CDNZipHelper {
   // Gives up between two entries once `stop` is set.
   static CDNError Decompress(const Path& archive, const Path& folder, const std::atomic<bool>& stop);
   static CDNError Decompress(ByteView archive, const Path& folder);
+
+  // Archives for tools; the updater only reads them. Files whose names end in ".meta" are left out of a
+  // folder's archive, whose entries are named by their paths below it. A failure is logged and gives false.
+  static bool CreateZip(const Path& source, const Path& archive, bool includeSubFolders, bool compress = true,
+                        const std::string& entryName = {});
+  // Each file's entry is named by its file name.
+  static bool CreateZipFiles(std::span<const Path> files, const Path& archive, bool compress = true);
+  // Named by `entryName`, or else by its file name.
+  static bool ZipSingleFile(const Path& file, const Path& archive, const std::string& entryName = {},
+                            bool compress = true);
 };
 
 // The updater's file formats, all plain text (docs/content.md), and its small file services. Nothing here

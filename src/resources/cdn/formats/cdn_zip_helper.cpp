@@ -1,4 +1,6 @@
+#include <functional>
 #include <set>
+#include <span>
 
 #include "engine/base/error.h"
 #include "engine/base/thread_pool.h"
@@ -53,6 +55,49 @@ CDNError CDNZipHelper::Decompress(const Path& archive, const Path& folder, const
 
 CDNError CDNZipHelper::Decompress(ByteView archive, const Path& folder) {
   return Extract(archive, folder, false, E_CDNErrorLogCode::DecompressByteFail);
+}
+
+namespace {
+
+bool WriteZip(const Path& archive, const std::function<std::vector<ZipInput>()>& entries) {
+  try {
+    WriteFile(archive, MakeZip(entries()));
+    return true;
+  } catch (const std::exception& error) {
+    CDNLogManager::LogError(fmt::format("CDN -> 压缩失败 {} \t Reason: {}", archive.string(), error.what()));
+    return false;
+  }
+}
+
+}  // namespace
+
+bool CDNZipHelper::CreateZip(const Path& source, const Path& archive, bool includeSubFolders, bool compress,
+                             const std::string& entryName) {
+  if (!is_directory(source)) return ZipSingleFile(source, archive, entryName, compress);
+  return WriteZip(archive, [&] {
+    std::vector<ZipInput> entries;
+    for (const std::string& name : ListFiles(source)) {
+      if (name.ends_with(".meta") || (!includeSubFolders && name.find('/') != std::string::npos)) continue;
+      entries.push_back({name, ReadFile(source / name), compress});
+    }
+    return entries;
+  });
+}
+
+bool CDNZipHelper::CreateZipFiles(std::span<const Path> files, const Path& archive, bool compress) {
+  return WriteZip(archive, [&] {
+    std::vector<ZipInput> entries;
+    for (const Path& file : files) entries.push_back({file.filename().string(), ReadFile(file), compress});
+    return entries;
+  });
+}
+
+bool CDNZipHelper::ZipSingleFile(const Path& file, const Path& archive, const std::string& entryName,
+                                 bool compress) {
+  return WriteZip(archive, [&] {
+    return std::vector<ZipInput>{
+        {entryName.empty() ? file.filename().string() : entryName, ReadFile(file), compress}};
+  });
 }
 
 }  // namespace qx
