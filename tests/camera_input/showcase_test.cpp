@@ -122,9 +122,12 @@ TEST_F(ShowcaseTest, TheInterfaceCameraRunsOnlyForWhatTheGameCameraSees) {
   Camera& own = SceneObject::Create("UI3D", main.Object()).AddComponent<Camera>();
   SceneObject& sign = SceneObject::Create("Sign");
   own.Object().AddComponent<UI3DCameraManager>().AddUI3DTransform(sign);
-  // Beside it, behind it, ahead and beyond its far plane.
-  const std::pair<Vector3, bool> cases[] = {
-      {{50, 0, 5}, false}, {{0, 0, -5}, false}, {{0, 0, 500}, true}, {{0, 0, 9000}, false}};
+  // Beside it, above it, behind it, ahead, and beyond its far plane, which does not count.
+  const std::pair<Vector3, bool> cases[] = {{{50, 0, 5}, false},
+                                            {{0, 60, 5}, false},
+                                            {{0, 0, -5}, false},
+                                            {{0, 0, 500}, true},
+                                            {{0, 0, 9000}, true}};
   for (const auto& [position, seen] : cases) {
     sign.SetPosition(position);
     CameraHelper::CollectCameraFrustum(&main);

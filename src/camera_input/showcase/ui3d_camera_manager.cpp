@@ -46,9 +46,10 @@ void UI3DCameraManager::LateUpdate() {
 
 bool UI3DCameraManager::IsAnyInView() {
   std::erase_if(mTrans, [](const UI3DCameraData& entry) { return !entry.mTransform; });
-  // Left, right, near and far, as the game camera was last seen.
+  // Only the four sides of the game camera's view as it was last seen: the far plane of the game camera is
+  // not this camera's, and what stands before its near plane is what the interface shows.
   return std::ranges::any_of(mTrans, [&](const UI3DCameraData& entry) {
-    return CameraHelper::IsSphereInteract(entry.mTransform->Position(), entry.mRadius, 4);
+    return CameraHelper::IsSphereInteractLeftRightUpDown(entry.mTransform->Position(), entry.mRadius);
   });
 }
 
