@@ -1,4 +1,5 @@
 -- The controls over the world: both sticks, the run lock, jump and crouch, and a line about the keys.
+local events = require("Arena.UnitEventProxy")
 local Markers = require("Map.Markers")
 local UI = require("UI.LuaUIInitializer")
 
@@ -13,7 +14,7 @@ local KEYS = {
 }
 local WHITE, AMBER = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
 
-local panel
+local panel, disconnectFight
 
 local function ShowKeys()
   local rows = {}
@@ -52,6 +53,10 @@ function Hud.Open()
   OnPress("Right/Jump", function() UnitCommonInterface.Jump(UserInfo.RoleId) end)
   OnPress("Right/Crouch", ToggleCrouch)
   Markers.Attach(panel)
+  local fight = panel:Find("Fight")
+  disconnectFight = events.fightStateChanged:Connect(function(isFighting)
+    if IsAlive(fight) then fight:SetActive(isFighting) end
+  end)
   return panel
 end
 
@@ -63,6 +68,8 @@ end
 
 function Hud.Close()
   Markers.Detach()
+  if disconnectFight then disconnectFight() end
+  disconnectFight = nil
   if IsAlive(panel) then panel:Destroy() end
   panel = nil
 end

@@ -1,7 +1,7 @@
 -- The local player's club, and what its blows do. A swing of the attack clip sweeps the club's box; each unit or
 -- thing that it meets is reported once a swing. A struck monster flinches and sparks fly where the blow landed.
 -- How much a blow takes is the server's to say, and the sample's server keeps no count. The crosshair on the HUD
--- spreads as the player moves.
+-- spreads as the player moves. A blow given or taken puts the player in a fight for a while.
 local events = require("Arena.UnitEventProxy")
 
 local Combat = {}
@@ -12,6 +12,7 @@ local CLUB_INDEX = 0        -- The detector that the attack clip's events name.
 local SWING_SKILL = 1001    -- The attack action.
 local TARGETS_A_SWING = 1
 local SPARKS, SPARKS_SECONDS, SPARKS_BACK = "Hit", 0.6, 0.4  -- Seconds, metres.
+local FIGHT_SECONDS = 8     -- How long a blow keeps the player in a fight.
 
 -- The crosshair's spread in degrees: a little standing still, more on the move and in the air.
 local SCATTER, SCATTER_SCALE = 1, 1
@@ -51,7 +52,9 @@ function Combat.Arm(unit)
     unit:BindMeleeWeaponDetectorInfo(SWING_SKILL, swings, TARGETS_A_SWING, math.random())
   end)
   local disconnectHit = events.hit:Connect(function(_, hitterObjectId, guid, objectId, position, direction, _, _, _, _, _, part)
+    if IsLocalPlayer(objectId) then UnitCommonInterface.AutoExitFightState(FIGHT_SECONDS) end
     if not IsLocalPlayer(hitterObjectId) then return end
+    UnitCommonInterface.AutoExitFightState(FIGHT_SECONDS)
     local target = UnitManager.Instance:GetUnitByDig(objectId)
     local visual = target and target:GetUnitVisual()
     if visual then visual:SetAnimParam("Bodystatetrig", true) end
@@ -61,6 +64,7 @@ function Combat.Arm(unit)
   return function()
     disconnectSwing()
     disconnectHit()
+    UnitCommonInterface.ResetFightState()
     unit:UnbindMeleeWeaponDetector(CLUB_INDEX)
     if IsAlive(club) then club:Destroy() end
   end
