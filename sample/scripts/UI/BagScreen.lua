@@ -1,7 +1,9 @@
 -- A bag to sort by dragging: hold an item to pick it up, then drop it on another item to swap the two, on an empty
 -- cell to move it there, or on the bin to throw it away; or let Arrange close the gaps. A tap names an item. Its
--- contents live on this device only.
+-- contents live on this device only. Beside it stands the player, whom a drag turns round.
 local Panel = require("UI.Panel")
+local Session = require("Network.Session")
+local Units = require("Unit.Units")
 local frames = require("Common.LuaFrameUpdater")
 
 local BagScreen = {}
@@ -10,11 +12,68 @@ local MODULE, CELLS = 1, 24
 local contents = {[1] = {name = "Logs", count = 6}, [2] = {name = "Logs", count = 3}, [6] = {name = "Logs", count = 12},
                   [11] = {name = "Logs", count = 1}}
 
-local panel
+-- The figure stands in the air above the game's camera, on a layer that only the bag's camera draws. It keeps near,
+-- as a figure farther than 25 metres from the game's camera is drawn coarser and then not at all.
+local FIGURE_ID = 2 ^ 40 + 1        -- The hall's figure has 2 ^ 40.
+local STAGE_ABOVE = Vector3.New(0, 18, 0)
+local PREVIEW_LAYER = 30
+local FIGURE_PIXELS = {360, 600}    -- The size of "Figure" on the panel.
+
+local panel, stage, disconnectStage
+
+local function OnPreviewLayer(object)
+  object.layer = PREVIEW_LAYER
+  for i = 0, object.childCount - 1 do OnPreviewLayer(object:GetChild(i)) end
+end
+
+-- The stage stays, switched off, until the scene goes; the figure is made anew each time the bag opens.
+local function Stage()
+  if IsAlive(stage) then
+    stage:SetActive(true)
+    return stage
+  end
+  stage = SceneObject.New("BagStage")
+  local pedestal = SceneObject.New("Role", stage)
+  pedestal.localEulerAngles = Vector3.New(0, 180, 0)
+  local eye = SceneObject.New("Eye", stage)
+  eye.localPosition = Vector3.New(0, 1.1, -3.2)
+  eye:LookAt(Vector3.New(0, 0.95, 0))
+  eye:AddComponent(RolePreViewCamera)
+  local camera = eye:GetComponent(Camera)
+  camera.cullingMask = 2 ^ PREVIEW_LAYER
+  camera.fieldOfView = 40
+  eye:AddComponent(BackPackArenaCamera).DepotViewCharactor = pedestal
+  return stage
+end
+
+local function ShowFigure()
+  local player = Session.player
+  -- The last figure may not have gone yet.
+  if not player or UnitManager.Instance:GetUnitByDig(FIGURE_ID) then return end
+  local pedestal = Stage():Find("Role")
+  local function Follow()
+    local view = Camera.main
+    if view and IsAlive(stage) then stage.position = view.object.position + STAGE_ABOVE end
+  end
+  Follow()
+  disconnectStage = frames.tick:Connect(Follow)
+  pedestal.localEulerAngles = Vector3.New(0, 180, 0)
+  local preview = stage:Find("Eye"):GetComponent(RolePreViewCamera)
+  panel.object:Find("Figure/View"):GetComponent(UiRawImage).texture = preview:GetMainTexture(unpack(FIGURE_PIXELS))
+  Units.CreateFigure(player, FIGURE_ID, pedestal, function() OnPreviewLayer(pedestal) end)
+end
+
+local function HideFigure()
+  if disconnectStage then disconnectStage() end
+  disconnectStage = nil
+  Units.Remove(FIGURE_ID)
+  if IsAlive(stage) then stage:SetActive(false) end
+end
 
 function BagScreen.IsOpen() return panel ~= nil and panel:IsOpen() end
 
 function BagScreen.Close()
+  HideFigure()
   if panel then panel:Close() end
   panel = nil
   -- The clones that followed the finger went with the panel.
@@ -88,6 +147,7 @@ function BagScreen.Open()
     drag:Init(MODULE, index, 0.3, 0.666, true)
   end, nil)
   grid:ShowList(CELLS)
+  ShowFigure()
 end
 
 -- Until the returned function is called, B opens and closes the bag.
