@@ -94,6 +94,8 @@ end
 -- and `onFace`, if given, with its face once that has the role's looks.
 function Units.CreateFigure(role, objectId, pedestal, onShown, onFace)
   local unit = Create("figure", objectId, UnitTypeDefine.RemoteCharacter, Vector3.New(), 0, 0, Units.CharacterModels())
+  -- Another figure has not gone yet.
+  if not unit then return end
   unit:GetUnitVisual():InitBakeBlendShape(function(face)
     ApplyLooks(face, role)
     if onFace then onFace(face) end
