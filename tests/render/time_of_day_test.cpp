@@ -76,6 +76,37 @@ TEST_F(TimeOfDay, MaterialColoursFollowTheModeTheFadeAndTheRain) {
   EXPECT_FALSE(lamp.CachedRenders.at(0)->IsEnabled());
 }
 
+TEST_F(TimeOfDay, AFadeThatKeepsTheAuthoredAlphaScalesItAnewEachFrameAndGivesItBackAfterTheRain) {
+  MaterialPropItem item;
+  item.ColorMode = 0;
+  item.ColorID = 1;
+  item.Color.color_keys = {{{1, 0.5f, 0}, 0}};
+  MaterialColorModify& lamp = Lamp(item);
+  lamp.RainDisabled = true;
+  ParticleEmitter& emitter = SceneObject::Create("Embers").AddComponent<ParticleEmitter>();
+  emitter.color = {1, 1, 1, 0.5f};
+  auto& embers = emitter.Object().AddComponent<TimeOfDayParticle>();
+  TimeOfDayParticle::ParticleItem particle{.Renderer = &emitter, .Particle = &emitter};
+  particle.R = TimeOfDayParticle::RT::Color;
+  particle.Color.color_keys = {{{0, 0, 1}, 0}};
+  embers.RainDisabled = true;
+  embers.Particles = {particle};
+
+  const auto alphas = [&](float rain) {
+    Settings::WeatherRainIntensity = rain;
+    for (int frame = 0; frame < 3; ++frame) {
+      lamp.UpdateMaterial();
+      embers.UpdateParticleColor();
+    }
+    return std::pair(lamp.CachedMaterial.at(0)->GetColor("_EmissionColor").a, emitter.color.a);
+  };
+  const auto [lamp_in_rain, embers_in_rain] = alphas(0.5f);
+  const float factor = Settings::GetWeatherRainFactor(true);
+  EXPECT_NEAR(lamp_in_rain, 0.8f * factor, 1e-5f);
+  EXPECT_NEAR(embers_in_rain, 0.5f * factor, 1e-5f);
+  EXPECT_THAT(alphas(0), testing::Pair(testing::FloatEq(0.8f), testing::FloatEq(0.5f)));
+}
+
 TEST_F(TimeOfDay, AnObjectOutOfViewKeepsItsLookAndParticlesHideOnTheReflectionLayerUntilSeenAgain) {
   LookAlongZ();
   MaterialPropItem item;

@@ -84,6 +84,30 @@ PropertyBlock& SharedBlock() {
   return block;
 }
 
+// The alpha that a material's colour had before an item that keeps it first faded it. Such an item writes
+// into the material that it reads, so each frame starts again from this, instead of fading what the last one
+// wrote until nothing is left. Materials are few, and an entry is taken once, so the search costs little.
+float AuthoredAlpha(const Material& material, PropertyId id) {
+  struct Entry {
+    const Material* material;
+    std::weak_ptr<const Asset> alive;  // An entry of a material that is gone is given to the next.
+    PropertyId id;
+    float alpha;
+  };
+  static std::vector<Entry>& entries = *new std::vector<Entry>;
+  Entry* free = nullptr;
+  for (Entry& entry : entries) {
+    if (entry.alive.expired()) {
+      free = &entry;
+    } else if (entry.material == &material && entry.id == id) {
+      return entry.alpha;
+    }
+  }
+  const Entry taken{&material, material.weak_from_this(), id, material.GetColor(id).a};
+  free ? void(*free = taken) : void(entries.push_back(taken));
+  return taken.alpha;
+}
+
 }  // namespace
 
 void MaterialPropItem::Check() {
@@ -122,7 +146,8 @@ void MaterialPropItem::UpdateMaterialProps(const std::vector<Handle<Renderer>>& 
       return;
     }
     const qx::Color m = material->GetColor(id);
-    qx::Color written = ColorMode == 0   ? qx::Color{c.r, c.g, c.b, m.a}
+    const float kept_alpha = ColorMode == 0 && !into ? AuthoredAlpha(*material, id) : m.a;
+    qx::Color written = ColorMode == 0   ? qx::Color{c.r, c.g, c.b, kept_alpha}
                         : ColorMode == 2 ? c
                                          : qx::Color{m.r, m.g, m.b, c.a};
     written.a *= fade;
@@ -152,7 +177,8 @@ void MaterialColorModify::OnLateUpdate(float) {
 }
 
 void MaterialColorModify::UpdateMaterial() {
-  if (CachedRenders.empty() || CachedMaterial.empty()) return;
+  // Without materials the items still show and hide the renderers.
+  if (CachedRenders.empty()) return;
   const Vector3 position = Object().Position();
   if (EnableOptimized && !CameraHelper::IsSphereInteract(position, BoundRadius, kCameraPlanes)) return;
   PropertyBlock* block = nullptr;
@@ -219,8 +245,9 @@ void TimeOfDayParticle::UpdateParticleColor() {
       item.Renderer->SetEnabled(true);
     }
     const qx::Color start = item.Particle->color;
+    if (item.DefaultAlpha < 0) item.DefaultAlpha = start.a;
     qx::Color color = item.R == RT::Alpha ? qx::Color{start.r, start.g, start.b, c.a} : c;
-    if (item.R == RT::Color) color.a = start.a;
+    if (item.R == RT::Color) color.a = item.DefaultAlpha;
     color.a *= k;
     item.Particle->color = color;
   }

@@ -88,6 +88,9 @@ class TimeOfDayParticle : public Component, public IUpdateInterface {
     Gradient Color;
     Curve DistanceFadeCurve = Curve::Linear(0, 1, MAX_DISANCE, 1);
     int DefaultLayer = -1;
+    // The start colour's alpha before the fade first scaled it, for the items whose gradient leaves the alpha
+    // alone: the next frame scales that again, not what the last one wrote. Negative until it is taken.
+    float DefaultAlpha = -1;
   };
 
   void OnEnable() override;
