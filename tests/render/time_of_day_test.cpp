@@ -76,6 +76,20 @@ TEST_F(TimeOfDay, MaterialColoursFollowTheModeTheFadeAndTheRain) {
   EXPECT_FALSE(lamp.CachedRenders.at(0)->IsEnabled());
 }
 
+TEST_F(TimeOfDay, AMaterialThatArrivesAfterTheComponentIsEnabledIsAnimatedToo) {
+  MeshRenderer& renderer = MeshRenderer::Create(Mesh::Of(Primitive::Cube), nullptr);
+  renderer.materials = {nullptr};  // As a tile leaves it while the material loads.
+  auto& modify = renderer.Object().AddComponent<MaterialColorModify>();
+  modify.Items.emplace_back().Color.color_keys = {{{0, 1, 0}, 0}};
+  modify.UpdateMaterial();
+
+  const Ref<Material> glass = MakeAsset<Material>(Shader::BuiltIn("lit"));
+  glass->SetColor("_BaseColor", kWhite);
+  renderer.materials[0] = glass;
+  modify.UpdateMaterial();
+  EXPECT_THAT(glass->GetColor("_BaseColor").ToVector(), IsNear(Vector4(0, 1, 0, 1)));
+}
+
 TEST_F(TimeOfDay, AFadeThatKeepsTheAuthoredAlphaScalesItAnewEachFrameAndGivesItBackAfterTheRain) {
   MaterialPropItem item;
   item.ColorMode = 0;

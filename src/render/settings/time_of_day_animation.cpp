@@ -157,13 +157,24 @@ void MaterialPropItem::UpdateMaterialProps(const std::vector<Handle<Renderer>>& 
 
 void MaterialColorModify::OnEnable() {
   sTransform = &Object();
-  CachedMaterial.clear();
   CachedRenders = Object().GetComponentsInChildren<Renderer>();
-  for (const Handle<Renderer>& renderer : CachedRenders)
-    for (const Ref<Material>& material : renderer->materials)
-      if (material && std::ranges::find(CachedMaterial, material) == CachedMaterial.end())
-        CachedMaterial.push_back(material);
+  CollectMaterials();
   UpdateManager::RegistUpdater(*this);
+}
+
+void MaterialColorModify::CollectMaterials() {
+  CachedMaterial.clear();
+  materials_pending_ = false;
+  for (const Handle<Renderer>& renderer : CachedRenders) {
+    if (!renderer) continue;
+    for (const Ref<Material>& material : renderer->materials) {
+      if (!material) {
+        materials_pending_ = true;
+      } else if (std::ranges::find(CachedMaterial, material) == CachedMaterial.end()) {
+        CachedMaterial.push_back(material);
+      }
+    }
+  }
 }
 
 void MaterialColorModify::OnDisable() { UpdateManager::UnregistUpdater(*this); }
@@ -179,6 +190,7 @@ void MaterialColorModify::OnLateUpdate(float) {
 void MaterialColorModify::UpdateMaterial() {
   // Without materials the items still show and hide the renderers.
   if (CachedRenders.empty()) return;
+  if (materials_pending_) CollectMaterials();
   const Vector3 position = Object().Position();
   if (EnableOptimized && !CameraHelper::IsSphereInteract(position, BoundRadius, kCameraPlanes)) return;
   PropertyBlock* block = nullptr;

@@ -68,6 +68,14 @@ class MaterialColorModify : public Component, public IUpdateInterface {
   std::vector<MaterialPropItem> Items;
   bool EnableOptimized = true;
   float BoundRadius = 7.5f;  // Metres.
+
+ private:
+  // Takes the distinct materials of the cached renderers.
+  void CollectMaterials();
+
+  // A renderer still waited for one of its materials when this was enabled, as those of tiles do while their
+  // assets load, so the materials are taken again in each update until none is missing.
+  bool materials_pending_ = false;
 };
 
 // Colours particle systems over the day, fades them with distance and rain, and hides them on the
