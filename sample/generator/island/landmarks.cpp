@@ -139,6 +139,7 @@ void AddSettlement(TileWriter& tile) {
   auto& marker = tile.AddComponent<MapDataDescriptorComponentSerializer>(sign);
   marker.MapEditorStam = "signpost";
   marker.DefaultShow = true;
+  AddLantern(tile);
 
   SceneObjectSerializer& shore = tile.AddObject("RainyShore", L::LAYER_DEFAULT, OnGround(kRainyShore));
   shore.Scale = Vector3(kRainyShoreSize);

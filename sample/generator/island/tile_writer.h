@@ -37,5 +37,7 @@ class TileWriter {
 
 // The buildings, boulders and sounds that lie in a tile.
 void AddLandmarks(TileWriter& tile);
+// The lantern by the path to the shore, which is lit at night.
+void AddLantern(TileWriter& tile);
 
 }  // namespace qx::island
