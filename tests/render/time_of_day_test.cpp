@@ -183,6 +183,10 @@ TEST_F(TimeOfDay, ScriptsSetTheSkysDayAndTheSettingsFollowIt) {
   Step(3000, 0.02);  // A minute.
   EXPECT_NEAR(sky.time_of_day, 7.2f, 0.02f);
   EXPECT_NEAR(Settings::DayOfTimeNormalized, Settings::DayOfTime / 24, 1e-5f);
+
+  EXPECT_THAT(ErrorOf([&] { RunScript("SkyDayCycleSetting.UpdateTimeOfDayInfo(20, 0/0)"); }),
+              HasSubstr("must be numbers"));
+  EXPECT_NEAR(sky.time_of_day, 7.2f, 0.02f);
 }
 
 }  // namespace
