@@ -2,7 +2,6 @@
 #include "engine/graphics/terrain_data.h"
 #include "world/terrain/terrain_assets.h"
 #include "world/terrain/terrain_height_map.h"
-#include "world/tilescene/engine_serializers.h"
 #include "world/tilescene/sub_scene_serializer.h"
 #include "world/tilescene/world_serializers.h"
 
@@ -15,11 +14,6 @@ void RegisterDecoder(const char* ending) {
                       [](AssetFile& file) -> Ref<Asset> { return T::Decode(file.Read()); });
 }
 
-template <class... Serializers>
-void RegisterSerializers() {
-  (ComponentSerializerTypeMapping::RegistExternObjectSerializerType<Serializers>(), ...);
-}
-
 }  // namespace
 
 // Scripts reach the streamer only through LuaGameSceneSwitcher.
@@ -29,10 +23,7 @@ void RegisterWorld() {
   RegisterAssetLoader(".terrain.asset.bytes", TypeOf<TerrainGround>(), [](AssetFile& file) -> Ref<Asset> {
     return MakeAsset<TerrainGround>(TerrainData::Decode(file.Read()));
   });
-  RegisterSerializers<TerrainComponentSerializer, WeatherZoneComponentSerializer,
-                      MaterialColorModifyComponentSerializer, MapDataDescriptorComponentSerializer,
-                      MeshRenderComponentSerializer, ColliderComponentSerializer, LODGroupComponentSerializer,
-                      LightComponentSerializer, RigidbodyComponentSerializer>();
+  RegisterTileSerializers();
 }
 
 }  // namespace qx

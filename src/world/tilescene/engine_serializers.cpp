@@ -1,6 +1,7 @@
 #include "world/tilescene/engine_serializers.h"
 
 #include "core/game_layer.h"
+#include "engine/base/log.h"
 #include "engine/base/thread_pool.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lod_group.h"
@@ -13,6 +14,7 @@
 #include "render/settings/water_render_visible.h"
 #include "world/streaming/world_assets.h"
 #include "world/tilescene/blob_stream.h"
+#include "world/tilescene/serialize_helper.h"
 #include "world/tilescene/sub_scene_serializer.h"
 
 namespace qx {
@@ -33,6 +35,18 @@ template <class... Values>
 void TransferIf(BlobStream& stream, bool& flag, Values&... values) {
   stream(flag);
   flag ? stream(values...) : void(((values = {}), ...));
+}
+
+// A mesh that a tool made has no place in the content, unless its object says where the tool saved it.
+int MeshHashOf(const Ref<Mesh>& mesh, const SceneObject& object, std::string MeshReplacement::*saved,
+               SubSceneSerializer& tile) {
+  if (!mesh) return 0;
+  if (const int hash = GameSerializerHelper::GetAssetResHash(mesh.Get(), tile)) return hash;
+  const Handle<MeshReplacement> replacement = object.GetComponent<MeshReplacement>();
+  const int hash =
+      replacement ? tile.AddTmpAssetResHash(GameSerializerHelper::GetResourcePath(*replacement.*saved)) : 0;
+  if (!hash) Log::Error("the mesh \"{}\" of \"{}\" has no path", mesh->Name(), object.FullPath());
+  return hash;
 }
 
 }  // namespace
@@ -59,6 +73,31 @@ void MeshRenderComponentSerializer::CreateComponent(const BuildSite& site) {
       if (i < to.materials.size()) to.materials[i] = material;
     });
   }
+}
+
+bool MeshRenderComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
+                                                    SubSceneSerializer& tile) {
+  const auto& renderer = static_cast<const MeshRenderer&>(component);
+  const SceneObject& object = renderer.Object();
+  DisableShadow = renderer.shadows == ShadowCasting::Off;
+  MeshHash = GameSerializerHelper::GetAssetResHash(renderer.mesh.Get(), tile);
+  if (!MeshHash && renderer.mesh) {
+    MeshHash = MeshHashOf(renderer.mesh, object, &MeshReplacement::MeshPath, tile);
+    // Such meshes are water and roads, which cast none.
+    DisableShadow = true;
+  }
+  WaterRenderVisibleFlag = object.GetComponent<WaterRenderVisible>() ? 1 : 0;
+  MaterialsHash.clear();
+  for (const Ref<Material>& material : renderer.materials) {
+    MaterialsHash.push_back(GameSerializerHelper::GetAssetResHash(material.Get(), tile));
+    if (material && !MaterialsHash.back())
+      Log::Error("the material \"{}\" of \"{}\" has no path", material->Name(), object.FullPath());
+  }
+  return true;
+}
+
+std::vector<ComponentSerialzeAttribute> MeshRenderComponentSerializer::Registrations() {
+  return {{&TypeOf<MeshRenderer>(), {&TypeOf<MeshReplacement>(), &TypeOf<WaterRenderVisible>()}}};
 }
 
 void ColliderComponentSerializer::Transfer(BlobStream& stream) {
@@ -110,6 +149,55 @@ void ColliderComponentSerializer::LoadMeshCollider(const BuildSite& site) const 
   });
 }
 
+bool ColliderComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
+                                                  SubSceneSerializer& tile) {
+  const auto& collider = static_cast<const Collider&>(component);
+  Type = ColliderType::Collider_Mesh;
+  MeshHash = Direction = 0;
+  Center = Size = kZero;
+  Radius = Height = 0;
+  Convex = false;
+  IsTrigger = collider.IsTrigger();
+  Actived = collider.IsEnabled();
+  switch (collider.Kind()) {
+    case ColliderKind::Box: {
+      const auto& box = static_cast<const BoxCollider&>(collider);
+      Type = ColliderType::Collider_Box;
+      std::tie(Center, Size) = std::tuple(box.Center(), box.Size());
+      return true;
+    }
+    case ColliderKind::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(collider);
+      Type = ColliderType::Collider_Sphere;
+      std::tie(Center, Radius) = std::tuple(sphere.Center(), sphere.Radius());
+      return true;
+    }
+    case ColliderKind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      Type = ColliderType::Collider_Capsule;
+      std::tie(Center, Radius, Height, Direction) =
+          std::tuple(capsule.Center(), capsule.Radius(), capsule.Height(), capsule.Direction());
+      return true;
+    }
+    case ColliderKind::Mesh: {
+      const auto& mesh = static_cast<const MeshCollider&>(collider);
+      Type = ColliderType::Collider_Mesh;
+      Convex = mesh.IsConvex();
+      MeshHash = MeshHashOf(mesh.SharedMesh(), collider.Object(), &MeshReplacement::ColliderMeshPath, tile);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+std::vector<ComponentSerialzeAttribute> ColliderComponentSerializer::Registrations() {
+  return {{&TypeOf<BoxCollider>(), {}},
+          {&TypeOf<MeshCollider>(), {}},
+          {&TypeOf<SphereCollider>(), {}},
+          {&TypeOf<CapsuleCollider>(), {}}};
+}
+
 void LODGroupComponentSerializer::Transfer(BlobStream& stream) {
   stream.Version(0);
   stream.List<int32_t>(Levels, [&](LodInfo& level) { stream(level.Width, level.Height, level.ChildIndex); });
@@ -123,6 +211,24 @@ void LODGroupComponentSerializer::CreateComponent(const BuildSite& site) {
       levels.back().renderers.push_back(site.object.Child(child).GetComponent<Renderer>());
   }
   site.object.GetOrAddComponent<LodGroup>().SetLevels(std::move(levels));
+}
+
+bool LODGroupComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
+                                                  SubSceneSerializer&) {
+  const auto& group = static_cast<const LodGroup&>(component);
+  const std::vector<SceneObject*>& children = group.Object().Children();
+  Levels.clear();
+  for (const LodLevel& level : group.Levels()) {
+    const Renderer* shown = level.renderers.empty() ? nullptr : level.renderers.front().Get();
+    const auto child = shown ? std::ranges::find(children, &shown->Object()) : children.end();
+    Levels.push_back({level.fade_width, level.screen_height,
+                      child == children.end() ? -1 : static_cast<int>(child - children.begin())});
+  }
+  return true;
+}
+
+std::vector<ComponentSerialzeAttribute> LODGroupComponentSerializer::Registrations() {
+  return {{&TypeOf<LodGroup>(), {}}};
 }
 
 void LightComponentSerializer::Transfer(BlobStream& stream) {
@@ -150,6 +256,25 @@ void LightComponentSerializer::CreateComponent(const BuildSite& site) {
   static_cast<LightAnimation&>(site.object.GetOrAddComponent<LightOptimize>()) = Animation;
 }
 
+bool LightComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
+                                               SubSceneSerializer&) {
+  const auto& light = static_cast<const Light&>(component);
+  Type = static_cast<uint8_t>(light.type);
+  Shadow = static_cast<uint8_t>(light.shadows);
+  ShadowStrength = light.shadow_strength;
+  Color = light.color.WithAlpha(1);  // Its alpha is not stored.
+  Intensity = light.intensity;
+  BounceIntensity = 1;
+  LightCullMask = light.culling_mask;
+  const Handle<LightOptimize> animation = light.Object().GetComponent<LightOptimize>();
+  Animation = animation ? static_cast<const LightAnimation&>(*animation) : LightAnimation();
+  return true;
+}
+
+std::vector<ComponentSerialzeAttribute> LightComponentSerializer::Registrations() {
+  return {{&TypeOf<Light>(), {&TypeOf<LightOptimize>()}}};
+}
+
 void RigidbodyComponentSerializer::Transfer(BlobStream& stream) {
   stream.Version(0);
   stream(Constraints);
@@ -157,6 +282,16 @@ void RigidbodyComponentSerializer::Transfer(BlobStream& stream) {
 
 void RigidbodyComponentSerializer::CreateComponent(const BuildSite& site) {
   site.object.GetOrAddComponent<RigidBody>().constraints = Constraints;
+}
+
+bool RigidbodyComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
+                                                   SubSceneSerializer&) {
+  Constraints = static_cast<const RigidBody&>(component).constraints;
+  return true;
+}
+
+std::vector<ComponentSerialzeAttribute> RigidbodyComponentSerializer::Registrations() {
+  return {{&TypeOf<RigidBody>(), {}}};
 }
 
 }  // namespace qx

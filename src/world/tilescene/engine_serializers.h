@@ -12,6 +12,9 @@ struct MeshRenderComponentSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "MeshRenderComponentSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   int MeshHash = 0;
   std::vector<int> MaterialsHash;
@@ -25,6 +28,9 @@ struct ColliderComponentSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "ColliderComponentSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   ColliderType Type = ColliderType::Collider_Mesh;
   int MeshHash = 0;  // With one it is a mesh collider, whatever the type.
@@ -46,6 +52,9 @@ struct LODGroupComponentSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "LODGroupComponentSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   std::vector<LodInfo> Levels;
 };
@@ -54,6 +63,9 @@ struct LightComponentSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "LightComponentSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   uint8_t Type = 2, Shadow = 0;
   float ShadowStrength = 1;
@@ -67,6 +79,9 @@ struct RigidbodyComponentSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "RigidbodyComponentSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   int Constraints = 0;
 };

@@ -6,9 +6,11 @@
 #include "engine/scene/scene_object.h"
 #include "world/streaming/sub_scene_manager.h"
 #include "world/streaming/template_instance_pool.h"
+#include "world/terrain/hexagon_grid.h"
 #include "world/tilescene/blob_stream.h"
 #include "world/tilescene/game_asset_template.h"
 #include "world/tilescene/map_data_descriptor.h"
+#include "world/tilescene/serialize_helper.h"
 #include "world/tilescene/sub_scene_serializer.h"
 
 namespace qx {
@@ -17,6 +19,24 @@ namespace {
 constexpr int kVersion = 0;
 constexpr int kLayerCount = 32;
 constexpr float kLargestEffectRadius = 10;
+constexpr float kLeastCullingSize = 2.5f;  // Metres a side of the box that a template's radius starts from.
+
+// The cell of the tile under a server position, in the grid that every tile shares.
+int CellUnder(const Vector3& position) {
+  constexpr auto kSize = static_cast<float>(SubSceneManager::GlobalSubSceneTerrainSize);
+  static const std::vector<HexagonCellInfo> cells =
+      HexagonTerrainHelper::LayOutCells(Bounds::FromMinMax(kZero, Vector3(kSize)));
+  const Vector3 corner(std::floor(position.x / kSize) * kSize, 0, std::floor(position.z / kSize) * kSize);
+  return HexagonTerrainHelper::CellIdAt(cells, position - corner);
+}
+
+// Pieces of a batched building, roads and water take the name of their group and their place in it.
+std::string PieceName(const SceneObject& object) {
+  const Handle<SceneObject> parent = object.Parent();
+  std::string group = parent ? parent->Name() : object.Name();
+  if (const size_t level = group.find("Level_"); level != std::string::npos) group.erase(level, 6);
+  return fmt::format("{}_{}", group, object.SiblingIndex());
+}
 
 // Ground and water must be there before anyone comes near.
 bool IsCreatedWithTile(int layer) {
@@ -43,6 +63,69 @@ void SceneObjectSerializer::TransferComponents(BlobStream& stream) {
     component->Transfer(stream);
   });
   has_components_ = !Components.empty();
+}
+
+bool SceneObjectSerializer::ConfigSerialize(SceneObject& object, SubSceneSerializer& tile) {
+  using L = GameLayer;
+  Name = object.Name();
+  Tag = object.Tag() == "Untagged" ? "" : object.Tag();
+  Active = object.IsActiveSelf();
+  Layer = static_cast<uint8_t>(object.Layer());
+  LocPosition = object.LocalPosition();
+  WorldPosition = object.Position();
+  LocRotation = object.LocalEulerAngles();
+  Scale = object.LocalScale();
+  const Handle<TemplateSource> source = object.GetComponent<TemplateSource>();
+  TemplateHash =
+      source ? tile.AddTmpAssetResHash(GameSerializerHelper::GetResourcePath(source->TemplatePath)) : 0;
+  if (source && !TemplateHash) Log::Error("the template of \"{}\" has no path", object.FullPath());
+  CullRadius = IsTemplateInstance() ? GetCullingRadius(object) : 0;
+  ChunkID = Layer == L::LAYER_TREEAIN ? 0 : CellUnder(WorldPosition);
+
+  if (IsTemplateInstance()) {
+    // The template brings its own components; the scene adds only its markers.
+    if (IsBatched()) Name = PieceName(object);
+    AudioNode = ComponentSerializerTypeMapping::IsAudioTimeTask(object);
+    MergeTemplateComponents<MapDataDescriptor>(object, tile);
+    return false;
+  }
+  if (Layer == L::LAYER_ROAD || Layer == L::LAYER_WATER) Name = PieceName(object);
+  for (const std::unique_ptr<Component>& component : object.Components())
+    ConfigSerializeComponent(*component, object, tile);
+  return true;
+}
+
+template <class T>
+void SceneObjectSerializer::MergeTemplateComponents(const SceneObject& instance, SubSceneSerializer& tile) {
+  for (const Handle<T>& component : instance.GetComponentsInChildren<T>(Inactive::Include))
+    ConfigSerializeComponent(*component, instance, tile);
+}
+
+void SceneObjectSerializer::ConfigSerializeComponent(Component& component, const SceneObject& object,
+                                                     SubSceneSerializer& tile) {
+  std::unique_ptr<SerializerHandler> serializer = ComponentSerializerTypeMapping::CreateInstance(component);
+  if (!serializer) return;
+  serializer->ComponentObjName = GetRelatePath(object, component.Object());
+  // A component that cannot be stored is left out, and the rest of the scene still goes.
+  Guarded([&] {
+    if (serializer->ConfigSerialize(component, *this, tile)) Components.push_back(std::move(serializer));
+  });
+}
+
+float SceneObjectSerializer::GetCullingRadius(const SceneObject& object) {
+  Bounds box = Bounds::FromSize(object.Position(), Vector3(kLeastCullingSize));
+  for (const Handle<Renderer>& renderer : object.GetComponentsInChildren<Renderer>(Inactive::Include)) {
+    const Bounds bounds = renderer->WorldBounds();
+    if (SqrLength(bounds.extents) > 0.01f) box.Encapsulate(bounds);
+  }
+  return std::max({box.extents.x, box.extents.y, box.extents.z});
+}
+
+std::string SceneObjectSerializer::GetRelatePath(const SceneObject& from, const SceneObject& to) {
+  std::string path;
+  for (const SceneObject* at = &to; at && at != &from; at = at->Parent().Get())
+    path = path.empty() ? at->Name() : at->Name() + "/" + path;
+  return path;
 }
 
 bool SceneObjectSerializer::IsBatched() const {

@@ -47,6 +47,14 @@ class SceneObjectSerializer {
 
   void ReleaseSerializer();
 
+  // For tools that export a scene in server coordinates. Takes the object's values and the components that it
+  // stores; true when its children are to be recorded too, which a template instance's are not.
+  bool ConfigSerialize(SceneObject& object, SubSceneSerializer& tile);
+  // The largest half-extent of the box around its renderers, taken no smaller than 2.5 m a side.
+  static float GetCullingRadius(const SceneObject& object);
+  // The names from `from` down to `to`, joined with "/"; empty for `from` itself.
+  static std::string GetRelatePath(const SceneObject& from, const SceneObject& to);
+
   int ChunkID = 0;         // Its hexagon cell; those of cell 0 are created with the tile.
   int BatchedChunkID = 0;  // Its batched cell, or 0.
   std::string Name, Tag;
@@ -76,6 +84,9 @@ class SceneObjectSerializer {
   void Link(Handle<SceneObject> instance);
   void Unlink();
   void ReleaseObject();
+  void ConfigSerializeComponent(Component& component, const SceneObject& object, SubSceneSerializer& tile);
+  template <class T>
+  void MergeTemplateComponents(const SceneObject& instance, SubSceneSerializer& tile);
 
   std::vector<SceneObjectSerializer*> ChildrenTemplateObjs;  // They wait for this record's instance.
   Handle<SceneObject> ParentTransform, LinkedObject;

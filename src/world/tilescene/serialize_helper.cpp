@@ -1,5 +1,8 @@
 #include "world/tilescene/serialize_helper.h"
 
+#include <mutex>
+
+#include "engine/assets/catalogue_index.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -10,6 +13,7 @@
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 #include "world/terrain/hexagon_terrain.h"
+#include "world/tilescene/sub_scene_serializer.h"
 
 namespace qx {
 namespace {
@@ -45,12 +49,29 @@ std::vector<bool> HolesOf(const TerrainData& data) {
 
 std::string Cell(std::string_view field) { return ReplaceAll(field, ",", "，") + ","; }
 
+// The paths that tools gave the assets they made.
+struct NamedAssets {
+  std::mutex mutex;
+  std::unordered_map<const Asset*, std::pair<std::weak_ptr<const Asset>, std::string>> paths;
+};
+NamedAssets& named_assets = *new NamedAssets;
+
+void Save(const std::filesystem::path& file, ByteView bytes) {
+  try {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    WriteFile(file, bytes);
+  } catch (const std::exception& error) {
+    Log::Error("{} cannot be written: {}", file.string(), error.what());
+  }
+}
+
 }  // namespace
 
 QX_TYPE(MeshReplacement, Component) {
   type.Field("MeshPath", &MeshReplacement::MeshPath)
       .Field("ColliderMeshPath", &MeshReplacement::ColliderMeshPath);
 }
+QX_TYPE(TemplateSource, Component) { type.Field("TemplatePath", &TemplateSource::TemplatePath); }
 QX_TYPE(ObjDebugInfo, Component) { type.Field("Ower", &ObjDebugInfo::Ower); }
 QX_TYPE(ExportTemplateInfo, Component) { type.Field("OutPath", &ExportTemplateInfo::OutPath); }
 
@@ -76,17 +97,15 @@ std::optional<Bytes> SerializeHelper::GetByteFromFile(const Path& file) {
 }
 
 void SerializeHelper::SaveByteToFile(const Path& file, ByteView bytes) {
-  if (bytes.empty()) return;
-  Guarded([&] { WriteFile(file, bytes); }, ToLog);
+  if (!bytes.empty()) Save(file, bytes);
 }
 
 void SerializeHelper::SaveTexureToFile(const Path& file, const Texture& texture) {
-  Guarded([&] { WriteFile(file, texture.Pixels().EncodePng()); }, ToLog);
+  Guarded([&] { Save(file, texture.Pixels().EncodePng()); }, ToLog);
 }
 
 void SerializeHelper::SaveStringToFile(const Path& file, std::string_view text) {
-  if (text.empty()) return;
-  Guarded([&] { WriteFile(file, text); }, ToLog);
+  if (!text.empty()) Save(file, AsBytes(text));
 }
 
 void SerializeHelper::DestorySceneObject(Handle<SceneObject> object) {
@@ -103,6 +122,29 @@ std::string GameSerializerHelper::GetAssetPath(std::string_view path) {
   const size_t name = form.rfind('/') + 1, dot = form.rfind('.');
   if (dot != std::string::npos && dot >= name) form.erase(dot);
   return form;
+}
+
+std::string GameSerializerHelper::GetResourcePath(std::string_view reference) {
+  const std::string path = GetAssetPath(reference.substr(0, reference.find('#')));
+  return std::string(WithoutExtension(path));
+}
+
+std::string GameSerializerHelper::GetAssetResPath(const Asset* asset) {
+  if (!asset) return "";
+  if (!asset->SourcePath().empty()) return GetResourcePath(asset->SourcePath());
+  const std::lock_guard lock(named_assets.mutex);
+  const auto* named = FindValue(named_assets.paths, asset);
+  return named && named->first.lock().get() == asset ? named->second : "";
+}
+
+int GameSerializerHelper::GetAssetResHash(const Asset* asset, SubSceneSerializer& tile) {
+  return tile.AddTmpAssetResHash(GetAssetResPath(asset));
+}
+
+void GameSerializerHelper::SetAssetResPath(const Asset& asset, std::string reference) {
+  const std::lock_guard lock(named_assets.mutex);
+  std::erase_if(named_assets.paths, [](const auto& entry) { return entry.second.first.expired(); });
+  named_assets.paths[&asset] = {asset.weak_from_this(), GetResourcePath(reference)};
 }
 
 std::string TerrainToolSerialize::GetCurSceneName(std::string_view scene) {

@@ -11,6 +11,7 @@
 // and places of a tile's files. File helpers log what goes wrong and answer false or nothing.
 namespace qx {
 
+class Asset;
 class HexagonTerrain;
 class Mesh;
 class SceneObject;
@@ -46,6 +47,17 @@ struct GameSerializerHelper {
   static constexpr const char* AssetsBase = "Assets/";
   // A file's path in the form of a tile's path table: without "Assets/" or extension, with "/" only.
   static std::string GetAssetPath(std::string_view path);
+  // The same for a reference to an asset, as the resource layer takes it: without the part of a file after
+  // "#" and without every extension.
+  static std::string GetResourcePath(std::string_view reference);
+
+  // Where an asset lies in the content, in the form of the path table: where it was loaded from, or where the
+  // tool that made it said it would go. Empty for one made at run time, and for none.
+  static std::string GetAssetResPath(const Asset* asset);
+  // Its path entered in the tile's table; 0 for one without a path.
+  static int GetAssetResHash(const Asset* asset, SubSceneSerializer& tile);
+  // For tools that make assets and write them into the content themselves. For any thread.
+  static void SetAssetResPath(const Asset& asset, std::string reference);
 };
 
 struct TerrainToolSerialize {
@@ -76,6 +88,13 @@ struct TerrainToolSerialize {
 class MeshReplacement : public Component {
  public:
   std::string MeshPath, ColliderMeshPath;
+};
+
+// On an object of a scene that is exported into a tile: it stands for an instance of the template at
+// TemplatePath, which the tile names instead of recording the object's components and children.
+class TemplateSource : public Component {
+ public:
+  std::string TemplatePath;
 };
 
 // Which tile's terrain a batched instance was last linked under. Only the tools that made the tile fill it

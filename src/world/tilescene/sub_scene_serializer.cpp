@@ -13,6 +13,7 @@
 #include "world/streaming/template_instance_pool.h"
 #include "world/terrain/hexagon_terrain.h"
 #include "world/tilescene/blob_stream.h"
+#include "world/tilescene/serialize_helper.h"
 
 namespace qx {
 namespace {
@@ -63,6 +64,26 @@ void SubSceneSerializer::Serialize() {
   TransferPaths(blob, paths);
   for (SceneObjectSerializer& record : SceneObjects) record.TransferComponents(blob);
   ComponentDatas = blob.TakeBytes();
+}
+
+int SubSceneSerializer::AddSceneObjectSerializer(SceneObject& object, int parent) {
+  SceneObjects.emplace_back().ParentSerializerIndex = parent;
+  const int index = GetSubSceneObjectParentIndex();
+  // Records move as the list grows, so each is reached by its index.
+  if (!SceneObjects[index].ConfigSerialize(object, *this)) return index;
+  for (SceneObject* child : std::vector(object.Children())) {
+    if (child->IsActiveSelf() && child->Tag() != "EditorOnly") AddSceneObjectSerializer(*child, index);
+  }
+  return index;
+}
+
+std::string SubSceneSerializer::Serialize(const std::string& scene_path) {
+  constexpr std::string_view kScene = "scene.scene.json", kTile = "world.tile.asset.bytes";
+  if (!scene_path.ends_with(kScene)) throw Error("a tile's scene ends with \"{}\": {}", kScene, scene_path);
+  Serialize();
+  const std::string path = scene_path.substr(0, scene_path.size() - kScene.size()) + std::string(kTile);
+  SerializeHelper::SaveByteToFile(path, Encode());
+  return path;
 }
 
 int SubSceneSerializer::AddGlobalAssetResHash(const std::string& path) {

@@ -33,6 +33,14 @@ class SubSceneSerializer : public DataAsset {
   int AddTmpAssetResHash(const std::string& path);
   SceneObjectSerializer& AddSceneObjectSerializer() { return SceneObjects.emplace_back(); }
   void Serialize();
+  // For tools that export a scene in server coordinates: records the object, and below an object that is not
+  // a template instance its children that are switched on and not "EditorOnly", parents before children.
+  // Gives the object's index.
+  int AddSceneObjectSerializer(SceneObject& object, int parent = -1);
+  int GetSubSceneObjectParentIndex() const { return static_cast<int>(SceneObjects.size()) - 1; }
+  // Writes the blob, and saves the tile beside the scene that it was exported from: "X_scene.scene.json"
+  // gives "X_world.tile.asset.bytes", whose path it answers.
+  std::string Serialize(const std::string& scene_path);
 
   // The paths that the blobs of all tiles have named. Of two with one hash, the first holds.
   static int AddGlobalAssetResHash(const std::string& path);

@@ -10,6 +10,7 @@
 #include "movement/water_fall.h"
 #include "render/instances/data/game_asset_instances.h"
 #include "render/settings/weather_zone.h"
+#include "world/streaming/scene_markers.h"
 #include "world/streaming/sub_scene_manager.h"
 #include "world/streaming/template_instance_pool.h"
 #include "world/streaming/world_assets.h"
@@ -17,7 +18,9 @@
 #include "world/terrain/terrain_assets.h"
 #include "world/terrain/terrain_height_map.h"
 #include "world/tilescene/blob_stream.h"
+#include "world/tilescene/engine_serializers.h"
 #include "world/tilescene/map_data_descriptor.h"
+#include "world/tilescene/serialize_helper.h"
 #include "world/tilescene/sub_scene_serializer.h"
 
 namespace qx {
@@ -78,6 +81,22 @@ void TerrainComponentSerializer::CreateComponent(const BuildSite& site) {
   LoadForTerrain<TerrainHeightMap>(tile, base + TileFile::kHeightMap, &HexagonTerrain::SyncHeightmap);
 }
 
+bool TerrainComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
+                                                 SubSceneSerializer& tile) {
+  const SceneObject& object = component.Object();
+  if (tile.TerrainName.find(object.Name()) == std::string::npos) {
+    Log::Error("[ERROR] TERRAIN NAME NOT MATCH FOUND IN SCENE : {} - {}", tile.TerrainName, object.Name());
+    return false;
+  }
+  const Handle<Terrain> drawn = object.GetComponent<Terrain>();
+  HeightmapPixelError = drawn ? drawn->pixel_error : TerrainComponentSerializer().HeightmapPixelError;
+  return true;
+}
+
+std::vector<ComponentSerialzeAttribute> TerrainComponentSerializer::Registrations() {
+  return {{&TypeOf<HexagonTerrain>(), {&TypeOf<Terrain>(), &TypeOf<TerrainCollider>()}}};
+}
+
 void WeatherZoneComponentSerializer::Transfer(BlobStream& stream) {
   const int version = stream.Version(1);
   stream(BlendDistance, ProfileHash);
@@ -99,6 +118,19 @@ void WeatherZoneComponentSerializer::CreateComponent(const BuildSite& site) {
       });
 }
 
+bool WeatherZoneComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
+                                                     SubSceneSerializer& tile) {
+  const auto& zone = static_cast<const WeatherZone&>(component);
+  BlendDistance = zone.blend_distance;
+  ProfileHash = GameSerializerHelper::GetAssetResHash(zone.profile.Get(), tile);
+  ProfileColor = zone.color;
+  return true;
+}
+
+std::vector<ComponentSerialzeAttribute> WeatherZoneComponentSerializer::Registrations() {
+  return {{&TypeOf<WeatherZone>(), {}}};
+}
+
 void MaterialColorModifyComponentSerializer::Transfer(BlobStream& stream) {
   stream.Version(0);
   stream.List<int32_t>(Items, [&](MaterialPropItem& item) {
@@ -113,12 +145,34 @@ void MaterialColorModifyComponentSerializer::CreateComponent(const BuildSite& si
   animation.Items = std::move(Items);
 }
 
+bool MaterialColorModifyComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
+                                                             SubSceneSerializer&) {
+  Items = static_cast<const MaterialColorModify&>(component).Items;
+  return true;
+}
+
+std::vector<ComponentSerialzeAttribute> MaterialColorModifyComponentSerializer::Registrations() {
+  return {{&TypeOf<MaterialColorModify>(), {}}};
+}
+
 void MapDataDescriptorComponentSerializer::Transfer(BlobStream& stream) {
   stream(MapEditorStam, DefaultShow);
 }
 
 void MapDataDescriptorComponentSerializer::CreateComponent(const BuildSite& site) {
   site.object.GetOrAddComponent<MapDataDescriptor>().AppearAs(MapEditorStam, DefaultShow);
+}
+
+bool MapDataDescriptorComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
+                                                           SubSceneSerializer&) {
+  const auto& descriptor = static_cast<const MapDataDescriptor&>(component);
+  MapEditorStam = descriptor.m_sMapEditorStam;
+  DefaultShow = descriptor.m_DefaultIsShow;
+  return true;
+}
+
+std::vector<ComponentSerialzeAttribute> MapDataDescriptorComponentSerializer::Registrations() {
+  return {{&TypeOf<MapDataDescriptor>(), {&TypeOf<MapObjectPositionVirtual>()}}};
 }
 
 void MapAreaTriggerComponentSerializer::Transfer(BlobStream& stream) {
@@ -133,6 +187,20 @@ void MapAreaTriggerComponentSerializer::CreateComponent(const BuildSite& site) {
   trigger.Init();
 }
 
+bool MapAreaTriggerComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
+                                                        SubSceneSerializer&) {
+  const auto& trigger = static_cast<const MapAreaTrigger&>(component);
+  ShapeType = static_cast<int>(trigger.ShapeType);
+  AreaID = trigger.AreaID;
+  Center = trigger.AreaBounds.center;
+  Size = trigger.AreaBounds.extents * 2.0f;
+  return true;
+}
+
+std::vector<ComponentSerialzeAttribute> MapAreaTriggerComponentSerializer::Registrations() {
+  return {{&TypeOf<MapAreaTrigger>(), {}}};
+}
+
 void WaterFallSerializer::Transfer(BlobStream& stream) {
   stream.Version(0);
   stream(FallType, Scale);
@@ -145,6 +213,16 @@ void WaterFallSerializer::CreateComponent(const BuildSite& site) {
   site.object.GetOrAddComponent<WaterFall>().FallType = static_cast<Type>(FallType);
   site.object.SetLocalScale(Scale);
   if (const auto box = site.object.GetComponent<BoxCollider>()) box->SetTrigger(true);
+}
+
+bool WaterFallSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&, SubSceneSerializer&) {
+  FallType = static_cast<int>(static_cast<const WaterFall&>(component).FallType);
+  Scale = component.Object().LocalScale();
+  return true;
+}
+
+std::vector<ComponentSerialzeAttribute> WaterFallSerializer::Registrations() {
+  return {{&TypeOf<WaterFall>(), {}}};
 }
 
 void AudioObjectSerializer::Transfer(BlobStream& stream) {
@@ -162,11 +240,43 @@ void AudioObjectSerializer::CreateComponent(const BuildSite& site) {
   site.object.SetActive(site.record.Visible.value_or(false));
 }
 
+bool AudioObjectSerializer::ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                                            SubSceneSerializer&) {
+  const auto& task = static_cast<const AudioTimeTask&>(component);
+  std::tie(StartTime, StopTime, AudioID) = std::tuple(task.StartTime, task.StopTime, task.AudioId);
+  record.AudioNode = true;
+  return true;
+}
+
+std::vector<ComponentSerialzeAttribute> AudioObjectSerializer::Registrations() {
+  return {{&TypeOf<AudioTimeTask>(), {}}};
+}
+
+bool ExternObjectSerializerRegister::IsAudioTimeTask(const SceneObject& object) {
+  return static_cast<bool>(object.GetComponentInChildren<AudioTimeTask>(Inactive::Skip));
+}
+
 void ExternObjectSerializerRegister::InitExternObjectSerializer() {
   using Registry = ComponentSerializerTypeMapping;
+  Registry::IsAudioTimeTaskFunc = &ExternObjectSerializerRegister::IsAudioTimeTask;
   Registry::RegistExternObjectSerializerType<AudioObjectSerializer>();
   Registry::RegistExternObjectSerializerType<MapAreaTriggerComponentSerializer>();
   Registry::RegistExternObjectSerializerType<WaterFallSerializer>();
+}
+
+void RegisterTileSerializers() {
+  using Registry = ComponentSerializerTypeMapping;
+  Registry::RegistExternObjectSerializerType<TerrainComponentSerializer>();
+  Registry::RegistExternObjectSerializerType<WeatherZoneComponentSerializer>();
+  Registry::RegistExternObjectSerializerType<MaterialColorModifyComponentSerializer>();
+  Registry::RegistExternObjectSerializerType<MapDataDescriptorComponentSerializer>();
+  Registry::RegistExternObjectSerializerType<MeshRenderComponentSerializer>();
+  Registry::RegistExternObjectSerializerType<ColliderComponentSerializer>();
+  Registry::RegistExternObjectSerializerType<LODGroupComponentSerializer>();
+  Registry::RegistExternObjectSerializerType<LightComponentSerializer>();
+  Registry::RegistExternObjectSerializerType<RigidbodyComponentSerializer>();
+  // An instance of a template is the record itself.
+  Registry::RegistIgnoreTypeFunc(TypeOf<TemplateSource>());
 }
 
 }  // namespace qx

@@ -11,6 +11,9 @@ struct TerrainComponentSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "TerrainComponentSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   float HeightmapPixelError = 5;
   // For tools. The game finds a terrain's assets by its tile's paths.
@@ -24,6 +27,9 @@ struct WeatherZoneComponentSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "WeatherZoneComponentSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   float BlendDistance = 0;
   int ProfileHash = 0;
@@ -34,6 +40,9 @@ struct MaterialColorModifyComponentSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "MaterialColorModifyComponentSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   std::vector<MaterialPropItem> Items;
 };
@@ -42,6 +51,9 @@ struct MapDataDescriptorComponentSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "MapDataDescriptorComponentSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   std::string MapEditorStam;
   bool DefaultShow = false;
@@ -51,6 +63,9 @@ struct MapAreaTriggerComponentSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "MapAreaTriggerComponentSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   int ShapeType = 1, AreaID = 0;
   Vector3 Center, Size;
@@ -60,6 +75,9 @@ struct WaterFallSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "WaterFallSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   int FallType = 1;
   Vector3 Scale = kOne;
@@ -69,9 +87,16 @@ struct AudioObjectSerializer : SerializerHandler {
   std::string_view TypeName() const override { return "AudioObjectSerializer"; }
   void Transfer(BlobStream& stream) override;
   void CreateComponent(const BuildSite& site) override;
+  bool ConfigSerialize(Component& component, SceneObjectSerializer& record,
+                       SubSceneSerializer& tile) override;
+  static std::vector<ComponentSerialzeAttribute> Registrations();
 
   float StartTime = 0, StopTime = 0;
   int AudioID = 0;
 };
+
+// Registers the serializers of the engine's and the world's components; those of other subsystems come with
+// ExternObjectSerializerRegister.
+void RegisterTileSerializers();
 
 }  // namespace qx
