@@ -1,11 +1,18 @@
 // What stands on the island apart from its vegetation: the models, and their places in the tiles.
+#include "audio_fx/table_sounds.h"
 #include "core/game_layer.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/shader.h"
 #include "engine/math/random.h"
+#include "engine/physics/collider.h"
 #include "sample/generator/generator.h"
 #include "sample/generator/island.h"
 #include "sample/generator/island/tile_writer.h"
 #include "sample/generator/shapes.h"
 #include "world/tilescene/engine_serializers.h"
+#include "world/tilescene/map_data_descriptor.h"
+#include "world/tilescene/serialize_helper.h"
 #include "world/tilescene/world_serializers.h"
 
 namespace qx::island {
@@ -115,16 +122,48 @@ Ref<Mesh> MakeBoulder() {
       .ToMesh("Boulder");
 }
 
+// The hut, the signpost and the birds of the grove are laid out as a scene, which is then exported into the
+// tile, as a level designer's would be.
+void CaptureShelter(TileWriter& tile) {
+  using L = GameLayer;
+  const std::unique_ptr<SceneObject> scene = SceneObject::CreateDormant("Settlement");
+  const auto place = [&](std::string name, int layer, const Vector3& position, float yaw) -> SceneObject& {
+    SceneObject& object = SceneObject::Create(std::move(name), scene.get());
+    object.SetLayer(layer);
+    object.SetLocalPose(position, Euler({0, yaw, 0}), kOne);
+    return object;
+  };
+
+  SceneObject& hut = place("Hut", L::LAYER_OBJECT, kHut, kHutYaw);
+  // The landmarks' generator writes these where the content will hold them.
+  const Ref<Mesh> walls = MakeHut();
+  GameSerializerHelper::SetAssetResPath(*walls, "World/Models/Hut.glb");
+  const Ref<Material> paint = MakeAsset<Material>(MakeAsset<Shader>(""));
+  GameSerializerHelper::SetAssetResPath(*paint, "World/Painted.material.json");
+  auto& drawn = hut.AddComponent<MeshRenderer>();
+  drawn.mesh = walls;
+  drawn.materials = {paint};
+  hut.AddComponent<MeshCollider>().SetSharedMesh(walls);
+
+  SceneObject& sign = place("Signpost", L::LAYER_OBJECT, kSpawn + Vector3(5, 0, 9), 15);
+  sign.AddComponent<TemplateSource>().TemplatePath = "Scenes/Outpost/Signpost.template.json";
+  // Only for its size, from which the game judges when it is seen.
+  sign.AddComponent<MeshRenderer>().mesh = MakeSignpost();
+  auto& marker = sign.AddComponent<MapDataDescriptor>();
+  marker.m_sMapEditorStam = "signpost";
+  marker.m_DefaultIsShow = true;
+
+  SceneObject& birds = place("Birds", L::LAYER_DEFAULT, OnGround(kGrove), 0);
+  auto& song = birds.AddComponent<AudioTimeTask>();
+  std::tie(song.StartTime, song.StopTime, song.AudioId) = std::tuple(5.0f, 19.0f, kBirdsong);
+
+  tile.Capture(*scene);
+}
+
 void AddSettlement(TileWriter& tile) {
   using L = GameLayer;
   // It must be solid before the player arrives, so it is not deferred.
   tile.AddTemplate("World/Course", L::LAYER_OBJECT, kCourse);
-
-  SceneObjectSerializer& hut = tile.AddObject("Hut", L::LAYER_OBJECT, kHut, kHutYaw);
-  auto& walls = tile.AddComponent<MeshRenderComponentSerializer>(hut);
-  walls.MeshHash = tile.Hash("World/Models/Hut");
-  walls.MaterialsHash = {tile.Hash("World/Painted")};
-  tile.AddComponent<ColliderComponentSerializer>(hut).MeshHash = walls.MeshHash;
 
   // In the hut's doorway, which faces its -z.
   tile.AddTemplate("Scenes/Outpost/Door", L::LAYER_OBJECT,
@@ -133,12 +172,6 @@ void AddSettlement(TileWriter& tile) {
   tile.AddTemplate("Scenes/Outpost/Lighthouse", L::LAYER_OBJECT, OnGround(kLighthouse));
   tile.Defer(tile.AddTemplate("Scenes/Outpost/Outpost", L::LAYER_OBJECT, kCamp, 200), 10);
 
-  SceneObjectSerializer& sign =
-      tile.AddTemplate("Scenes/Outpost/Signpost", L::LAYER_OBJECT, kSpawn + Vector3(5, 0, 9), 15);
-  tile.Defer(sign, 2);
-  auto& marker = tile.AddComponent<MapDataDescriptorComponentSerializer>(sign);
-  marker.MapEditorStam = "signpost";
-  marker.DefaultShow = true;
   AddLantern(tile);
 
   SceneObjectSerializer& shore = tile.AddObject("RainyShore", L::LAYER_DEFAULT, OnGround(kRainyShore));
@@ -147,13 +180,7 @@ void AddSettlement(TileWriter& tile) {
   rain.BlendDistance = kRainyShoreBlend;
   rain.ProfileHash = tile.Hash("World/Rain");
 
-  SceneObjectSerializer& birds = tile.AddObject("Birds", L::LAYER_DEFAULT, OnGround(kGrove));
-  tile.Defer(birds, 0);
-  birds.AudioNode = true;
-  auto& sound = tile.AddComponent<AudioObjectSerializer>(birds);
-  sound.StartTime = 5;
-  sound.StopTime = 19;
-  sound.AudioID = kBirdsong;
+  CaptureShelter(tile);
 }
 
 // They lie on beaches and below crags.

@@ -1,11 +1,24 @@
 #include "sample/generator/island/tile_writer.h"
 
+#include <mutex>
+
+#include "engine/scene/scene_object.h"
 #include "sample/generator/island.h"
+#include "world/tilescene/world_serializers.h"
 
 namespace qx::island {
 namespace {
 
 constexpr int kBatchesPerSide = 4;
+
+// The game registers its serializers when it starts; a capture needs them too.
+void RegisterSerializers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterTileSerializers();
+    ExternObjectSerializerRegister::InitExternObjectSerializer();
+  });
+}
 
 }  // namespace
 
@@ -50,6 +63,11 @@ void TileWriter::Batch(SceneObjectSerializer& record) {
   const auto batch = std::ranges::find(batches, record.BatchedChunkID, &BatchedCellBounds::BatchedCellID);
   batch == batches.end() ? batches.push_back({record.BatchedChunkID, box})
                          : batch->BatchedCellBound.Encapsulate(box);
+}
+
+void TileWriter::Capture(SceneObject& scene) {
+  RegisterSerializers();
+  for (SceneObject* object : scene.Children()) tile_.AddSceneObjectSerializer(*object);
 }
 
 Bytes TileWriter::Finish() {

@@ -22,6 +22,10 @@ class TileWriter {
   // Shows and hides it with the others of its part of the tile.
   void Batch(SceneObjectSerializer& record);
 
+  // Records what lies below `scene`, whose place and pose stand for those of the world: each object with
+  // its components and its children, or as an instance of its template.
+  void Capture(SceneObject& scene);
+
   template <class Serializer>
   static Serializer& AddComponent(SceneObjectSerializer& record) {
     return static_cast<Serializer&>(*record.Components.emplace_back(std::make_unique<Serializer>()));
