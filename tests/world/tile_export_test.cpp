@@ -182,6 +182,27 @@ TEST_F(TileExport, WhatCannotBeStoredIsLoggedAndTheRestGoes) {
       << "its collider mesh was not saved";
 }
 
+TEST_F(TileExport, TheIslandsExportedHutStandsOnceItsCellIsInView) {
+  Enter(kSpawn);
+  ASSERT_TRUE(Settle(kSpawn));
+  const int id = HTerrainID::GetTerrainID(2, 3);
+  const auto& records = SubSceneManager::FindTile(id)->SceneObjects;
+  const auto hut = std::ranges::find(records, "Hut", &SceneObjectSerializer::Name);
+  ASSERT_NE(hut, records.end());
+  SubSceneManager::VisibleSubSceneCellThread(id, hut->ChunkID, 1e6f, std::vector<float>(32, 0));
+  Handle<SceneObject> built;
+  ASSERT_TRUE(StepUntil([&] {
+    Frame(kSpawn);
+    built = Scenes::Find("Hut");
+    const Handle<MeshRenderer> drawn = built ? built->GetComponent<MeshRenderer>() : nullptr;
+    return drawn && drawn->mesh && !drawn->materials.empty() && drawn->materials[0] &&
+           built->GetComponent<MeshCollider>();
+  }));
+  EXPECT_EQ(built->GetComponent<MeshRenderer>()->materials[0]->Name(), "Painted");
+  EXPECT_EQ(built->GetComponent<MeshCollider>()->SharedMesh()->Name(), "Hut");
+  EXPECT_THAT(SubSceneManager::ClientToServerPosition(built->Position()), IsNear(Vector3(3122, 12, 4428)));
+}
+
 // Stores rigid bodies too, under a name of its own.
 struct OtherBodies : RigidbodyComponentSerializer {
   std::string_view TypeName() const override { return "OtherBodies"; }
