@@ -7,6 +7,8 @@
 
 namespace qx {
 
+class Material;
+
 // What lies behind a camera's picture. The last two keep what earlier cameras drew.
 enum class ClearMode { Sky, Color, Depth, Nothing };
 
@@ -56,6 +58,13 @@ class Camera : public Component, public Running<Camera> {
   // Where it is set, the near plane lies along this plane of the world (normal and distance, the kept side
   // facing), so that a mirrored view does not show what lies beyond the mirror.
   std::optional<Vector4> clip_plane;
+
+  // When set, the picture is first drawn into a texture of its own, with depth, which then reaches the target
+  // through this material: its shader includes fullscreen.glsl and reads "_CameraColorTexture" and
+  // "_CameraDepthTexture", with the camera's uniforms. Leave it unset whenever it has nothing to do, since
+  // the extra full-screen pass is dear on a software rasteriser. Cameras that keep what others drew (clearing
+  // only depth or nothing) ignore it.
+  Ref<Material> post_processing;
 
   bool IsMirrored() const { return glm::determinant(glm::mat3(mirror)) < 0; }
 };

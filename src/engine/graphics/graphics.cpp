@@ -2,6 +2,7 @@
 
 #include "engine/device/device.h"
 #include "engine/device/window.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/pipeline/painter.h"
 #include "engine/graphics/skinned_mesh_renderer.h"
 #include "engine/graphics/sphere_watch.h"
@@ -14,6 +15,7 @@ struct Pipeline {
   Event<> frame_beginning;
   Event<Camera&> camera_beginning, camera_finished;
   Event<Camera&, const CameraSetup&> camera_prepared;
+  Event<Camera&, const Ref<RenderTexture>&> picture_drawn;
 
   std::vector<Handle<Camera>> cameras;
   // A hook may draw another camera, so each level of nesting has a culler of its own.
@@ -34,7 +36,28 @@ Ref<RenderTexture> TargetOfScale(float scale) {
       {.width = scaled(Screen::Width()), .height = scaled(Screen::Height()), .depth_buffer = true});
 }
 
+bool PostProcesses(const Camera& camera) {
+  return camera.post_processing && camera.post_processing->shader &&
+         (camera.clear == ClearMode::Sky || camera.clear == ClearMode::Color);
+}
+
+// The picture is drawn at the render scale into a texture of its own, which the camera's material composes
+// onto the target, stretching it where the sizes differ.
+void RasteriseWithPostProcessing(Camera& camera, const Culler& culled) {
+  const RenderTexture& final = camera.target ? *camera.target : *pipeline.screen;
+  const float scale = camera.target ? 1 : culled.setup.render_scale;
+  const auto scaled = [&](int pixels) {
+    return Clamp(RoundToInt(static_cast<float>(pixels) * scale), 1, Image::kMaxSide);
+  };
+  const Ref<RenderTexture> picture = RenderTexture::Temporary(
+      {.width = scaled(final.Width()), .height = scaled(final.Height()), .depth_buffer = true});
+  pipeline.painter.Paint(camera, culled, *picture);
+  pipeline.picture_drawn.FireGuarded(camera, picture);
+  pipeline.painter.ComposePicture(camera, culled, picture, final);
+}
+
 void Rasterise(Camera& camera, const Culler& culled) {
+  if (PostProcesses(camera)) return RasteriseWithPostProcessing(camera, culled);
   if (camera.target) return pipeline.painter.Paint(camera, culled, *camera.target);
   if (culled.setup.render_scale == 1) return pipeline.painter.Paint(camera, culled, *pipeline.screen);
   const Ref<RenderTexture> scaled = TargetOfScale(culled.setup.render_scale);
@@ -94,6 +117,7 @@ Event<>& Graphics::FrameBeginning() { return pipeline.frame_beginning; }
 Event<Camera&>& Graphics::CameraBeginning() { return pipeline.camera_beginning; }
 Event<Camera&, const CameraSetup&>& Graphics::CameraPrepared() { return pipeline.camera_prepared; }
 Event<Camera&>& Graphics::CameraFinished() { return pipeline.camera_finished; }
+Event<Camera&, const Ref<RenderTexture>&>& Graphics::PictureDrawn() { return pipeline.picture_drawn; }
 bool Graphics::IsRasterising() { return pipeline.rasterising; }
 uint64_t Graphics::PictureCount() { return pipeline.picture_count; }
 

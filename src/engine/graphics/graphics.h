@@ -61,6 +61,10 @@ class Graphics {
   static Event<Camera&>& CameraBeginning();
   static Event<Camera&, const CameraSetup&>& CameraPrepared();  // After culling, before drawing.
   static Event<Camera&>& CameraFinished();
+  // For a camera with post-processing, once its picture is drawn and before it is composed onto the target:
+  // the picture, with its depth. Steps that draw from it (with a CommandList) run here. Only when
+  // rasterising.
+  static Event<Camera&, const Ref<RenderTexture>&>& PictureDrawn();
 
   // The next four are for the present frame only.
 

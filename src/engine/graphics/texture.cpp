@@ -60,6 +60,28 @@ RenderTexture::RenderTexture(const TargetSpec& spec)
   wrap = TextureWrap::Clamp;
 }
 
+namespace {
+
+// Shares the depth buffer of its owner, which the driver binds in its place.
+class DepthView final : public Texture {
+ public:
+  explicit DepthView(const RenderTexture& owner) : Texture(Vector2Int(owner.Width(), owner.Height())) {
+    depth_of_ = &owner;
+    filter = TextureFilter::Point;
+    wrap = TextureWrap::Clamp;
+    follows_texture_limit = false;
+  }
+};
+
+}  // namespace
+
+const Ref<Texture>& RenderTexture::Depth() const {
+  if (!spec_.depth_buffer || spec_.slices > 0)
+    throw Error("a render texture without a depth buffer has no depth");
+  if (!depth_) depth_ = MakeAsset<DepthView>(*this);
+  return depth_;
+}
+
 Ref<RenderTexture> RenderTexture::Temporary(const TargetSpec& spec) {
   // A window that is being resized asks for many sizes, so the idle ones must not stay.
   constexpr int kIdleFrames = 8;

@@ -9,6 +9,8 @@ namespace qx {
 enum class TextureFilter { Point, Linear };
 enum class TextureWrap { Repeat, Clamp, Mirror };
 
+class RenderTexture;
+
 // An image for shaders to sample. Colours are used as they are stored, without conversion.
 class Texture : public Asset {
  public:
@@ -35,11 +37,15 @@ class Texture : public Asset {
   bool follows_texture_limit = true;
   mutable GpuCopy gpu;
 
+  // The render texture whose depth buffer this samples, for a view made by RenderTexture::Depth.
+  const RenderTexture* DepthOf() const { return depth_of_; }
+
  protected:
   explicit Texture(Vector2Int size) : width_(size.x), height_(size.y) {}
   void OnDestroy() override;
 
   int width_ = 0, height_ = 0;
+  const RenderTexture* depth_of_ = nullptr;  // Its owner.
 
  private:
   Image image_;
@@ -80,9 +86,13 @@ class RenderTexture : public Texture {
   const TargetSpec& Spec() const { return spec_; }
   // Waits for the driver. Only for two-dimensional targets with eight bits a channel.
   Image Read() const;
+  // Its depth buffer for shaders to sample, from 0 at the near plane to 1 at the far one, unfiltered. It is
+  // made once and lasts as long as the target. Not for a target without a depth buffer.
+  const Ref<Texture>& Depth() const;
 
  private:
   TargetSpec spec_;
+  mutable Ref<Texture> depth_;
 };
 
 }  // namespace qx

@@ -6,6 +6,7 @@
 #include "render/settings/engine_render_settings.h"
 #include "render/settings/game_material_helper.h"
 #include "render/settings/object_outline.h"
+#include "render/settings/pipeline_post.h"
 #include "render/settings/quality_adapter.h"
 #include "render/settings/system_setting_helper.h"
 #include "render/settings/time_of_day_animation.h"
@@ -51,6 +52,8 @@ void RegisterRenderSettings() {
   lua::Class<WeatherZone, Component>("WeatherZone");
   lua::Class<WeatherProfile>("WeatherProfile");
   lua::Class<DynamicBlur, Component>("DynamicBlur");
+  lua::Class<VolumeLight, Component>("VolumeLight");
+  lua::Class<AtmosphereFog, Component>("AtmosphereFog");
   lua::Class<DepthOfFieldManager>("DepthOfFieldManager")
       .StaticProperty("Instance", [] { return Handle(&DepthOfFieldManager::Instance()); })
       .Method("SetDepthOfField", &DepthOfFieldManager::SetDepthOfField)

@@ -1,6 +1,7 @@
 #include "render/settings/pipeline_weather.h"
 
 #include "engine/graphics/camera.h"
+#include "engine/graphics/command_list.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
@@ -26,7 +27,10 @@ constexpr PropertyId kRainLayerDistances = "_RainLayerDistances", kRainRippleSca
 constexpr PropertyId kRainDirection = "_RainDirection", kObjectToWorld = "_ObjectToWorld";
 constexpr PropertyId kWeatherRain = "_WEATHER_RAIN", kOutline = "_OUTLINE";
 constexpr PropertyId kWetness = "_WEATHER_WETNESS", kSkyReflectionsOff = "_SKYREFLECTIONS_OFF";
-constexpr PropertyId kBlurIntensity = "_BlurIntensity";
+constexpr PropertyId kBlurIntensity = "_BlurIntensity", kDynamicBlur = "_DYNAMIC_BLUR";
+constexpr PropertyId kBlitTexture = "_BlitTexture", kBlurMaskTexture = "_BlurMaskTexture";
+constexpr PropertyId kBlurTmpTexture = "_BlurTmpTexture", kBlurTexture = "_BlurTexture";
+constexpr PropertyId kRainRippleTex = "_RainRippleTex";
 constexpr PropertyId kGizmosCenter = "_GlobalGizmosCenter", kGizmosRadius = "_GlobalGizmosRadius";
 constexpr PropertyId kGizmosColor = "_GlobalGizmosColor", kGizmosOverlapRect = "_GlobalGizmosOverlapRect";
 
@@ -37,16 +41,52 @@ constexpr float kBlurTextureScale = 0.75f;
 bool WeatherOn(const CameraRenderData* data) { return !data || data->enableWeatherFx; }
 bool UsesSkyReflection(const CameraRenderData* data) { return !data || data->m_useSkyReflection; }
 
-// The rain material and the dome drawn around the camera.
+// Drops in a grid of cells, one to a cell, for the rings that rain makes on wet ground: red is the distance
+// from the drop's centre (1 at its widest ring), green when in the cycle it falls, blue whether the texel
+// lies within a drop.
+Ref<Texture> MakeRainRipple() {
+  constexpr int kSide = 128, kCells = 4, kCell = kSide / kCells;
+  constexpr float kRadius = 0.42f * kCell;
+  Image image(kSide, kSide);
+  uint32_t seed = 0x9e3779b9u;
+  const auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8 & 0xffff; };
+  for (int cell_y = 0; cell_y < kCells; ++cell_y) {
+    for (int cell_x = 0; cell_x < kCells; ++cell_x) {
+      const float phase = static_cast<float>(next()) / 65535.0f;
+      const float jitter_x = static_cast<float>(next()) / 65535.0f - 0.5f,
+                  jitter_y = static_cast<float>(next()) / 65535.0f - 0.5f;
+      const Vector2 centre(cell_x * kCell + kCell / 2 + jitter_x * (kCell - 2 * kRadius),
+                           cell_y * kCell + kCell / 2 + jitter_y * (kCell - 2 * kRadius));
+      for (int y = cell_y * kCell; y < (cell_y + 1) * kCell; ++y) {
+        for (int x = cell_x * kCell; x < (cell_x + 1) * kCell; ++x) {
+          const float distance = Length(Vector2(x + 0.5f, y + 0.5f) - centre) / kRadius;
+          image.pixels[static_cast<size_t>(y * kSide + x)] = {
+              static_cast<uint8_t>(RoundToInt(Clamp01(distance) * 255)),
+              static_cast<uint8_t>(RoundToInt(phase * 255)), static_cast<uint8_t>(distance <= 1 ? 255 : 0),
+              255};
+        }
+      }
+    }
+  }
+  return MakeAsset<Texture>(std::move(image));
+}
+
+// The rain material, the dome drawn around the camera, the rings of drops and the screen blur's material.
 struct WeatherResource {
   static WeatherResource& Get() {
     static auto& resource =
-        *new WeatherResource{MakeAsset<Material>(Shader::BuiltIn("rain")), Mesh::Of(Primitive::Sphere)};
+        *new WeatherResource{MakeAsset<Material>(Shader::BuiltIn("rain")), Mesh::Of(Primitive::Sphere),
+                             MakeRainRipple(), MakeAsset<Material>(Shader::BuiltIn("blur"))};
     return resource;
   }
   Ref<Material> rainFxMaterial;
   Ref<Mesh> rainDome;
+  Ref<Texture> rainRipple;
+  Ref<Material> blurMaterial;
 };
+
+// The camera's blur, from its preparation until it has been drawn, and whether its textures are held.
+bool blurring = false, holding_blur = false;
 
 }  // namespace
 
@@ -136,6 +176,8 @@ void PipelineWeather::DrawRainDome(Camera& camera) {
   Graphics::DrawInstanced(
       resource.rainDome, resource.rainFxMaterial, matrices,
       {.shadows = ShadowCasting::Off, .receive_shadows = false, .layer = camera.Object().Layer()});
+  if (Quality::enableRainripple())
+    ShaderGlobals().SetTexture(kRainRippleTex, resource.rainRipple ? resource.rainRipple : Texture::Black());
   ShaderGlobals().SetKeyword(kWeatherRain, true);
 }
 
@@ -156,9 +198,43 @@ Vector2Int PipelineWeather::BlurTextureSize(Vector2Int target) {
   return {even(target.x), even(target.y)};
 }
 
-void PipelineWeather::DoDynamicBlur() {
+bool PipelineWeather::DoDynamicBlur(Material& composition) {
   const Vector3 blur = DynamicBlurValues();
-  ShaderGlobals().SetVector(kBlurIntensity, Vector4(blur, 0));
+  blurring = blur.x > 0 && WeatherResource::Get().blurMaterial && WeatherResource::Get().blurMaterial->shader;
+  ShaderGlobals().SetVector(kBlurIntensity, Vector4(blurring ? blur : Vector3(0), 0));
+  composition.SetKeyword(kDynamicBlur, blurring);
+  return blurring;
+}
+
+bool PipelineWeather::Blurring() { return blurring; }
+
+void PipelineWeather::BlurPicture(const Ref<RenderTexture>& picture) {
+  const Vector2Int size = BlurTextureSize({picture->Width(), picture->Height()});
+  if (std::min(size.x, size.y) < 2) return;
+  const TargetSpec spec{.width = size.x, .height = size.y};
+  const Ref<RenderTexture> first = RenderTexture::Temporary(spec), second = RenderTexture::Temporary(spec);
+  const Handle<DynamicBlur> volume = DynamicBlur::Current();
+  const Ref<Texture>& mask = volume && volume->blurMask ? volume->blurMask : Texture::Black();
+  const Ref<Material>& material = WeatherResource::Get().blurMaterial;
+  CommandList commands;
+  commands.SetGlobalTexture(kBlitTexture, picture);
+  commands.SetGlobalTexture(kBlurMaskTexture, mask);
+  commands.Blit(picture, first, material, 0);
+  commands.SetGlobalTexture(kBlitTexture, first);
+  commands.Blit(first, second, material, 1);
+  commands.SetGlobalTexture(kBlitTexture, nullptr);
+  commands.Run();
+  ShaderGlobals().SetTexture(kBlurTmpTexture, first);
+  ShaderGlobals().SetTexture(kBlurTexture, second);
+  holding_blur = true;
+}
+
+void PipelineWeather::ReleaseBlur() {
+  blurring = false;
+  if (!std::exchange(holding_blur, false)) return;
+  ShaderGlobals().SetTexture(kBlurTmpTexture, nullptr);
+  ShaderGlobals().SetTexture(kBlurTexture, nullptr);
+  ShaderGlobals().SetTexture(kBlurMaskTexture, nullptr);
 }
 
 void PipelineWeather::UpdateGizmos() {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "engine/assets/asset.h"
 #include "engine/math/vector.h"
 
 namespace qx {
 
 class Camera;
 class CameraRenderData;
+class Material;
 class RenderPipelineAsset;
+class RenderTexture;
 
 // The wind, weather, screen blur and marker steps that the pipeline adds for the game, by the order in which
 // a frame runs them. They publish shader globals and write the frame's values into EngineRenderSettings.
@@ -28,7 +31,13 @@ struct PipelineWeather {
   // The screen blur's strengths, blur, grey and mask; a blur below 0.001 is none.
   static Vector3 DynamicBlurValues();
   static Vector2Int BlurTextureSize(Vector2Int target);
-  static void DoDynamicBlur();
+  // Publishes the strengths and switches the blur on the composition; true when the camera blurs.
+  static bool DoDynamicBlur(Material& composition);
+  static bool Blurring();
+  // Blurs a smaller copy of the camera's picture into "_BlurTexture", which the composition reads.
+  static void BlurPicture(const Ref<RenderTexture>& picture);
+  // The blur's textures go back to the pool once the camera is drawn.
+  static void ReleaseBlur();
   // The building preview's marker.
   static void UpdateGizmos();
 };

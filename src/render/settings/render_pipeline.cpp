@@ -13,6 +13,7 @@
 #include "render/settings/camera_render_data.h"
 #include "render/settings/custom_quality_manager.h"
 #include "render/settings/pipeline_effects.h"
+#include "render/settings/pipeline_post.h"
 #include "render/settings/pipeline_weather.h"
 #include "render/settings/weather_zone.h"
 
@@ -162,6 +163,7 @@ void RenderPipeline::Register() {
   Graphics::FrameBeginning().Add(&BeginFrame);
   Graphics::CameraBeginning().Add(&BeginCamera);
   Graphics::CameraFinished().Add(&EndCamera);
+  PipelinePost::Register();
 }
 
 const RenderPipelineAsset& RenderPipeline::Asset() {
@@ -224,12 +226,13 @@ void RenderPipeline::BeginCamera(Camera& camera) {
   PipelineEffects::BeginCamera(camera, game_camera);
   PipelineWeather::DoWeatherFx(camera_data);
   if (game_camera) PipelineWeather::DrawRainDome(camera);
-  PipelineWeather::DoDynamicBlur();
+  PipelinePost::BeginCamera(camera, camera_data);
 }
 
 void RenderPipeline::EndCamera(Camera& camera) {
   Quality::OverrideQuality = OverrideQuality::Quality_None;
   PipelineEffects::EndCamera(camera);
+  PipelinePost::EndCamera(camera);
 }
 
 }  // namespace qx

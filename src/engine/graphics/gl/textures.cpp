@@ -181,6 +181,14 @@ void ReadPixels(const RenderTexture& target, void* destination) {
 }  // namespace
 
 void BindTexture(const Texture& texture) {
+  if (const RenderTexture* owner = texture.DepthOf()) {
+    // The depth is read as it is stored, texel by texel: depth formats cannot be filtered or compared here.
+    GpuTexture& gpu = CopyOf(*owner);
+    glBindTexture(GL_TEXTURE_2D, gpu.depth ? static_cast<GLuint>(*gpu.depth) : 0);
+    SetSampling(GL_TEXTURE_2D, {.filter = TextureFilter::Point, .wrap = TextureWrap::Clamp});
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    return;
+  }
   GpuTexture& gpu = CopyOf(texture);
   glBindTexture(gpu.kind, gpu.texture);
   const Sampling sampling = SamplingOf(texture);

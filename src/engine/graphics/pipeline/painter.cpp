@@ -9,6 +9,7 @@ namespace qx {
 namespace {
 
 constexpr PropertyId kZTest = "_ZTest", kClipRect = "_ClipRect";
+constexpr PropertyId kCameraColor = "_CameraColorTexture", kCameraDepth = "_CameraDepthTexture";
 // Shadows fade over this last share of their distance.
 constexpr float kShadowFade = 0.2f;
 
@@ -277,6 +278,20 @@ void Painter::PaintList(const Submissions::Listed& listed, const ShaderInputs* f
     gl::Submit({&mesh, part++, &material, &list_block_, {&listed.to_world, 1}}, 0, forced);
   }
   list_block_.Clear();
+}
+
+void Painter::ComposePicture(Camera& camera, const Culler& culled, const Ref<RenderTexture>& picture,
+                             const RenderTexture& target) {
+  // Steps before it may have drawn with other uniforms, and the composition may look through the shadow map.
+  const gl::CameraUniforms uniforms = UniformsFor(camera, culled);
+  gl::BindTarget(target);
+  gl::SetCamera(uniforms);
+  compose_block_.SetTexture(kCameraColor, picture);
+  compose_block_.SetTexture(kCameraDepth, picture->Depth());
+  const Matrix4 identity(1);
+  const Draw draw{&*Mesh::Of(Primitive::Quad), 0, &*camera.post_processing, &compose_block_, {&identity, 1}};
+  gl::Submit(draw, 0, culled.Cascades().empty() ? &GetForced().no_shadows : nullptr);
+  compose_block_.Clear();
 }
 
 void Painter::PaintOverlays(const RenderTexture& target) {

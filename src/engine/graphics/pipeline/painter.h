@@ -11,6 +11,9 @@ class Painter {
  public:
   void Paint(Camera& camera, const Culler& culled, const RenderTexture& target);
   void PaintOverlays(const RenderTexture& target);
+  // Covers the target through the camera's post-processing material, which reads the picture and its depth.
+  void ComposePicture(Camera& camera, const Culler& culled, const Ref<RenderTexture>& picture,
+                      const RenderTexture& target);
 
  private:
   // Either a draw or a list.
@@ -31,7 +34,7 @@ class Painter {
 
   std::vector<Item> items_;
   std::vector<Matrix4> near_instances_;
-  PropertyBlock list_block_;
+  PropertyBlock list_block_, compose_block_;
 };
 
 }  // namespace qx

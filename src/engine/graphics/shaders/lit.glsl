@@ -4,13 +4,16 @@
 #include "common.glsl"
 #include "surface.glsl"
 #include "lighting.glsl"
+#include "weather.glsl"
 
 #ifdef VERTEX
 void main() {
   vec3 world = WorldPoint(a_position);
   gl_Position = ClipPosition(world);
   ColorVertex();
-  LightVertex(world, WorldNormal(a_normal));
+  vec3 normal = WorldNormal(a_normal);
+  LightVertex(world, normal);
+  WeatherVertex(world, normal);
 }
 #else
 uniform vec3 _EmissionColor;
@@ -18,7 +21,7 @@ uniform vec3 _EmissionColor;
 void main() {
   o_color = SurfaceColor();
 #ifdef PASS_Forward
-  o_color.rgb = Fogged(LitColor(o_color.rgb) + _EmissionColor);
+  o_color.rgb = Fogged(Rained(LitColor(Wetted(o_color.rgb))) + _EmissionColor);
 #endif
 }
 #endif

@@ -13,6 +13,7 @@
 #pragma default _UVScale 1
 #include "common.glsl"
 #include "lighting.glsl"
+#include "weather.glsl"
 
 VARYING vec4 v_uv;  // Across the tile, and in metres.
 
@@ -22,6 +23,7 @@ void main() {
   gl_Position = ClipPosition(world);
   v_uv = vec4(a_uv, a_position.xz);
   LightVertex(world, a_normal);
+  WeatherVertex(world, a_normal);
 }
 #else
 uniform sampler2D _Control0, _Control1, _Control2;
@@ -65,7 +67,7 @@ void main() {
 #ifdef HAS_Detail
   albedo *= texture(_Detail, v_uv.zw / _DetailSize).rgb * 2.0;
 #endif
-  o_color = vec4(ShadePixel(albedo), 1.0);
+  o_color = vec4(Fogged(Rained(LitColor(Wetted(albedo)))), 1.0);
 #endif
 }
 #endif

@@ -1,0 +1,123 @@
+#include "render/settings/pipeline_post.h"
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/material.h"
+#include "engine/reflection/declare.h"
+#include "render/settings/camera_render_data.h"
+#include "render/settings/custom_quality_manager.h"
+#include "render/settings/engine_render_settings.h"
+#include "render/settings/pipeline_weather.h"
+
+namespace qx {
+
+QX_TYPE(VolumeLight, Component) {
+  type.Field("scatteringCoef", &VolumeLight::scatteringCoef);
+  type.Field("maxBrightness", &VolumeLight::maxBrightness);
+  type.Field("applyGlobalIntensity", &VolumeLight::applyGlobalIntensity);
+  type.Field("forwardScattering", &VolumeLight::forwardScattering);
+}
+QX_TYPE(AtmosphereFog, Component) {
+  type.Field("intensity", &AtmosphereFog::intensity);
+  type.Field("heightmapMode", &AtmosphereFog::heightmapMode);
+  type.Field("heightBase", &AtmosphereFog::heightBase);
+}
+
+Handle<VolumeLight> VolumeLight::Current() { return All().empty() ? nullptr : All().back(); }
+Handle<AtmosphereFog> AtmosphereFog::Current() { return All().empty() ? nullptr : All().back(); }
+
+void VolumeLight::ClampToRanges() {
+  scatteringCoef = Clamp01(scatteringCoef);
+  maxBrightness = Clamp(maxBrightness, 0.0f, 5.0f);
+  forwardScattering = Clamp(forwardScattering, -0.95f, 0.95f);
+}
+
+void AtmosphereFog::ClampToRanges() { intensity = Clamp01(intensity); }
+
+namespace {
+
+using Settings = EngineRenderSettings;
+
+constexpr PropertyId kVolumeLight = "_VOLUME_LIGHT", kAtmosphereFog = "_ATMOSPHERE_FOG";
+constexpr PropertyId kVolumeLightColor = "_VolumeLightColor", kVolumeLightParams = "_VolumeLightParams";
+constexpr PropertyId kAtmosphereFogParams = "_AtmosphereFogParams";
+
+// What the shafts of a volume would add at most; below this they are not drawn.
+constexpr float kLeastLight = 1e-3f;
+
+// Values are read within their ranges, whoever wrote them.
+Handle<VolumeLight> ActiveVolumeLight() {
+  const Handle<VolumeLight> volume = VolumeLight::Current();
+  return volume && Clamp01(volume->scatteringCoef) > 0 ? volume : nullptr;
+}
+
+Handle<AtmosphereFog> ActiveFog() {
+  const Handle<AtmosphereFog> fog = AtmosphereFog::Current();
+  return fog && fog->IsActive() ? fog : nullptr;
+}
+
+// Sets the shafts' values when the camera draws them and there is light to draw.
+bool PrepareVolumeLight(const CameraRenderData* data) {
+  if (!PipelinePost::VolumeLightOn(data)) return false;
+  const VolumeLight& volume = *ActiveVolumeLight();
+  const Color color = PipelinePost::VolumeLightColor(volume);
+  const float scattering = Clamp01(volume.scatteringCoef);
+  if (std::max({color.r, color.g, color.b}) * scattering < kLeastLight) return false;
+  ShaderGlobals().SetVector(kVolumeLightColor, {color.r, color.g, color.b, 1});
+  ShaderGlobals().SetVector(kVolumeLightParams,
+                            {scattering, Clamp(volume.forwardScattering, -0.95f, 0.95f), 0, 0});
+  return true;
+}
+
+bool PrepareFog() {
+  const Handle<AtmosphereFog> fog = ActiveFog();
+  if (!fog) return false;
+  ShaderGlobals().SetVector(kAtmosphereFogParams,
+                            {Clamp01(fog->intensity), fog->heightmapMode ? 1.0f : 0.0f, fog->heightBase, 0});
+  PipelineWeather::UpdateGizmos();
+  return true;
+}
+
+void BlurPicture(Camera&, const Ref<RenderTexture>& picture) {
+  if (PipelineWeather::Blurring()) PipelineWeather::BlurPicture(picture);
+}
+
+}  // namespace
+
+const Ref<Material>& PipelinePost::Composition() {
+  static auto& material = *new Ref<Material>(MakeAsset<Material>(Shader::BuiltIn("postprocess")));
+  return material;
+}
+
+void PipelinePost::Register() { Graphics::PictureDrawn().Add(&BlurPicture); }
+
+bool PipelinePost::VolumeLightOn(const CameraRenderData* data) {
+  const bool camera_may = !data || (data->volumeLightOverride && !data->m_UIOverlay && !data->m_fastRender);
+  return camera_may && CustomQualityManager::VolumeLight() && Settings::MainlightShadowEnable &&
+         ActiveVolumeLight();
+}
+
+Color PipelinePost::VolumeLightColor(const VolumeLight& volume) {
+  // MainlightColor is the sun's colour without its intensity, so only the capped intensity goes back in.
+  const float intensity =
+      std::min(std::max(0.01f, Settings::MainlightIntensity), Clamp(volume.maxBrightness, 0.0f, 5.0f));
+  const float day = volume.applyGlobalIntensity ? Settings::VolumeLightIntensity : 1;
+  const Color& sun = Settings::MainlightColor;
+  return {sun.r * intensity * day, sun.g * intensity * day, sun.b * intensity * day, sun.a};
+}
+
+void PipelinePost::BeginCamera(Camera& camera, const CameraRenderData* data) {
+  Material& composition = *Composition();
+  const bool light = PrepareVolumeLight(data), fog = PrepareFog();
+  const bool blur = PipelineWeather::DoDynamicBlur(composition);
+  composition.SetKeyword(kVolumeLight, light);
+  composition.SetKeyword(kAtmosphereFog, fog);
+  camera.post_processing = light || fog || blur ? Composition() : nullptr;
+}
+
+void PipelinePost::EndCamera(Camera& camera) {
+  camera.post_processing = nullptr;
+  PipelineWeather::ReleaseBlur();
+}
+
+}  // namespace qx
