@@ -78,6 +78,21 @@ TEST_F(PostProcessing, TheBlurSoftensEdgesAndTheGreyOutTakesTheColourAway) {
   EXPECT_NEAR(grey.g, grey.b, 2);
 }
 
+TEST_F(PostProcessing, ACameraDrawnWithinAnothersHooksLeavesItsBlurAlone) {
+  LookDownOnTheFloor("unlit", kPureRed);
+  Camera& inner = SceneObject::Create("Mirror").AddComponent<Camera>();
+  inner.target = MakeAsset<RenderTexture>(TargetSpec{.width = 8, .height = 8});
+  inner.SetEnabled(false);
+  CameraDataHelper::SetFastCameraData(inner);
+  Graphics::CameraBeginning().Add([&](Camera& camera) {
+    if (&camera == &camera_) Graphics::RenderNow(inner);
+  });
+  Settings::ApplyGlobalDof(true, 1, 0, 0);
+  Shoot();
+  EXPECT_EQ(pictures_, 1);
+  EXPECT_THAT(PixelAt({0, 0, 0}), LooksLike(kPureRed));
+}
+
 TEST_F(PostProcessing, TheTerritoryRingShowsOnTheGroundWhileTheSkyFogRunsAndReddensWhereItOverlaps) {
   LookDownOnTheFloor();
   Settings::GlobalGizmosCenter = {0, 0, 0};

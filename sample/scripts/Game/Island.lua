@@ -1,4 +1,5 @@
 -- The open world: streams it in around the player, and keeps a unit for him and for everyone he meets.
+local Atmosphere = require("Game.Atmosphere")
 local BagScreen = require("UI.BagScreen")
 local Bases = require("Building.Bases")
 local Combat = require("Unit.Combat")
@@ -72,6 +73,7 @@ local function Populate(player, onReady, onExit)
   table.insert(visit, Construction.Watch())  -- Before the bases, whose pieces need its templates.
   table.insert(visit, Bases.Watch())
   table.insert(visit, Weather.Watch())
+  table.insert(visit, Atmosphere.Watch())
   table.insert(visit, events.jumpKey:Connect(function() UnitCommonInterface.Jump(player.roleId) end))
   table.insert(visit, events.useKey:Connect(function()
     if InteractionPrompt.Use() then return end

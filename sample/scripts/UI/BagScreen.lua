@@ -1,6 +1,7 @@
 -- A bag to sort by dragging: hold an item to pick it up, then drop it on another item to swap the two, on an empty
 -- cell to move it there, or on the bin to throw it away; or let Arrange close the gaps. A tap names an item. Its
 -- contents live on this device only. Beside it stands the player, whom a drag turns round.
+local Backdrop = require("UI.Backdrop")
 local Panel = require("UI.Panel")
 local Session = require("Network.Session")
 local Units = require("Unit.Units")
@@ -83,6 +84,7 @@ end
 function BagScreen.Open()
   if BagScreen.IsOpen() then return end
   panel = Panel.Open("Bag")
+  Backdrop.Behind(panel)
   local grid = panel:Part("Card/Grid", CircularScrollView.UICircularScrollView)
   local progress = panel.object:Find("Progress")
   local hint, mask = panel:Part("Hint", UiText), panel:Part("Mask", PassClickEventMask)

@@ -1,4 +1,5 @@
 -- A message with one or two answers. A new one takes the place of the last.
+local Backdrop = require("UI.Backdrop")
 local Panel = require("UI.Panel")
 
 local Dialog = {}
@@ -23,6 +24,7 @@ function Dialog.Show(message, accept, decline)
   Close()
   LuaLog.Info("Dialog: " .. message)
   panel = Panel.Open("Dialog")
+  Backdrop.Behind(panel)
   -- The box pops up; the animation ends by itself.
   LuaUIAnimationPlayer.PlayAnimation(panel.object, "Show")
   panel:Write("Box/Message", message)

@@ -40,7 +40,7 @@ using Settings = EngineRenderSettings;
 
 constexpr PropertyId kVolumeLight = "_VOLUME_LIGHT", kAtmosphereFog = "_ATMOSPHERE_FOG";
 constexpr PropertyId kVolumeLightColor = "_VolumeLightColor", kVolumeLightParams = "_VolumeLightParams";
-constexpr PropertyId kAtmosphereFogParams = "_AtmosphereFogParams";
+constexpr PropertyId kAtmosphereFogParams = "_AtmosphereFogParams", kDynamicBlur = "_DYNAMIC_BLUR";
 
 // What the shafts of a volume would add at most; below this they are not drawn.
 constexpr float kLeastLight = 1e-3f;
@@ -78,8 +78,41 @@ bool PrepareFog() {
   return true;
 }
 
-void BlurPicture(Camera&, const Ref<RenderTexture>& picture) {
-  if (PipelineWeather::Blurring()) PipelineWeather::BlurPicture(picture);
+// What each camera being drawn asked of the pass. A camera may be drawn inside another's hooks, as the
+// mirror of a reflection is, so each keeps its own until it is finished.
+struct Request {
+  Handle<Camera> camera;
+  bool light = false, fog = false, blur = false;
+};
+std::array<Request, 4> requests;
+
+Request* RequestOf(const Camera& camera) {
+  for (Request& request : requests) {
+    if (request.camera && &*request.camera == &camera) return &request;
+  }
+  return nullptr;
+}
+
+// One of a camera that is gone, or else the last.
+Request& FreeRequest() {
+  for (Request& request : requests) {
+    if (!request.camera) return request;
+  }
+  return requests.back();
+}
+
+void SetKeywords(const Request& request) {
+  Material& composition = *PipelinePost::Composition();
+  composition.SetKeyword(kVolumeLight, request.light);
+  composition.SetKeyword(kAtmosphereFog, request.fog);
+  composition.SetKeyword(kDynamicBlur, request.blur);
+}
+
+void BlurPicture(Camera& camera, const Ref<RenderTexture>& picture) {
+  const Request* request = RequestOf(camera);
+  if (!request) return;
+  SetKeywords(*request);
+  if (request->blur) PipelineWeather::BlurPicture(picture);
 }
 
 }  // namespace
@@ -107,17 +140,23 @@ Color PipelinePost::VolumeLightColor(const VolumeLight& volume) {
 }
 
 void PipelinePost::BeginCamera(Camera& camera, const CameraRenderData* data) {
-  Material& composition = *Composition();
   const bool light = PrepareVolumeLight(data), fog = PrepareFog();
-  const bool blur = PipelineWeather::DoDynamicBlur(composition);
-  composition.SetKeyword(kVolumeLight, light);
-  composition.SetKeyword(kAtmosphereFog, fog);
-  camera.post_processing = light || fog || blur ? Composition() : nullptr;
+  const bool blur = PipelineWeather::DoDynamicBlur(*Composition());
+  camera.post_processing = nullptr;
+  if (!light && !fog && !blur) return;
+  Request* request = RequestOf(camera);
+  if (!request) request = &FreeRequest();
+  *request = {Handle(&camera), light, fog, blur};
+  SetKeywords(*request);
+  camera.post_processing = Composition();
 }
 
 void PipelinePost::EndCamera(Camera& camera) {
   camera.post_processing = nullptr;
-  PipelineWeather::ReleaseBlur();
+  Request* request = RequestOf(camera);
+  if (!request) return;
+  if (request->blur) PipelineWeather::ReleaseBlur();
+  *request = {};
 }
 
 }  // namespace qx

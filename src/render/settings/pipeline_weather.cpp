@@ -85,8 +85,8 @@ struct WeatherResource {
   Ref<Material> blurMaterial;
 };
 
-// The camera's blur, from its preparation until it has been drawn, and whether its textures are held.
-bool blurring = false, holding_blur = false;
+// Whether the blur's textures are held for a camera that is being drawn.
+bool holding_blur = false;
 
 }  // namespace
 
@@ -200,13 +200,12 @@ Vector2Int PipelineWeather::BlurTextureSize(Vector2Int target) {
 
 bool PipelineWeather::DoDynamicBlur(Material& composition) {
   const Vector3 blur = DynamicBlurValues();
-  blurring = blur.x > 0 && WeatherResource::Get().blurMaterial && WeatherResource::Get().blurMaterial->shader;
+  const bool blurring =
+      blur.x > 0 && WeatherResource::Get().blurMaterial && WeatherResource::Get().blurMaterial->shader;
   ShaderGlobals().SetVector(kBlurIntensity, Vector4(blurring ? blur : Vector3(0), 0));
   composition.SetKeyword(kDynamicBlur, blurring);
   return blurring;
 }
-
-bool PipelineWeather::Blurring() { return blurring; }
 
 void PipelineWeather::BlurPicture(const Ref<RenderTexture>& picture) {
   const Vector2Int size = BlurTextureSize({picture->Width(), picture->Height()});
@@ -230,7 +229,6 @@ void PipelineWeather::BlurPicture(const Ref<RenderTexture>& picture) {
 }
 
 void PipelineWeather::ReleaseBlur() {
-  blurring = false;
   if (!std::exchange(holding_blur, false)) return;
   ShaderGlobals().SetTexture(kBlurTmpTexture, nullptr);
   ShaderGlobals().SetTexture(kBlurTexture, nullptr);

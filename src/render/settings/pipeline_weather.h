@@ -33,7 +33,6 @@ struct PipelineWeather {
   static Vector2Int BlurTextureSize(Vector2Int target);
   // Publishes the strengths and switches the blur on the composition; true when the camera blurs.
   static bool DoDynamicBlur(Material& composition);
-  static bool Blurring();
   // Blurs a smaller copy of the camera's picture into "_BlurTexture", which the composition reads.
   static void BlurPicture(const Ref<RenderTexture>& picture);
   // The blur's textures go back to the pool once the camera is drawn.

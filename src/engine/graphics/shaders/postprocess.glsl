@@ -44,10 +44,12 @@ vec3 LightShafts(vec3 world, bool sky) {
   float step_length = length_of_ray / float(kLightSteps);
   float lit = 0.0;
   for (int i = 0; i < kLightSteps; ++i) lit += SunAt(from + direction * ((float(i) + shift) * step_length));
+  // A quarter of the light scatters evenly; the rest mostly forward, so that looking towards the sun shows most.
   float g = _VolumeLightParams.y;
-  float phase = (1.0 - g * g) / pow(1.0 + g * g - 2.0 * g * dot(direction, u_to_sun.xyz), 1.5);
+  float forward = (1.0 - g * g) / pow(1.0 + g * g - 2.0 * g * dot(direction, u_to_sun.xyz), 1.5);
+  float phase = 0.25 + 0.75 * forward * (1.0 - g) * (1.0 - g) / (1.0 + g);
   float amount = _VolumeLightParams.x * (lit / float(kLightSteps)) * (1.0 - exp(-length_of_ray * 0.02));
-  return _VolumeLightColor.rgb * (amount * phase * 0.25);
+  return _VolumeLightColor.rgb * (amount * phase);
 }
 #endif
 
@@ -65,8 +67,8 @@ vec3 SkyFog(vec3 color, vec3 world, bool sky) {
     // A haze that thickens towards the horizon.
     amount = 1.0 - clamp(normalize(ray).y * 4.0, 0.0, 1.0);
   } else {
-    amount = 1.0 - exp(-length(ray) / 250.0);
-    if (_AtmosphereFogParams.y > 0.5) amount *= exp(-max(world.y - _AtmosphereFogParams.z, 0.0) * 0.05);
+    amount = 1.0 - exp(-length(ray) / 200.0);
+    if (_AtmosphereFogParams.y > 0.5) amount *= exp(-max(world.y - _AtmosphereFogParams.z, 0.0) * 0.02);
   }
   return mix(color, u_horizon_color.rgb, clamp(amount * _AtmosphereFogParams.x, 0.0, 1.0));
 }
