@@ -12,6 +12,14 @@ local Mode = Building.Builder.BuildMode
 local Piece = Building.Piece.PieceBehaviour
 local STONE = 4  -- The kind of the territory stone, as its data id and category.
 local PIECES = {Homestead.FOUNDATION, Homestead.WALL, STONE}  -- In the order that G takes them up.
+-- While a piece is taken up, a ring on the ground around the player shows how far a territory would reach.
+local RING, RING_WIDTH, RING_COLOR = 17.5, 2.5, Color.New(0.35, 1, 0.45, 0.7)
+
+local function ShowRing(shown)
+  local outer = shown and RING or 0
+  BuilderController.SetTerritoryHalo(Vector2.New(math.max(0, outer - RING_WIDTH), outer), Vector3.New(0, 0, 0),
+                                     RING_COLOR)
+end
 
 -- A pennant that claims a territory: while it is previewed, the territory's outline is drawn around the player.
 local function StoneTemplate()
@@ -49,6 +57,7 @@ function Construction.Watch()
   local function TakeUp(index)
     removing = false
     taken = index <= #PIECES and index or 0
+    ShowRing(taken > 0)
     if taken == 0 then return BuilderController.ChangeModel(Mode.None) end
     BuilderController.SelectTemplate(PIECES[taken], 0, function(template)
       -- The preview of the piece before goes, so that the new one is shown.
@@ -64,6 +73,7 @@ function Construction.Watch()
   BuilderController.SetEditorPiecePreviewChangeCallBack(function(piece) marked = piece end)
   local function Remove()
     taken, removing = 0, not removing
+    ShowRing(false)
     BuilderController.ChangeModel(removing and Mode.Editor or Mode.None)
   end
 
@@ -82,6 +92,7 @@ function Construction.Watch()
     BuilderController.SetAddedPieceByServerInitCallBack(function() end)
     BuilderController.SetEditorPiecePreviewChangeCallBack(function() end)
     if taken > 0 or removing then BuilderController.ChangeModel(Mode.None) end
+    ShowRing(false)
   end
 end
 
