@@ -1,5 +1,6 @@
 -- The minimap and the compass strip on the HUD, and the big map behind the M key: the host marks the units that
 -- are registered here, and these functions colour the markers it hands over.
+local Backdrop = require("UI.Backdrop")
 local UI = require("UI.LuaUIInitializer")
 local frames = require("Common.LuaFrameUpdater")
 
@@ -14,7 +15,7 @@ local DOT, ARROW = 16 / 256, 30 / 96
 local CAMP, CAMP_SIGN = Vector3.New(3078, 12, 4372), "1"  -- Where the player's camp stands, and its sign.
 local NORTH_SHORE = 5800  -- Metres north, in server coordinates.
 
-local bigMap, stopKeys
+local bigMap, stopKeys, unblur  -- unblur: what clears the blur behind the open big map.
 
 local function StyleMiniMap(markers)
   for i = 0, markers.Count - 1 do
@@ -74,6 +75,8 @@ end
 
 function Markers.Detach()
   if stopKeys then stopKeys() end
+  if unblur then unblur() end
+  unblur = nil
   stopKeys = nil
   if IsAlive(bigMap) then bigMap:Destroy() end
   bigMap = nil
@@ -96,6 +99,12 @@ function Markers.ToggleBigMap()
     end, nil, 0, 0, 100, 1)  -- Starts zoomed in as far as it goes, with the fog of war from 1% of the zoom on.
   end
   if bigMap.activeSelf then bigMap:GetComponent(BigMapView):ResetMapPos() end
+  -- The world behind the map is blurred while it is open.
+  if bigMap.activeSelf and not unblur then unblur = Backdrop.Push() end
+  if not bigMap.activeSelf and unblur then
+    unblur()
+    unblur = nil
+  end
 end
 
 -- Units: the local player, other players and monsters.

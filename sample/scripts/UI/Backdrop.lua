@@ -1,18 +1,23 @@
--- Blurs and greys the world behind the panels that stand in front of it, such as the bag and dialogs, and
--- clears again once the last of them has closed. The blur eases in and out.
+-- Blurs and greys the world behind what stands in front of it, such as the bag, dialogs and the big map, and
+-- clears again once the last of them has gone. The blur eases in and out.
 local Backdrop = {}
 
 local BLUR, GREY, SPEED = 0.85, 0.35, 8
-local behind = 0  -- Panels open in front of the blurred world.
+local behind = 0  -- Screens in front of the blurred world.
 
--- Until the panel closes.
-function Backdrop.Behind(panel)
+-- Blurs until the function that it gives is called; calling that again does nothing.
+function Backdrop.Push()
   behind = behind + 1
   if behind == 1 then DepthOfFieldManager.Instance:SetImmutableDepthOfField(true, BLUR, GREY, 0, SPEED) end
-  panel:Keep(function()
-    behind = behind - 1
+  local released = false
+  return function()
+    if released then return end
+    released, behind = true, behind - 1
     if behind == 0 then DepthOfFieldManager.Instance:SetImmutableDepthOfField(false, 0, 0, 0, SPEED) end
-  end)
+  end
 end
+
+-- Until the panel closes.
+function Backdrop.Behind(panel) panel:Keep(Backdrop.Push()) end
 
 return Backdrop
