@@ -108,11 +108,14 @@ void SetKeywords(const Request& request) {
   composition.SetKeyword(kDynamicBlur, request.blur);
 }
 
+// The composition reads the blur only once it is there: a picture too small to blur, or a failure on the way,
+// leaves the picture sharp.
 void BlurPicture(Camera& camera, const Ref<RenderTexture>& picture) {
   const Request* request = RequestOf(camera);
   if (!request) return;
-  SetKeywords(*request);
-  if (request->blur) PipelineWeather::BlurPicture(picture);
+  SetKeywords({.light = request->light, .fog = request->fog});
+  if (request->blur && PipelineWeather::BlurPicture(picture))
+    PipelinePost::Composition()->SetKeyword(kDynamicBlur, true);
 }
 
 }  // namespace

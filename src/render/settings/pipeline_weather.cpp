@@ -207,9 +207,9 @@ bool PipelineWeather::DoDynamicBlur(Material& composition) {
   return blurring;
 }
 
-void PipelineWeather::BlurPicture(const Ref<RenderTexture>& picture) {
+bool PipelineWeather::BlurPicture(const Ref<RenderTexture>& picture) {
   const Vector2Int size = BlurTextureSize({picture->Width(), picture->Height()});
-  if (std::min(size.x, size.y) < 2) return;
+  if (std::min(size.x, size.y) < 2) return false;
   const TargetSpec spec{.width = size.x, .height = size.y};
   const Ref<RenderTexture> first = RenderTexture::Temporary(spec), second = RenderTexture::Temporary(spec);
   const Handle<DynamicBlur> volume = DynamicBlur::Current();
@@ -226,6 +226,7 @@ void PipelineWeather::BlurPicture(const Ref<RenderTexture>& picture) {
   ShaderGlobals().SetTexture(kBlurTmpTexture, first);
   ShaderGlobals().SetTexture(kBlurTexture, second);
   holding_blur = true;
+  return true;
 }
 
 void PipelineWeather::ReleaseBlur() {

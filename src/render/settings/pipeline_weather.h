@@ -33,8 +33,9 @@ struct PipelineWeather {
   static Vector2Int BlurTextureSize(Vector2Int target);
   // Publishes the strengths and switches the blur on the composition; true when the camera blurs.
   static bool DoDynamicBlur(Material& composition);
-  // Blurs a smaller copy of the camera's picture into "_BlurTexture", which the composition reads.
-  static void BlurPicture(const Ref<RenderTexture>& picture);
+  // Blurs a smaller copy of the camera's picture into "_BlurTexture", which the composition reads. False for
+  // a picture too small to blur.
+  static bool BlurPicture(const Ref<RenderTexture>& picture);
   // The blur's textures go back to the pool once the camera is drawn.
   static void ReleaseBlur();
   // The building preview's marker.
