@@ -20,7 +20,7 @@ uniform highp sampler2DShadow u_shadow_map;
 uniform vec4 _VolumeLightColor;   // The light's colour, with the strength of the fade of the day in it.
 uniform vec4 _VolumeLightParams;  // Scattering, how much it goes forward (-1 to 1), steps.
 
-const int kLightSteps = 12;
+const int kLightSteps = 8;
 
 // How much of the sun reaches a point, from its shadow map; all of it past the shadows' distance.
 float SunAt(vec3 world) {
@@ -112,7 +112,8 @@ void main() {
   color += LightShafts(world, sky);
 #endif
 #ifdef _DYNAMIC_BLUR
-  float blur = _BlurIntensity.x * (1.0 - _BlurIntensity.z * texture(_BlurMaskTexture, v_uv).r);
+  float blur = _BlurIntensity.x;
+  if (_BlurIntensity.z > 0.0) blur *= 1.0 - _BlurIntensity.z * texture(_BlurMaskTexture, v_uv).r;
   color = mix(color, texture(_BlurTexture, v_uv).rgb, clamp(blur, 0.0, 1.0));
   color = mix(color, vec3(dot(color, vec3(0.299, 0.587, 0.114))), _BlurIntensity.y);
 #endif
