@@ -102,8 +102,7 @@ TEST_F(PostProcessing, TheTerritoryRingShowsOnTheGroundWhileTheSkyFogRunsAndRedd
   EXPECT_EQ(pictures_, 0);
   EXPECT_THAT(PixelAt({3, 0, 0}), LooksLike(kWhite));
 
-  auto& fog = SceneObject::Create("Fog").AddComponent<AtmosphereFog>();
-  fog.intensity = 0.001f;
+  RunScript("SceneObject.New('Fog'):AddComponent(AtmosphereFog).intensity = 0.001");
   Shoot();
   const Color32 ring = PixelAt({3.8f, 0, 0}), within = PixelAt({0, 0, 0}), beyond = PixelAt({6, 0, 0});
   EXPECT_LT(ring.r, 120);
