@@ -197,5 +197,32 @@ TEST_F(PostProcessing, WetGroundDarkensAndRainRingsItAtTheQualitiesWithRipples) 
   EXPECT_EQ(ShaderGlobals().GetFloat("_RainRippleScale"), 15);
 }
 
+TEST_F(PostProcessing, SurfacesFollowTheQualityUnlessTheCameraDrawsNoObjects) {
+  const std::array<PropertyId, 6> keywords = {"_SOFTPARTICLES_OFF",    "_SPECULARHIGHLIGHTS_OFF",
+                                              "_NORMALMAP_OFF",        "_TERRAIN_ADV_TILING",
+                                              "_TERRAIN_BLEND_HEIGHT", "_TERRAIN_BLENDING_OFF"};
+  const auto switched = [&] {
+    std::array<bool, 6> on{};
+    for (size_t i = 0; i < keywords.size(); ++i) on[i] = ShaderGlobals().HasKeyword(keywords[i]);
+    return on;
+  };
+  const struct {
+    int level;
+    std::array<bool, 6> on;
+  } cases[] = {{0, {true, true, true, false, false, true}}, {3, {false, false, false, true, true, false}}};
+  for (const auto& [level, on] : cases) {
+    CustomQualityManager::GameQuality(level);
+    PipelineWeather::SetSurfaceKeywords(nullptr);
+    EXPECT_EQ(switched(), on) << "level " << level;
+  }
+  EXPECT_TRUE(ShaderGlobals().GetTexture("_NoiseTexture"));
+
+  CameraRenderData blind;
+  blind.m_enableCull = false;
+  CustomQualityManager::GameQuality(0);
+  PipelineWeather::SetSurfaceKeywords(&blind);
+  EXPECT_EQ(switched(), cases[1].on);
+}
+
 }  // namespace
 }  // namespace qx

@@ -30,7 +30,12 @@ constexpr PropertyId kWetness = "_WEATHER_WETNESS", kSkyReflectionsOff = "_SKYRE
 constexpr PropertyId kBlurIntensity = "_BlurIntensity", kDynamicBlur = "_DYNAMIC_BLUR";
 constexpr PropertyId kBlitTexture = "_BlitTexture", kBlurMaskTexture = "_BlurMaskTexture";
 constexpr PropertyId kBlurTmpTexture = "_BlurTmpTexture", kBlurTexture = "_BlurTexture";
-constexpr PropertyId kRainRippleTex = "_RainRippleTex";
+constexpr PropertyId kRainRippleTex = "_RainRippleTex", kNoiseTexture = "_NoiseTexture";
+constexpr PropertyId kSoftParticlesOff = "_SOFTPARTICLES_OFF",
+                     kSpecularHighlightsOff = "_SPECULARHIGHLIGHTS_OFF";
+constexpr PropertyId kNormalMapOff = "_NORMALMAP_OFF", kTerrainAdvancedTiling = "_TERRAIN_ADV_TILING";
+constexpr PropertyId kTerrainBlendHeight = "_TERRAIN_BLEND_HEIGHT",
+                     kTerrainBlendingOff = "_TERRAIN_BLENDING_OFF";
 constexpr PropertyId kGizmosCenter = "_GlobalGizmosCenter", kGizmosRadius = "_GlobalGizmosRadius";
 constexpr PropertyId kGizmosColor = "_GlobalGizmosColor", kGizmosOverlapRect = "_GlobalGizmosOverlapRect";
 
@@ -72,16 +77,17 @@ Ref<Texture> MakeRainRipple() {
 }
 
 // The rain material, the dome drawn around the camera, the rings of drops and the screen blur's material.
+// No noise is authored, so surfaces that ask for it see black.
 struct WeatherResource {
   static WeatherResource& Get() {
     static auto& resource =
         *new WeatherResource{MakeAsset<Material>(Shader::BuiltIn("rain")), Mesh::Of(Primitive::Sphere),
-                             MakeRainRipple(), MakeAsset<Material>(Shader::BuiltIn("blur"))};
+                             MakeRainRipple(), nullptr, MakeAsset<Material>(Shader::BuiltIn("blur"))};
     return resource;
   }
   Ref<Material> rainFxMaterial;
   Ref<Mesh> rainDome;
-  Ref<Texture> rainRipple;
+  Ref<Texture> rainRipple, noiseTexture;
   Ref<Material> blurMaterial;
 };
 
@@ -118,8 +124,18 @@ void PipelineWeather::PrepareCamera(const CameraRenderData* data) {
 
 void PipelineWeather::SetSurfaceKeywords(const CameraRenderData* data) {
   if (data && !data->m_enableCull) return;
-  ShaderGlobals().SetKeyword(kWetness, Settings::EnableWeatherWetnessFx() && Quality::enableWetness());
-  ShaderGlobals().SetKeyword(kSkyReflectionsOff, !UsesSkyReflection(data));
+  ShaderInputs& globals = ShaderGlobals();
+  globals.SetKeyword(kSoftParticlesOff, !Quality::enableSoftParticle());
+  globals.SetKeyword(kSpecularHighlightsOff, !Quality::enableGGXHlghlight());
+  globals.SetKeyword(kNormalMapOff, !Quality::enableNormalmap());
+  globals.SetKeyword(kWetness, Settings::EnableWeatherWetnessFx() && Quality::enableWetness());
+  globals.SetKeyword(kTerrainAdvancedTiling,
+                     !Quality::enableTerrainFastTilling() && !Quality::enableVegetationLODSimple());
+  globals.SetKeyword(kTerrainBlendHeight, Quality::enableTerrainHeightBlend());
+  globals.SetKeyword(kTerrainBlendingOff, !Quality::enableTerrainMeshBlending());
+  globals.SetKeyword(kSkyReflectionsOff, !UsesSkyReflection(data));
+  const Ref<Texture>& noise = WeatherResource::Get().noiseTexture;
+  globals.SetTexture(kNoiseTexture, noise ? noise : Texture::Black());
 }
 
 void PipelineWeather::DoWeatherFx(const CameraRenderData* data) {

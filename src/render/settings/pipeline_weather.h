@@ -20,7 +20,7 @@ struct PipelineWeather {
   static void UpdateGlobalWind(const RenderPipelineAsset& asset, float delta_time);
   // Each camera that is prepared: the weather vector of the last camera, the arena and the sky reflection.
   static void PrepareCamera(const CameraRenderData* data);
-  // Before the camera's objects are drawn.
+  // Before the camera's objects are drawn: the quality's surface switches, wetness and the sky reflection.
   static void SetSurfaceKeywords(const CameraRenderData* data);
   // The frame's weather as this camera sees it.
   static void DoWeatherFx(const CameraRenderData* data);
