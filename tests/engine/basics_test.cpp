@@ -114,6 +114,7 @@ TEST(JsonValues, KeepMemberOrderAndRefuseWhatIsMalformed) {
 TEST(Digests, MatchPublishedVectors) {
   EXPECT_EQ(ToHex(Md5(AsBytes("abc"))), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(static_cast<uint32_t>(NameHash("123456789")), 0xCBF43926u);
+  EXPECT_EQ(Crc32(AsBytes("123456789")), 0xCBF43926u);
 
   // A file longer than one piece of reading.
   const Path file = std::filesystem::temp_directory_path() / fmt::format("digest_{}.bin", getpid());

@@ -3,12 +3,14 @@
 #include "engine/assets/background_loading.h"
 #include "engine/assets/catalogue.h"
 #include "engine/assets/signing.h"
+#include "engine/base/crypto.h"
 #include "engine/device/device.h"
 #include "engine/scene/scene.h"
 #include "resources/asset_bundle_manager.h"
 #include "resources/catalog_resource_manager.h"
 #include "resources/ordinal_resource_loader.h"
 #include "resources/resource_manager.h"
+#include "resources/sync_bundle_provider.h"
 #include "resources/sync_catalog.h"
 #include "tests/support/engine_test.h"
 #include "tools/pack/packer.h"
@@ -197,6 +199,51 @@ TEST_F(Resources, ASceneComesFromItsOwnSignedBundle) {
   EXPECT_TRUE(scene->IsValid());
   ResourceManager::ClearByStartCollectionUnloadUnusedAssets();
   EXPECT_FALSE(scene->IsValid());
+}
+
+TEST_F(Resources, ASynchronousBundleProviderReadsABundleWhenALoadFirstNeedsIt) {
+  Catalogue::SetBundleProvider(std::make_shared<SyncBundleProvider>());
+  const Path file = Device::ContentFolder() / "things.bundle";
+  const auto loading = Catalogue::LoadAsync("things/t3_template", TypeOf<Template>());
+  // The bundle is in memory already, so the load does not need the file any more.
+  std::filesystem::remove(file);
+  ASSERT_TRUE(StepUntil([&] { return loading->IsDone(); }));
+  EXPECT_TRUE(loading->Result<Template>());
+
+  Catalogue::Reload();
+  const auto failing = Catalogue::LoadAsync("things/t4_template", TypeOf<Template>());
+  ASSERT_TRUE(StepUntil([&] { return failing->IsDone(); }));
+  EXPECT_THAT(failing->ErrorText(), HasSubstr("things.bundle cannot be opened"));
+}
+
+TEST_F(Resources, ASynchronousBundleIsCheckedAgainstTheCrcOfItsRequest) {
+  const Path built_in = Device::ContentFolder() / "things.bundle";
+  const uint32_t crc = Crc32(ReadFile(built_in));
+  const Path unsigned_download = folder_ / "things.bundle";
+  WriteFile(unsigned_download, ReadFile(Device::ContentFolder() / "resources.bundle"));
+  const struct {
+    BundleRequest request;
+    const char* error;  // Empty if it opens.
+  } cases[] = {
+      {{"things.bundle", built_in, {}, std::nullopt}, ""},
+      {{"things.bundle", built_in, {}, BundleRequestOptions{crc}}, ""},
+      {{"things.bundle", built_in, {}, BundleRequestOptions{crc + 1}}, "its CRC-32 is"},
+      {{"things.bundle", folder_ / "gone.bundle", {}, std::nullopt}, "things.bundle cannot be opened"},
+      // A download that is refused gives way to the built-in one, which must then have the CRC.
+      {{"things.bundle", built_in, unsigned_download, BundleRequestOptions{crc}}, ""},
+  };
+  for (const auto& [request, error] : cases) {
+    SCOPED_TRACE(request.File().string());
+    SyncAssetBundleResource resource;
+    if (*error) {
+      EXPECT_THAT(ErrorOf([&] { resource.Start(request); }), HasSubstr(error));
+      EXPECT_FALSE(resource.GetAssetBundle());
+    } else {
+      resource.Start(request);
+      EXPECT_THAT(resource.GetAssetBundle()->Entries(), Not(IsEmpty()));
+    }
+  }
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("the downloaded things.bundle is refused")));
 }
 
 TEST_F(Resources, AnActionThatTimesOutFreesTheQueue) {

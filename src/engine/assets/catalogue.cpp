@@ -24,6 +24,7 @@ struct Shelf {
 
 struct State {
   Callback<std::string(const std::string&)> transform;
+  std::shared_ptr<BundleProvider> provider = std::make_shared<DeferredBundleProvider>();
   Shelf current{.takes_downloads = true}, built_in{.takes_downloads = false};
   TextMap<std::vector<Ref<Asset>>> held;
   TextMap<Path> loose_scripts;
@@ -101,7 +102,8 @@ Job PlanFile(Shelf& shelf, const std::string& reference, const TypeInfo& type) {
     std::shared_ptr<Bundle>& bundle = shelf.bundles[name];
     if (!bundle) {
       auto [built_in, downloaded] = Locate(name, shelf.takes_downloads);
-      bundle = std::make_shared<Bundle>(name, std::move(built_in), std::move(downloaded));
+      bundle = state.provider->Provide({name, std::move(built_in), std::move(downloaded)});
+      if (!bundle) throw Error("there is no bundle {}", name);
     }
     content.bundles[name] = bundle;
   };
@@ -142,6 +144,10 @@ Job PlanBuiltIn(std::string_view name, const TypeInfo& type) {
 
 void Catalogue::SetIdTransform(Callback<std::string(const std::string&)> transform) {
   state.transform = std::move(transform);
+}
+
+void Catalogue::SetBundleProvider(std::shared_ptr<BundleProvider> provider) {
+  state.provider = provider ? std::move(provider) : std::make_shared<DeferredBundleProvider>();
 }
 
 std::shared_ptr<Operation> Catalogue::InitializeAsync() {

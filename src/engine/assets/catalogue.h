@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/asset.h"
+#include "engine/assets/bundle_provider.h"
 #include "engine/base/files.h"
 #include "engine/base/operation.h"
 
@@ -29,6 +30,8 @@ class Catalogue {
   // means built-in content. Any other is the path of a downloaded file, which is used only if the publisher
   // signed it.
   static void SetIdTransform(Callback<std::string(const std::string& id)> transform);
+  // Makes the bundles from then on; none restores the catalogue's own, which reads each on first use.
+  static void SetBundleProvider(std::shared_ptr<BundleProvider> provider);
 
   // Done in a later frame.
   static std::shared_ptr<Operation> InitializeAsync();

@@ -57,6 +57,21 @@ Bytes Digest::Finish() {
   return digest;
 }
 
+uint32_t Crc32(ByteView bytes) {
+  static constexpr auto kTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t byte = 0; byte < 256; ++byte) {
+      uint32_t crc = byte;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (crc & 1 ? 0xEDB88320u : 0);
+      table[byte] = crc;
+    }
+    return table;
+  }();
+  uint32_t crc = ~0u;
+  for (const uint8_t byte : bytes) crc = kTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
 Bytes SecureRandomBytes(size_t count) {
   Bytes bytes(count);
   Check(RAND_bytes(bytes.data(), static_cast<int>(count)), "gathering random bytes");

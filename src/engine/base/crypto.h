@@ -28,6 +28,8 @@ class Digest {
 
 inline Bytes Md5(ByteView bytes) { return Digest(Digest::Kind::Md5).Add(bytes).Finish(); }
 inline Bytes Sha256(ByteView bytes) { return Digest(Digest::Kind::Sha256).Add(bytes).Finish(); }
+// The CRC-32 of zip archives and PNG images.
+uint32_t Crc32(ByteView bytes);
 
 Bytes SecureRandomBytes(size_t count);
 // A random 128-bit identifier: lower-case hexadecimal in groups of 8-4-4-4-12.
