@@ -70,6 +70,23 @@ std::shared_ptr<BundleAssetRef> AssetBundleManager::LoadAssetBundle(const std::s
   return record;
 }
 
+std::shared_ptr<ResourceAssetRef> AssetBundleManager::LoadResource(const std::string& path,
+                                                                   const std::string&, const TypeInfo& type,
+                                                                   bool async) {
+  const auto record = std::make_shared<ResourceAssetRef>();
+  record->AssetPath = path;
+  record->OType = &type;
+  record->Async = async;
+  record->ResRequest =
+      async ? Catalogue::LoadBuiltInAsync(path, type) : Catalogue::LoadBuiltInSync(path, type);
+  record->ResRequest->OnDone([request = std::weak_ptr(record->ResRequest), path] {
+    if (const auto done = request.lock(); done && !done->Succeeded())
+      Log::Error("the built-in resource {} cannot be loaded: {}", path, done->ErrorText());
+  });
+  if (!async) record->ResObj = record->ResRequest->Result();
+  return record;
+}
+
 ResourceAsyncType AssetBundleManager::GetResourceAsyncType(const std::string& path, const TypeInfo& type) {
   if (FileExists(ResourcesPathHelper::GetBundlePath(path, type))) return ResourceAsyncType::ABObj;
   return FileExists(ResourcesPathHelper::GetStreamingFilePath(path, type)) ? ResourceAsyncType::ABStreaming

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/asset_store.h"
+#include "engine/assets/catalogue.h"
 #include "engine/base/operation.h"
 #include "resources/resource_types.h"
 
@@ -13,6 +14,22 @@ struct BundleAssetRef : Operation {
   AssetMode Mode = AssetMode::Scene_Asset;
   ContentView AB;
   Ref<Asset> ABObject;
+};
+
+// One asset of the built-in resources folder, which no download replaces.
+struct ResourceAssetRef {
+  // A synchronous one is done at once.
+  bool IsDone() const { return !Async || ResObj || (ResRequest && ResRequest->IsDone()); }
+  // None until it is done, and after a failure.
+  Ref<Asset> GetAsset() const { return ResObj ? ResObj : ResRequest ? ResRequest->Result() : Ref<Asset>(); }
+  // Empty unless it failed.
+  std::string Error() const { return ResRequest ? ResRequest->ErrorText() : std::string(); }
+
+  std::string AssetPath;
+  const TypeInfo* OType = nullptr;
+  std::shared_ptr<AssetOperation> ResRequest;
+  Ref<Asset> ResObj;
+  bool Async = true;
 };
 
 // What a request for a scene bundle delivers.
@@ -34,6 +51,10 @@ class AssetBundleManager {
   std::shared_ptr<BundleAssetRef> LoadAssetBundle(const std::string& path, std::string name,
                                                   const TypeInfo& type, ResourceAsyncType route,
                                                   AssetMode mode, bool async = true);
+  // From the built-in resources folder, by a path without extension. The name is not needed there. A failure
+  // is logged.
+  std::shared_ptr<ResourceAssetRef> LoadResource(const std::string& path, const std::string& name,
+                                                 const TypeInfo& type, bool async = true);
   static ResourceAsyncType GetResourceAsyncType(const std::string& path, const TypeInfo& type);
   // Whether the updater has downloaded the bundle of the path.
   static bool IsBundleExists(const std::string& path, const TypeInfo& type);

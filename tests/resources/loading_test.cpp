@@ -201,6 +201,22 @@ TEST_F(Resources, ASceneComesFromItsOwnSignedBundle) {
   EXPECT_FALSE(scene->IsValid());
 }
 
+TEST_F(Resources, BuiltInResourcesLoadAtOnceOrLaterAndAMissingOneIsLogged) {
+  AssetBundleManager bundles;
+  const auto at_once = bundles.LoadResource("Spare", "Spare", TypeOf<Template>(), false);
+  EXPECT_TRUE(at_once->IsDone());
+  EXPECT_TRUE(at_once->GetAsset());
+  const auto later = bundles.LoadResource("spare", "", TypeOf<Template>());
+  EXPECT_FALSE(later->IsDone());
+  ASSERT_TRUE(StepUntil([&] { return later->IsDone(); }));
+  EXPECT_EQ(later->GetAsset(), at_once->GetAsset());
+
+  const auto missing = bundles.LoadResource("Things/T1", "", TypeOf<Template>(), false);
+  EXPECT_TRUE(missing->IsDone());
+  EXPECT_FALSE(missing->GetAsset());
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("the built-in resource Things/T1 cannot be loaded")));
+}
+
 TEST_F(Resources, ASynchronousBundleProviderReadsABundleWhenALoadFirstNeedsIt) {
   Catalogue::SetBundleProvider(std::make_shared<SyncBundleProvider>());
   const Path file = Device::ContentFolder() / "things.bundle";
