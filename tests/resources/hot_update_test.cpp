@@ -1,4 +1,6 @@
+#include "engine/assets/bundle.h"
 #include "engine/assets/catalogue.h"
+#include "engine/assets/signing.h"
 #include "engine/base/crypto.h"
 #include "engine/base/time.h"
 #include "engine/base/zip.h"
@@ -15,6 +17,7 @@
 #include "resources/cdn/transfer/cdn_web_request.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/local_cdn.h"
+#include "tools/pack/packer.h"
 #include "tools/pack/publisher.h"
 
 namespace qx {
@@ -421,6 +424,45 @@ TEST_F(CdnRequests, AnImageArrivesDecodedWithItsContextAndARequestThatNobodyTake
   EXPECT_FALSE(CDNWebRequest::NewRequest().StartRequest<int>(info, nullptr, &requester));
   Step();
   EXPECT_FALSE(Scenes::FindComponent<CDNWebRequest>());
+}
+
+// Takes a bundle, or how its request failed.
+struct BundleRequester : Tracked,
+                         ICDNWebRequestEventReceiver<std::shared_ptr<Bundle>>,
+                         ICDNWebRequestEventReceiver<> {
+  void RequestSuccess(const CDNWebRequestInfo&, const std::shared_ptr<Bundle>& arrived,
+                      const CDNWebRequestContext*) override {
+    bundle = arrived;
+  }
+  void RequestError(const CDNWebRequestInfo&, int64_t, const std::string& text,
+                    const CDNWebRequestContext*) override {
+    error = text;
+  }
+  void RequestProgress(const CDNWebRequestInfo&, float, const CDNWebRequestContext*) override {}
+
+  std::shared_ptr<Bundle> bundle;
+  std::string error;
+};
+
+TEST_F(CdnRequests, ABundleArrivesOnlyIfThePublisherSignedItUnderItsName) {
+  UseContent({{"Things/A.template.json", "{}"}});
+  const Bytes kit = SignedFile("kit.bundle", MakeZip({{"a.txt", ToBytes("a")}}),
+                               LoadOrCreateKey(folder_ / "publisher.key"));
+  WriteFile(folder_ / "web/kit.bundle", kit);
+  WriteFile(folder_ / "web/copy.bundle", kit);
+  LocalCdn cdn(folder_ / "web");
+  const auto fetch = [&](const std::string& name) {
+    BundleRequester requester;
+    EXPECT_TRUE(CDNWebRequest::NewRequest().SetTimeout(5).StartRequest<std::shared_ptr<Bundle>>(
+        {.Url = cdn.Url(name)}, &requester, &requester));
+    EXPECT_TRUE(StepUntil([&] { return requester.bundle || !requester.error.empty(); }, 0));
+    return std::pair(requester.bundle, requester.error);
+  };
+  const auto [bundle, no_error] = fetch("kit.bundle");
+  ASSERT_TRUE(bundle);
+  EXPECT_EQ(AsText(bundle->Read("a.txt")), "a");
+  EXPECT_THAT(fetch("copy.bundle").second, HasSubstr("the downloaded copy.bundle is refused"));
+  EXPECT_THAT(fetch("gone.bundle").second, Not(IsEmpty()));
 }
 
 }  // namespace

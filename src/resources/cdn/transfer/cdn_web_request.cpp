@@ -1,5 +1,6 @@
 #include "resources/cdn/transfer/cdn_web_request.h"
 
+#include "engine/assets/bundle.h"
 #include "engine/base/crypto.h"
 #include "engine/graphics/texture.h"
 #include "engine/scene/scene.h"
@@ -7,6 +8,15 @@
 #include "resources/cdn/cdn_log_manager.h"
 
 namespace qx {
+namespace {
+
+// The last segment of the URL's path, under which the publisher signed the file.
+std::string BundleNameOf(std::string_view url) {
+  url = url.substr(0, url.find_first_of("?#"));
+  return std::string(url.substr(url.rfind('/') + 1));
+}
+
+}  // namespace
 
 CDNWebRequest& CDNWebRequest::NewRequest() {
   return CreatePersistent<CDNWebRequest>("_CDNWebRequest_" + NewGuid());
@@ -38,6 +48,7 @@ void CDNWebRequest::OnDestroy() {
   TextEventReceiver = nullptr;
   ByteEventReceiver = nullptr;
   Texture2DEventReceiver = nullptr;
+  AssetBundleEventReceiver = nullptr;
   on_error_ = nullptr;
   on_progress_ = nullptr;
 }
@@ -58,6 +69,15 @@ void CDNWebRequest::Deliver() {
     return on_error_(RequestInfo, request.Status(), std::string(request.ErrorText()), Context());
   TextEventReceiver(RequestInfo, std::string(request.Text()), Context());
   ByteEventReceiver(RequestInfo, request.Body(), Context());
+  if (AssetBundleEventReceiver) {
+    std::shared_ptr<Bundle> bundle;
+    try {
+      bundle = Bundle::FromDownload(BundleNameOf(RequestInfo.Url), request.Body());
+    } catch (const std::exception& error) {
+      return on_error_(RequestInfo, request.Status(), error.what(), Context());
+    }
+    AssetBundleEventReceiver(RequestInfo, bundle, Context());
+  }
   if (Texture2DEventReceiver) {
     Ref<Texture> texture;
     try {

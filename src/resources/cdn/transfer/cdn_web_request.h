@@ -7,6 +7,7 @@
 
 namespace qx {
 
+class Bundle;
 class Texture;
 
 enum class CDNWebRequestMethodType { Get, Post, PostJson };
@@ -26,7 +27,9 @@ struct CDNWebRequestContext {
 };
 
 // With no argument, it hears how a request fails and how far it has come; with a type, it gets the answer as
-// that type: std::string for text, Bytes for the raw answer, Ref<Texture> for a decoded image. A receiver
+// that type: std::string for text, Bytes for the raw answer, Ref<Texture> for a decoded image,
+// std::shared_ptr<Bundle> for a bundle, which is refused unless the publisher signed it under the name of the
+// URL's last segment. A receiver
 // must be Tracked, and one that is destroyed is told nothing more. The context is null when the requester
 // gave none.
 template <class T = void>
@@ -99,6 +102,7 @@ class CDNWebRequest : public Component {
   SuccessCall<std::string> TextEventReceiver;
   SuccessCall<Bytes> ByteEventReceiver;
   SuccessCall<Ref<Texture>> Texture2DEventReceiver;
+  SuccessCall<std::shared_ptr<Bundle>> AssetBundleEventReceiver;
   Callback<void(const CDNWebRequestInfo&, int64_t, const std::string&, const CDNWebRequestContext*)>
       on_error_;
   Callback<void(const CDNWebRequestInfo&, float, const CDNWebRequestContext*)> on_progress_;
@@ -119,12 +123,13 @@ bool CDNWebRequest::StartRequest(const CDNWebRequestInfo& info, ICDNWebRequestEv
     if constexpr (std::is_same_v<T, std::string>) TextEventReceiver = call;
     if constexpr (std::is_same_v<T, Bytes>) ByteEventReceiver = call;
     if constexpr (std::is_same_v<T, Ref<Texture>>) Texture2DEventReceiver = call;
+    if constexpr (std::is_same_v<T, std::shared_ptr<Bundle>>) AssetBundleEventReceiver = call;
   }
   if (events) {
     on_error_ = {Handle(events), &ICDNWebRequestEventReceiver<>::RequestError};
     on_progress_ = {Handle(events), &ICDNWebRequestEventReceiver<>::RequestProgress};
   }
-  if (!TextEventReceiver && !ByteEventReceiver && !Texture2DEventReceiver) {
+  if (!TextEventReceiver && !ByteEventReceiver && !Texture2DEventReceiver && !AssetBundleEventReceiver) {
     DestoryRequest();
     return false;
   }
