@@ -6,11 +6,13 @@
 #include "engine/base/zip.h"
 #include "engine/device/device.h"
 #include "engine/graphics/texture.h"
+#include "engine/reflection/declare.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scheduler.h"
 #include "resources/catalog_resource_manager.h"
 #include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/cdn_manager.h"
+#include "resources/cdn/cdn_yield_async.h"
 #include "resources/cdn/formats/cdn_helper.h"
 #include "resources/cdn/stages/cdn_run.h"
 #include "resources/cdn/transfer/cdn_profile_manager.h"
@@ -21,6 +23,21 @@
 #include "tools/pack/publisher.h"
 
 namespace qx {
+namespace {
+
+// Runs whatever waits on an updater operation.
+struct Waiter : Component {
+  Routine Wait(CDNYieldAsyncBase* operation) {
+    co_await operation->YieldAsyncOp();
+    ++finished;
+  }
+  int finished = 0;
+};
+
+}  // namespace
+
+QX_TYPE(Waiter, Component) {}
+
 namespace {
 
 using enum E_CDNErrorLogCode;
@@ -463,6 +480,21 @@ TEST_F(CdnRequests, ABundleArrivesOnlyIfThePublisherSignedItUnderItsName) {
   EXPECT_EQ(AsText(bundle->Read("a.txt")), "a");
   EXPECT_THAT(fetch("copy.bundle").second, HasSubstr("the downloaded copy.bundle is refused"));
   EXPECT_THAT(fetch("gone.bundle").second, Not(IsEmpty()));
+}
+
+TEST_F(CdnRequests, ARoutineWaitsForAnUpdaterOperationUntilItIsDoneOrGone) {
+  Waiter& waiter = CreatePersistent<Waiter>("Waiter");
+  CDNYieldAsyncBase finishing;
+  auto vanishing = std::make_unique<CDNYieldAsyncBase>();
+  waiter.StartRoutine(waiter.Wait(&finishing));
+  waiter.StartRoutine(waiter.Wait(vanishing.get()));
+  Step(3);
+  EXPECT_EQ(waiter.finished, 0);
+  finishing.IsDone = true;
+  vanishing.reset();
+  Step();
+  EXPECT_EQ(waiter.finished, 2);
+  EXPECT_EQ(finishing.Progress(), 0);
 }
 
 }  // namespace
