@@ -81,7 +81,8 @@ while kill -0 "$player" 2>/dev/null; do
   rss=$(ps -o rss= -p "$player" 2>/dev/null || true)
   # Memory counts as warm from the first arrival on the island, once the world has been loaded.
   arrived=$(grep -c 'On the island as' "$work/player.log" 2>/dev/null || true)
-  [ -n "$rss" ] && printf '%7d  %8d  %d\n' $((SECONDS - began)) $((rss / 1024)) "$arrived" | tee -a "$work/memory"
+  # A client that is exiting shows no memory: that is no reading.
+  [ "${rss:-0}" -gt 0 ] && printf '%7d  %8d  %d\n' $((SECONDS - began)) $((rss / 1024)) "$arrived" | tee -a "$work/memory"
   sleep 2
 done
 
