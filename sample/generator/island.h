@@ -21,6 +21,7 @@ inline const Vector3 kSpawn{3100.5f, 12, 4400.25f};
 inline const Vector2 kMeadow{3118, 4385};
 constexpr float kMeadowRadius = 62;
 inline const Vector3 kCourse{3143, 12, 4378}, kHut{3122, 12, 4428}, kCamp{3078, 12, 4372};
+constexpr int kCampArea = 1;  // The id by which the scripts name the camp's area.
 // A lone pine by the spawn point, which the server makes into a world object so that it can be felled.
 inline const Vector2 kLoggingPine{3106.5f, 4409.25f};
 

@@ -174,6 +174,13 @@ void AddSettlement(TileWriter& tile) {
 
   AddLantern(tile);
 
+  // Walking into the camp is told to the scripts, which name the place.
+  SceneObjectSerializer& camp = tile.AddObject("CampArea", L::LAYER_DEFAULT, OnGround(kCamp));
+  auto& area = tile.AddComponent<MapAreaTriggerComponentSerializer>(camp);
+  area.AreaID = kCampArea;
+  area.Center = {0, 3, 0};
+  area.Size = {24, 8, 24};
+
   SceneObjectSerializer& shore = tile.AddObject("RainyShore", L::LAYER_DEFAULT, OnGround(kRainyShore));
   shore.Scale = Vector3(kRainyShoreSize);
   auto& rain = tile.AddComponent<WeatherZoneComponentSerializer>(shore);

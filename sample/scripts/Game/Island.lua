@@ -25,6 +25,8 @@ local FACING = Vector3.New(0, 0, 1)
 local LOOK_DOWN = -3  -- Metres. With 0 the view cuts off the player's legs.
 -- Beside the hut's door, and only on this client: the server knows of no chests.
 local CHEST = {objectId = 9000000001, kind = 4003, position = Vector3.New(3121.4, 12, 4424.4), heading = 215}
+-- The areas of the world's tiles, by the ids that the tiles give them.
+local AREAS = {[1] = "the camp"}
 
 local visit  -- What must be undone on leaving; nil while he is elsewhere.
 
@@ -82,6 +84,9 @@ local function Populate(player, onReady, onExit)
   end))
   table.insert(visit, BagScreen.Watch())
   table.insert(visit, SettingsScreen.Watch())
+  table.insert(visit, events.enteredArea:Connect(function(areaId)
+    LuaLog.Info("Entering " .. (AREAS[areaId] or "area " .. areaId))
+  end))
   table.insert(visit, Session.On("UnitTransferred", function(moved)
     if moved == Session.player then Transfer(player, moved.position) end
   end))
