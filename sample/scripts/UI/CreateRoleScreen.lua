@@ -11,6 +11,25 @@ local START = {weight = 35, shapeInfo = "1:0.5_4:0.5"}
 
 local function Build(weight) return weight / 50 - 1 end
 
+-- The figure turns its head and eyes to the camera while the screen is open.
+local HEAD = "Lod0_Bip001/Lod0_Bip001_Pelvis/Lod0_Bip001_Spine/Lod0_Bip001_Spine1/Lod0_Bip001_Spine2/Lod0_Bip001_Neck/"
+  .. "Lod0_Bip001_Head"
+local EYE = HEAD .. "/Lod0_Bip001_Eyes/Lod0_Bip001_Face_Eye"
+
+local function LookAtCamera(figure)
+  local solver = figure:AddComponent(LookAtSolver)
+  solver.head = figure:Find(HEAD)
+  solver.eyes = {figure:Find(EYE .. "L"), figure:Find(EYE .. "R")}
+  local ik = figure:AddComponent(CreateRoleIK)
+  ik:SetLookObj(Camera.main and Camera.main.object)
+  ik:SetIKActive(true)
+  -- The skeleton goes back to the pool with the figure, and must not keep looking.
+  return function()
+    if IsAlive(ik) then ik:Destroy() end
+    if IsAlive(solver) then solver:Destroy() end
+  end
+end
+
 local function Wire(panel, face, looks)
   local slider = panel:Part("Card/Build", CreateRoleSlider)
   slider.SliderLocalizedDelegate = function(value) looks.weight = value end
@@ -35,15 +54,18 @@ end
 function CreateRoleScreen.Open(onDone)
   local panel = Panel.Open("CreateRole")
   local looks = {weight = START.weight, shapeInfo = START.shapeInfo}
+  local stopLooking
   Units.Remove(FIGURE_ID)
   Units.CreateFigure(looks, FIGURE_ID, SceneObject.FindInScenes("/Role"), function()
     DepotCameraSwitcher.CameraLookAtAll()
   end, function(face)
     if not IsAlive(panel.object) then return end
     Wire(panel, face, looks)
+    stopLooking = LookAtCamera(face.object)
     LuaLog.Info("Making a role")
   end)
   local function Finish()
+    if stopLooking then stopLooking() end
     Units.Remove(FIGURE_ID)
     panel:Close()
     onDone(looks)
