@@ -11,6 +11,14 @@ local START = {weight = 35, shapeInfo = "1:0.5_4:0.5"}
 
 local function Build(weight) return weight / 50 - 1 end
 
+-- The look as a text that players pass to each other, enciphered with the game's own key of 16 bytes.
+local SHARE_KEY = "QXSampleLooks-16"
+local function Share(looks)
+  local text = CreateRoleHelper.Encrypt(looks.shapeInfo .. ";" .. tostring(looks.weight), SHARE_KEY)
+  CreateRoleHelper.SetCopyBuffer(text, SHARE_KEY)
+  LuaLog.Info("The look is on the clipboard: " .. text)
+end
+
 -- The figure turns its head and eyes to the camera while the screen is open.
 local HEAD = "Lod0_Bip001/Lod0_Bip001_Pelvis/Lod0_Bip001_Spine/Lod0_Bip001_Spine1/Lod0_Bip001_Spine2/Lod0_Bip001_Neck/"
   .. "Lod0_Bip001_Head"
@@ -73,6 +81,7 @@ function CreateRoleScreen.Open(onDone)
   panel:OnClick("Card/Done", Finish)
   -- Return makes the role too, from the next frame: the Return that opened the screen is not meant for it.
   require("Common.LuaFrameUpdater").tick:Once(function() panel.keys[Key.Return] = Finish end)
+  panel.keys[Key.C] = function() Share(looks) end
 end
 
 return CreateRoleScreen
