@@ -30,6 +30,9 @@ class AvatarVisual : public UnitVisualBase {
   // Deferred behind the loads. `action` is called only if the skeleton has a face component.
   void InitBakeBlendShape(Callback<void(BakeBlendShape*)> action);
 
+  // The largest atlas that the parts' textures may be packed into, in pixels. Nothing packs them yet.
+  int m_AtlasMaxWidth = 2048, m_AtlasMaxHeight = 512;
+
  protected:
   virtual void OnAvatarLoadOver() = 0;
 

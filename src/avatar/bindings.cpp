@@ -55,7 +55,9 @@ void BindAssembly() {
       .Method("RemoveAvatarPart", Overloaded<void(Object)>(&AvatarVisual::RemoveAvatarPart))
       .Method("RemoveAvatarPart", Overloaded<void(int)>(&AvatarVisual::RemoveAvatarPart))
       .Method("SetZoomBoneValue", &AvatarVisual::SetZoomBoneValue)
-      .Method("InitBakeBlendShape", &AvatarVisual::InitBakeBlendShape);
+      .Method("InitBakeBlendShape", &AvatarVisual::InitBakeBlendShape)
+      .Field("m_AtlasMaxWidth", &AvatarVisual::m_AtlasMaxWidth)
+      .Field("m_AtlasMaxHeight", &AvatarVisual::m_AtlasMaxHeight);
 
   lua::Class<BoneBinder>("BoneBinder")
       .Field("Owner", &BoneBinder::Owner)

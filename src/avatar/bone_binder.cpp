@@ -85,8 +85,7 @@ bool BoneBinder::BindSkinnedPart(BodyPartIdentify& part) {
   for (const auto& [renderer, root_bone_name, bone_names] : part.Skins()) {
     if (!renderer) continue;
     renderer->root_bone = GetTransformByName(root_bone_name);
-    renderer->bones.clear();
-    for (const std::string& name : bone_names) renderer->bones.push_back(GetTransformByName(name));
+    renderer->bones = GetBonesTransform(bone_names);
   }
   part.DestroyOrigBone();
   part.SetParent(Object());
@@ -157,6 +156,13 @@ void BoneBinder::SetZoomBoneValue(int slot, float zoom) {
 Handle<SceneObject> BoneBinder::GetTransformByName(std::string_view name) const {
   const auto* bone = name.empty() ? nullptr : FindValue(m_mrMainBonesMap, name);
   return bone ? *bone : nullptr;
+}
+
+std::vector<Handle<SceneObject>> BoneBinder::GetBonesTransform(std::span<const std::string> names) const {
+  std::vector<Handle<SceneObject>> bones;
+  bones.reserve(names.size());
+  for (const std::string& name : names) bones.push_back(GetTransformByName(name));
+  return bones;
 }
 
 }  // namespace qx

@@ -31,6 +31,8 @@ class BoneBinder : public Component {
   // Tells the shader of a part how far to puff its cloth out.
   void SetZoomBoneValue(int slot, float zoom);
   Handle<SceneObject> GetTransformByName(std::string_view name) const;
+  // The bone of each name, in order; a name that the skeleton lacks gives a null in its place.
+  std::vector<Handle<SceneObject>> GetBonesTransform(std::span<const std::string> names) const;
 
   void OnCreate() override { CacheMainBones(); }
   void OnStart() override;

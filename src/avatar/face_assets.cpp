@@ -5,7 +5,11 @@
 namespace qx {
 
 QX_TYPE(FaceBoneInfo) {
-  type.Field("ID", &FaceBoneInfo::ID).Field("Desc", &FaceBoneInfo::Desc).Field("Bones", &FaceBoneInfo::Bones);
+  type.Field("Foldup", &FaceBoneInfo::Foldup).Field("FoldupBones", &FaceBoneInfo::FoldupBones);
+  type.Field("Desc", &FaceBoneInfo::Desc)
+      .Field("ID", &FaceBoneInfo::ID)
+      .Field("NeedDel", &FaceBoneInfo::NeedDel);
+  type.Field("Bones", &FaceBoneInfo::Bones);
   type.Field("Value", &FaceBoneInfo::Value).Field("ReplaceValue", &FaceBoneInfo::ReplaceValue);
 }
 

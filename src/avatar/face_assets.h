@@ -14,6 +14,8 @@ struct FaceBoneInfo {
   std::vector<BoneInfo> Bones;
   float Value = 0.5f;       // The default.
   float ReplaceValue = -1;  // Set at run time. A negative one leaves the default.
+  // How the authoring tool last showed and marked it; the game does not read them.
+  bool Foldup = true, FoldupBones = true, NeedDel = false;
 };
 
 // The features of one skeleton's face. All avatars that use the asset share its present values.
