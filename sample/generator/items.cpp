@@ -88,11 +88,17 @@ Ref<Mesh> Crate() {
   return crate.ToMesh("Crate");
 }
 
+// A gold diamond that hangs over things worth finding.
+Ref<Mesh> Beacon() {
+  return Shapes().Paint({1, 0.8f, 0.2f}).Ball(kZero, {0.14f, 0.24f, 0.14f}, 4, 2).ToMesh("Beacon");
+}
+
 const Generator kItems([](const Output& out) {
   out.Write("Items/LogMeshes.glb",
             EncodeMeshes({StackOfLogs("One", 1), StackOfLogs("Few", 2), StackOfLogs("Pile", 3)}));
-  out.Write("Items/CampKit.glb", EncodeMeshes({FirePit(), Meat("RawMeat", kRawMeat),
-                                               Meat("CookedMeat", kCookedMeat), Bench(), Book(), Crate()}));
+  out.Write("Items/CampKit.glb",
+            EncodeMeshes({FirePit(), Meat("RawMeat", kRawMeat), Meat("CookedMeat", kCookedMeat), Bench(),
+                          Book(), Crate(), Beacon()}));
 });
 
 }  // namespace

@@ -25,10 +25,33 @@ local FACING = Vector3.New(0, 0, 1)
 local LOOK_DOWN = -3  -- Metres. With 0 the view cuts off the player's legs.
 -- Beside the hut's door, and only on this client: the server knows of no chests.
 local CHEST = {objectId = 9000000001, kind = 4003, position = Vector3.New(3121.4, 12, 4424.4), heading = 215}
+-- A beacon hangs over the chest until the player goes farther from it than this, in metres.
+local BEACON, BEACON_REACH = "Items/Beacon", 60
 -- The areas of the world's tiles, by the ids that the tiles give them.
 local AREAS = {[1] = "the camp"}
 
 local visit  -- What must be undone on leaving; nil while he is elsewhere.
+
+-- Gives what takes the beacon away again.
+local function MarkChest(chest)
+  local beacon
+  if chest then
+    chest:AsyncGetUnitVisual(function(visual)
+      local template = LuaResourceLoader.LoadResourceSync(Template, BEACON, false, AutoInstanceClearType.ApplicationQuit,
+                                                          ResourceLoadPriority.Priority_Auto)
+      beacon = template:Instantiate(visual.MainObj)
+      beacon.localPosition = Vector3.New(0, 1.4, 0)
+      beacon:GetComponent(ArenaScene3DUISignComponent):SetOnMaxShowDicCallBack(function()
+        if not (IsAlive(beacon) and beacon.activeSelf) then return end
+        beacon:SetActive(false)
+        LuaLog.Info("The chest's beacon goes out")
+      end, nil, BEACON_REACH)
+    end)
+  end
+  return function()
+    if IsAlive(beacon) then beacon:Destroy() end
+  end
+end
 
 -- The server has put the player elsewhere. Where the tiles around that place are not there yet, the world centre
 -- moves and they load first. Left where he stood, he would keep his old place in the moved world, inside a hill
@@ -68,7 +91,7 @@ local function Populate(player, onReady, onExit)
   table.insert(visit, Combat.Arm(unit))
   table.insert(visit, Units.Follow(Session))
   table.insert(visit, Units.OutlineFellable(Session, player.roleId))
-  Units.CreateChest(CHEST)
+  table.insert(visit, MarkChest(Units.CreateChest(CHEST)))
   table.insert(visit, UnitLabels.Watch())
   table.insert(visit, Crafting.Watch(Session))
   table.insert(visit, Fog.Watch(Session, unit))
