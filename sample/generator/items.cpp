@@ -88,6 +88,18 @@ Ref<Mesh> Crate() {
   return crate.ToMesh("Crate");
 }
 
+// The fire of a bonfire, drawn apart from its pit so that it can be put out.
+Ref<Mesh> BonfireFlames() {
+  Shapes shapes;
+  shapes.Roughen(0.02f, 0.1f);
+  shapes.Paint({1, 0.8f, 0.25f}).Taper(kUp * 0.1f, kUp * 0.7f, 0.16f, 0, 5);
+  for (float angle = 45; angle < 360; angle += 72) {
+    const Vector3 way = Euler(0, angle, 0) * kForward;
+    shapes.Paint({1, 0.48f, 0.12f}).Taper(way * 0.11f + kUp * 0.08f, way * 0.14f + kUp * 0.45f, 0.09f, 0, 4);
+  }
+  return shapes.ToMesh("Flames");
+}
+
 // A gold diamond that hangs over things worth finding.
 Ref<Mesh> Beacon() {
   return Shapes().Paint({1, 0.8f, 0.2f}).Ball(kZero, {0.14f, 0.24f, 0.14f}, 4, 2).ToMesh("Beacon");
@@ -98,7 +110,7 @@ const Generator kItems([](const Output& out) {
             EncodeMeshes({StackOfLogs("One", 1), StackOfLogs("Few", 2), StackOfLogs("Pile", 3)}));
   out.Write("Items/CampKit.glb",
             EncodeMeshes({FirePit(), Meat("RawMeat", kRawMeat), Meat("CookedMeat", kCookedMeat), Bench(),
-                          Book(), Crate(), Beacon()}));
+                          Book(), Crate(), Beacon(), BonfireFlames()}));
 });
 
 }  // namespace

@@ -21,6 +21,9 @@ local REACH = 30         -- Metres of a tap.
 local LAID, COOKED_EFFECT = "EF_WorkBench_Cooking001_Fire__02", "Sparks"
 -- The food points of each slot of the sample's bonfire.
 local SLOTS = {[1] = {1, 2}, [2] = {1, 2}, [3] = {1}}
+-- Flames show on the bonfires within this many metres of one that is cooking; with none cooking, on all of them.
+local BONFIRE_SIGN, FLAME_REACH = 101, 2
+local burning = {}  -- The ids of the bonfires that cook, as the signs name them.
 local IDLE, WORKING = 0, 1
 local PLAYER_LAYER = 18  -- The local player, whom the bench's camera would look through.
 -- A tip over each view of TableData.WorkBenchCarmera: the bench, its drawing book and its box of finished orders.
@@ -68,6 +71,9 @@ local function Light(thing)
   local bonfire = BonfireOf(thing.objectId)
   if not bonfire then return end
   for slot in pairs(SLOTS) do Cook(bonfire, slot, COOKING_TIME * slot / 2) end
+  local sign = tostring(thing.objectId)
+  SignVisualManager.AddSignVisual(sign, BONFIRE_SIGN, thing.position, FLAME_REACH)
+  burning[sign] = true
   LuaLog.Info("Lit the bonfire " .. tostring(thing.objectId))
 end
 
@@ -143,6 +149,8 @@ function Crafting.Watch(session)
     working = nil
     HideTips()
     for _, disconnect in ipairs(disconnects) do disconnect() end
+    for sign in pairs(burning) do SignVisualManager.RemoveSignVisual(sign) end
+    burning = {}
     ObjectOnClickMonitor.UnInit()
   end
 end
