@@ -1,5 +1,6 @@
 -- The camp, where the chosen role stands by the fire.
 local HallScreen = require("UI.HallScreen")
+local Portraits = require("UI.Portraits")
 local Session = require("Network.Session")
 local Units = require("Unit.Units")
 
@@ -7,14 +8,37 @@ local Hall = {}
 
 -- The server's object ids begin far below this.
 local FIGURE_ID = 2 ^ 40
+local PORTRAIT_DELAY = 10  -- Frames.
+local ticks = require("Common.LuaFrameUpdater").tick
 
-local function ShowFigure(role)
+local standing  -- The role whose figure stands in the hall.
+
+local function ShowFigure(role, onPortrait)
   Units.Remove(FIGURE_ID)
+  standing = role
   NormalDataReport.DepotRoleModelStartLoad()
+  -- The portrait waits for the figure to stand on its place with its face made.
+  local shown, faced
+  local function Portrait()
+    if not (shown and faced) then return end
+    -- A few frames more, for the face's textures to arrive.
+    local frames, stop = PORTRAIT_DELAY
+    stop = ticks:Connect(function()
+      frames = frames - 1
+      if frames > 0 then return end
+      stop()
+      if standing == role then Portraits.TakeIfMissing(role, onPortrait) end
+    end)
+  end
   Units.CreateFigure(role, FIGURE_ID, SceneObject.FindInScenes("/Role"), function()
     NormalDataReport.DepotRoleModelLoaded()
     DepotCameraSwitcher.CameraLookAtAll()
     LuaLog.Info("In the hall with " .. role.name)
+    shown = true
+    Portrait()
+  end, function()
+    faced = true
+    Portrait()
   end)
 end
 
@@ -26,6 +50,9 @@ function Hall.Arrive(onReady)
   onReady()
 end
 
-function Hall.Leave() Units.Remove(FIGURE_ID) end
+function Hall.Leave()
+  standing = nil
+  Units.Remove(FIGURE_ID)
+end
 
 return Hall

@@ -1,5 +1,6 @@
 -- The account's roles: pick one, make another, and set out.
 local Panel = require("UI.Panel")
+local Portraits = require("UI.Portraits")
 local Session = require("Network.Session")
 local UI = require("UI.LuaUIInitializer")
 
@@ -42,7 +43,7 @@ function HallScreen.Open(onChosen)
   local function Choose(role)
     chosen, lastChosenId = role, role.id
     list:UpdateList()
-    onChosen(role)
+    onChosen(role, function() if IsAlive(panel.object) then list:UpdateList() end end)
   end
 
   -- Rows are lent to whichever roles are in view, so a row finds its role by its name, which is its index from 0.
@@ -50,6 +51,9 @@ function HallScreen.Open(onChosen)
     local role = shown[index]
     row:GetComponentInChildren(UiText).text = ("%s  ·  level %d"):format(role.name, role.level)
     row:GetComponent(UiImage).color = chosen and role.id == chosen.id and CHOSEN or OTHER
+    local portrait, picture = row:Find("Portrait"), Portraits.Of(role)
+    portrait:SetActive(picture ~= nil)
+    if picture then portrait:GetComponent(UiRawImage).texture = picture end
     if not wired[row] then
       wired[row] = true
       row:GetComponent(UiButton).onClick:Add(function() Choose(shown[tonumber(row.name) + 1]) end)
