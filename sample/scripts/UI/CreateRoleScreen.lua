@@ -24,6 +24,8 @@ local HEAD = "Lod0_Bip001/Lod0_Bip001_Pelvis/Lod0_Bip001_Spine/Lod0_Bip001_Spine
   .. "Lod0_Bip001_Head"
 local EYE = HEAD .. "/Lod0_Bip001_Eyes/Lod0_Bip001_Face_Eye"
 
+local stopLooking  -- Takes the look away from the figure of the screen that is open.
+
 local function LookAtCamera(figure)
   local solver = figure:AddComponent(LookAtSolver)
   solver.head = figure:Find(HEAD)
@@ -62,7 +64,8 @@ end
 function CreateRoleScreen.Open(onDone)
   local panel = Panel.Open("CreateRole")
   local looks = {weight = START.weight, shapeInfo = START.shapeInfo}
-  local stopLooking
+  if stopLooking then stopLooking() end
+  stopLooking = nil
   Units.Remove(FIGURE_ID)
   Units.CreateFigure(looks, FIGURE_ID, SceneObject.FindInScenes("/Role"), function()
     DepotCameraSwitcher.CameraLookAtAll()
@@ -74,6 +77,7 @@ function CreateRoleScreen.Open(onDone)
   end)
   local function Finish()
     if stopLooking then stopLooking() end
+    stopLooking = nil
     Units.Remove(FIGURE_ID)
     panel:Close()
     onDone(looks)
