@@ -132,6 +132,24 @@ TEST_F(PieceModels, GoBackToTheCacheInTheirOwnMaterials) {
   EXPECT_TRUE(renderer->materials[0]);
 }
 
+TEST_F(PieceModels, OfTheSampleTurnRedWhenMarkedForRemoval) {
+  for (const char* path : {"Building/Foundation", "Building/Wall", "Building/Doorway"}) {
+    SCOPED_TRACE(path);
+    PieceBehaviour& piece = Levelled({path});
+    piece.Placed(kLocalRole);
+    Settle();
+    ASSERT_TRUE(piece.PieceCurrentModelObj);
+    piece.ChangeState(StateType::Editor);
+    ASSERT_TRUE(piece.Renderers && !piece.Renderers->empty());
+    for (const Handle<Renderer>& renderer : *piece.Renderers) {
+      for (const Ref<Material>& material : renderer->materials) {
+        ASSERT_TRUE(material) << renderer->Object().Name();
+        EXPECT_EQ(material->GetColor(kColorProperty), piece.PreviewRemoveColor) << renderer->Object().Name();
+      }
+    }
+  }
+}
+
 TEST_F(PieceModels, PlayTheEffectsOfTheirLevelThroughTheScripts) {
   Script(
       "effects = {} require('Arena.Effect.ArenaObjectEffectProxy').requested:Connect(function(object, id, "
