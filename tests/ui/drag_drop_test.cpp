@@ -82,6 +82,7 @@ class DragDropTest : public EngineTest {
     const Vector2 from = {-300, 0};
     Touch(from, true, static_cast<int>(seconds / kFrame));
     for (int i = 1; i <= 4; ++i) Touch(glm::mix(from, to, i / 4.0f), true);
+    Touch(to, true, kRest);  // The finger rests before it lifts, so that the list is not flicked.
     Touch(to, false);
   }
   int ObjectsNamed(std::string_view name) {
@@ -93,6 +94,7 @@ class DragDropTest : public EngineTest {
     return count;
   }
 
+  static constexpr int kRest = 6;  // Frames, longer than a flick is measured over.
   const Vector2 kMiddle{640, 360};
   Canvas& canvas_ = SceneObject::Create("Canvas").AddComponent<Canvas>();
   SceneObject& list_ = SceneObject::Create("List", canvas_.Object());

@@ -116,6 +116,7 @@ TEST_F(PassMaskTest, DragsThatStartOverTheListScrollIt) {
       Input::InjectTouch(0, kMiddle + glm::mix(from, to, i / 4.0f), true);
       Step();
     }
+    Step(6);  // The finger rests before it lifts, so that the list is not flicked.
     Input::InjectTouch(0, kMiddle + to, false);
     Step();
   };

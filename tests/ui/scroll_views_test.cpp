@@ -41,11 +41,13 @@ class ScrollViewTest : public EngineTest {
     };
   }
   std::string Heard() { return std::exchange(heard_, {}); }
-  void Drag(Vector2 from, Vector2 by, int steps = 4) {
+  // Unless it flicks, the finger rests before it lifts, for longer than a flick's speed is measured over.
+  void Drag(Vector2 from, Vector2 by, int steps = 4, bool flick = false) {
     for (int i = 0; i <= steps; ++i) {
       Input::InjectTouch(1, kMiddle + from + by * (static_cast<float>(i) / steps), true);
       Step();
     }
+    if (!flick) Step(6);
     Input::InjectTouch(1, kMiddle + from + by, false);
     Step();
   }
@@ -83,6 +85,31 @@ TEST_F(ScrollViewTest, OnlyTheCellsInViewHoldObjects) {
   Drag({0, 0}, {0, -400});
   EXPECT_FLOAT_EQ(area_.content->AnchoredPosition().y, 0);
   EXPECT_EQ(ActiveCells(), 3);
+}
+
+TEST_F(ScrollViewTest, AFlickCarriesTheListOnUntilItSlowsToRestOrMeetsItsStart) {
+  UICircularScrollView& view = MakeList();
+  view.Init(nullptr, nullptr);
+  view.ShowList(1000);
+  Step();
+  Drag({0, 0}, {0, 150}, 4, true);
+  EXPECT_GT(area_.Velocity().y, 0);
+  Step(300);
+  EXPECT_EQ(area_.Velocity(), Vector2(0));
+  const float rest = area_.content->AnchoredPosition().y;
+  EXPECT_GT(rest, 450) << "three times as far as the drag";
+  Step(10);
+  EXPECT_FLOAT_EQ(area_.content->AnchoredPosition().y, rest);
+  // The cells followed the list.
+  EXPECT_FALSE(view.CellInfos()[0].obj);
+  EXPECT_TRUE(view.CellInfos()[static_cast<int>(rest / 100) + 1].obj);
+
+  // A flick back runs into the start, and stops there.
+  Drag({0, 0}, {0, -300}, 4, true);
+  Step(300);
+  EXPECT_NEAR(area_.content->AnchoredPosition().y, 0, 0.01f);
+  EXPECT_EQ(area_.Velocity(), Vector2(0));
+  EXPECT_TRUE(view.CellInfos()[0].obj);
 }
 
 TEST_F(ScrollViewTest, AListThatFitsCannotBeDragged) {

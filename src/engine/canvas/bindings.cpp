@@ -56,6 +56,8 @@ void BindLayout() {
       .Property("verticalNormalizedPosition", &UiScrollArea::VerticalNormalizedPosition,
                 &UiScrollArea::SetVerticalNormalizedPosition)
       .Property("isDragging", &UiScrollArea::IsDragging)
+      .Property("velocity", &UiScrollArea::Velocity)
+      .Method("StopMovement", &UiScrollArea::StopMovement)
       .Field("onValueChanged", &UiScrollArea::on_value_changed);
 }
 
