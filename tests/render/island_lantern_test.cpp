@@ -42,7 +42,10 @@ class IslandLantern : public WorldTest {
     }
     ASSERT_TRUE(StepUntil([&] {
       Frame(kSpawn);
-      return Find<MaterialColorModify>() && Find<TimeOfDayParticle>();
+      // The glass's material arrives some frames after its component, as the tile loads it.
+      const Handle<MaterialColorModify> glass = Find<MaterialColorModify>();
+      const Handle<TimeOfDayParticle> moths = Find<TimeOfDayParticle>();
+      return glass && !glass->CachedMaterial.empty() && moths && !moths->Particles.empty();
     }));
   }
 
