@@ -32,17 +32,64 @@ local function DissolveIn(panel)
   end)
 end
 
+-- The chosen role's particulars, by group: each header opens and closes its lines.
+local DETAILS = {
+  {title = "Role", lines = {{"Name", "name"}, {"Level", "level"}, {"Number", "id"}}},
+  {title = "Looks", lines = {{"Build", "weight"}, {"Muscle", "muscle"}, {"Face", "shapeInfo"}}},
+}
+
+local function ShowDetails(panel)
+  local list = panel:Part("Details", CircularScrollView.ExpandCircularScrollView)
+  local role
+  local function Title(group, open, header)
+    header:Find("Label"):GetComponent(UiText).text = (open and "-  " or "+  ") .. DETAILS[group].title
+  end
+  list:InitViewButton(function(header, line, group, item)
+    if item < 1 then return end
+    local key, field = unpack(DETAILS[group].lines[item])
+    line:Find("Key"):GetComponent(UiText).text = key
+    line:Find("Value"):GetComponent(UiText).text = role and tostring(role[field] or "") or ""
+  end, nil, Title)
+  local counts = {}
+  for i, group in ipairs(DETAILS) do counts[i] = #group.lines end
+  local shown = false
+  return function(chosen)
+    role = chosen
+    -- A second show keeps each group open or closed as the player left it.
+    list:ShowList(table.concat(counts, "|"))
+    if not shown then list:SetButtonExpandState(1, true) end
+    shown = true
+  end
+end
+
+local TIPS = {
+  front = "Where does the meat\nby the spawn come from?",
+  back = "The bonfire cooks it. Tap it once it is done, and the fire cooks more.",
+}
+
+local function ShowTip(panel)
+  panel:Write("Tip/Front/Text", TIPS.front)
+  panel:Write("Tip/Back/Text", TIPS.back)
+  local card = panel:Part("Tip", TweenFlipCards)
+  card:InitTouchEnterCallBack(function() LuaLog.Info("Turning the tip") end)
+  panel:OnClick("Turn", function() card:BtnClick() end)
+end
+
 -- `onChosen(role)` shows the role in the hall.
 function HallScreen.Open(onChosen)
   local panel = Panel.Open("Hall")
   ShowColours(panel)
   DissolveIn(panel)
+  ShowTip(panel)
+  local showDetails = ShowDetails(panel)
+  panel:OnClick("Guide", function() require("UI.GuideScreen").Open() end)
   local list = panel:Part("Card/Roles", CircularScrollView.UICircularScrollView)
   local shown, chosen, wired = {}, nil, {}
 
   local function Choose(role)
     chosen, lastChosenId = role, role.id
     list:UpdateList()
+    showDetails(role)
     onChosen(role, function() if IsAlive(panel.object) then list:UpdateList() end end)
   end
 

@@ -1,0 +1,43 @@
+-- A leaf for each of the controls, over the hall. Drags and the Back and Next buttons (or the arrow keys) turn
+-- the leaves; Close or Escape puts the book away.
+local Panel = require("UI.Panel")
+
+local GuideScreen = {}
+
+local LEAVES = {
+  {"W A S D", "Walk", "On a touch screen, the stick at the lower left."},
+  {"Shift", "Run", "Or drag the stick up onto \"Run on\", and the player keeps running."},
+  {"Space", "Jump", "Jump, or stand up again. C crouches, and X crawls."},
+  {"Drag", "Look around", "Drag with the mouse, or on the right half of the screen, to turn the view."},
+  {"U   E", "Fight and use", "U swings the club. E uses what the screen names: a door, the chest, a tree."},
+  {"B   M", "Bag and map", "B opens the bag, and M the big map, or tap the map in the corner."},
+  {"G F R", "Build", "G takes up a piece, F places it, and R marks one of yours for removal."},
+  {"Esc", "To the camp", "Back to the camp, after asking."},
+}
+
+function GuideScreen.Open()
+  local panel = Panel.Open("Guide")
+  local book = panel:Part("Book/Leaves", CircularScrollView.FlipPageCircularScrollView)
+  local area = panel:Part("Book/Leaves", UiScrollArea)
+  book:Init(function(leaf, index)
+    local keys, title, text = unpack(LEAVES[index])
+    leaf:Find("Keys/Text"):GetComponent(UiText).text = keys
+    leaf:Find("Title"):GetComponent(UiText).text = title
+    leaf:Find("Text"):GetComponent(UiText).text = text
+  end, nil)
+  book:ShowList(#LEAVES)
+
+  -- The leaf in view, wherever a drag has left the book.
+  local function Current() return math.floor(area.horizontalNormalizedPosition * (#LEAVES - 1) + 0.5) + 1 end
+  local function Turn(by)
+    local leaf = math.max(1, math.min(#LEAVES, Current() + by))
+    book:SetToPageIndex(leaf)
+    LuaLog.Info("Guide: " .. LEAVES[leaf][2])
+  end
+  panel:OnClick("Book/Back", function() Turn(-1) end, Key.LeftArrow)
+  panel:OnClick("Book/Next", function() Turn(1) end, Key.RightArrow)
+  panel:OnClick("Book/Close", function() panel:Close() end, Key.Escape)
+  LuaLog.Info("Guide: " .. LEAVES[1][2])
+end
+
+return GuideScreen
