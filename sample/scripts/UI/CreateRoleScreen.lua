@@ -40,11 +40,47 @@ local function LookAtCamera(figure)
   end
 end
 
+-- Ready-made builds, as the slider would set them.
+local BUILDS = {{"Slight", 10}, {"Lean", 25}, {"Even", 45}, {"Strong", 60}, {"Sturdy", 80}, {"Broad", 95}}
+local CHOSEN, OTHER = Color.New(0.93, 0.68, 0.25, 0.95), Color.New(0.22, 0.28, 0.33, 0.95)
+
+-- Knobs are lent to whichever builds are on the visible arc, so a knob finds its build by its name, which is
+-- its index from 0. Labels turn against the wheel, so that they stand upright.
+local function ShowBuilds(panel, slider, looks)
+  local wheel = panel:Part("Builds", CircularScrollView.UICircleCircularScrollView)
+  local knobs, wired = {}, {}
+  local function Paint(item, index)
+    local build = BUILDS[index]
+    item:Find("Knob"):GetComponent(UiImage).color = looks.weight == build[2] and CHOSEN or OTHER
+  end
+  wheel:Init(function(item, index)
+    knobs[item] = true
+    local label = item:Find("Knob/Label")
+    label:GetComponent(UiText).text = BUILDS[index][1]
+    label.localRotation = Quaternion.Euler(0, 0, -45 * (index - 1))
+    Paint(item, index)
+    if not wired[item] then
+      wired[item] = true
+      item:Find("Knob"):GetComponent(UiButton).onClick:Add(function()
+        local build = BUILDS[tonumber(item.name) + 1]
+        looks.weight = build[2]
+        slider.value = build[2]
+        for knob in pairs(knobs) do
+          if knob.activeSelf then Paint(knob, tonumber(knob.name) + 1) end
+        end
+        LuaLog.Info("Build: " .. build[1])
+      end)
+    end
+  end)
+  wheel:ShowList(#BUILDS)
+end
+
 local function Wire(panel, face, looks)
   local slider = panel:Part("Card/Build", CreateRoleSlider)
   slider.SliderLocalizedDelegate = function(value) looks.weight = value end
   slider.value = looks.weight
   slider.onValueChanged:Add(function(value) face:UpdateFatThinFactor(Build(value)) end)
+  ShowBuilds(panel, slider, looks)
 
   local disk = panel:Part("Card/Disk", CreateRoleDiskPickerWithDrag)
   disk:InitColorDiskPicker(6)
