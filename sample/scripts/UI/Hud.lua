@@ -57,6 +57,10 @@ function Hud.Open()
   disconnectFight = events.fightStateChanged:Connect(function(isFighting)
     if IsAlive(fight) then fight:SetActive(isFighting) end
   end)
+  -- A tap on the minimap opens the big map, unless the finger that lands there is steering or turning the view.
+  local minimap = ArenaWidgetEventListener.Get(panel:Find("Top/MiniMap"), true)
+  minimap.onDown:Add(function() end)  -- Only a press that is heard has its release heard.
+  minimap.onUp:Add(function() Markers.ToggleBigMap() end)
   return panel
 end
 
