@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 #include "engine/base/error.h"
 #include "engine/base/json.h"
 #include "engine/base/text.h"
@@ -9,6 +11,9 @@
 
 namespace qx::server {
 namespace {
+
+// A report's words and photos together; anything longer is refused before it is read.
+constexpr size_t kMaxReportBytes = 16 << 20;
 
 // Within the CDN tree.
 constexpr const char *kPrepareProfile = "prepare/profile.txt", *kGameProfile = "game/profile.txt";
@@ -28,6 +33,22 @@ WebService::WebService(int port, Path cdn_folder, int game_port)
       server_(std::make_unique<httplib::Server>()) {
   server_->Get("/launcher", [this](const httplib::Request&, httplib::Response& response) {
     response.set_content(LauncherReply(), "application/json");
+  });
+  // The game's problem reports: a few words and the photos that came with them, told on the server's log.
+  server_->set_payload_max_length(kMaxReportBytes);
+  server_->Post("/feedback", [](const httplib::Request& request, httplib::Response& response) {
+    int photos = 0;
+    std::string words;
+    for (const auto& [name, part] : request.files) {
+      if (!part.filename.empty()) ++photos;
+      if (name == "fld_content") words = part.content;
+    }
+    // On one line of its own, whatever the player typed.
+    words.resize(std::min<size_t>(words.size(), 200));
+    std::ranges::replace_if(
+        words, [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    fmt::print(stderr, "A problem report with {} photos: {}\n", photos, words);
+    response.set_content("Thank you: the report is in.", "text/plain");
   });
   server_->set_mount_point("/cdn", cdn_folder_);
   server_->set_keep_alive_timeout(1);  // Seconds. Stopping waits for idle connections.
