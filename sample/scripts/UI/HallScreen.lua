@@ -107,6 +107,7 @@ function HallScreen.Open(onChosen)
     end
   end
   list:Init(Fill, nil)
+  panel:OnClick("Report", function() require("UI.FeedbackScreen").Open(chosen and chosen.id) end)
 
   local function List(roles, canCreate)
     shown = roles

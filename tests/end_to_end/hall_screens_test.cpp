@@ -1,0 +1,50 @@
+// The hall's own screens in the real client, driven by replayed input against the sample's server.
+#include <gmock/gmock.h>
+
+#include "engine/base/files.h"
+#include "engine/graphics/image.h"
+#include "tests/end_to_end/sample_game.h"
+#include "tests/support/folders.h"
+
+namespace qx {
+namespace {
+
+// Places on the screen, as fractions from its bottom left.
+constexpr std::string_view kHowToPlay = "tap 0.5 0.944\n", kReport = "tap 0.3125 0.944\n",
+                           kReportText = "tap 0.5 0.648\n", kReportSend = "tap 0.62 0.227\n",
+                           kCreate = "tap 0.833 0.306\n", kEvenBuild = "tap 0.776 0.5\n";
+
+TEST(HallScreens, TheGuideTurnsItsLeavesTheReportPostsItsPhotosAndTheWheelSetsTheBuild) {
+  TemporaryFolder folder;
+  // The gallery of a phone hands the form its photos; here P does, with two pictures of the test's own.
+  for (const char* name : {"a.png", "b.png"})
+    WriteFile(folder / name, Image(8, 8, {200, 120, 40, 255}).EncodePng());
+  WriteFile(folder / "scripts/Edition.lua", fmt::format(R"(
+    require("Common.LuaFrameUpdater").tick:Connect(function()
+      if Input.WasPressed(Key.P) then require("UI.FeedbackScreen").AddPhotos("{0}/a.png|{0}/b.png|{0}/a.png") end
+    end)
+    return {{name = "Built-in edition"}})",
+                                                        folder.Get().string()));
+  const std::string input =
+      ToTheHall() + "wait 500\n" + std::string(kHowToPlay) +
+      "until Guide: Walk\nwait 300\npress RightArrow\nuntil Guide: Run\nwait 300\n"
+      "press Escape\nwait 300\n" +
+      std::string(kReport) + "until Feedback: open\nwait 300\n" + std::string(kReportText) +
+      "type The door sticks\nwait 300\npress P\nwait 300\n" + std::string(kReportSend) +
+      "until Feedback: Thank you\nwait 300\npress Escape\nwait 300\n" + std::string(kCreate) +
+      "until Making a role\nwait 500\n" + std::string(kEvenBuild) + "until Build: Even\nquit\n";
+  WriteFile(folder / "input", input);
+
+  SampleServer server;
+  Process client("qxclient",
+                 {"--headless", "--step", "33", "--launcher", server.Launcher(), "--data", folder / "data",
+                  "--scripts", folder / "scripts", "--input", folder / "input", "--frames", "5000"});
+  EXPECT_EQ(client.Wait(), 0) << client.LogText();
+  EXPECT_TRUE(SaysInTurn(client, {"Guide: Walk", "Guide: Run", "Feedback: Thank you", "Build: Even"}));
+  // The third path is a photo that the form shows already.
+  EXPECT_TRUE(Says(server, "A problem report with 2 photos: The door sticks"));
+  EXPECT_THAT(ExceptionLines(client.LogText()), ::testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace qx
