@@ -45,7 +45,7 @@ local BUILDS = {{"Slight", 10}, {"Lean", 25}, {"Even", 45}, {"Strong", 60}, {"St
 local CHOSEN, OTHER = Color.New(0.93, 0.68, 0.25, 0.95), Color.New(0.22, 0.28, 0.33, 0.95)
 
 -- Knobs are lent to whichever builds are on the visible arc, so a knob finds its build by its name, which is
--- its index from 0. Labels turn against the wheel, so that they stand upright.
+-- its index from 0. Labels stand upright however the wheel turns.
 local function ShowBuilds(panel, slider, looks)
   local wheel = panel:Part("Builds", CircularScrollView.UICircleCircularScrollView)
   local knobs, wired = {}, {}
@@ -55,9 +55,7 @@ local function ShowBuilds(panel, slider, looks)
   end
   wheel:Init(function(item, index)
     knobs[item] = true
-    local label = item:Find("Knob/Label")
-    label:GetComponent(UiText).text = BUILDS[index][1]
-    label.localRotation = Quaternion.Euler(0, 0, -45 * (index - 1))
+    item:Find("Knob/Label"):GetComponent(UiText).text = BUILDS[index][1]
     Paint(item, index)
     if not wired[item] then
       wired[item] = true
@@ -73,6 +71,12 @@ local function ShowBuilds(panel, slider, looks)
     end
   end)
   wheel:ShowList(#BUILDS)
+  local still = panel.object:Find("Builds")  -- The wheel's own object does not turn; its content does.
+  panel:Keep(require("Common.LuaFrameUpdater").tick:Connect(function()
+    for knob in pairs(knobs) do
+      if IsAlive(knob) and knob.activeSelf then knob:Find("Knob/Label").rotation = still.rotation end
+    end
+  end))
 end
 
 local function Wire(panel, face, looks)
