@@ -34,20 +34,24 @@ WebService::WebService(int port, Path cdn_folder, int game_port)
   server_->Get("/launcher", [this](const httplib::Request&, httplib::Response& response) {
     response.set_content(LauncherReply(), "application/json");
   });
-  // The game's problem reports: a few words and the photos that came with them, told on the server's log.
+  // The game's problem reports: their kind, a few words and the photos that came with them, told on the
+  // server's log.
   server_->set_payload_max_length(kMaxReportBytes);
   server_->Post("/feedback", [](const httplib::Request& request, httplib::Response& response) {
     int photos = 0;
-    std::string words;
+    std::string words, kind = "?";
     for (const auto& [name, part] : request.files) {
       if (!part.filename.empty()) ++photos;
       if (name == "fld_content") words = part.content;
+      if (name == "fld_problem_id" && !part.content.empty() && part.content.size() < 4 &&
+          std::ranges::all_of(part.content, [](char c) { return c >= '0' && c <= '9'; }))
+        kind = part.content;
     }
     // On one line of its own, whatever the player typed.
     words.resize(std::min<size_t>(words.size(), 200));
     std::ranges::replace_if(
         words, [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
-    fmt::print(stderr, "A problem report with {} photos: {}\n", photos, words);
+    fmt::print(stderr, "A problem report of kind {} with {} photos: {}\n", kind, photos, words);
     response.set_content("Thank you: the report is in.", "text/plain");
   });
   server_->set_mount_point("/cdn", cdn_folder_);

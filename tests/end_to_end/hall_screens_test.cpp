@@ -11,10 +11,11 @@ namespace {
 
 // Places on the screen, as fractions from its bottom left.
 constexpr std::string_view kHowToPlay = "tap 0.5 0.944\n", kReport = "tap 0.3125 0.944\n",
-                           kReportText = "tap 0.5 0.648\n", kReportSend = "tap 0.62 0.227\n",
-                           kCreate = "tap 0.833 0.306\n", kEvenBuild = "tap 0.776 0.5\n";
+                           kFightingKind = "tap 0.4417 0.787\n", kReportText = "tap 0.5 0.5185\n",
+                           kReportSend = "tap 0.62 0.111\n", kCreate = "tap 0.833 0.306\n",
+                           kEvenBuild = "tap 0.776 0.5\n";
 
-TEST(HallScreens, TheGuideTurnsItsLeavesTheReportPostsItsPhotosAndTheWheelSetsTheBuild) {
+TEST(HallScreens, TheGuideTurnsItsLeavesTheReportPostsItsKindAndPhotosAndTheWheelSetsTheBuild) {
   TemporaryFolder folder;
   // The gallery of a phone hands the form its photos; here P does, with two pictures of the test's own.
   for (const char* name : {"a.png", "b.png"})
@@ -29,7 +30,8 @@ TEST(HallScreens, TheGuideTurnsItsLeavesTheReportPostsItsPhotosAndTheWheelSetsTh
       ToTheHall() + "wait 500\n" + std::string(kHowToPlay) +
       "until Guide: Walk\nwait 300\npress RightArrow\nuntil Guide: Run\nwait 300\n"
       "press Escape\nwait 300\n" +
-      std::string(kReport) + "until Feedback: open\nwait 300\n" + std::string(kReportText) +
+      std::string(kReport) + "until Feedback: open\nwait 300\n" + std::string(kFightingKind) +
+      "until Feedback kind: Fighting\nwait 300\n" + std::string(kReportText) +
       "type The door sticks\nwait 300\npress P\nwait 300\n" + std::string(kReportSend) +
       "until Feedback: Thank you\nwait 300\npress Escape\nwait 300\n" + std::string(kCreate) +
       "until Making a role\nwait 500\n" + std::string(kEvenBuild) + "until Build: Even\nquit\n";
@@ -42,7 +44,7 @@ TEST(HallScreens, TheGuideTurnsItsLeavesTheReportPostsItsPhotosAndTheWheelSetsTh
   EXPECT_EQ(client.Wait(), 0) << client.LogText();
   EXPECT_TRUE(SaysInTurn(client, {"Guide: Walk", "Guide: Run", "Feedback: Thank you", "Build: Even"}));
   // The third path is a photo that the form shows already.
-  EXPECT_TRUE(Says(server, "A problem report with 2 photos: The door sticks"));
+  EXPECT_TRUE(Says(server, "A problem report of kind 2 with 2 photos: The door sticks"));
   EXPECT_THAT(ExceptionLines(client.LogText()), ::testing::IsEmpty());
 }
 
