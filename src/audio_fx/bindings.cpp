@@ -2,6 +2,7 @@
 #include "audio_fx/interactive_effect.h"
 #include "audio_fx/particle_player.h"
 #include "audio_fx/scene_object_broken.h"
+#include "audio_fx/sound_component.h"
 #include "audio_fx/trail_components.h"
 #include "audio_fx/trail_renderer_player.h"
 #include "engine/lua/binder.h"
@@ -56,6 +57,17 @@ void BindSound() {
               [](Name event, Object object, std::optional<int> milliseconds, std::optional<FadeCurve> curve) {
                 Player::Stop(event, object, milliseconds.value_or(0), curve.value_or(FadeCurve::Linear));
               });
+
+  lua::Enum<PlaySoundMode>("PlaySoundMode", {{"OrderPlayLoop", PlaySoundMode::OrderPlayLoop},
+                                             {"OrderPlayOnce", PlaySoundMode::OrderPlayOnce},
+                                             {"RandomPlayOnce", PlaySoundMode::RandomPlayOnce},
+                                             {"RandomPlayNoneRepet", PlaySoundMode::RandomPlayNoneRepet}});
+  lua::Class<SoundComponent>("SoundComponent")
+      .Method("InitSound", &SoundComponent::InitSound)
+      .Method("ResetSound", &SoundComponent::ResetSound)
+      .Method("StopSound", &SoundComponent::StopSound)
+      .Method("IsPlaying", &SoundComponent::IsPlaying)
+      .Method("SetAudioLoop", &SoundComponent::SetAudioLoop);
 }
 
 void BindParticles() {

@@ -57,6 +57,9 @@ struct SelfRotate_paifeng : Component {
   float speed = 10;
 };
 
+QX_ENUM(SelfRotate_paifeng::RoateType, {"x", SelfRotate_paifeng::RoateType::x},
+        {"y", SelfRotate_paifeng::RoateType::y}, {"z", SelfRotate_paifeng::RoateType::z});
+
 // In content, "type" already names the component's class.
 QX_TYPE(SelfRotate_paifeng, Component) {
   type.Field("axis", &SelfRotate_paifeng::axis).Field("speed", &SelfRotate_paifeng::speed);
