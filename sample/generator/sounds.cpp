@@ -106,6 +106,22 @@ void WriteSounds(const Output& out) {
     birds.Glide(start, 0.11f, 0.14f, 2400 + 90 * start, 3500, 0);
   crickets.Write(out, "Crickets");
   birds.Write(out, "Birds");
+
+  // A fire's low roar, with the pops and snaps of its wood.
+  Random pops(41);
+  Track crackle(2.4f);
+  crackle.Noise(0, 2.4f, 0.05f, 0.03f, 0.5f).Noise(1.2f, 2.4f, 0.05f, 0.03f, 0.5f);
+  for (int pop = 0; pop < 18; ++pop)
+    crackle.Noise(pops.Range(0.0f, 2.4f), pops.Range(0.01f, 0.04f), pops.Range(0.2f, 0.5f), 0.8f, 0.1f);
+  crackle.Write(out, "Crackle");
+
+  // Waves breaking on a beach, each a swell of rumble and then the hiss of the backwash.
+  for (int wave = 1; wave <= 3; ++wave) {
+    const float seconds = 4.5f + 0.8f * static_cast<float>(wave);
+    Track surf(seconds);
+    surf.Noise(0, seconds, 0.22f, 0.05f, 0.35f).Noise(0.3f * seconds, 0.65f * seconds, 0.1f, 0.5f, 0.25f);
+    surf.Write(out, fmt::format("Surf{}", wave));
+  }
 }
 
 const Generator kMusic(WriteMusic), kSounds(WriteSounds);

@@ -88,6 +88,7 @@ Define("Audio", {_Edition = "", _AudioBank = "World"}, {
   [21] = {_Id = 21, _AudioEventName = "Crickets"},
   [22] = {_Id = 22, _AudioEventName = "Birds"},
   [31] = {_Id = 31, _AudioEventName = "Horn"},
+  [41] = {_Id = 41, _AudioEventName = "Crackle"},
 })
 
 -- What a foot leaves behind, by the material of the ground.

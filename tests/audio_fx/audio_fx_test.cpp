@@ -1,5 +1,6 @@
 #include <complex>
 #include <numeric>
+#include <set>
 
 #include "audio_fx/audio_player.h"
 #include "audio_fx/ground_particle_emitter.h"
@@ -338,6 +339,62 @@ TEST(WavFiles, ThatAreDamagedAreRefused) {
   EXPECT_EQ(AudioClip::FromWav(file)->samples, clip.samples);
   for (size_t size = 0; size < file.size(); ++size)
     EXPECT_NE(ErrorOf([&] { AudioClip::FromWav(ByteView(file).first(size)); }), "");
+}
+
+// The sample's own content, as the island places it.
+class PlacedEffectsTest : public AudioFxTest {
+ protected:
+  PlacedEffectsTest() {
+    AudioPlayer::SetRTPCValue("MusicVolume", 0);
+    AudioPlayerListener::Instance().BindSceneObj(player_);
+  }
+
+  static SceneObject& Place(std::string_view path) {
+    Lua(fmt::format(
+        "Placed = LuaResourceLoader.LoadResourceSync(Template, '{}', false, "
+        "AutoInstanceClearType.ApplicationQuit, ResourceLoadPriority.Priority_Auto):Instantiate()",
+        path));
+    return *LuaKernel::GetMainState()->Run("return Placed").As<Handle<SceneObject>>();
+  }
+
+  SceneObject& player_ = SceneObject::Create("Player");
+};
+
+TEST_F(PlacedEffectsTest, ABonfireCracklesNearbyTurnsItsSpitsAndSendsItsSmokeStraightUp) {
+  SceneObject& bonfire = Place("Items/Bonfire");
+  bonfire.SetPosition({0, 0, 3});
+  bonfire.SetRotation(Euler(12, 40, -8));  // As it lies on a slope.
+  EXPECT_GT(Loudness(Listen()), 0.001);
+  EXPECT_EQ(Sound::CountPlaying("Crackle"), 1);
+  player_.SetPosition({0, 0, -60});
+  Listen();
+  EXPECT_LT(Loudness(Listen()), 0.0001);
+
+  const Quaternion spit = bonfire.Find("Slot_2")->LocalRotation();
+  EXPECT_GT(Angle(spit, Quaternion()), 10.0f);
+  for (const char* slot : {"Slot_1", "Slot_3"})
+    EXPECT_LT(Angle(bonfire.Find(slot)->LocalRotation(), spit), 0.01f);
+  EXPECT_THAT(bonfire.Find("Smoke")->Forward(), IsNear(kUp));
+
+  bonfire.Destroy();
+  Step(2);
+  EXPECT_EQ(Sound::CountPlaying("Crackle"), 0);
+}
+
+TEST_F(PlacedEffectsTest, TheSurfPlaysItsThreeWavesInTurn) {
+  SceneObject& surf = Place("Sound/Surf");
+  Lua("Placed:GetComponent(SoundComponent):InitSound({'Surf1', 'Surf2', 'Surf3'}, "
+      "PlaySoundMode.RandomPlayNoneRepet)");
+  const ClipSource& source = *surf.GetComponent<ClipSource>();
+  ASSERT_TRUE(StepUntil([&] { return source.IsPlaying(); }));
+  EXPECT_GT(Loudness(Listen()), 0.001);
+  std::set<std::string> waves;
+  for (const AudioClip* last = nullptr;
+       waves.size() < 3 && StepUntil([&] { return source.clip.Get() != last; }, 0.5);) {
+    last = source.clip.Get();
+    EXPECT_TRUE(waves.insert(last->Name()).second) << last->Name() << " again";
+  }
+  EXPECT_THAT(waves, ElementsAre("Surf1", "Surf2", "Surf3"));
 }
 
 }  // namespace

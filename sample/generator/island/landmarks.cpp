@@ -1,6 +1,7 @@
 // What stands on the island apart from its vegetation: the models, and their places in the tiles.
 #include "audio_fx/table_sounds.h"
 #include "core/game_layer.h"
+#include "engine/graphics/image.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/shader.h"
@@ -26,7 +27,7 @@ constexpr int kBoulderTries = 2000;
 constexpr float kBoulderRadius = 2;
 constexpr int kBirdsong = 22;  // In the Audio table.
 constexpr float kHutYaw = 35;
-const Vector3 kGrove{3150, 0, 4460}, kLighthouse{2838, 0, 4560};
+const Vector3 kGrove{3150, 0, 4460}, kLighthouse{2838, 0, 4560}, kWindWheel{3084, 0, 4380};
 // The shore of the bay north of the spawn point, where it always rains: a cube of this side, and a margin
 // over which the rain thins out into the day's weather.
 const Vector3 kRainyShore{3098, 0, 4452};
@@ -92,6 +93,58 @@ Ref<Mesh> MakeLighthouse() {
   tower.Paint({1, 0.92f, 0.55f}).Taper({0, 26.5f, 0}, {0, 29, 0}, 1.6f, 1.6f, 10);
   return tower.Paint(kPaint).Taper({0, 29, 0}, {0, 31.5f, 0}, 2.4f, 0, 10).ToMesh("Lighthouse");
 }
+
+// The lighthouse's lantern, laid just over the glass of its lamp room, which flashes, and the two beams that
+// sweep round from it. The beams are centred on the lantern.
+constexpr float kLanternFrom = 26.45f, kLanternTo = 29.05f;
+
+Ref<Mesh> MakeLantern() {
+  Shapes lantern;
+  return lantern.Paint({1, 0.92f, 0.55f})
+      .Taper({0, kLanternFrom, 0}, {0, kLanternTo, 0}, 1.65f, 1.65f, 10)
+      .ToMesh("Lantern");
+}
+
+Ref<Mesh> MakeBeams() {
+  constexpr float kNear = 1.7f, kFar = 60, kNearHalf = 0.5f, kFarHalf = 4;
+  Shapes beams;
+  beams.Paint(kWhite);
+  for (const float side : {-1.0f, 1.0f}) {
+    const auto at = [&](float along, float across, float up) { return Vector3(across, up, side * along); };
+    // Upright and flat, so that it shows from the side and from above, seen from both faces.
+    beams
+        .Face({at(kNear, -kNearHalf, 0), at(kNear, kNearHalf, 0), at(kFar, kFarHalf, 0),
+               at(kFar, -kFarHalf, 0)})
+        .Face({at(kFar, -kFarHalf, 0), at(kFar, kFarHalf, 0), at(kNear, kNearHalf, 0),
+               at(kNear, -kNearHalf, 0)})
+        .Face({at(kNear, 0, -kNearHalf), at(kNear, 0, kNearHalf), at(kFar, 0, kFarHalf),
+               at(kFar, 0, -kFarHalf)})
+        .Face({at(kFar, 0, -kFarHalf), at(kFar, 0, kFarHalf), at(kNear, 0, kNearHalf),
+               at(kNear, 0, -kNearHalf)});
+  }
+  return beams.ToMesh("Beams");
+}
+
+// A wind wheel on a pole, its four vanes in the plane across z, turning about the top of the pole.
+constexpr float kWheelHeight = 3.2f;
+
+Ref<Mesh> MakeWheelPole() {
+  Shapes pole;
+  return pole.Paint(kDarkWood).Taper(kZero, {0, kWheelHeight + 0.1f, 0}, 0.07f, 0.05f).ToMesh("WheelPole");
+}
+
+Ref<Mesh> MakeWheel() {
+  Shapes wheel;
+  wheel.Paint(kDarkWood).Box({0, 0, -0.1f}, {0.16f, 0.16f, 0.16f});
+  for (int vane = 0; vane < 4; ++vane) {
+    wheel.Place(Compose(kZero, AngleAxis(90.0f * static_cast<float>(vane), kForward), Vector3(1)))
+        .Paint(vane % 2 ? kCanvas : kPaint)
+        .Box({0, 0.5f, -0.12f}, {0.26f, 0.8f, 0.02f});
+  }
+  return wheel.ToMesh("Wheel");
+}
+
+Image FlatImage(const Color& color) { return Image(1, 1, Color32::From(color)); }
 
 Ref<Mesh> MakeTent() {
   Shapes tent;
@@ -170,6 +223,9 @@ void AddSettlement(TileWriter& tile) {
                    kHut + Euler({0, kHutYaw, 0}) * Vector3(0, 0.1f, -2.6f), kHutYaw);
 
   tile.AddTemplate("Scenes/Outpost/Lighthouse", L::LAYER_OBJECT, OnGround(kLighthouse));
+  tile.AddTemplate("Scenes/Outpost/Beacon", L::LAYER_OBJECT, OnGround(kLighthouse));
+  // Facing along z, since it turns about that axis of the world.
+  tile.Defer(tile.AddTemplate("Scenes/Outpost/WindWheel", L::LAYER_OBJECT, OnGround(kWindWheel)), 4);
   tile.Defer(tile.AddTemplate("Scenes/Outpost/Outpost", L::LAYER_OBJECT, kCamp, 200), 10);
 
   AddLantern(tile);
@@ -222,6 +278,11 @@ void WriteProp(const Output& out, const Ref<Mesh>& mesh) {
 
 const Generator kLandmarks([](const Output& out) {
   out.Write("World/Models/Hut.glb", EncodeMeshes({MakeHut()}));
+  out.Write("World/Models/Beacon.glb", EncodeMeshes({MakeLantern(), MakeBeams()}));
+  out.Write("World/Models/WindWheel.glb", EncodeMeshes({MakeWheelPole(), MakeWheel()}));
+  // The lantern's flash and its dark, which its emission switches between.
+  out.Write("World/Beacon/Flash.png", FlatImage({1, 0.85f, 0.45f}).EncodePng());
+  out.Write("World/Beacon/Dark.png", FlatImage({0.12f, 0.09f, 0.03f}).EncodePng());
   for (const auto make : {MakeLighthouse, MakeTent, MakeCrates, MakeSignpost, MakeBoulder, MakeDoorLeaf})
     WriteProp(out, make());
 });

@@ -1,5 +1,6 @@
 -- The open world: streams it in around the player, and keeps a unit for him and for everyone he meets.
 local Atmosphere = require("Game.Atmosphere")
+local Ambience = require("Game.Ambience")
 local BagScreen = require("UI.BagScreen")
 local Bases = require("Building.Bases")
 local Combat = require("Unit.Combat")
@@ -99,6 +100,7 @@ local function Populate(player, onReady, onExit)
   table.insert(visit, Bases.Watch())
   table.insert(visit, Weather.Watch())
   table.insert(visit, Atmosphere.Watch())
+  table.insert(visit, Ambience.Watch(unit))
   table.insert(visit, events.jumpKey:Connect(function() UnitCommonInterface.Jump(player.roleId) end))
   table.insert(visit, events.useKey:Connect(function()
     if InteractionPrompt.Use() then return end
