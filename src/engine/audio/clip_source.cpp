@@ -10,12 +10,20 @@ QX_TYPE(ClipSource, Component) {
 }
 QX_TYPE(ClipListener, Component) {}
 
-void ClipSource::Play() { voice_ = clip && IsRunning() ? std::make_unique<Voice>(clip, loop) : nullptr; }
+void ClipSource::Play() {
+  if (!clip || !IsRunning()) return Stop();
+  voice_.Restart(clip, loop);
+  playing_ = true;
+}
+
+void ClipSource::Stop() {
+  if (std::exchange(playing_, false)) voice_.Stop();
+}
 
 void ClipSource::LateUpdate() {
-  if (!voice_) return;
-  voice_->SetLoop(loop);
-  if (!voice_->Advance(Time::UnscaledDelta(), volume, kZero)) Stop();
+  if (!playing_) return;
+  voice_.SetLoop(loop);
+  if (!voice_.Advance(Time::UnscaledDelta(), volume, kZero)) Stop();
 }
 
 }  // namespace qx

@@ -8,10 +8,10 @@ namespace qx {
 // Plays one clip as it is, with no bank and no position.
 class ClipSource : public Component {
  public:
-  // From the start. It does nothing without a clip, or unless it is running.
+  // From the start. Without a clip, or unless it is running, it stops instead.
   void Play();
-  void Stop() { voice_.reset(); }
-  bool IsPlaying() const { return voice_ != nullptr; }
+  void Stop();
+  bool IsPlaying() const { return playing_; }
 
   void LateUpdate() override;
   void OnDisable() override { Stop(); }
@@ -21,7 +21,9 @@ class ClipSource : public Component {
   float volume = 1;
 
  private:
-  std::unique_ptr<Voice> voice_;
+  // Kept from one clip to the next, so that a playlist allocates nothing once each clip has played.
+  Voice voice_;
+  bool playing_ = false;
 };
 
 // Marks where clip sources are heard. They have no position, so all that matters is how many of these there

@@ -73,8 +73,11 @@ void Voice::Restart(Ref<AudioClip> clip, bool loop, float pitch, float range) {
   if (!source_ && HasDevice()) alGenSources(1, &source_);
   if (!source_) return;
   alSourceStop(source_);
-  buffer_ = BufferOf(clip);
-  alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_->name));
+  // The new buffer goes on before the old one is let go: a buffer that a source still holds cannot be
+  // deleted.
+  std::shared_ptr<Buffer> buffer = BufferOf(clip);
+  alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer->name));
+  buffer_ = std::move(buffer);
   alSourcei(source_, AL_LOOPING, loop);
   alSourcef(source_, AL_PITCH, pitch);
   alSourcei(source_, AL_SOURCE_RELATIVE, range <= 0);
