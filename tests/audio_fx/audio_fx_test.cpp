@@ -7,6 +7,7 @@
 #include "audio_fx/particle_player.h"
 #include "audio_fx/sound_component.h"
 #include "audio_fx/table_sounds.h"
+#include "audio_fx/trail_components.h"
 #include "audio_fx/trail_renderer_player.h"
 #include "engine/graphics/particle_emitter.h"
 #include "engine/graphics/ribbons.h"
@@ -395,6 +396,21 @@ TEST_F(PlacedEffectsTest, TheSurfPlaysItsThreeWavesInTurn) {
     EXPECT_TRUE(waves.insert(last->Name()).second) << last->Name() << " again";
   }
   EXPECT_THAT(waves, ElementsAre("Surf1", "Surf2", "Surf3"));
+}
+
+TEST_F(PlacedEffectsTest, ASwingsArcShowsWhileItSwingsAndIsGoneOnceItEnds) {
+  Lua("require('Unit.UnitEffects')");
+  SceneObject& hand = SceneObject::Create("Lod0_Bip001_PropR");
+  hand.SetParent(&player_);
+  LuaKernel::GetMainState()->Global("ArenaUnitOnWeaponTail").Call(1, Handle(&player_), 1);
+  FinishLoads();
+  const auto swish = hand.GetComponentInChildren<ClearTrail>();
+  ASSERT_TRUE(swish);
+  const Trail& trail = *swish->Object().GetComponent<Trail>();
+  EXPECT_EQ(trail.start_color.a, 1);
+  Step(15);  // A quarter of a second more ends the swing.
+  EXPECT_EQ(trail.start_color.a, 0);
+  EXPECT_FALSE(swish->ClearTrailNow);
 }
 
 }  // namespace
