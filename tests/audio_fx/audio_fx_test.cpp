@@ -413,5 +413,19 @@ TEST_F(PlacedEffectsTest, ASwingsArcShowsWhileItSwingsAndIsGoneOnceItEnds) {
   EXPECT_FALSE(swish->ClearTrailNow);
 }
 
+TEST_F(PlacedEffectsTest, TheLocalPlayerKicksUpEarthEveryStrideOrTwo) {
+  SceneObject& feet = Place("Figures/Character/Trodden");
+  const auto kicked = [] {
+    return std::ranges::count_if(Scenes::FindComponents<ParticleEmitter>(), [](const auto& emitter) {
+      return emitter->Object().Name().starts_with("Trodden") && emitter->Object().IsActiveInHierarchy();
+    });
+  };
+  ASSERT_TRUE(StepUntil([&] { return kicked() == 1; }));
+  Step(50);
+  EXPECT_EQ(kicked(), 0) << "a standing player kicks up nothing more";
+  feet.SetPosition({0, 0, 2.5f});
+  EXPECT_TRUE(StepUntil([&] { return kicked() == 1; }));
+}
+
 }  // namespace
 }  // namespace qx
