@@ -11,6 +11,17 @@ local FIGURE_ID = 2 ^ 40
 local PORTRAIT_DELAY = 10  -- Frames.
 local ticks = require("Common.LuaFrameUpdater").tick
 
+-- The breeze's line is drawn in the world in front of the camera, so it starts once the camera has come to rest.
+local CAMERA_SETTLES = 1.5  -- Seconds.
+
+local function DrawTheBreeze()
+  coroutine.start(function()
+    coroutine.wait(CAMERA_SETTLES)
+    local breeze = SceneObject.FindInScenes("/Breeze/Line")
+    if breeze and IsAlive(breeze) then breeze:GetComponent(CurveController):StartTrail() end
+  end)
+end
+
 local standing  -- The role whose figure stands in the hall.
 
 local function ShowFigure(role, onPortrait)
@@ -33,6 +44,7 @@ local function ShowFigure(role, onPortrait)
   Units.CreateFigure(role, FIGURE_ID, SceneObject.FindInScenes("/Role"), function()
     NormalDataReport.DepotRoleModelLoaded()
     DepotCameraSwitcher.CameraLookAtAll()
+    DrawTheBreeze()
     LuaLog.Info("In the hall with " .. role.name)
     shown = true
     Portrait()
