@@ -9,6 +9,7 @@
 #include "audio_fx/table_sounds.h"
 #include "audio_fx/trail_components.h"
 #include "audio_fx/trail_renderer_player.h"
+#include "engine/canvas/ui_rect.h"
 #include "engine/graphics/particle_emitter.h"
 #include "engine/graphics/ribbons.h"
 #include "engine/graphics/sky.h"
@@ -340,6 +341,35 @@ TEST(WavFiles, ThatAreDamagedAreRefused) {
   EXPECT_EQ(AudioClip::FromWav(file)->samples, clip.samples);
   for (size_t size = 0; size < file.size(); ++size)
     EXPECT_NE(ErrorOf([&] { AudioClip::FromWav(ByteView(file).first(size)); }), "");
+}
+
+TEST_F(AudioFxTest, ACurveIsDrawnInSweepsByTwoHeadsInTurn) {
+  SceneObject& area = SceneObject::Create("Area");
+  area.AddComponent<UiRect>().SetSize({100, 50});
+  CurveController& curve = area.AddComponent<CurveController>();
+  EXPECT_THROW(curve.StartTrail(), Error);
+  std::vector<Trail*> trails;
+  for (const char* name : {"Head1", "Head2"}) {
+    SceneObject& head = SceneObject::Create(name);
+    head.SetParent(&area);
+    trails.push_back(&head.AddComponent<Trail>());
+    curve.TrailTransformList.push_back(Handle(&head.AddComponent<UiRect>()));
+  }
+  curve.AnimationCurveList = {Curve::Linear(0, 0, 1, 1)};
+  curve.StartTrail();
+  EXPECT_EQ(curve.SamplingCount, 500);
+  EXPECT_FLOAT_EQ(curve.TotalTime, 10);
+  EXPECT_FLOAT_EQ(trails[1]->time, 9.5f);
+
+  const auto at = [&](int head) { return curve.TrailTransformList[head]->AnchoredPosition(); };
+  // Halfway through the first sweep, which the second head draws, on the curve. Each stop on a point costs a
+  // little of a step, so the head runs slightly behind the clock.
+  Step(250);
+  EXPECT_NEAR(at(1).x, 50, 3);
+  EXPECT_NEAR(at(1).y, at(1).x / 2, 0.3f);
+  Step(260);  // The first head has begun the next sweep at the left, and the second has stopped at the right.
+  EXPECT_LT(at(0).x, 5);
+  EXPECT_NEAR(at(1).x, 100, 3);
 }
 
 // The sample's own content, as the island places it.
