@@ -32,6 +32,8 @@ void SoundComponent::OnCreate() {
 void SoundComponent::InitSound(const std::vector<std::string>& sounds, PlaySoundMode playMode) {
   ResetSound();
   m_playSoundMode = playMode;
+  // The run of picks that may not repeat has its room from the start, so that playing allocates nothing.
+  m_PlayedSoundIndex.reserve(kRunWithoutRepeats);
   m_SoundNames.clear();
   for (const std::string& name : sounds) {
     if (std::ranges::count(m_SoundNames, name) == 0) m_SoundNames.push_back(name);
