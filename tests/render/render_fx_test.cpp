@@ -90,6 +90,61 @@ TEST_F(RenderEffects, TheGameCameraRimsWhatIsOutlinedAlsoInAPictureTakenAgain) {
   EXPECT_THAT(Vector3(rim().ToVector()), IsNear(Vector3(kBlack.ToVector()), 0.02f));
 }
 
+bool effects_prepared = false, post_prepared = false;
+void NotePrepared(Camera& camera, const CameraSetup&) {
+  effects_prepared = camera.draw_effects;
+  post_prepared = camera.post_processing != nullptr;
+}
+
+TEST_F(RenderEffects, ACubesRimRunsRoundItsCornersIsHiddenBehindAWallAndCostsNothingOnceOff) {
+  RenderPipeline::Register();
+  Graphics::CameraPrepared().Add(&NotePrepared);
+  Asset().OutlineParams = {4, 0};  // Six pixels.
+  Camera& camera = GameCamera();
+  camera.clear = ClearMode::Color;
+  camera.background = kBlack;
+  const Ref<Material> unlit = MakeAsset<Material>(Shader::BuiltIn("unlit"));
+  MeshRenderer& cube = MeshRenderer::Create(Mesh::Of(Primitive::Cube), unlit);
+  cube.Object().SetLocalPose({0, 0, 10}, kIdentity, Vector3(4));
+  auto& outline = cube.Object().AddComponent<ObjectOutline>();
+  const Vector3 kRim{1, 0.78f, 0.25f};
+  const auto colour_at = [&](const Image& picture, const Vector3& world, int right, int up) {
+    const Vector3 point = camera.WorldToScreenPoint(world);
+    return Vector3(picture.At(FloorToInt(point.x) + right, FloorToInt(point.y) + up).ToColor().ToVector());
+  };
+
+  Step(2);
+  Graphics::Capture();
+  EXPECT_TRUE(effects_prepared && post_prepared);
+  const Image picture = camera.target->Read();
+  // Diagonally out from each corner of the face that is seen, where a hull pushed along split normals leaves
+  // a gap, and out from the middle of each edge.
+  for (const int x : {-1, 1}) {
+    for (const int y : {-1, 1}) {
+      EXPECT_THAT(colour_at(picture, {2.0f * x, 2.0f * y, 8}, 3 * x, 3 * y), IsNear(kRim, 0.02f)) << x << y;
+      EXPECT_THAT(colour_at(picture, {2.0f * x, 0, 8}, 3 * x, 0), IsNear(kRim, 0.02f)) << x;
+      EXPECT_THAT(colour_at(picture, {0, 2.0f * y, 8}, 0, 3 * y), IsNear(kRim, 0.02f)) << y;
+    }
+  }
+  // Well beyond the rim, and within the cube, the picture is as it was.
+  EXPECT_THAT(colour_at(picture, {2, 2, 8}, 12, 12), IsNear(Vector3(0), 0.02f));
+  EXPECT_THAT(colour_at(picture, {0, 0, 8}, 0, 0), IsNear(Vector3(1), 0.02f));
+
+  // A wall in front hides the silhouette, and with it the whole rim.
+  MeshRenderer& wall = MeshRenderer::Create(Mesh::Of(Primitive::Cube), unlit);
+  wall.Object().SetLocalPose({0, 0, 6}, kIdentity, Vector3(8));
+  Step();
+  Graphics::Capture();
+  const Image walled = camera.target->Read();
+  for (const Color32& pixel : walled.pixels)
+    ASSERT_THAT(Vector3(pixel.ToColor().ToVector()), ::testing::Not(IsNear(kRim, 0.1f)));
+
+  outline.Outline = false;
+  Step();
+  Graphics::Capture();
+  EXPECT_FALSE(effects_prepared || post_prepared);
+}
+
 TEST_F(RenderEffects, APassingBlurEasesToItsTargetWritesItOnceAndAClearStopsItAtOnce) {
   DepthOfFieldManager& blur = DepthOfFieldManager::Instance();
   blur.SetDepthOfField(true, 0, 1, 10);

@@ -65,6 +65,11 @@ class Camera : public Component, public Running<Camera> {
   // the extra full-screen pass is dear on a software rasteriser. Cameras that keep what others drew (clearing
   // only depth or nothing) ignore it.
   Ref<Material> post_processing;
+  // With post-processing, the draws submitted as effects are drawn after the sky and before the transparent
+  // things into a texture of the picture's size, cleared to transparent black, against the picture's depth so
+  // that what lies in front hides them; the post-processing material reads it as "_CameraEffectTexture".
+  // Without effects to draw it costs nothing, but leave it unset while there are none.
+  bool draw_effects = false;
 
   bool IsMirrored() const { return glm::determinant(glm::mat3(mirror)) < 0; }
 };

@@ -51,9 +51,13 @@ void RasteriseWithPostProcessing(Camera& camera, const Culler& culled) {
   };
   const Ref<RenderTexture> picture = RenderTexture::Temporary(
       {.width = scaled(final.Width()), .height = scaled(final.Height()), .depth_buffer = true});
-  pipeline.painter.Paint(camera, culled, *picture);
+  // The effects have a texture of their own only while the camera draws some.
+  Ref<RenderTexture> effects;
+  if (camera.draw_effects)
+    effects = RenderTexture::Temporary({.width = picture->Width(), .height = picture->Height()});
+  pipeline.painter.Paint(camera, culled, *picture, effects.Get());
   pipeline.picture_drawn.FireGuarded(camera, picture);
-  pipeline.painter.ComposePicture(camera, culled, picture, final);
+  pipeline.painter.ComposePicture(camera, culled, picture, final, effects);
 }
 
 void Rasterise(Camera& camera, const Culler& culled) {

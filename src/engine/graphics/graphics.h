@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/base/handle.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
 
 namespace qx {
 
-class Camera;
 class DrawList;
 
 // What the game trades for speed. It may be changed at any time, also in the hooks.
@@ -44,6 +44,10 @@ struct InstanceOptions {
   bool receive_shadows = true;
   int layer = 0;
   int sub_mesh = 0;
+  // Into the effect texture of the cameras that draw effects, instead of into their picture.
+  bool effect = false;
+  // When set, only that camera draws it.
+  Handle<Camera> camera;
 };
 
 // The frame's picture: the cameras in order of depth, then the overlays, then the debug panels. Headless,
@@ -75,7 +79,9 @@ class Graphics {
   // For all cameras that draw the layer, a renderer as it is drawn now, skinned pose and all, but with
   // `material` for every part of its mesh. It is drawn only where culling saw it in this frame, so nothing is
   // posed or drawn for a renderer out of view.
-  static void DrawRenderer(Handle<Renderer> renderer, const Ref<Material>& material, int layer);
+  // With `effect`, it is drawn into the effect texture of the cameras that draw effects instead.
+  static void DrawRenderer(Handle<Renderer> renderer, const Ref<Material>& material, int layer,
+                           bool effect = false);
   // Over all cameras, in pixels from the bottom left. Higher orders are drawn later.
   static void DrawOverlay(std::shared_ptr<const DrawList> list, int order = 0);
   // Among the transparent things, by sorting order: for `camera`, or without one for all that draw the layer.

@@ -25,22 +25,26 @@ const Ref<Material>& OutlineMaterial() {
   return material;
 }
 
-// Only the game camera draws this layer, so only it shows the outline.
-constexpr InstanceOptions kOutlineOptions{
-    .shadows = ShadowCasting::Off, .receive_shadows = false, .layer = GameLayer::LAYER_POSTPROCESSING};
+// Only the game camera draws this layer, so only it outlines.
+constexpr int kOutlineLayer = GameLayer::LAYER_POSTPROCESSING;
 
+// Each record lays its silhouette into the camera's effect texture, from which the post-processing draws the
+// rim. A renderer is drawn as it is drawn in this frame, so a skinned model is outlined in its pose.
 void DrawOutline(const ObjectOutlineStats& record) {
   if (!record.OutlineMaterial) return;
   if (record.OutlineRender) {
-    // Drawn as it is drawn in this frame, so a skinned model is outlined in its pose.
-    Graphics::DrawRenderer(record.OutlineRender, OutlineMaterial(), kOutlineOptions.layer);
+    Graphics::DrawRenderer(record.OutlineRender, OutlineMaterial(), kOutlineLayer, true);
     ++outlines_drawn;
   } else if (record.OutlineMesh) {
     const Matrix4 matrices[] = {record.OutlineRTS};
     for (int sub_mesh = 0; sub_mesh < record.OutlineMesh->SubMeshCount(); ++sub_mesh) {
-      InstanceOptions options = kOutlineOptions;
-      options.sub_mesh = sub_mesh;
-      Graphics::DrawInstanced(record.OutlineMesh, OutlineMaterial(), matrices, options);
+      Graphics::DrawInstanced(record.OutlineMesh, OutlineMaterial(), matrices,
+                              {.block = record.MaterialBlock,
+                               .shadows = ShadowCasting::Off,
+                               .receive_shadows = false,
+                               .layer = kOutlineLayer,
+                               .sub_mesh = sub_mesh,
+                               .effect = true});
     }
     ++outlines_drawn;
   }
@@ -83,16 +87,18 @@ void PipelineEffects::BeginCamera(Camera& camera, bool game_camera) {
   const bool sky_pass = RenderPipeline::Asset().Reflection == ReflectionQuality::Skybox_SkyPass;
   ShaderGlobals().SetFloat(kReflectionSkyFlip, sky_pass ? 1.0f : 0.0f);
   if (sky_pass) SkyReflectionPass::BeginCamera(camera);
-  if (!game_camera || outlines_drawn == 0) return;
+  camera.draw_effects = game_camera && outlines_drawn > 0;
+  if (!camera.draw_effects) return;
   const Vector2 params = RenderPipeline::Asset().OutlineParams;
   const float pixels = params.x + params.y * EngineRenderSettings::RenderScale;
-  const float metres_per_pixel =
-      camera.ViewHeightAt(1) / static_cast<float>(std::max(1, camera.PixelSize().y));
-  ShaderGlobals().SetVector(kOutlineOffset, {kOutlineWidthScale * pixels, 1, metres_per_pixel, 0});
+  ShaderGlobals().SetVector(kOutlineOffset, {kOutlineWidthScale * pixels, 1, 0, 0});
   ShaderGlobals().SetKeyword(kOutlineKeyword, true);
 }
 
-void PipelineEffects::EndCamera(Camera& camera) { SkyReflectionPass::EndCamera(camera); }
+void PipelineEffects::EndCamera(Camera& camera) {
+  camera.draw_effects = false;
+  SkyReflectionPass::EndCamera(camera);
+}
 
 int PipelineEffects::OutlinesDrawn() { return outlines_drawn; }
 

@@ -9,7 +9,8 @@ struct PipelineEffects {
   // Hands the frame's outline queue and the listed water renderers to the engine. A picture that is taken
   // again in the same frame gets them again.
   static void BeginFrame();
-  // The outline's width for this camera, and the sky-only reflection's switch.
+  // Whether the camera lays the outlines into its effect texture, the rim's width, and the sky-only
+  // reflection's switch.
   static void BeginCamera(Camera& camera, bool game_camera);
   static void EndCamera(Camera& camera);
   // How many outlines the frame handed over.

@@ -41,6 +41,7 @@ using Settings = EngineRenderSettings;
 constexpr PropertyId kVolumeLight = "_VOLUME_LIGHT", kAtmosphereFog = "_ATMOSPHERE_FOG";
 constexpr PropertyId kVolumeLightColor = "_VolumeLightColor", kVolumeLightParams = "_VolumeLightParams";
 constexpr PropertyId kAtmosphereFogParams = "_AtmosphereFogParams", kDynamicBlur = "_DYNAMIC_BLUR";
+constexpr PropertyId kOutline = "_OUTLINE";
 
 // What the shafts of a volume would add at most; below this they are not drawn.
 constexpr float kLeastLight = 1e-3f;
@@ -82,7 +83,7 @@ bool PrepareFog() {
 // mirror of a reflection is, so each keeps its own until it is finished.
 struct Request {
   Handle<Camera> camera;
-  bool light = false, fog = false, blur = false;
+  bool light = false, fog = false, blur = false, outline = false;
 };
 std::array<Request, 4> requests;
 
@@ -106,6 +107,7 @@ void SetKeywords(const Request& request) {
   composition.SetKeyword(kVolumeLight, request.light);
   composition.SetKeyword(kAtmosphereFog, request.fog);
   composition.SetKeyword(kDynamicBlur, request.blur);
+  composition.SetKeyword(kOutline, request.outline);
 }
 
 // The composition reads the blur only once it is there: a picture too small to blur, or a failure on the way,
@@ -113,7 +115,7 @@ void SetKeywords(const Request& request) {
 void BlurPicture(Camera& camera, const Ref<RenderTexture>& picture) {
   const Request* request = RequestOf(camera);
   if (!request) return;
-  SetKeywords({.light = request->light, .fog = request->fog});
+  SetKeywords({.light = request->light, .fog = request->fog, .outline = request->outline});
   if (request->blur && PipelineWeather::BlurPicture(picture))
     PipelinePost::Composition()->SetKeyword(kDynamicBlur, true);
 }
@@ -145,11 +147,13 @@ Color PipelinePost::VolumeLightColor(const VolumeLight& volume) {
 void PipelinePost::BeginCamera(Camera& camera, const CameraRenderData* data) {
   const bool light = PrepareVolumeLight(data), fog = PrepareFog();
   const bool blur = PipelineWeather::DoDynamicBlur(*Composition());
+  // The rim of the outlines is drawn from the effect texture that the camera fills.
+  const bool outline = camera.draw_effects;
   camera.post_processing = nullptr;
-  if (!light && !fog && !blur) return;
+  if (!light && !fog && !blur && !outline) return;
   Request* request = RequestOf(camera);
   if (!request) request = &FreeRequest();
-  *request = {Handle(&camera), light, fog, blur};
+  *request = {Handle(&camera), light, fog, blur, outline};
   SetKeywords(*request);
   camera.post_processing = Composition();
 }

@@ -46,8 +46,8 @@ class AtmosphereFog : public Component, public Running<AtmosphereFog> {
 };
 
 // The closing pass of the cameras that run post-processing: the light shafts, the sky fog with the building
-// marker, and the screen blur. A camera gets the pass only while one of them is on, so that a plain frame
-// costs nothing more than drawing it.
+// marker, the rim of the outlines, and the screen blur. A camera gets the pass only while one of them is on,
+// so that a plain frame costs nothing more than drawing it.
 struct PipelinePost {
   static void Register();
   // Chooses what the camera's pass does, or gives it none.

@@ -25,7 +25,7 @@ constexpr PropertyId kArenaType = "_ArenaType";
 constexpr PropertyId kRainUVData = "_RainUVData", kRainColor = "_RainColor";
 constexpr PropertyId kRainLayerDistances = "_RainLayerDistances", kRainRippleScale = "_RainRippleScale";
 constexpr PropertyId kRainDirection = "_RainDirection", kObjectToWorld = "_ObjectToWorld";
-constexpr PropertyId kWeatherRain = "_WEATHER_RAIN", kOutline = "_OUTLINE";
+constexpr PropertyId kWeatherRain = "_WEATHER_RAIN";
 constexpr PropertyId kWetness = "_WEATHER_WETNESS", kSkyReflectionsOff = "_SKYREFLECTIONS_OFF";
 constexpr PropertyId kBlurIntensity = "_BlurIntensity", kDynamicBlur = "_DYNAMIC_BLUR";
 constexpr PropertyId kBlitTexture = "_BlitTexture", kBlurMaskTexture = "_BlurMaskTexture";
@@ -177,7 +177,6 @@ Vector3 PipelineWeather::RainDirection() {
 
 void PipelineWeather::DrawRainDome(Camera& camera) {
   ShaderGlobals().SetKeyword(kWeatherRain, false);
-  ShaderGlobals().SetKeyword(kOutline, false);
   const WeatherResource& resource = WeatherResource::Get();
   if (Settings::WeatherRainIntensity <= 0 || !resource.rainFxMaterial || !resource.rainDome) {
     ShaderGlobals().SetVector(kRainDirection, {0, 1, 0, 0});
@@ -189,9 +188,11 @@ void PipelineWeather::DrawRainDome(Camera& camera) {
       Compose(camera.Object().Position(), FromToRotation(kUp, direction), Vector3(kDomeScale));
   resource.rainFxMaterial->SetMatrix(kObjectToWorld, dome);
   const Matrix4 matrices[] = {dome};
-  Graphics::DrawInstanced(
-      resource.rainDome, resource.rainFxMaterial, matrices,
-      {.shadows = ShadowCasting::Off, .receive_shadows = false, .layer = camera.Object().Layer()});
+  Graphics::DrawInstanced(resource.rainDome, resource.rainFxMaterial, matrices,
+                          {.shadows = ShadowCasting::Off,
+                           .receive_shadows = false,
+                           .layer = camera.Object().Layer(),
+                           .camera = Handle(&camera)});
   if (Quality::enableRainripple())
     ShaderGlobals().SetTexture(kRainRippleTex, resource.rainRipple ? resource.rainRipple : Texture::Black());
   ShaderGlobals().SetKeyword(kWeatherRain, true);

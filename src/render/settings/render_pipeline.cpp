@@ -225,7 +225,7 @@ void RenderPipeline::BeginCamera(Camera& camera) {
   const bool game_camera = camera.Object().Layer() == GameLayer::LAYER_POSTPROCESSING;
   PipelineEffects::BeginCamera(camera, game_camera);
   PipelineWeather::DoWeatherFx(camera_data);
-  if (game_camera) PipelineWeather::DrawRainDome(camera);
+  PipelineWeather::DrawRainDome(camera);
   PipelinePost::BeginCamera(camera, camera_data);
 }
 

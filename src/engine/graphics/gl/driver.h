@@ -32,6 +32,9 @@ class Object {
 void BindTexture(const Texture& texture);
 void BindImage(int unit, const RenderTexture& texture);
 void BindTarget(const RenderTexture& target);
+// Draws into the colour of `target` against the depth buffer of `depth_of`, which is of the same size. The
+// depth is tested but not written.
+void BindTarget(const RenderTexture& target, const RenderTexture& depth_of);
 void Clear(std::optional<Color> color, bool depth);
 // Stretches it over another target, or without one over the window.
 void CopyTarget(const RenderTexture& source, const RenderTexture* destination);

@@ -212,6 +212,20 @@ void BindTarget(const RenderTexture& target) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void BindTarget(const RenderTexture& target, const RenderTexture& depth_of) {
+  if (target.Width() != depth_of.Width() || target.Height() != depth_of.Height() || target.Spec().slices > 0)
+    throw Error("a target borrows the depth only of a target of its own size");
+  const GpuTexture& colour = CopyOf(target);
+  const GpuTexture& depth = CopyOf(depth_of);
+  if (!depth.depth) throw Error("a target without depth lends none");
+  static auto& framebuffer = *new Object(Object::Kind::Framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour.texture, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *depth.depth, 0);
+  glViewport(0, 0, target.Width(), target.Height());
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 void Clear(std::optional<Color> color, bool depth) {
   glColorMask(true, true, true, true);
   glDepthMask(true);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr PropertyId kZTest = "_ZTest", kClipRect = "_ClipRect";
 constexpr PropertyId kCameraColor = "_CameraColorTexture", kCameraDepth = "_CameraDepthTexture";
+constexpr PropertyId kCameraEffect = "_CameraEffectTexture";
 // Shadows fade over this last share of their distance.
 constexpr float kShadowFade = 0.2f;
 
@@ -25,9 +26,14 @@ struct Forced {
     depth.SetInt("_ColorWrite", 0);
     two_sided_depth = depth;
     two_sided_depth.SetInt("_Cull", static_cast<int>(CullMode::Off));
+    // Effects are tested against the picture's depth, which they leave as it is.
+    effect = no_shadows;
+    effect.SetInt(kZTest, static_cast<int>(DepthTest::LessEqual));
+    effect.SetInt("_ZWrite", 0);
+    effect.SetInt("_ColorWrite", 1);
   }
 
-  ShaderInputs no_shadows, soft_shadows, overlay, depth, two_sided_depth;
+  ShaderInputs no_shadows, soft_shadows, overlay, depth, two_sided_depth, effect;
 };
 
 const Forced& GetForced() {
@@ -125,10 +131,11 @@ Draw DrawOf(const Submissions::Instanced& instanced, std::span<const Matrix4> ma
 
 }  // namespace
 
-void Painter::Paint(Camera& camera, const Culler& culled, const RenderTexture& target) {
+void Painter::Paint(Camera& camera, const Culler& culled, const RenderTexture& target,
+                    const RenderTexture* effects) {
   const gl::CameraUniforms uniforms = UniformsFor(camera, culled);
   if (!culled.Cascades().empty()) PaintShadowMap(culled, uniforms);
-  Gather(camera, culled);
+  Gather(camera, culled, effects != nullptr);
 
   gl::BindTarget(target);
   gl::SetCamera(uniforms);
@@ -143,6 +150,7 @@ void Painter::Paint(Camera& camera, const Culler& culled, const RenderTexture& t
   for (const Item& item : std::span(items_.begin(), transparent)) PaintDepth(item);
   for (const Item& item : std::span(items_.begin(), transparent)) PaintItem(item, culled.setup);
   if (has_sky && !camera.orthographic) PaintSkyDome();
+  if (effects) PaintEffects(*effects, target);
   for (const Item& item : std::span(transparent, items_.end())) PaintItem(item, culled.setup);
   gl::SetMirrored(false);
 }
@@ -188,10 +196,17 @@ Painter::Item& Painter::AddItem(int queue, int sorting_order, float distance) {
   return items_.emplace_back(Item{{queue, sorting_order, opaque ? distance : -distance, items_.size()}});
 }
 
-void Painter::Gather(Camera& camera, const Culler& culled) {
+void Painter::Gather(Camera& camera, const Culler& culled, bool effects) {
   items_.clear();
+  effect_items_.clear();
   const auto add = [&](const Draw& draw, int sorting_order, const Vector3& position) -> Item& {
     Item& item = AddItem(draw.material->Queue(), sorting_order, Distance(position, culled.view.position));
+    item.draw = draw;
+    return item;
+  };
+  // Effects keep the order in which they were submitted.
+  const auto add_effect = [&](const Draw& draw) -> Item& {
+    Item& item = effect_items_.emplace_back(Item{{0, 0, 0, effect_items_.size()}});
     item.draw = draw;
     return item;
   };
@@ -208,7 +223,8 @@ void Painter::Gather(Camera& camera, const Culler& culled) {
   const Submissions& submissions = Submissions::Instance();
   for (const Submissions::Redrawn& redrawn : submissions.redrawn) {
     Renderer* renderer = redrawn.renderer.Get();
-    if (!renderer || !culled.Draws(redrawn.layer) || !renderer->IsVisible()) continue;
+    if (!renderer || !culled.Draws(redrawn.layer) || !renderer->IsVisible() || (redrawn.effect && !effects))
+      continue;
     const Bounds bounds = renderer->WorldBounds();
     if (!culled.view.frustum.Touches(bounds)) continue;
     Guarded([&] {
@@ -222,16 +238,22 @@ void Painter::Gather(Camera& camera, const Culler& culled) {
         Draw again = draw;
         again.material = redrawn.material.Get();
         again.receive_shadows = false;
-        Item& item = add(again, renderer->sorting_order, bounds.center);
+        Item& item = redrawn.effect ? add_effect(again) : add(again, renderer->sorting_order, bounds.center);
         if (again.matrices.size() == 1) item.matrix = std::exchange(item.draw.matrices, {})[0];
       });
     });
   }
   for (const Submissions::Instanced& instanced : submissions.AllInstanced()) {
     const std::span<const Matrix4> matrices = submissions.MatricesOf(instanced);
-    if (instanced.options.shadows != ShadowCasting::ShadowsOnly && culled.Draws(instanced.options.layer) &&
-        instanced.mesh && instanced.material)
+    const Handle<Camera>& only = instanced.options.camera;
+    if (instanced.options.shadows == ShadowCasting::ShadowsOnly || !culled.Draws(instanced.options.layer) ||
+        !instanced.mesh || !instanced.material || (only.Life().IsBound() && only.Get() != &camera))
+      continue;
+    if (!instanced.options.effect) {
       add(DrawOf(instanced, matrices), 0, matrices[0][3]);
+    } else if (effects) {
+      add_effect(DrawOf(instanced, matrices));
+    }
   }
   for (const Submissions::Listed& listed : submissions.scene_lists) {
     if (!culled.Draws(listed.layer) || (listed.camera.Life().IsBound() && listed.camera.Get() != &camera))
@@ -241,9 +263,25 @@ void Painter::Gather(Camera& camera, const Culler& culled) {
   }
 
   std::ranges::sort(items_, {}, &Item::order);
-  for (Item& item : items_) {
-    if (item.draw.matrices.empty()) item.draw.matrices = {&item.matrix, 1};
+  for (auto* items : {&items_, &effect_items_}) {
+    for (Item& item : *items) {
+      if (item.draw.matrices.empty()) item.draw.matrices = {&item.matrix, 1};
+    }
   }
+}
+
+// Each effect is drawn with its material's depth-only pass when it has one, else with its colour pass.
+void Painter::PaintEffects(const RenderTexture& effects, const RenderTexture& target) {
+  gl::BindTarget(effects, target);
+  gl::Clear(Color{0, 0, 0, 0}, false);
+  for (const Item& item : effect_items_) {
+    const Material& material = *item.draw.material;
+    if (!material.shader) continue;
+    const int pass = material.HasPass(material.shader->depth_pass) ? material.shader->depth_pass
+                                                                   : material.shader->forward_pass;
+    if (material.HasPass(pass)) gl::Submit(item.draw, pass, &GetForced().effect);
+  }
+  gl::BindTarget(target);
 }
 
 // A material that only draws at equal depth counts on its depth being laid down first.
@@ -281,13 +319,14 @@ void Painter::PaintList(const Submissions::Listed& listed, const ShaderInputs* f
 }
 
 void Painter::ComposePicture(Camera& camera, const Culler& culled, const Ref<RenderTexture>& picture,
-                             const RenderTexture& target) {
+                             const RenderTexture& target, const Ref<RenderTexture>& effects) {
   // Steps before it may have drawn with other uniforms, and the composition may look through the shadow map.
   const gl::CameraUniforms uniforms = UniformsFor(camera, culled);
   gl::BindTarget(target);
   gl::SetCamera(uniforms);
   compose_block_.SetTexture(kCameraColor, picture);
   compose_block_.SetTexture(kCameraDepth, picture->Depth());
+  if (effects) compose_block_.SetTexture(kCameraEffect, effects);
   const Matrix4 identity(1);
   const Draw draw{&*Mesh::Of(Primitive::Quad), 0, &*camera.post_processing, &compose_block_, {&identity, 1}};
   gl::Submit(draw, 0, culled.Cascades().empty() ? &GetForced().no_shadows : nullptr);

@@ -66,12 +66,13 @@ void Graphics::DrawInstanced(const Ref<Mesh>& mesh, const Ref<Material>& materia
   }
 }
 
-void Graphics::DrawRenderer(Handle<Renderer> renderer, const Ref<Material>& material, int layer) {
+void Graphics::DrawRenderer(Handle<Renderer> renderer, const Ref<Material>& material, int layer,
+                            bool effect) {
   if (!material) throw Error("a renderer is drawn again only with a material");
   CheckLayer(layer);
   if (renderer)
     Submissions::Instance().Fresh().redrawn.push_back(
-        {std::move(renderer), material, layer, Submissions::Instance().InPicture()});
+        {std::move(renderer), material, layer, Submissions::Instance().InPicture(), effect});
 }
 
 void Graphics::DrawOverlay(std::shared_ptr<const DrawList> list, int order) {

@@ -23,6 +23,7 @@ class Submissions {
     Ref<Material> material;
     int layer = 0;
     bool from_hook = false;
+    bool effect = false;
   };
 
   struct Listed {

@@ -1,7 +1,8 @@
 // The closing full-screen pass of a camera: light shafts through the sun's shadows, the sky fog with the
-// marker of the building preview, then the screen blur and its grey-out. Each part has its keyword, and the
+// marker of the building preview, the rim around what is outlined, then the screen blur and its grey-out. Each part has its keyword, and the
 // pipeline runs the pass only while one of them is on.
-#pragma keywords _VOLUME_LIGHT _ATMOSPHERE_FOG _DYNAMIC_BLUR _MAIN_LIGHT_SHADOWS_OFF
+#pragma keywords _VOLUME_LIGHT _ATMOSPHERE_FOG _OUTLINE _DYNAMIC_BLUR _MAIN_LIGHT_SHADOWS_OFF
+#pragma default _OutlineColor 1 0.78 0.25 1
 #include "fullscreen.glsl"
 
 #ifdef FRAGMENT
@@ -92,6 +93,32 @@ vec3 Marker(vec3 color, vec3 world) {
 }
 #endif
 
+#ifdef _OUTLINE
+uniform sampler2D _CameraEffectTexture;  // The silhouettes of what is outlined, where they are seen.
+uniform vec4 _OutlineOffset;             // x: the rim's width in pixels of the picture.
+uniform vec4 _OutlineColor;
+
+const int kRimDirections = 12;
+
+// How much of the rim covers a pixel: a silhouette within the rim's width, in any of a ring of directions at
+// two distances, where the pixel itself is not covered. Being found in the picture, the rim runs unbroken
+// round corners and hard edges.
+float Rim(vec2 uv) {
+  float inside = texture(_CameraEffectTexture, uv).a;
+  if (inside >= 1.0) return 0.0;
+  vec2 texel = 1.0 / vec2(textureSize(_CameraEffectTexture, 0));
+  float width = max(_OutlineOffset.x, 1.0);
+  float near = 0.0;
+  for (int i = 0; i < kRimDirections; ++i) {
+    float angle = float(i) * (6.2831853 / float(kRimDirections));
+    vec2 step = vec2(cos(angle), sin(angle)) * texel;
+    near = max(near, texture(_CameraEffectTexture, uv + step * width).a);
+    near = max(near, texture(_CameraEffectTexture, uv + step * (width * 0.5)).a);
+  }
+  return near * (1.0 - inside);
+}
+#endif
+
 #ifdef _DYNAMIC_BLUR
 uniform sampler2D _BlurTexture, _BlurMaskTexture;
 uniform vec4 _BlurIntensity;  // Blur, grey-out, how much the mask keeps sharp.
@@ -110,6 +137,9 @@ void main() {
 #endif
 #if defined(_VOLUME_LIGHT) && !defined(_MAIN_LIGHT_SHADOWS_OFF)
   color += LightShafts(world, sky);
+#endif
+#ifdef _OUTLINE
+  color = mix(color, _OutlineColor.rgb, Rim(v_uv) * _OutlineColor.a);
 #endif
 #ifdef _DYNAMIC_BLUR
   float blur = _BlurIntensity.x;
