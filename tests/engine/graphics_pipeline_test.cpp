@@ -351,3 +351,36 @@ TEST(Screenshots, AreWrittenWhenTheClientEnds) {
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+
+TEST_F(GraphicsTest, EffectsGoIntoTheirOwnTextureBehindWhatStandsInFrontAndMayKeepToOneCamera) {
+  camera_.post_processing = MakeAsset<Material>(MakeAsset<Shader>(R"(
+    #pragma default _CameraEffectTexture black
+    #include "fullscreen.glsl"
+    #ifdef FRAGMENT
+    uniform sampler2D _CameraColorTexture, _CameraEffectTexture;
+    void main() { o_color = texture(_CameraColorTexture, v_uv) + texture(_CameraEffectTexture, v_uv); }
+    #endif)"));
+  Put(Primitive::Cube, {-2, 0, 0}, 2, Painted(kPureGreen));
+  Camera& other = SceneObject::Create("Other").AddComponent<Camera>();
+  other.target = MakeAsset<RenderTexture>(TargetSpec{.width = 8, .height = 8});
+  const Matrix4 behind[] = {Compose({-2, 0, 2}, kIdentity, Vector3(4))},
+                beside[] = {Compose({2, 0, 2}, kIdentity, Vector3(2))};
+  const auto draw = [&] {
+    Graphics::DrawInstanced(Mesh::Of(Primitive::Quad), Painted(kPureRed), behind, {.effect = true});
+    Graphics::DrawInstanced(Mesh::Of(Primitive::Quad), Painted(kPureRed), beside, {.effect = true});
+    Graphics::DrawInstanced(Mesh::Of(Primitive::Quad), Painted(kPureBlue), beside,
+                            {.camera = Handle(&other)});
+  };
+  for (const bool effects : {false, true}) {
+    camera_.draw_effects = effects;
+    draw();
+    Shoot();
+    EXPECT_THAT(PixelAt({2, 0, 2}), LooksLike(effects ? kPureRed : kBlack)) << effects;
+    EXPECT_THAT(PixelAt({-2, 0, -1}), LooksLike(kPureGreen)) << effects;
+    EXPECT_THAT(PixelAt({-3.8f, 1.8f, 2}), LooksLike(effects ? kPureRed : kBlack)) << effects;
+  }
+}
+
+}  // namespace qx

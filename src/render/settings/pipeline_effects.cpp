@@ -28,17 +28,24 @@ const Ref<Material>& OutlineMaterial() {
 // Only the game camera draws this layer, so only it outlines.
 constexpr int kOutlineLayer = GameLayer::LAYER_POSTPROCESSING;
 
+// A material with a depth-only pass lays its silhouette down as its depth would be, cut-outs, wind and fades
+// and all; any other is drawn whole.
+const Ref<Material>& SilhouetteOf(const Ref<Material>& material) {
+  return material->shader && material->HasPass(material->shader->depth_pass) ? material : OutlineMaterial();
+}
+
 // Each record lays its silhouette into the camera's effect texture, from which the post-processing draws the
 // rim. A renderer is drawn as it is drawn in this frame, so a skinned model is outlined in its pose.
 void DrawOutline(const ObjectOutlineStats& record) {
   if (!record.OutlineMaterial) return;
+  const Ref<Material>& material = SilhouetteOf(record.OutlineMaterial);
   if (record.OutlineRender) {
-    Graphics::DrawRenderer(record.OutlineRender, OutlineMaterial(), kOutlineLayer, true);
+    Graphics::DrawRenderer(record.OutlineRender, material, kOutlineLayer, true);
     ++outlines_drawn;
   } else if (record.OutlineMesh) {
     const Matrix4 matrices[] = {record.OutlineRTS};
     for (int sub_mesh = 0; sub_mesh < record.OutlineMesh->SubMeshCount(); ++sub_mesh) {
-      Graphics::DrawInstanced(record.OutlineMesh, OutlineMaterial(), matrices,
+      Graphics::DrawInstanced(record.OutlineMesh, material, matrices,
                               {.block = record.MaterialBlock,
                                .shadows = ShadowCasting::Off,
                                .receive_shadows = false,

@@ -3,6 +3,7 @@
 // pipeline runs the pass only while one of them is on.
 #pragma keywords _VOLUME_LIGHT _ATMOSPHERE_FOG _OUTLINE _DYNAMIC_BLUR _MAIN_LIGHT_SHADOWS_OFF
 #pragma default _OutlineColor 1 0.78 0.25 1
+#pragma default _CameraEffectTexture black
 #include "fullscreen.glsl"
 
 #ifdef FRAGMENT
@@ -100,22 +101,23 @@ uniform vec4 _OutlineColor;
 
 const int kRimDirections = 12;
 
-// How much of the rim covers a pixel: a silhouette within the rim's width, in any of a ring of directions at
-// two distances, where the pixel itself is not covered. Being found in the picture, the rim runs unbroken
-// round corners and hard edges.
+// Whatever was drawn into the effect texture counts as silhouette, whatever its alpha.
+float Covered(vec2 uv) { return texture(_CameraEffectTexture, uv).a > 0.0 ? 1.0 : 0.0; }
+
+// Whether the rim covers a pixel: a silhouette within the rim's width, in any of a ring of directions at two
+// distances, where the pixel itself is not covered. Being found in the picture, the rim runs unbroken round
+// corners and hard edges.
 float Rim(vec2 uv) {
-  float inside = texture(_CameraEffectTexture, uv).a;
-  if (inside >= 1.0) return 0.0;
+  if (Covered(uv) > 0.0) return 0.0;
   vec2 texel = 1.0 / vec2(textureSize(_CameraEffectTexture, 0));
   float width = max(_OutlineOffset.x, 1.0);
   float near = 0.0;
   for (int i = 0; i < kRimDirections; ++i) {
     float angle = float(i) * (6.2831853 / float(kRimDirections));
     vec2 step = vec2(cos(angle), sin(angle)) * texel;
-    near = max(near, texture(_CameraEffectTexture, uv + step * width).a);
-    near = max(near, texture(_CameraEffectTexture, uv + step * (width * 0.5)).a);
+    near = max(near, max(Covered(uv + step * width), Covered(uv + step * (width * 0.5))));
   }
-  return near * (1.0 - inside);
+  return near;
 }
 #endif
 
