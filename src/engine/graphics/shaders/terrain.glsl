@@ -68,6 +68,8 @@ void main() {
   albedo *= texture(_Detail, v_uv.zw / _DetailSize).rgb * 2.0;
 #endif
   o_color = vec4(Fogged(Rained(LitColor(Wetted(albedo)))), 1.0);
+#else
+  o_color = vec4(1.0);  // Where it covers, for an outline's silhouette.
 #endif
 }
 #endif
