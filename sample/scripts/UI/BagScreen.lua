@@ -153,15 +153,6 @@ function BagScreen.Open()
 end
 
 -- Until the returned function is called, B opens and closes the bag.
-function BagScreen.Watch()
-  local disconnect = frames.tick:Connect(function()
-    if not Input.WasPressed(Key.B) then return end
-    if BagScreen.IsOpen() then BagScreen.Close() else BagScreen.Open() end
-  end)
-  return function()
-    disconnect()
-    BagScreen.Close()
-  end
-end
+function BagScreen.Watch() return Panel.Toggle(Key.B, BagScreen) end
 
 return BagScreen

@@ -49,6 +49,19 @@ function Panel.CloseAll()
   while open[1] do open[#open]:Close() end
 end
 
+-- Until the returned function is called, `key` opens and closes `screen`, a module with Open, Close and IsOpen;
+-- the screen is closed when it stops.
+function Panel.Toggle(key, screen)
+  local disconnect = frames.tick:Connect(function()
+    if not Input.WasPressed(key) then return end
+    if screen.IsOpen() then screen.Close() else screen.Open() end
+  end)
+  return function()
+    disconnect()
+    screen.Close()
+  end
+end
+
 frames.tick:Connect(function()
   local front = open[#open]
   if not front then return end

@@ -1,7 +1,6 @@
 -- The graphics settings: the level, counted from 1 to 4, and two of the options that the player may change one by
 -- one. The host keeps them in the preferences, so they hold after a restart.
 local Panel = require("UI.Panel")
-local frames = require("Common.LuaFrameUpdater")
 
 local SettingsScreen = {}
 
@@ -50,15 +49,6 @@ function SettingsScreen.Open()
 end
 
 -- Until the returned function is called, O opens and closes the settings.
-function SettingsScreen.Watch()
-  local disconnect = frames.tick:Connect(function()
-    if not Input.WasPressed(Key.O) then return end
-    if SettingsScreen.IsOpen() then SettingsScreen.Close() else SettingsScreen.Open() end
-  end)
-  return function()
-    disconnect()
-    SettingsScreen.Close()
-  end
-end
+function SettingsScreen.Watch() return Panel.Toggle(Key.O, SettingsScreen) end
 
 return SettingsScreen
