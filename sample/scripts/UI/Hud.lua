@@ -9,7 +9,7 @@ local Hud = {}
 local KEYS = {
   {{"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"},
    {"Arrows", "climb a ladder"}, {"Drag on the right", "turn"}},
-  {{"U", "attack"}, {"E", "use, fell a tree"}, {"B", "bag"}, {"M", "map"}, {"O", "graphics"}, {"G R F", "build, remove, do"},
+  {{"U", "attack"}, {"Q", "draw, shoot"}, {"E", "use, fell a tree"}, {"B", "bag"}, {"M", "map"}, {"O", "graphics"}, {"G R F", "build, remove, do"},
    {"Esc", "to the camp"}},
 }
 local WHITE, AMBER = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
