@@ -44,7 +44,7 @@ Ref<Mesh> Arrow() {
 // Where the aim line ends.
 Ref<Mesh> Mark() {
   Shapes mark;
-  mark.Paint({1, 0.78f, 0.35f}).Ball(kZero, Vector3(0.08f), 6, 4);
+  mark.Paint({1, 0.78f, 0.35f}).Ball(kZero, Vector3(0.1f), 6, 4);
   return mark.ToMesh("Mark");
 }
 

@@ -40,7 +40,7 @@ local ARROW_BREAKS = 0.15               -- The share of arrows that break on wha
 local AIM_AHEAD = 20                    -- Metres, where there is no camera to aim with.
 -- Arrows leave from beside the shoulder on the camera's side, a little ahead, so that the aim line is not hidden
 -- behind the player. The bow hangs lower in the hand than a draw would hold it.
-local DRAW_HEIGHT, DRAW_AHEAD, DRAW_ASIDE = 1.5, 0.4, 0.35  -- Metres.
+local DRAW_HEIGHT, DRAW_AHEAD, DRAW_ASIDE = 1.5, 0.4, 0.45  -- Metres.
 
 local swings, shots = 0, 0
 
