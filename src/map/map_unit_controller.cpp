@@ -37,6 +37,25 @@ void SetActive(SceneObject& object, bool active) {
 
 void ToFront(SceneObject& object) { object.SetSiblingIndex(std::numeric_limits<int>::max()); }
 
+// Takes a marker from its pool as the item comes into a view, and gives it back as the item leaves. A marker
+// taken anew is reported, so that the scripts style it. `shown` is the item's flag of being in that view.
+template <class T>
+void FollowView(MapItem& item, bool inside, bool& shown, Handle<T>& marker, E_MapItemType type,
+                SceneObject* templ, std::vector<Handle<T>>& report) {
+  if (inside == shown) return;
+  if (!inside) {
+    MapItemCacheManager::RecycleObj(type, item);
+  } else if (!marker) {
+    marker = MapItemCacheManager::GetPoolObj<T>(type, templ);
+    if (marker) {
+      marker->SetData(item.MapId, item.IsMainActor, item.Guid);
+      SetActive(marker->Object(), true);
+      report.push_back(marker);
+    }
+  }
+  shown = inside;
+}
+
 template <class T>
 bool Alive(const Handle<T>& marker) {
   return static_cast<bool>(marker);
@@ -305,22 +324,8 @@ void MapUnitController::PlaceOnMiniMap(MapItem& item, std::vector<Handle<MapItem
   const Vector3 d = item.Position - MainUnit->Position();
   const bool inside = item.IsMainActor || (!IsFiltered(item.MapId) && std::abs(d.x) <= MiniMapMaskWidth &&
                                            std::abs(d.z) <= MiniMapMaskHeight);
-  if (inside != item.IsInMiniMap) {
-    if (inside) {
-      if (!item.MiniMapItemObj) {
-        item.MiniMapItemObj = MapItemCacheManager::GetPoolObj<MapItemComponent>(E_MapItemType::MiniMap,
-                                                                                MiniMapUnitItemTemp.Get());
-        if (item.MiniMapItemObj) {
-          item.MiniMapItemObj->SetData(item.MapId, item.IsMainActor, item.Guid);
-          SetActive(item.MiniMapItemObj->Object(), true);
-          report.push_back(item.MiniMapItemObj);
-        }
-      }
-    } else {
-      MapItemCacheManager::RecycleObj(E_MapItemType::MiniMap, item);
-    }
-    item.IsInMiniMap = inside;
-  }
+  FollowView(item, inside, item.IsInMiniMap, item.MiniMapItemObj, E_MapItemType::MiniMap,
+             MiniMapUnitItemTemp.Get(), report);
   if (!inside || !item.MiniMapItemObj) return;
   SceneObject& marker = item.MiniMapItemObj->Object();
   if (!item.IsMainActor) {
@@ -442,22 +447,8 @@ void MapUnitController::UpdateBigMapMarker(MapItem& item, E_MapItemType type, Sc
   const bool inside = IsInBigMapWindow(item) || item.IsSpecialFlag;
   Handle<BigMapItemComponent>& slot =
       type == E_MapItemType::BigMapSign ? item.BigMapItemSignObj : item.BigMapItemUnitObj;
-  if (inside != item.IsInBigMap) {
-    if (inside) {
-      if (!slot) {
-        slot = MapItemCacheManager::GetPoolObj<BigMapItemComponent>(type, templ);
-        if (slot) {
-          slot->SetData(item.MapId, item.IsMainActor, item.Guid);
-          SetActive(slot->Object(), true);
-          report.push_back(slot);
-        }
-      }
-    } else {
-      item.BigMapDistance = 0;
-      MapItemCacheManager::RecycleObj(type, item);
-    }
-    item.IsInBigMap = inside;
-  }
+  if (!inside && item.IsInBigMap) item.BigMapDistance = 0;
+  FollowView(item, inside, item.IsInBigMap, slot, type, templ, report);
   if (!inside) return;
   if (!slot) {
     Log::Error("该Obj对象已被销毁：{}", item.Guid);
@@ -485,22 +476,8 @@ void MapUnitController::UpdateBigMapMarker(MapItem& item, E_MapItemType type, Sc
 
 void MapUnitController::UpdatePreSignMarker(MapItem& item) {
   const bool inside = IsInBigMapWindow(item);
-  if (inside != item.IsInBigMap) {
-    if (inside) {
-      if (!item.PreItemObj) {
-        item.PreItemObj = MapItemCacheManager::GetPoolObj<MapPreItemComponent>(E_MapItemType::PreSign,
-                                                                               BigMapPreSignItemTemp.Get());
-        if (item.PreItemObj) {
-          item.PreItemObj->SetData(item.MapId, item.IsMainActor, item.Guid);
-          SetActive(item.PreItemObj->Object(), true);
-          BigMapRefreshPreSignObjList.push_back(item.PreItemObj);
-        }
-      }
-    } else {
-      MapItemCacheManager::RecycleObj(E_MapItemType::PreSign, item);
-    }
-    item.IsInBigMap = inside;
-  }
+  FollowView(item, inside, item.IsInBigMap, item.PreItemObj, E_MapItemType::PreSign,
+             BigMapPreSignItemTemp.Get(), BigMapRefreshPreSignObjList);
   if (!inside || !item.PreItemObj) return;
   item.PreItemObj->SetPos(GetBigMapPos(item.Position));
   item.PreItemObj->UpdateAutoScale(BigMapViewCompent.Get(), item.ShowZoomMin, item.ShowZommMax,
