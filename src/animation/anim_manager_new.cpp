@@ -80,6 +80,11 @@ void AnimManagerNew::Init(uint64_t dig_guid) {
   if (m_rAnimator) {
     m_rAnimator->fires_events = true;
     m_rAnimator->Rebind();
+    // Others are posed only where a camera sees them. The local player strikes with the weapon in his hand,
+    // wherever the camera is.
+    const UnitBase* owner = UnitManager::Instance().GetUnitByDig(dig_guid);
+    m_rAnimator->culling = owner && owner->IsLocalPlayer() ? Animator::Culling::AlwaysAnimate
+                                                           : Animator::Culling::StopWhenUnseen;
   }
   m_bInited = true;
 

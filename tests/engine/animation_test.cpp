@@ -527,5 +527,36 @@ TEST_F(Playback, SpringBonesTrailSettleAndStayOutOfColliders) {
   EXPECT_GT(Distance(head_.Position(), Vector3(0.55f, 2, 0)), 0.29f);
 }
 
+TEST_F(Playback, SolversAndSpringBonesLeaveTheBonesAtRestWhileTheirAnimatorIsCulled) {
+  model_.AddComponent<MeshRenderer>();  // No camera sees it.
+  animator_.culling = Animator::Culling::StopWhenUnseen;
+  SceneObject& target = SceneObject::Create("Target");
+  target.SetPosition({1, 1, 0});
+  auto& limb = model_.AddComponent<LimbSolver>();
+  limb.upper = hips_, limb.lower = spine_, limb.end = head_, limb.target = target;
+  Step(2);
+  EXPECT_THAT(head_.Position(), IsNear(Vector3(0, 2, 0)));
+  animator_.culling = Animator::Culling::AlwaysAnimate;
+  Step();
+  EXPECT_THAT(head_.Position(), IsNear(Vector3(1, 1, 0)));
+  limb.SetEnabled(false);
+  for (SceneObject* bone : {&hips_, &spine_}) bone->SetLocalRotation(kIdentity);
+
+  spine_.AddComponent<SpringBone>();
+  Step();
+  model_.SetPosition(kRight * 0.5f);
+  Step();
+  EXPECT_LT(head_.Position().x, 0.2f) << "it trails";
+  animator_.culling = Animator::Culling::StopWhenUnseen;
+  Step();
+  EXPECT_THAT(head_.Position(), IsNear(Vector3(0.5f, 2, 0))) << "it hangs at rest";
+  model_.SetPosition(kRight * 1.5f);
+  Step(3);
+  EXPECT_THAT(head_.Position(), IsNear(Vector3(1.5f, 2, 0)));
+  animator_.culling = Animator::Culling::AlwaysAnimate;
+  Step();
+  EXPECT_THAT(head_.Position(), IsNear(Vector3(1.5f, 2, 0))) << "it comes back without the old sway";
+}
+
 }  // namespace
 }  // namespace qx

@@ -89,7 +89,8 @@ void RoleIKManager::SelectAimIKInfo(int32_t state, int action_id) {
 
 void RoleIKManager::LateUpdate() {
   if (!m_bInited) return;
-  if (m_rAimIK) {
+  // Out of sight the animator leaves the bones as they are, and the solvers do too.
+  if (m_rAimIK && !m_rAimIK->IsCulled()) {
     UpdateAimIKInfo();
     UpdateAimSwing();
   }

@@ -31,6 +31,7 @@ void Animator::OnEnable() { running.push_back(this); }
 
 void Animator::OnDisable() {
   std::ranges::replace(running, Handle(this), Handle<Animator>());
+  culled_ = false;
   // A model that is put away and used again must not wake in its last owner's state.
   if (!Object().IsActiveInHierarchy()) player_ = nullptr;
 }
@@ -158,18 +159,32 @@ void Animator::AdvanceAll() {
     // Animators lie all over the heap.
     if (i + kFetchAhead < count) running[i + kFetchAhead].Prefetch();
     Animator* animator = running[i].Get();
-    if (animator && (animator->culling == Culling::AlwaysAnimate || animator->IsSeen())) {
-      Guarded([&] { animator->Pose(Time::Delta()); });
-    } else if (animator) {
+    if (!animator) continue;
+    animator->culled_ = animator->culling == Culling::StopWhenUnseen && !animator->IsSeen();
+    if (animator->culled_) {
       Guarded([&] { animator->KeepReady(); });
+    } else {
+      Guarded([&] { animator->Pose(Time::Delta()); });
     }
-    if (animator && !animator->events_.empty()) with_events.push_back(running[i]);
+    if (!animator->events_.empty()) with_events.push_back(running[i]);
   }
   // Only those with events are visited again: the others would only be brought back into the cache.
   for (const Handle<Animator>& handle : with_events) {
     if (Animator* animator = handle.Get()) animator->DeliverEvents();
   }
   with_events.clear();
+}
+
+bool PosingAnimator::IsCulled(SceneObject& object) {
+  // Every change within a tree, an object moving in or out included, shows at its root.
+  SceneObject& root = object.Root();
+  if (root_.Get() != &root || root.TreeShapeVersion() != shape_) {
+    animator_ = object.GetComponentInParent<Animator>(Inactive::Include);
+    root_ = root;
+    shape_ = root.TreeShapeVersion();
+  }
+  const Animator* animator = animator_.Get();
+  return animator && animator->IsCulled();
 }
 
 }  // namespace qx

@@ -63,6 +63,8 @@ class Animator : public Component {
   // One step of playback and its events, whether or not it is seen.
   void Advance(float seconds);
   static void AdvanceAll();
+  // Whether this frame's animation stage left the bones as they were, because no camera saw them.
+  bool IsCulled() const { return culled_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -91,7 +93,21 @@ class Animator : public Component {
   // without its tree's version rising past that, so until it does they need not be asked whether they live.
   std::vector<Renderer*> renderers_;
   uint64_t renderers_shape_ = 0;
+  bool culled_ = false;
   Rig rig_;
+};
+
+// Finds the animator that poses an object's bones, on it or above it, and looks again only once the tree
+// that holds the object has changed shape. What refines a pose late in the frame, solvers and trailing
+// bones, rests with it while it is culled: nobody would see their work.
+class PosingAnimator {
+ public:
+  bool IsCulled(SceneObject& object);
+
+ private:
+  Handle<Animator> animator_;
+  Handle<SceneObject> root_;
+  uint64_t shape_ = 0;
 };
 
 }  // namespace qx

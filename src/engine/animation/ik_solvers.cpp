@@ -65,7 +65,7 @@ Vector3 ReachableGoal(const Vector3& origin, const Vector3& facing, const Vector
 }  // namespace
 
 void AimSolver::Solve() {
-  if (!target || !aimed || !(position_weight > 0)) return;
+  if (!target || !aimed || !(position_weight > 0) || IsCulled()) return;
   const Vector3 goal = ReachableGoal(aimed->Position(), aimed->TransformDirection(axis), target->Position(),
                                      position_weight, clamp_weight);
   for (int pass = 0; pass < std::min(iterations, kMaxAimIterations); ++pass) {
@@ -101,7 +101,7 @@ std::string_view LimbSolver::GoalName() const {
 }
 
 void LimbSolver::Solve() {
-  if (!target || !upper || !lower || !end) return;
+  if (!target || !upper || !lower || !end || IsCulled()) return;
   const Vector3 root = upper->Position(), joint = lower->Position(), tip = end->Position();
   const Quaternion animated = end->Rotation();
   const Vector3 wanted = Lerp(tip, target->Position(), position_weight) - root;
@@ -147,6 +147,7 @@ void LookAtSolver::FixTransform(SceneObject& bone) {
 }
 
 void LookAtSolver::Solve() {
+  if (IsCulled()) return;
   if (fix_transforms) {
     for (const auto* bones : {&spine, &eyes})
       for (const Handle<SceneObject>& bone : *bones)

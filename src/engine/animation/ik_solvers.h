@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/animation/animator.h"
 #include "engine/math/quaternion.h"
 #include "engine/reflection/declaration.h"
 #include "engine/scene/scene_object.h"
@@ -12,11 +13,16 @@ namespace qx {
 // call Solve at a moment of your own. A solver that lacks a bone or its target does nothing.
 class IkSolver : public Component {
  public:
+  // Does nothing while the animator of its bones is culled.
   virtual void Solve() = 0;
   void LateUpdate() override { Solve(); }
+  bool IsCulled() { return posing_.IsCulled(Object()); }
 
   Handle<SceneObject> target;
   float position_weight = 1;  // 0 leaves the animation alone.
+
+ private:
+  PosingAnimator posing_;
 };
 
 // Turns a chain of bones until an axis of something that they carry points at the target.

@@ -48,6 +48,16 @@ void SpringBone::RestorePose() {
 
 void SpringBone::LateUpdate() {
   if (joints_.empty()) FindJoints();
+  if (posing_.IsCulled(root ? *root : Object())) {
+    if (!std::exchange(resting_, true)) RestorePose();
+    return;
+  }
+  // Back in sight, it starts again from the pose, without the sway that it had when it went out.
+  if (std::exchange(resting_, false)) {
+    for (Joint& joint : joints_) {
+      if (joint.object) joint.position = joint.object->Position(), joint.velocity = kZero;
+    }
+  }
   for (Joint& joint : joints_) {
     if (joint.object && joint.object->Parent()) Simulate(joint, std::min(Time::Delta(), kLongestStep));
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/animator.h"
 #include "engine/scene/scene_object.h"
 
 namespace qx {
@@ -15,11 +16,17 @@ class SpringBoneCollider : public Component {
 };
 
 // Lets the bones below `root` trail behind their animated pose: hair, straps, tails. They keep their lengths.
+// While the animator of the bones is culled they hang at rest.
 class SpringBone : public Component {
  public:
-  void OnEnable() override { joints_.clear(); }
+  void OnEnable() override {
+    joints_.clear();
+    resting_ = false;
+  }
   void OnDisable() override { RestorePose(); }
-  void Update() override { RestorePose(); }
+  void Update() override {
+    if (!resting_) RestorePose();
+  }
   void LateUpdate() override;
 
   Handle<SceneObject> root;  // Its own object, if there is none.
@@ -44,6 +51,8 @@ class SpringBone : public Component {
   void Simulate(Joint& joint, float seconds) const;
 
   std::vector<Joint> joints_;  // Parents first.
+  PosingAnimator posing_;
+  bool resting_ = false;
 };
 
 }  // namespace qx
