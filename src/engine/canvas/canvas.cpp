@@ -1,5 +1,7 @@
 #include "engine/canvas/canvas.h"
 
+#include <unordered_map>
+
 #include "engine/canvas/ui_graphic.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/device/device.h"
@@ -45,32 +47,64 @@ Rect Clipped(const Rect& clip, const Rect& rect, const Matrix4& to_screen) {
   return {min.x, min.y, size.x, size.y};
 }
 
+// What Gather looks for in a component. It is the same for every component of a type, and asking each
+// component in every frame with dynamic_cast cost a tenth of the frame.
+enum Role : uint8_t { kRect = 1, kCanvas = 2, kGroup = 4, kMask = 8, kGraphic = 16 };
+
+uint8_t RoleOf(const Component& component) {
+  static auto& roles = *new std::unordered_map<const TypeInfo*, uint8_t>;
+  const auto [found, fresh] = roles.try_emplace(&component.Type(), 0);
+  if (fresh) {
+    found->second = static_cast<uint8_t>((dynamic_cast<const UiRect*>(&component) ? kRect : 0) |
+                                         (dynamic_cast<const Canvas*>(&component) ? kCanvas : 0) |
+                                         (dynamic_cast<const UiGroup*>(&component) ? kGroup : 0) |
+                                         (dynamic_cast<const UiMask*>(&component) ? kMask : 0) |
+                                         (dynamic_cast<const UiGraphic*>(&component) ? kGraphic : 0));
+  }
+  return found->second;
+}
+
 // `state` comes from the parent, and goes on to the children with this object's part added.
 void Gather(SceneObject& object, PlacedGraphic state, std::vector<PlacedGraphic>& placed) {
-  const Handle<UiRect> rect = object.GetComponent<UiRect>();
+  uint8_t roles = 0;
+  UiRect* rect = nullptr;
+  for (const auto& component : object.Components()) {
+    const uint8_t role = RoleOf(*component);
+    roles |= role;
+    if (role & kRect && !rect) rect = static_cast<UiRect*>(component.get());
+  }
   if (&object != &state.root->Object()) {
     state.rect = rect ? rect->Place(state.rect) : Rect();
     state.to_screen *= Compose(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
   }
 
-  for (const auto& component : object.Components()) {
-    if (const auto* canvas = dynamic_cast<Canvas*>(component.get())) {
-      if (!canvas->IsRunning() || canvas->hidden) return;
-      state.sort_order = canvas->sort_order.value_or(state.sort_order);
-    } else if (!component->IsRunning()) {
-      continue;
-    } else if (const auto* group = dynamic_cast<UiGroup*>(component.get())) {
-      state.alpha *= Clamp01(group->alpha);
-      state.blocks_pointer &= group->blocks_pointer;
-    } else if (dynamic_cast<UiMask*>(component.get())) {
-      state.clip = Clipped(state.clip, state.rect, state.to_screen);
+  if (roles & (kCanvas | kGroup | kMask)) {
+    for (const auto& component : object.Components()) {
+      const uint8_t role = RoleOf(*component);
+      if (role & kCanvas) {
+        const auto* canvas = static_cast<const Canvas*>(component.get());
+        if (!canvas->IsRunning() || canvas->hidden) return;
+        state.sort_order = canvas->sort_order.value_or(state.sort_order);
+      } else if (!component->IsRunning()) {
+        continue;
+      } else if (role & kGroup) {
+        const auto* group = static_cast<const UiGroup*>(component.get());
+        state.alpha *= Clamp01(group->alpha);
+        state.blocks_pointer &= group->blocks_pointer;
+      } else if (role & kMask) {
+        state.clip = Clipped(state.clip, state.rect, state.to_screen);
+      }
     }
   }
-  for (const auto& component : object.Components()) {
-    state.graphic = dynamic_cast<UiGraphic*>(component.get());
-    state.sequence = static_cast<int>(placed.size());
-    if (state.graphic && state.graphic->IsRunning()) placed.push_back(state);
+  if (roles & kGraphic) {
+    for (const auto& component : object.Components()) {
+      if (!(RoleOf(*component) & kGraphic)) continue;
+      state.graphic = static_cast<UiGraphic*>(component.get());
+      state.sequence = static_cast<int>(placed.size());
+      if (state.graphic->IsRunning()) placed.push_back(state);
+    }
   }
+  state.graphic = nullptr;
   for (SceneObject* child : object.Children()) {
     if (child->IsActiveSelf()) Gather(*child, state, placed);
   }
