@@ -169,6 +169,11 @@ bool UnitBase::IsLocalPlayer() const {
   return is_local_player_;
 }
 
+bool UnitBase::IsOutOfSight() const {
+  const UnitVisualBase* visual = GetUnitVisual();
+  return visual && visual->ViewLOD() == EViewLOD::InVisible;
+}
+
 Vector3 UnitBase::ClientPosition() const { return SubSceneManager::ServerToClientPosition(m_vPosition); }
 
 Vector3 UnitBase::FaceYawV() const { return GameUtil::GetAngleVector(static_cast<float>(m_iFaceYaw) / 1000); }

@@ -61,7 +61,7 @@ void UnitBase::OnLyingDown() {
 
 void UnitBase::OnAnimParticle(const std::string& name, std::string_view attach_name, float duration,
                               bool use_object_direction, bool follow, float height_offset) {
-  if (name.empty() || !MainObj()) return;
+  if (name.empty() || !MainObj() || IsOutOfSight()) return;
   Handle<SceneObject> anchor = SceneObjectHelper::GetSceneObject(MainObj(), attach_name);
   if (!anchor) anchor = MainObj();
   const Vector3 direction = use_object_direction ? anchor->Forward() : kZero;

@@ -1,6 +1,7 @@
 #include "engine/lua/state.h"
 #include "engine/math/random.h"
 #include "movement/ground/sloper.h"
+#include "render/view/camera_helper.h"
 #include "script/lua_loader.h"
 #include "tests/movement/course_test.h"
 #include "tests/support/allocations.h"
@@ -279,6 +280,26 @@ TEST_F(Walking, AnotherClientReplaysTheRouteFromHisSamples) {
   go(180, [&] { return Feet().z < 3; });
   expect_together();
   EXPECT_LT(furthest, 6);
+}
+
+// So far from the camera that his model is not drawn, he feels the ground only every few frames.
+TEST_F(Walking, AnotherClientOutOfSightKeepsToTheRouteOverStepsAndLedges) {
+  Put({-7.5f, 0, -13});
+  twin_ = &AddCharacter("other", 2, UnitTypeDefine::RemoteCharacter, Feet());
+  each_frame_ = [] { CameraHelper::CameraPosition = {0, 0, 500}; };
+  Run(100);
+  ASSERT_TRUE(twin_->IsOutOfSight());
+  const auto go = [&](float heading, const std::function<bool()>& until) {
+    Turn(heading);
+    Hold(kAhead);
+    RunUntil(until);
+  };
+  go(0, [&] { return Feet().z > 0.5f; });  // Up the stairs and off the ledge.
+  go(90, [&] { return Feet().x > 0.7f; });
+  go(0, [&] { return Feet().z > 10; });
+  Hold({});
+  Run(60);
+  EXPECT_THAT(FeetOf(*twin_), IsNear(Feet(), 0.3f));
 }
 
 TEST_F(Walking, ARecordThatIsFarOffIsCaughtUpWithoutASnap) {

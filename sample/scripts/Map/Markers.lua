@@ -107,11 +107,12 @@ function Markers.ToggleBigMap()
   end
 end
 
--- Units: the local player, other players and monsters.
+-- Units: the local player, other players and monsters. Only the other players are on the compass too, whose strip
+-- would be lost under the creatures of a wood; those are on the minimap when near.
 function Markers.Add(unit)
   local kind = unit.UnitType
   local mapId = kind == UnitTypeDefine.LocalCharacter and PLAYER or kind == UnitTypeDefine.WorldUnit and MONSTER or OTHER
-  MapUnitController.OnUnitCreate(unit, unit.Guid, mapId, true, mapId ~= PLAYER, false, true, -1, 1000)
+  MapUnitController.OnUnitCreate(unit, unit.Guid, mapId, true, mapId == OTHER, false, true, -1, 1000)
 end
 
 function Markers.Remove(unit)

@@ -12,6 +12,8 @@ namespace {
 
 // A unit that has moved and turned less than this, in metres and degrees, casts no rays.
 constexpr float c_fSampleGate = 0.01f, kTurnGate = 1;
+// Metres that a unit out of sight may move on ground felt for where it was.
+constexpr float kOutOfSightLag = 0.5f;
 constexpr int kRingCount = 2;
 constexpr float kRingTurn = 45;  // Degrees from one ring's points to the next one's.
 constexpr float kRayLength = 100;
@@ -49,7 +51,12 @@ void Sloper::Update() {
   const bool is_bound = mover && mover->GetSloper();
   const bool is_still =
       Distance(position, m_vLastPosition) < c_fSampleGate && std::abs(m_fLastDir - yaw) <= kTurnGate;
-  if (is_still && is_bound && !ForceUpdateOnce && !ForceUpdateEveryFrame) return;
+  const bool is_forced = ForceUpdateOnce || ForceUpdateEveryFrame;
+  if (is_still && is_bound && !is_forced) return;
+  // Out of sight the ground may lag a few frames behind, unless the unit has gone far since.
+  if (is_bound && !is_forced && m_rOwner->IsOutOfSight() && !m_rOwner->IsOutOfSightTurn() &&
+      Distance(position, m_vLastPosition) < kOutOfSightLag)
+    return;
 
   ForceUpdateOnce = false;
   m_vLastPosition = position;
