@@ -157,6 +157,7 @@ TEST_F(SceneTest, PoseWatchersHearOnceOfEachChangeUntilThePoseIsRead) {
   struct Watcher : Component {
     void OnCreate() override { WatchPose(true); }
     void OnPoseChanged() override { ++changes; }
+    void Watch(bool watch) { WatchPose(watch); }
     int changes = 0;
   };
   SceneObject& body = SceneObject::Create("body");
@@ -178,6 +179,16 @@ TEST_F(SceneTest, PoseWatchersHearOnceOfEachChangeUntilThePoseIsRead) {
             }),
             1);
   EXPECT_THAT(hand.Object().Position(), IsNear(Vector3(1, 1, 0)));
+
+  // Only those that watch are told, however the others come and go beside them.
+  Watcher& glove = hand.Object().AddComponent<Watcher>();
+  Watcher& ring = hand.Object().AddComponent<Watcher>();
+  glove.Watch(false);
+  ring.DestroyNow();
+  glove.Watch(true);
+  glove.Watch(true);
+  EXPECT_EQ(changes_after([&] { body.SetLocalPosition({0, 2, 0}); }), 1);
+  EXPECT_EQ(glove.changes, 1);
 }
 
 // What is gathered from one tree is gathered again only when that tree changes shape.

@@ -54,8 +54,7 @@ void Component::StopAllRoutines() {
 }
 
 void Component::WatchPose(bool watch) {
-  watches_pose_ = watch;
-  object_->pose_is_watched_ |= watch;
+  if (std::exchange(watches_pose_, watch) != watch) object_->ListPoseWatcher(*this, watch);
 }
 
 }  // namespace qx

@@ -22,14 +22,21 @@ void SceneObject::UpdateWorldPose() const {
 void SceneObject::MarkPoseStale() {
   if (std::exchange(pose_is_stale_, true)) return;
   if (pose_is_watched_) {
-    for (const auto& component : components_) {
-      if (component->watches_pose_) component->OnPoseChanged();
-    }
+    for (size_t i = 0; i < pose_watchers_.size(); ++i) pose_watchers_[i]->OnPoseChanged();
   }
   // The children lie apart on the heap: ask for all of them at once, so that their misses overlap instead of
   // each waiting for the one before.
   for (SceneObject* child : children_) Prefetch(child);
   for (SceneObject* child : children_) child->MarkPoseStale();
+}
+
+void SceneObject::ListPoseWatcher(Component& component, bool watches) {
+  if (watches) {
+    pose_watchers_.push_back(&component);
+  } else {
+    std::erase(pose_watchers_, &component);
+  }
+  pose_is_watched_ = !pose_watchers_.empty();
 }
 
 // One NaN would spread through physics and drawing, far from whoever made it.

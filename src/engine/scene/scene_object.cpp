@@ -84,6 +84,7 @@ void SceneObject::Bury(Component& component) {
       std::find_if(components_.begin(), components_.end(), [&](auto& c) { return c.get() == &component; });
   if (owner == components_.end()) return;
   component.dying_ = true;
+  if (std::exchange(component.watches_pose_, false)) ListPoseWatcher(component, false);
   component.ExpireHandles();
   ChangeShape();
   ComponentCalls::Retire(std::move(*owner));

@@ -230,13 +230,14 @@ class SceneObject final : public Tracked {
   void Bury(Component& component);
   void UpdateWorldPose() const;
   void MarkPoseStale();
+  void ListPoseWatcher(Component& component, bool watches);
   bool Accepts(bool finite, const char* what) const;
 
   // What a change of pose touches comes first, to share cache lines.
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;  // Owned.
   mutable bool pose_is_stale_ = true;
-  bool pose_is_watched_ = false;
+  bool pose_is_watched_ = false;  // Whether it has pose watchers.
   bool active_self_ = true, active_ = false, dying_ = false;
   uint8_t layer_ = 0;
   Vector3 local_position_;
@@ -251,6 +252,8 @@ class SceneObject final : public Tracked {
   Scene* scene_ = nullptr;  // Only on the hidden object that holds a scene's top objects.
   uint64_t tree_shape_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
+  // Those of them that are told when the world pose goes stale, so that the others are not read then.
+  std::vector<Component*> pose_watchers_;
   std::string name_;
   std::string tag_ = "Untagged";
 };
