@@ -11,6 +11,7 @@
 namespace qx {
 
 class Sloper;
+class UnitVisualColliderSwitcher;
 
 // Moves a unit that walks, jumps, falls and swims: the local player by orders, and the others by the records
 // that they send.
@@ -242,6 +243,9 @@ class CommonMoveController : public DataBasedSyncController<MoveData> {
   Handle<SceneObject> unsafe_footing_;
   Vector3 m_vLastOnGroundPos;
   Vector3 m_vLastFinalDelta;  // The last step of a jump.
+  // The collider sizes of the model that it last found them on, which are asked for in every step.
+  mutable Handle<SceneObject> sized_model_;
+  mutable Handle<UnitVisualColliderSwitcher> sizes_;
 };
 
 }  // namespace qx

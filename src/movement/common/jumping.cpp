@@ -118,8 +118,12 @@ void CommonMoveController::Fall() {
 float CommonMoveController::GetFallHeightGate() const {
   const UnitVisualBase* visual = Owner() ? Owner()->GetUnitVisual() : nullptr;
   if (!visual) return kUsualHeight * 0.5f * 1.5f;
-  const auto sizes =
-      visual->MainObj() ? visual->MainObj()->GetComponent<UnitVisualColliderSwitcher>() : nullptr;
+  const Handle<SceneObject> model = visual->MainObj();
+  if (model && (model != sized_model_ || !sizes_)) {
+    sizes_ = model->GetComponent<UnitVisualColliderSwitcher>();
+    sized_model_ = model;
+  }
+  const UnitVisualColliderSwitcher* sizes = model ? sizes_.Get() : nullptr;
   return (sizes ? sizes->StandSize.y : kUsualHeight) * visual->GetFallHeightGate() * 1.5f;
 }
 
