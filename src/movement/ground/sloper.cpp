@@ -86,8 +86,8 @@ void Sloper::FillSamplePoints() {
   }
 
   // To where the unit's feet would be if it stood there.
-  const Handle<CharacterController> capsule = Object().GetComponent<CharacterController>();
-  for (Vector3& point : samples_.points) point.y += capsule ? capsule->skin_width : 0.01f;
+  if (!capsule_) capsule_ = Object().GetComponent<CharacterController>();
+  for (Vector3& point : samples_.points) point.y += capsule_ ? capsule_->skin_width : 0.01f;
 }
 
 void Sloper::SampleGroundPoint(const Vector3& position, int index) {

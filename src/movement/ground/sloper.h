@@ -5,6 +5,7 @@
 
 namespace qx {
 
+class CharacterController;
 class UnitBase;
 
 // The ground sampler, on the main object of a walking unit's model. Whenever the unit has moved or turned, it
@@ -35,6 +36,7 @@ class Sloper : public Component {
   void SampleGroundPoint(const Vector3& position, int index);
 
   Handle<UnitBase> m_rOwner;
+  Handle<CharacterController> capsule_;  // Found again only when it has none.
   GroundSamples samples_;
   SampleTriangles triangles_;
   GroundDesc m_rOwnerGroundDesc;
