@@ -54,6 +54,50 @@ TEST_F(PhysicsQueries, NameTheTriangleOfTheSourceMesh) {
   }
 }
 
+// Spheres and capsules are measured against triangles on their own, apart from other shapes.
+TEST_F(PhysicsQueries, RoundShapesMeetTrianglesAtTheirFacesEdgesAndCorners) {
+  MeshData triangle;
+  triangle.positions = {{0, 0, 0}, {0, 0, 2}, {2, 0, 0}};
+  triangle.indices = {0, 1, 2};
+  AddAt<MeshCollider>({0, 0, 0}).SetSharedMesh(MakeAsset<Mesh>(triangle));
+  // Spheres of radius 0.5 let fall from 5 m onto the face and beside each edge and corner.
+  const auto fall = [](float away) { return 5 - std::sqrt(0.25f - away * away); };
+  const struct {
+    Vector2 at;
+    float distance;
+  } drops[] = {{{0.5f, 0.5f}, 4.5f},
+               {{-0.3f, 1}, fall(0.3f)},
+               {{1, -0.3f}, fall(0.3f)},
+               {{1.2f, 1.2f}, fall(0.4f / std::sqrt(2.0f))},
+               {{-0.3f, -0.3f}, fall(std::sqrt(0.18f))},
+               {{-0.2f, 2.2f}, fall(std::sqrt(0.08f))},
+               {{2.3f, -0.1f}, fall(std::sqrt(0.1f))}};
+  for (const auto& drop : drops) {
+    SCOPED_TRACE(testing::PrintToString(std::pair(drop.at.x, drop.at.y)));
+    const auto hit = Physics::SphereCast({{drop.at.x, 5, drop.at.y}, kDown}, 0.5f, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, drop.distance, 1e-3f);
+  }
+  EXPECT_FALSE(Physics::SphereCast({{-0.51f, 5, 1}, kDown}, 0.5f, 10)) << "beside the edge";
+
+  // Capsules that lie across an edge of a cube, the top one and an upright one.
+  const Vector3 cube(10, 0, 0);
+  AddCubeMesh(cube).Object().SetLocalScale({2, 2, 2});
+  std::array<Handle<Collider>, 1> found;
+  for (const auto& [edge, out, along] :
+       {std::tuple(Vector3(1, 1, 0), Vector3(1, 1, 0), Vector3(1, -1, 1)),
+        std::tuple(Vector3(1, 0, 1), Vector3(1, 0, 1), Vector3(1, 1, -1))}) {
+    const auto capsule = [&](float away) {
+      const Vector3 middle = cube + edge + Normalized(out) * away;
+      return Capsule{middle - Normalized(along), middle + Normalized(along), 0.3f};
+    };
+    EXPECT_EQ(Physics::OverlapCapsule(capsule(0.31f), found), 0);
+    ASSERT_EQ(Physics::OverlapCapsule(capsule(0.29f), found), 1);
+    const Penetration way_out = Physics::ComputePenetration(capsule(0.2f), *found[0]).value();
+    EXPECT_THAT(way_out.direction * way_out.distance, IsNear(Normalized(out) * 0.1f));
+  }
+}
+
 TEST_F(PhysicsQueries, TerrainHasItsDiagonalAndHolesAndNoBack) {
   AddTerrain({0, 0}, 2, [](Vector2 p) { return p == Vector2(1, 1) ? 1.0f : 0.0f; }, {0, 0, 0, 1});
   EXPECT_NEAR(Down(0.5f, 0.5f).value().point.y, 0.5f, 1e-4f);

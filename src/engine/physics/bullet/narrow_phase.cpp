@@ -1,5 +1,6 @@
 #include "engine/physics/bullet/narrow_phase.h"
 
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
@@ -113,10 +114,119 @@ std::optional<Contact> MeasureCarefully(const Probe& probe, const Piece& piece) 
   return Contact{found.m_pointInWorld, found.m_normalOnBInWorld, found.m_distance};
 }
 
+// The core of a sphere is its centre, and that of a capsule the segment between the centres of its caps. Their
+// nearest points to a triangle take a few products, where the general solvers take many steps.
+struct Segment {
+  btVector3 from, to;
+};
+
+std::optional<Segment> RoundCoreOf(const Probe& probe) {
+  switch (probe.shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      return Segment{probe.pose.getOrigin(), probe.pose.getOrigin()};
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(*probe.shape);
+      btVector3 half(0, 0, 0);
+      half[capsule.getUpAxis()] = capsule.getHalfHeight();
+      return Segment{probe.pose(half), probe.pose(-half)};
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+btVector3 NearestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+  const btVector3 ab = b - a, ac = c - a, ap = p - a;
+  const double d1 = ab.dot(ap), d2 = ac.dot(ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const btVector3 bp = p - b;
+  const double d3 = ab.dot(bp), d4 = ac.dot(bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const double vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  const btVector3 cp = p - c;
+  const double d5 = ab.dot(cp), d6 = ac.dot(cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const double vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  const double va = d3 * d6 - d5 * d4;
+  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  const double across = 1 / (va + vb + vc);
+  return a + ab * (vb * across) + ac * (vc * across);
+}
+
+// The nearest points of two segments: the first's, then the second's.
+std::pair<btVector3, btVector3> NearestOfSegments(const Segment& one, const Segment& two) {
+  const btVector3 d1 = one.to - one.from, d2 = two.to - two.from, r = one.from - two.from;
+  const double a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+  constexpr double kPoint = 1e-18;
+  double s = 0, t = 0;
+  if (a <= kPoint) {
+    t = e <= kPoint ? 0 : std::clamp(f / e, 0.0, 1.0);
+  } else {
+    const double c = d1.dot(r);
+    if (e <= kPoint) {
+      s = std::clamp(-c / a, 0.0, 1.0);
+    } else {
+      const double b = d1.dot(d2), denominator = a * e - b * b;
+      // Parallel segments are nearest at many pairs, and any will do.
+      s = denominator > 0 ? std::clamp((b * f - c * e) / denominator, 0.0, 1.0) : 0;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / a, 0.0, 1.0);
+      } else if (t > 1) {
+        t = 1;
+        s = std::clamp((b - c) / a, 0.0, 1.0);
+      }
+    }
+  }
+  return {one.from + d1 * s, two.from + d2 * t};
+}
+
+// Gives none if the core reaches the triangle, as the solvers do.
+std::optional<Contact> MeasureRound(const Segment& core, double margin, const Piece& piece) {
+  const btVector3* corners = static_cast<const btTriangleShape*>(piece.shape)->m_vertices1;
+  const btVector3 &a = corners[0], &b = corners[1], &c = corners[2];
+  const double from_level = piece.face->dot(core.from) - piece.level;
+  const double to_level = piece.face->dot(core.to) - piece.level;
+  if ((from_level <= 0) != (to_level <= 0)) {
+    const btVector3 crossing = core.from.lerp(core.to, from_level / (from_level - to_level));
+    if (NearestOnTriangle(crossing, a, b, c).distance2(crossing) < kArrival * kArrival) return std::nullopt;
+  }
+
+  // Not crossing the triangle, the segment is nearest to it at one of its ends, or to one of its edges.
+  btVector3 on_core = core.from, on_triangle = NearestOnTriangle(core.from, a, b, c);
+  double nearest = on_core.distance2(on_triangle);
+  const auto consider = [&](const btVector3& mine, const btVector3& theirs) {
+    if (const double distance = mine.distance2(theirs); distance < nearest) {
+      nearest = distance;
+      on_core = mine;
+      on_triangle = theirs;
+    }
+  };
+  if (core.from != core.to) {
+    consider(core.to, NearestOnTriangle(core.to, a, b, c));
+    for (const Segment& edge : {Segment{a, b}, Segment{b, c}, Segment{c, a}}) {
+      const auto [mine, theirs] = NearestOfSegments(core, edge);
+      consider(mine, theirs);
+    }
+  }
+  const double distance = std::sqrt(nearest);
+  if (distance < kArrival) return std::nullopt;
+  return Contact{on_triangle, (on_core - on_triangle) / distance, distance - margin};
+}
+
 Contact Measure(const Probe& probe, const Piece& piece) {
-  std::optional<Contact> contact = MeasureQuickly(probe, piece);
-  // Now and then the quick solver stops short of the nearest points, and a cast would then go too far.
-  if (!contact) contact = MeasureCarefully(probe, piece);
+  std::optional<Contact> contact;
+  const std::optional<Segment> core = piece.face ? RoundCoreOf(probe) : std::nullopt;
+  if (core) {
+    contact = MeasureRound(*core, probe.shape->getMarginNonVirtual(), piece);
+  } else {
+    contact = MeasureQuickly(probe, piece);
+    // Now and then the quick solver stops short of the nearest points, and a cast would then go too far.
+    if (!contact) contact = MeasureCarefully(probe, piece);
+  }
   if (!contact) contact = MeasureDeep(probe, piece);
   contact->triangle = piece.triangle;
   contact->from_behind = piece.face && piece.face->dot(contact->normal) < -kLeastApproach;
