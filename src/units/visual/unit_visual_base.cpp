@@ -97,11 +97,17 @@ void UnitVisualBase::LateUpdate(int) {
   for (UnitBoneMotionDirectionMonitor& monitor : BoneMotionDirectionMonitorList) monitor.Update();
 }
 
-bool UnitVisualBase::UpdateViewLOD(const UnitBase& owner) {
+EViewLOD UnitVisualBase::ViewLODNow(const UnitBase& owner) {
   const Vector3 position = m_rMainObj ? MainPosition() : owner.ClientPosition();
   const Vector3& limits2 = character_lod_distances_ ? GameGlobalSetting::CharactorLODDistance2
                                                     : GameGlobalSetting::MonsterLODDistance2;
-  const EViewLOD lod = ViewLodAt(SqrLength(position - CameraHelper::CameraPosition), limits2);
+  return ViewLodAt(SqrLength(position - CameraHelper::CameraPosition), limits2);
+}
+
+bool UnitVisualBase::WouldBeSeen(const UnitBase& owner) { return ViewLODNow(owner) != EViewLOD::InVisible; }
+
+bool UnitVisualBase::UpdateViewLOD(const UnitBase& owner) {
+  const EViewLOD lod = ViewLODNow(owner);
   if (std::exchange(view_lod_, lod) == lod) return false;
   ViewLODChanged();
   m_rOwner->ViewLODChanged(lod);

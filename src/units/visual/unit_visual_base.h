@@ -45,6 +45,9 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   Handle<SceneObject> MainObj() const { return m_rMainObj; }
   Handle<SceneObject> MainTransform() const { return m_rMainObj; }
   EViewLOD ViewLOD() const { return view_lod_; }
+  // Whether its level of detail, worked out now, would have the model drawn: between steps, without changing
+  // anything.
+  bool WouldBeSeen(const UnitBase& owner);
   // From the mapping on the main object, which the visual asks to tell it of changes once it has kept the
   // object's world position.
   void OnMainPoseChanged() { main_position_of_ = 0; }
@@ -170,6 +173,7 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   void Step(UnitBase& owner, int delta);
   // True if it has told others of a new level, who may have done anything since.
   bool UpdateViewLOD(const UnitBase& owner);
+  EViewLOD ViewLODNow(const UnitBase& owner);
   // Kept while the pose stays, which most do: what a level of detail is chosen by need not be read from the
   // object in every frame.
   const Vector3& MainPosition();
