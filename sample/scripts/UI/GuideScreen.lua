@@ -6,7 +6,7 @@ local GuideScreen = {}
 
 local LEAVES = {
   {"W A S D", "Walk", "On a touch screen, the stick at the lower left."},
-  {"Shift", "Run", "Or drag the stick up onto \"Run on\", and the player keeps running."},
+  {"Left Shift", "Run", "Hold it with W alone to run straight ahead. Or drag the stick up onto \"Run on\", and the player keeps running."},
   {"Space", "Jump", "Jump, or stand up again. C crouches, and X crawls."},
   {"Drag", "Look around", "Drag with the mouse, or on the right half of the screen, to turn the view."},
   {"U   E", "Fight and use", "U swings the club. E uses what the screen names: a door, the chest, a tree."},
