@@ -84,9 +84,8 @@ TEST_F(PhysicsQueries, RoundShapesMeetTrianglesAtTheirFacesEdgesAndCorners) {
   const Vector3 cube(10, 0, 0);
   AddCubeMesh(cube).Object().SetLocalScale({2, 2, 2});
   std::array<Handle<Collider>, 1> found;
-  for (const auto& [edge, out, along] :
-       {std::tuple(Vector3(1, 1, 0), Vector3(1, 1, 0), Vector3(1, -1, 1)),
-        std::tuple(Vector3(1, 0, 1), Vector3(1, 0, 1), Vector3(1, 1, -1))}) {
+  for (const auto& [edge, out, along] : {std::tuple(Vector3(1, 1, 0), Vector3(1, 1, 0), Vector3(1, -1, 1)),
+                                         std::tuple(Vector3(1, 0, 1), Vector3(1, 0, 1), Vector3(1, 1, -1))}) {
     const auto capsule = [&](float away) {
       const Vector3 middle = cube + edge + Normalized(out) * away;
       return Capsule{middle - Normalized(along), middle + Normalized(along), 0.3f};

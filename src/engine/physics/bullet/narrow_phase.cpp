@@ -114,8 +114,8 @@ std::optional<Contact> MeasureCarefully(const Probe& probe, const Piece& piece) 
   return Contact{found.m_pointInWorld, found.m_normalOnBInWorld, found.m_distance};
 }
 
-// The core of a sphere is its centre, and that of a capsule the segment between the centres of its caps. Their
-// nearest points to a triangle take a few products, where the general solvers take many steps.
+// The core of a sphere is its centre, and that of a capsule the segment between the centres of its caps.
+// Their nearest points to a triangle take a few products, where the general solvers take many steps.
 struct Segment {
   btVector3 from, to;
 };
