@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays half an hour of game time headless and prints the client's memory as it goes, to show that it stays level:
-# walks and runs across tiles, goes back to the camp and returns, while a second player comes and goes, signing in
-# anew each time.
+# walks each way in turn and ends about where he began (running only on the way forward), is moved across a tile
+# border and back by the game master's transfer, goes back to the camp and returns, while a second player comes and
+# goes, signing in anew each time.
 #   tools/soak.sh [MINUTES]      (default 30, of game time)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,8 +30,9 @@ wait 300
 tap 0.83 0.17
 until On the island'
 
-# One round lasts about a minute: a walk in each direction, running and jumping, a transfer across a tile border
-# and back, then back to the camp and out again.
+# One round lasts about a minute: a walk in each direction, which brings him back near where he began, with Left
+# Shift held and a jump halfway (he runs only on the walk forward), a transfer across a tile border and back, then
+# back to the camp and out again.
 {
   echo "$to_the_island"
   printf 'press Backquote\nwait 300\ntype openGM\npress Return\nwait 1000\npress Backquote\n'
@@ -64,12 +66,18 @@ until On the island'
   --input "$work/player.input" >"$work/player.out" 2>"$work/player.log" &
 player=$!
 
-# The visitor comes for a short walk, again and again, so that units come and go.
+# The visitor comes for a short walk, again and again, so that units come and go. The exit trap stops this loop,
+# which then stops the visitor that it is waiting on.
 printf '%s\nhold D\nwait 4000\nrelease D\nquit\n' "$to_the_island" >"$work/visitor.input"
 visit() {
+  local visitor=
+  trap '[ -z "$visitor" ] || { kill "$visitor"; wait "$visitor"; } 2>/dev/null; exit' TERM
   while kill -0 "$player" 2>/dev/null; do
     "$bin/qxclient" --headless --step 33 --launcher "$launcher" --data "$work/visitor" --set account=visitor \
-      --input "$work/visitor.input" >/dev/null 2>>"$work/visitor.log" || true
+      --input "$work/visitor.input" >/dev/null 2>>"$work/visitor.log" &
+    visitor=$!
+    wait "$visitor" || true
+    visitor=
     sleep 2
   done
 }

@@ -6,13 +6,20 @@ local GuideScreen = {}
 
 local LEAVES = {
   {"W A S D", "Walk", "On a touch screen, the stick at the lower left."},
-  {"Shift", "Run", "Or drag the stick up onto \"Run on\", and the player keeps running."},
+  {"Left Shift", "Run", "Hold it with W alone to run straight ahead. Or drag the stick up onto \"Run on\", and the player keeps running."},
   {"Space", "Jump", "Jump, or stand up again. C crouches, and X crawls."},
+  {"Arrows", "Climb", "On a ladder, the arrow keys climb up, down and sideways. On a touch screen, the stick."},
   {"Drag", "Look around", "Drag with the mouse, or on the right half of the screen, to turn the view."},
   {"U   E", "Fight and use", "U swings the club. E uses what the screen names: a door, the chest, a tree."},
+  {"Q", "Bow", "Hold Q to draw the bow: the line shows where the arrow would fly. Let go to shoot."},
   {"B   M", "Bag and map", "B opens the bag, and M the big map, or tap the map in the corner."},
+  {"O", "Graphics", "The level from 1 to 4, grass in the wind, and 30 or 60 frames a second. O again closes it."},
   {"G F R", "Build", "G takes up a piece, F places it, and R marks one of yours for removal."},
+  {"Click", "Cook", "Click or tap the meat on the bonfire by the spawn to take it once it is cooked."},
+  {"Return", "Workbench", "By the workbench beside the bonfire, Return or Work opens its view. Escape leaves it."},
   {"Esc", "To the camp", "Back to the camp, after asking."},
+  {"C", "Share a look", "On the screen of a new role, C copies its look to the clipboard as a share text."},
+  {"`", "Console", "The debug console, when the launcher allows it."},
 }
 
 function GuideScreen.Open()

@@ -7,7 +7,7 @@ local Hud = {}
 
 -- Two rows: moving, then doing.
 local KEYS = {
-  {{"W A S D", "walk"}, {"Shift", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"},
+  {{"W A S D", "walk"}, {"Left Shift + W", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"},
    {"Arrows", "climb a ladder"}, {"Drag on the right", "turn"}},
   {{"U", "attack"}, {"Q", "draw, shoot"}, {"E", "use, fell a tree"}, {"B", "bag"}, {"M", "map"}, {"O", "graphics"}, {"G R F", "build, remove, do"},
    {"Esc", "to the camp"}},

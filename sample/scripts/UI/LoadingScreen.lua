@@ -17,7 +17,7 @@ local function Show(share)
 end
 
 local TIPS = {
-  "Hold Shift to run, or drag the stick up onto \"Run on\".",
+  "Hold Left Shift with W to run, or drag the stick up onto \"Run on\".",
   "The bonfire by the spawn cooks meat: tap it once it is done.",
   "E opens the hut's door, and the chest beside it.",
   "In the bag, hold an item to pick it up.",

@@ -54,14 +54,6 @@ bool Qualifies(const PieceBehaviour& piece, const PieceBehaviour* pieceTemplate)
   return false;
 }
 
-LayerMask MaskOfLayers(const std::optional<std::vector<int>>& layers) {
-  LayerMask mask = 0;
-  if (layers) {
-    for (const int layer : *layers) mask |= MaskOf(layer);
-  }
-  return mask;
-}
-
 // A hit on a terrain collider that lies on the terrain's own surface.
 bool IsOnTerrain(const RaycastHit& hit) {
   if (!dynamic_cast<const TerrainCollider*>(hit.collider.Get())) return false;
@@ -367,7 +359,8 @@ bool BuilderBehaviour::CheckPlacementAttachPiece() {
     AttachPieceDataID = -1;
     return true;
   }
-  const LayerMask mask = MaskOfLayers(condition->GetAllowPieceLayer());
+  const auto& allowed = condition->GetAllowPieceLayer();
+  const LayerMask mask = allowed ? MaskOf(*allowed) : 0;
   InitCacheAttachPieceDataList();
   std::vector<std::shared_ptr<ChackAttachPieceData>>& samples = *CacheAttachPieceDataList;
 

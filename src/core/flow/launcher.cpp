@@ -23,12 +23,6 @@ constexpr int kTimeoutSeconds = 20;
 constexpr int kRoundsBeforeDialog = 15;
 constexpr float kSecondsBetweenRounds = 2, kDialogDelaySeconds = 0.1f;
 
-std::string Translated(const char* key) { return CDNLanguageManager::GetLanguage(key); }
-
-void ShowDialog(const std::string& content, const char* button, Callback<void()> on_pressed) {
-  DialogUIManager::ShowDialog(Translated("System_CDN_DialogTitle"), content, Translated(button), on_pressed);
-}
-
 void SetUpdateState(int state) {
   CDNUpdateStater::CDNUpdateData()->SetUpdateState(static_cast<E_CDNUpdateStage>(state));
 }
@@ -95,7 +89,8 @@ void GameManager::StartUpdate() {
   if (Device::GetReachability() == Reachability::NotReachable) {
     DialogUIManager::HideDialog();
     TimerTask::NewTimer(kDialogDelaySeconds, [self = Handle(this)](int) {
-      ShowDialog(Translated("System_CDN_NetOut"), "System_CDN_Retry", {self, &GameManager::StartUpdate});
+      DialogUIManager::ShowUpdateDialog(CDNLanguageManager::GetLanguage("System_CDN_NetOut"),
+                                        "System_CDN_Retry", {self, &GameManager::StartUpdate});
     });
     return;
   }
@@ -118,7 +113,7 @@ void GameManager::CDNGetLauncherDataFail(const std::string& failure, TextCallbac
   };
   if (++mRetryCount >= kRoundsBeforeDialog) {
     CDNEventManager::HideWaitUI();
-    return ShowDialog(failure, "System_CDN_OK", retry);
+    return DialogUIManager::ShowUpdateDialog(failure, "System_CDN_OK", retry);
   }
   if (mRetryCount > 1) CDNEventManager::ShowWaitUI(true, E_CDNErrorLogCode::NetworkFail);
   TimerTask::NewTimer(kSecondsBetweenRounds, [retry](int) { retry(); });
@@ -128,7 +123,8 @@ void GameManager::OnLauncherReply(const std::string& reply) {
   CDNEventManager::HideWaitUI();
   auto parameters = ApplyDebugSwitch(*this, reply);
   if (parameters && !StartResourceUpdate(*parameters)) {
-    ShowDialog("Resource address resolution failure", "System_CDN_Retry", {this, &GameManager::StartUpdate});
+    DialogUIManager::ShowUpdateDialog("Resource address resolution failure", "System_CDN_Retry",
+                                      {this, &GameManager::StartUpdate});
   }
 }
 

@@ -125,6 +125,11 @@ void Canvas::ForEachRoot(FunctionRef<void(Canvas&)> visit) {
   }
 }
 
+Handle<Canvas> RootCanvasOf(const SceneObject& object) {
+  const Handle<Canvas> canvas = object.GetComponentInParent<Canvas>(Inactive::Include);
+  return canvas ? &canvas->RootCanvas() : nullptr;
+}
+
 Canvas& Canvas::RootCanvas() {
   const Handle<SceneObject> parent = Object().Parent();
   const Handle<Canvas> outer = parent ? parent->GetComponentInParent<Canvas>(Inactive::Include) : nullptr;

@@ -48,6 +48,9 @@ class Canvas : public Component {
   std::optional<float> match;
 };
 
+// The root canvas of the tree that holds the object, looking through inactive objects; null outside any.
+Handle<Canvas> RootCanvasOf(const SceneObject& object);
+
 // Fades its object and all below it, or takes them out of the pointer's way.
 class UiGroup : public Component {
  public:

@@ -24,11 +24,12 @@ Matrix4 ToScreen(const SceneObject& object) {
 
 }  // namespace
 
-Rect UiRect::ParentRect() const {
-  const Handle<SceneObject> parent = Object().Parent();
-  const Handle<UiRect> rect = parent ? parent->GetComponent<UiRect>() : nullptr;
+Rect LocalRectOf(const SceneObject* object) {
+  const Handle<UiRect> rect = object ? object->GetComponent<UiRect>() : nullptr;
   return rect ? rect->LocalRect() : Rect();
 }
+
+Rect UiRect::ParentRect() const { return LocalRectOf(Object().Parent().Get()); }
 
 Rect UiRect::RectWithin(const Rect& parent) const {
   const Vector2 size = parent.Size() * (anchor_max_ - anchor_min_) + extra_size_;

@@ -55,4 +55,7 @@ class UiRect : public Component {
   Vector2 placed_at_;
 };
 
+// The rectangle of the object's UiRect in its own space; empty for no object or one without a UiRect.
+Rect LocalRectOf(const SceneObject* object);
+
 }  // namespace qx

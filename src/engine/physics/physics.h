@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "engine/physics/collider.h"
 
@@ -14,9 +15,20 @@ struct Box;
 using LayerMask = int32_t;
 constexpr LayerMask kAllLayers = -1;
 
-template <class... Layers>
+// A layer's number, or the enumerator that names it.
+template <class T>
+concept LayerNumber = std::is_integral_v<T> || std::is_enum_v<T>;
+
+template <LayerNumber... Layers>
 constexpr LayerMask MaskOf(Layers... layers) {
   return static_cast<LayerMask>(((1u << (static_cast<int>(layers) & 31)) | ...));
+}
+
+// Every layer of a list, such as the game's tables give; none for an empty one.
+constexpr LayerMask MaskOf(std::span<const int> layers) {
+  LayerMask mask = 0;
+  for (const int layer : layers) mask |= MaskOf(layer);
+  return mask;
 }
 
 // Whether a query finds trigger colliders. UseGlobalSetting follows Physics::queries_hit_triggers.

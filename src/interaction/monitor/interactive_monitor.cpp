@@ -3,6 +3,7 @@
 #include "camera_input/camera/camera_misc.h"
 #include "core/log_subsystem.h"
 #include "engine/graphics/camera.h"
+#include "engine/physics/physics.h"
 #include "interaction/monitor/interactive_monitor_data_manager.h"
 #include "interaction/monitor/interactive_monitor_manager.h"
 #include "units/kinds/local_charactor.h"
@@ -10,12 +11,6 @@
 
 namespace qx {
 namespace {
-
-int32_t LayersOf(const std::vector<int>& layers) {
-  int32_t mask = 0;
-  for (const int layer : layers) mask |= static_cast<int32_t>(1u << (layer & 31));
-  return mask;
-}
 
 InteractiveTarget ManagerFocus() {
   const InteractiveMonitorManager* manager = InteractiveMonitorManager::Existing();
@@ -25,8 +20,6 @@ InteractiveTarget ManagerFocus() {
 bool Contains(const InteractiveTargetList& list, const InteractiveTarget& target) {
   return target && std::ranges::find(list, target) != list.end();
 }
-
-InteractiveMonitorDataManager& Pool() { return InteractiveMonitorDataManager::Instance(); }
 
 }  // namespace
 
@@ -62,7 +55,7 @@ void InteractiveMonitorBase::InitInteractiveMonitor(
   IsUseMiniAngleLock |= (miniAngle & 2) != 0;
   IsCrossHairsSelect |= (crossHairs & 1) != 0;
   IsUseCrossHairsLock |= (crossHairs & 2) != 0;
-  BlockLayer |= LayersOf(blockLayerList);
+  BlockLayer |= MaskOf(blockLayerList);
   SelectEffectList = std::move(selectEffectList);
   RangeEffectList = std::move(rangeEffectList);
   GroupSignIDList = std::move(groupIDList);
@@ -79,7 +72,7 @@ void InteractiveMonitorBase::AddParentInteractiveMonitor(InteractiveMonitorBase*
 
 InteractiveMonitorProcessData* InteractiveMonitorBase::MakeRecord(const InteractiveTarget& target,
                                                                   const std::vector<int>& effects) {
-  InteractiveMonitorProcessData* record = Pool().GetProcessData();
+  InteractiveMonitorProcessData* record = InteractiveMonitorDataManager::Instance().GetProcessData();
   record->CurrentInterface = target;
   record->InteractiveEffectTypeList.assign(effects.begin(), effects.end());
   return record;
@@ -88,7 +81,8 @@ InteractiveMonitorProcessData* InteractiveMonitorBase::MakeRecord(const Interact
 void InteractiveMonitorBase::OfferToParents(InteractiveMonitorProcessData* processData,
                                             ProcessDataList InteractiveMonitorBase::*list) {
   if (!processData) return;
-  if (ParentInteractiveMonitorList.empty()) return Pool().RecycleProcessData(processData);
+  if (ParentInteractiveMonitorList.empty())
+    return InteractiveMonitorDataManager::Instance().RecycleProcessData(processData);
   for (size_t i = 0; i < ParentInteractiveMonitorList.size(); ++i) {
     InteractiveMonitorProcessData* offer =
         i == 0 ? processData
@@ -227,7 +221,8 @@ void InteractiveMonitorBase::ScreenObject(int, ProcessDataList& selectDataList, 
       }
     }
     for (InteractiveMonitorProcessData* record : GroupSelectInterfaceList) {
-      if (!(appended && record == chosen)) Pool().RecycleProcessData(record);
+      if (!(appended && record == chosen))
+        InteractiveMonitorDataManager::Instance().RecycleProcessData(record);
     }
     GroupSelectInterfaceList.clear();
   }
@@ -236,7 +231,7 @@ void InteractiveMonitorBase::ScreenObject(int, ProcessDataList& selectDataList, 
     if (!RangeEffectList.empty())
       (*record)->InteractiveEffectTypeList.assign(RangeEffectList.begin(), RangeEffectList.end());
     if ((*record)->InteractiveEffectTypeList.empty()) {
-      Pool().RecycleProcessData(*record);
+      InteractiveMonitorDataManager::Instance().RecycleProcessData(*record);
       continue;
     }
     selectDataList.push_back(*record);

@@ -7,6 +7,7 @@
 #include "engine/base/error.h"
 #include "engine/base/time.h"
 #include "engine/graphics/camera.h"
+#include "engine/physics/physics.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 #include "interaction/interactive_monitor_data.h"
@@ -27,14 +28,6 @@ namespace qx {
 namespace {
 
 constexpr int kSectorScope = 1, kGroupScope = 4;
-
-int32_t LayersOf(const std::vector<int>& layers) {
-  int32_t mask = 0;
-  for (const int layer : layers) mask |= static_cast<int32_t>(1u << (layer & 31));
-  return mask;
-}
-
-InteractiveMonitorDataManager& Pool() { return InteractiveMonitorDataManager::Instance(); }
 
 // Follows the game tables from a world instance's item to the monitor type of its world unit. Zero when the
 // chain breaks somewhere.
@@ -103,7 +96,7 @@ void InteractiveMonitorManager::Unregister() {
 
 void InteractiveMonitorManager::Init(const std::vector<int>& detectionLayerArr,
                                      float checkInstanceInfoIntervalTime, float, float) {
-  DetectionLayer |= LayersOf(detectionLayerArr);
+  DetectionLayer |= MaskOf(detectionLayerArr);
   CheckInteractiveInfoIntervalTime = checkInstanceInfoIntervalTime;
   UnitManager::Instance().AddUnitOnChangedMonitor(Registration());
 }
@@ -114,7 +107,7 @@ void InteractiveMonitorManager::AddInteractiveMonitor(
     float squatHieght, float grovelHeight, float downwardHeight, int miniDis, int miniAngel, int crossHairs,
     const std::vector<int>& blockLayerList, std::vector<int> selectEffectID,
     std::vector<int> preMissEffectList, std::vector<int> rangeEffectID) {
-  BlockLayer |= LayersOf(blockLayerList);
+  BlockLayer |= MaskOf(blockLayerList);
   std::unique_ptr<InteractiveMonitorBase> monitor;
   if (scopeType == kGroupScope) {
     monitor = std::make_unique<InteractiveMonitorBase>();
@@ -328,7 +321,7 @@ void InteractiveMonitorManager::OnInteractiveMonitor() {
   for (size_t i = 0; i < InteractiveMonitorList.size(); ++i) {
     for (auto record = ReceiveSelectInteractiveInterfaceList.rbegin();
          record != ReceiveSelectInteractiveInterfaceList.rend(); ++record)
-      Pool().RecycleProcessData(*record);
+      InteractiveMonitorDataManager::Instance().RecycleProcessData(*record);
     ReceiveSelectInteractiveInterfaceList.clear();
     InteractiveMonitorList[i]->ScreenObject(pose, ReceiveSelectInteractiveInterfaceList,
                                             CurrentInteractiveInfoList, CurrentCheckFocusInfo);
@@ -362,7 +355,8 @@ void InteractiveMonitorManager::DisposeSelectInteraceiveData() {
     RecordList& begun = NoticeSelectInteractiveDataDic[effect];
     for (const InteractiveTarget& target : received) {
       if (!target || InteractiveInteractiveListIsContains(current, target.Get())) continue;
-      Record record = Pool().GetInteractiveMonitorData(target.Get(), effect);
+      Record record =
+          InteractiveMonitorDataManager::Instance().GetInteractiveMonitorData(target.Get(), effect);
       current.push_back(record);
       begun.AddFirst(std::move(record));
     }

@@ -156,8 +156,7 @@ void BigMapOperationController::CalculateBorder() {
 }
 
 Vector2 BigMapOperationController::ScreenToAnchorPosition(const Vector2& pos, const SceneObject& rT) const {
-  const Handle<UiRect> rect = rT.GetComponent<UiRect>();
-  return rect ? rect->ScreenToLocal(pos) : Vector2();
+  return BigMapView::ScreenToAnchorPosition(pos, rT);
 }
 
 Vector2 BigMapOperationController::GetTouchPos() {

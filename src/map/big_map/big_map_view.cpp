@@ -163,7 +163,7 @@ Vector2 BigMapView::ScreenCentre() const {
 
 // Conversions
 
-Vector2 BigMapView::ScreenToAnchorPosition(const Vector2& pos, const SceneObject& rT) const {
+Vector2 BigMapView::ScreenToAnchorPosition(const Vector2& pos, const SceneObject& rT) {
   const Handle<UiRect> rect = rT.GetComponent<UiRect>();
   return rect ? rect->ScreenToLocal(pos) : Vector2();
 }

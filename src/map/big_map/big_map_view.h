@@ -52,7 +52,7 @@ class BigMapView : public Component {
   Vector3Int CalculateMaskMapGridSize() const;
 
   // Conversions. World positions are in server coordinates; map fractions run from 0 to 1.
-  Vector2 ScreenToAnchorPosition(const Vector2& pos, const SceneObject& rT) const;
+  static Vector2 ScreenToAnchorPosition(const Vector2& pos, const SceneObject& rT);
   Vector2 CalculatePosToCurrentMapPos(const Vector2& pos, float scale) const;
   Vector2 CalculateUnitPosToCurrentMapPos(const Vector3& pos, float scale) const;
   Vector2 CalculateMapPosToCurrentUIPos(const Vector3& pos) const;

@@ -17,22 +17,12 @@ QX_TYPE(MapSecondLineController, MapLineController) {
   type.Field("AnimationDurTime", &MapSecondLineController::AnimationDurTime);
 }
 
-namespace {
-
-Rect RectOf(const SceneObject* object) {
-  if (!object) return {};
-  const Handle<UiRect> rect = object->GetComponent<UiRect>();
-  return rect ? rect->LocalRect() : Rect();
-}
-
-}  // namespace
-
 void MapLineController::Init() {
   if (mInit) return;
   mInit = true;
   if (MapLineItem) MapLineParent = MapLineItem->Parent();
   MapControllerCompment = Object().GetComponent<MapController>();
-  CurrentMapRect = RectOf(CurrentMapObj.Get());
+  CurrentMapRect = LocalRectOf(CurrentMapObj.Get());
   MapLineCount = MapController::FirstMapCount;
   OnInit();
 }
@@ -54,7 +44,7 @@ void MapLineController::OnMapSizeChange(SceneObject* obj, int MapIndex) {
   if (!MapLineParent->IsActiveSelf()) MapLineParent->SetActive(true);
   CurrentMapObj = obj;
   CurrentMapIndex = MapIndex;
-  CurrentMapRect = RectOf(obj);
+  CurrentMapRect = LocalRectOf(obj);
   RescaleLines();
 }
 
@@ -158,7 +148,7 @@ void MapSecondLineController::OnMapSizeChange(SceneObject* obj, int index) {
   if (obj != CurrentMapObj.Get()) Reparent(*obj);
   CurrentMapObj = obj;
   CurrentMapIndex = index;
-  CurrentMapRect = RectOf(obj);
+  CurrentMapRect = LocalRectOf(obj);
   RescaleLines();
 }
 

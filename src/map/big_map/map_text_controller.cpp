@@ -36,12 +36,6 @@ QX_TYPE(MapSecondTextController, Component) {
 
 namespace {
 
-Rect RectOf(const SceneObject* object) {
-  if (!object) return {};
-  const Handle<UiRect> rect = object->GetComponent<UiRect>();
-  return rect ? rect->LocalRect() : Rect();
-}
-
 Handle<SceneObject> Descendant(SceneObject& root, std::string_view name) {
   Handle<SceneObject> found;
   root.Walk(Inactive::Include, [&](SceneObject& object) {
@@ -107,7 +101,7 @@ void MapTextData::SetActiveImage2(bool active) {
 
 void MapTextController::OnStart() {
   MapControllerCompment = Object().GetComponent<MapController>();
-  CurrentMapRect = RectOf(CurrentMapObj.Get());
+  CurrentMapRect = LocalRectOf(CurrentMapObj.Get());
   MapLineCount = MapController::FirstMapCount;
 }
 
@@ -118,7 +112,7 @@ void MapTextController::OnMapSizeChange(SceneObject* obj, int MapIndex) {
   if (!MapTextParent->IsActiveSelf()) MapTextParent->SetActive(true);
   CurrentMapObj = obj;
   CurrentMapIndex = MapIndex;
-  CurrentMapRect = RectOf(obj);
+  CurrentMapRect = LocalRectOf(obj);
   const float scale = obj->LocalScale().x != 0 ? 1 / obj->LocalScale().x : 1;
   for (auto* labels : {&MapTextXItems, &MapTextYItems}) {
     for (auto& [index, label] : *labels) label->SetScale(scale);
@@ -223,7 +217,7 @@ void MapSecondTextController::OnStart() { Init(); }
 void MapSecondTextController::Init() {
   if (std::exchange(started_, true)) return;
   BigMapViewCompent = Object().GetComponent<BigMapView>();
-  CurrentMapRect = RectOf(CurrentMapObj.Get());
+  CurrentMapRect = LocalRectOf(CurrentMapObj.Get());
   MapLineCount = MapController::FirstMapCount;
   if (MapTextItem) {
     if (const Handle<SceneObject> parent = MapTextItem->Parent())
@@ -256,7 +250,7 @@ void MapSecondTextController::OnMapSizeChange(SceneObject* obj, int curMapIndex)
   }
   CurMapIndex = curMapIndex;
   CurrentMapObj = obj;
-  CurrentMapRect = RectOf(obj);
+  CurrentMapRect = LocalRectOf(obj);
   const float scale = GetRealScale(1);
   for (auto& [key, label] : MapTextItems) {
     if (label->Obj) label->Obj->SetLocalScale(Vector3(scale));

@@ -31,15 +31,6 @@ QX_TYPE(BackPackDiscard, Component) {}
 
 QX_TYPE(BackPackMask, Component) { type.Field("ExecuteObj", &BackPackMask::ExecuteObj); }
 
-namespace {
-
-Handle<SceneObject> RootCanvasAbove(const SceneObject& object) {
-  const Handle<Canvas> canvas = object.GetComponentInParent<Canvas>(Inactive::Include);
-  return canvas ? &canvas->RootCanvas().Object() : nullptr;
-}
-
-}  // namespace
-
 void BackPackDragItem::Init(int moduleID, uint64_t id, float doubleClickTime, float dragTime,
                             bool isUseClone) {
   mModuleID = moduleID;
@@ -135,7 +126,9 @@ void BackPackDragItem::OnCreate() {
 }
 
 void BackPackDragItem::OnEnable() {
-  if (!mDragingParentTrans) mDragingParentTrans = RootCanvasAbove(Object());
+  if (!mDragingParentTrans) {
+    if (const Handle<Canvas> canvas = RootCanvasOf(Object())) mDragingParentTrans = &canvas->Object();
+  }
   if (mDragingParentTrans) mRectTransform = mDragingParentTrans->GetComponent<UiRect>();
   RevertCurrentState();
   mIsFocus = true;

@@ -46,19 +46,10 @@ QX_TYPE(ScrollContent, Component) {
   type.Field("IntervalWidth", &ScrollContent::IntervalWidth).Field("Speed", &ScrollContent::Speed);
 }
 
-namespace {
-
-Handle<Canvas> RootCanvasAbove(const SceneObject& object) {
-  const Handle<Canvas> canvas = object.GetComponentInParent<Canvas>(Inactive::Include);
-  return canvas ? &canvas->RootCanvas() : nullptr;
-}
-
-}  // namespace
-
 void UICircleCircularScrollView::Init(ScrollCellCallback callBackAction) {
   ItemUpdateCallBack = std::move(callBackAction);
   if (CellObj) CellObj->SetActive(false);
-  CurrentCanvas = RootCanvasAbove(Object());
+  CurrentCanvas = RootCanvasOf(Object());
   CurrentRectTransform = Object().GetComponent<UiRect>();
 }
 
@@ -152,7 +143,7 @@ void UICircleCircularScrollView::Update() {
 }
 
 Vector2 UICircleCircularScrollView::ScreenPointToLocalPoint(const Vector2& scenePos) {
-  if (!CurrentCanvas) CurrentCanvas = RootCanvasAbove(Object());
+  if (!CurrentCanvas) CurrentCanvas = RootCanvasOf(Object());
   if (!CurrentCanvas) {
     LogSubsystem::LogError("UICircleCircularScrollView ScreenPointToLocalPoint this.CurrentCanvas is Null");
     return {0, 0};

@@ -33,15 +33,10 @@ void Note(const std::string& line) {
   if (CDNLogManager::PrintCDNLog) LogSubsystem::Log("{}", line);
 }
 
-void ShowDialog(const std::string& content, std::string_view okKey, Callback<void()> ok,
-                Callback<void()> cancel = {}) {
-  DialogUIManager::ShowDialog(Text("System_CDN_DialogTitle"), content, Text(okKey), std::move(ok),
-                              Text("System_CDN_Cancel"), std::move(cancel));
-}
-
 void OfferRetry(const std::string& content) {
   if (CDNLogManager::PrintCDNLog) LogSubsystem::LogError("{}", content);
-  ShowDialog(content, "System_CDN_Retry", [] { GameManager::Manager()->StartUpdate(); });
+  DialogUIManager::ShowUpdateDialog(content, "System_CDN_Retry",
+                                    [] { GameManager::Manager()->StartUpdate(); });
 }
 
 // Broken scripts must not stop the update that may mend them.
@@ -93,7 +88,7 @@ void CDNEventInterface::EndUpdateStageRes(E_CDNResType type, std::vector<CDNResV
   HideWaitUI();
   if (isRestart) {
     State()->IsRestart = true;
-    return ShowDialog(Text("System_CDN_Restart"), "System_CDN_OK", &Quit);
+    return DialogUIManager::ShowUpdateDialog(Text("System_CDN_Restart"), "System_CDN_OK", &Quit);
   }
   const bool is_prepare = type == E_CDNResType::PrepareRes;
   std::string default_version;
@@ -143,9 +138,9 @@ void CDNEventInterface::MobileNetworkDownload(const std::string& size, Callback<
     };
   };
   CDNAnalytics::ReportEvent(E_CDNReportLog::MobileNetworkShowDialog);
-  ShowDialog(CDNLanguageManager::GetLanguageWith("System_CDN_MobileNetworkDownload", size), "System_CDN_OK",
-             answer(E_CDNReportLog::MobileNetworkOK, onAccept),
-             answer(E_CDNReportLog::MobileNetworkCancle, &Quit));
+  DialogUIManager::ShowUpdateDialog(
+      CDNLanguageManager::GetLanguageWith("System_CDN_MobileNetworkDownload", size), "System_CDN_OK",
+      answer(E_CDNReportLog::MobileNetworkOK, onAccept), answer(E_CDNReportLog::MobileNetworkCancle, &Quit));
 }
 
 void CDNEventInterface::NotReachableNetwork() { OfferRetry(Text("System_CDN_NetOut")); }

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/canvas/ui_controls.h"
 #include "resources/cdn/screens/built_in_screen.h"
+#include "resources/cdn/screens/cdn_language_manager.h"
 
 namespace qx {
 namespace {
@@ -51,6 +52,14 @@ void DialogUIManager::ShowDialog(std::string_view title, std::string_view conten
   UI.Show<UiButton>("SingleOKBtn", !has_choice);
   UI.OKCallback = std::move(okCallback);
   UI.CancelCallback = std::move(cancelCallback);
+}
+
+void DialogUIManager::ShowUpdateDialog(std::string_view content, std::string_view okKey,
+                                       Callback<void()> okCallback, Callback<void()> cancelCallback) {
+  const auto text = [](std::string_view key) { return CDNLanguageManager::GetLanguage(key); };
+  const std::string cancel = cancelCallback ? text("System_CDN_Cancel") : std::string();
+  ShowDialog(text("System_CDN_DialogTitle"), content, text(okKey), std::move(okCallback), cancel,
+             std::move(cancelCallback));
 }
 
 void DialogUIManager::HideDialog() {
