@@ -2,7 +2,8 @@
 # Plays half an hour of game time headless and prints the client's memory as it goes, to show that it stays level:
 # walks each way in turn and ends about where he began (running only on the way forward), is moved across a tile
 # border and back by the game master's transfer, goes back to the camp and returns, while a second player comes and
-# goes, signing in anew each time.
+# goes, signing in anew each time. Every fifth round the server is killed instead and started again, and he finds it
+# again from the hall.
 #   tools/soak.sh [MINUTES]      (default 30, of game time)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,13 +15,18 @@ work=$(mktemp -d)
 echo "==> Logs in $work"
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; [ -n "${SOAK_KEEP:-}" ] || rm -rf "$work"' EXIT
 
-"$bin/qxserver" --port 0 --game-port 0 >"$work/server.out" 2>"$work/server.log" &
-server=$!
-until grep -q ready "$work/server.out" 2>/dev/null; do
-  kill -0 "$server" 2>/dev/null || { echo "==> qxserver did not start:"; cat "$work/server.log"; exit 1; }
-  sleep 0.1
-done
+# serve [PORT GAME_PORT]: starts the server, on free ports unless told which, and waits until it is ready.
+serve() {
+  "$bin/qxserver" --port "${1:-0}" --game-port "${2:-0}" >"$work/server.out" 2>>"$work/server.log" &
+  server=$!
+  until grep -q ready "$work/server.out" 2>/dev/null; do
+    kill -0 "$server" 2>/dev/null || { echo "==> qxserver did not start:"; cat "$work/server.log"; exit 1; }
+    sleep 0.1
+  done
+}
+serve
 launcher=$(awk '{ print $4 }' "$work/server.out")
+game=$(awk '{ print $6 }' "$work/server.out")
 
 to_the_island='until Ready to sign in
 wait 300
@@ -32,7 +38,8 @@ until On the island'
 
 # One round lasts about a minute: a walk in each direction, which brings him back near where he began, with Left
 # Shift held and a jump halfway (he runs only on the walk forward), a transfer across a tile border and back, then
-# back to the camp and out again.
+# back to the camp and out again. In every fifth round the server goes away after the transfers: he answers "Try
+# again" and comes back through the hall.
 {
   echo "$to_the_island"
   printf 'press Backquote\nwait 300\ntype openGM\npress Return\nwait 1000\npress Backquote\n'
@@ -51,8 +58,13 @@ until On the island'
       printf 'press Backquote\nwait 300\ntype map_transfer %s\npress Return\nwait 300\npress Backquote\n' "$place"
       echo "wait 5000"
     done
-    echo "press Escape"
-    echo "wait 800"
+    if (((round + 1) % 5 == 0)); then
+      echo "until Dialog: The connection to the server was lost."
+      echo "wait 8000"
+    else
+      echo "press Escape"
+      echo "wait 800"
+    fi
     echo "tap 0.396 0.39"
     echo "until In the hall"
     echo "wait 500"
@@ -83,6 +95,24 @@ visit() {
 }
 visit &
 
+# Kills the server a few seconds after every fifth transfer back, and starts it again on the same ports.
+restarts() {
+  local done=0 back
+  trap 'kill "$server" 2>/dev/null; exit' TERM
+  while kill -0 "$player" 2>/dev/null; do
+    back=$(grep -c '> map_transfer 3100.5' "$work/player.log" 2>/dev/null || true)
+    if ((back / 5 > done)); then
+      done=$((back / 5))
+      sleep 3
+      kill -KILL "$server" 2>/dev/null || true
+      wait "$server" 2>/dev/null || true
+      serve "${launcher##*:}" "${game##*:}"
+    fi
+    sleep 1
+  done
+}
+restarts &
+
 echo "seconds  client RSS (MiB)  arrivals"
 began=$SECONDS
 while kill -0 "$player" 2>/dev/null; do
@@ -96,7 +126,8 @@ done
 
 wait "$player" && status=0 || status=$?
 echo "==> The client ended with $status after $((SECONDS - began)) s"
-echo "==> Rounds begun: $(grep -c 'On the island as' "$work/player.log"), visits: $(grep -c 'On the island as' "$work/visitor.log")"
+echo "==> Rounds begun: $(grep -c 'On the island as' "$work/player.log"), visits: $(grep -c 'On the island as' "$work/visitor.log"),"\
+  "reconnects: $(grep -c 'Dialog: The connection to the server was lost.' "$work/player.log" || true)"
 echo "==> Errors in its log: $(grep -cE '^\[(error|exception|assert)\]' "$work/player.log" || true)"
 awk '$3 > 0 && !warm { warm = $2 } { last = $2; if ($2 > most) most = $2 }
      END { printf "==> RSS once warm %d MiB, at the end %d MiB, at most %d MiB\n", warm, last, most }' "$work/memory"
