@@ -149,6 +149,7 @@ struct BlendTreeWorkSpace {
 // side, from the same parameters, clips and player slots, would write just what that one left behind.
 struct BlendTreeReuse {
   bool valid = false, current = false;
+  bool all_connected = false;  // Every leaf's clip had come.
   int state = kNoIndex;
   uint64_t params_version = 0, clip_generation = 0;
   const AnimDynamicStatePlayable* slots = nullptr;

@@ -90,13 +90,23 @@ std::optional<float> StateMethod::ReusedDuration(const StateMachineContext& cont
       std::bit_cast<uint32_t>(context.input.m_afSynchronizedLayerTimingWeighs[0]) !=
           std::bit_cast<uint32_t>(last.timing_weight))
     return std::nullopt;
-  // A clip that has not come yet, or that has gone, is asked for again.
-  const size_t leaves = context.workspace.m_arBlendTreeOutputs[0].m_arOutputBlends.size();
-  for (size_t slot = 0; slot < leaves; ++slot) {
-    if (!slots.ConnectedClip(static_cast<int>(slot))) return std::nullopt;
-  }
+  // A clip that had not come is asked for again. One that has come or gone since has moved the pool's
+  // generation on.
+  if (!last.all_connected) return std::nullopt;
   return last.duration;
 }
+
+namespace {
+
+bool AllConnected(const StateMachineContext& context, const AnimDynamicStatePlayable& slots) {
+  const size_t leaves = context.workspace.m_arBlendTreeOutputs[0].m_arOutputBlends.size();
+  for (size_t slot = 0; slot < leaves; ++slot) {
+    if (!slots.ConnectedClip(static_cast<int>(slot))) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void StateMethod::RememberEvaluation(const StateMachineContext& context, bool current, float duration) {
   BlendTreeReuse& last = context.workspace.m_rReuse;
@@ -104,6 +114,7 @@ void StateMethod::RememberEvaluation(const StateMachineContext& context, bool cu
   const AnimDynamicStatePlayable& slots = context.player.GetState(context.input.m_iLayerIndex, current);
   last = {.valid = true,
           .current = current,
+          .all_connected = AllConnected(context, slots),
           .state = context.memory.Side(current).m_uiStateIndex,
           .params_version = context.input.m_rParamMgr->WatchedVersion(context.workspace.m_iWatcher),
           .clip_generation = QXAnimationPool::Instance().ClipGeneration(),

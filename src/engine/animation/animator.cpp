@@ -102,6 +102,7 @@ bool Animator::IsSeen() {
   if (const uint64_t now = SceneObject::ShapeVersion(); renderers_shape_ != now) {
     if (Object().TreeShapeVersion() > renderers_shape_) {
       renderers_.clear();
+      last_seen_ = 0;
       Object().WalkComponents(SceneObject::Scope::Descendants, Inactive::Include, [&](Component& component) {
         if (auto* renderer = dynamic_cast<Renderer*>(&component)) renderers_.push_back(renderer);
         return true;
@@ -110,11 +111,14 @@ bool Animator::IsSeen() {
     renderers_shape_ = now;
   }
   // A renderer that is switched off, or on an inactive object, is never seen, so a model whose renderers are
-  // all off stands still. One with no renderer at all has nothing to hide and keeps moving.
-  for (const Renderer* renderer : renderers_) {
-    if (renderer->IsVisible()) return true;
+  // all off stands still. One with no renderer at all has nothing to hide and keeps moving. With levels of
+  // detail most of a model's renderers are off, so the one that was seen the last time is asked first.
+  if (renderers_.empty()) return true;
+  if (last_seen_ < renderers_.size() && renderers_[last_seen_]->IsVisible()) return true;
+  for (size_t i = 0; i < renderers_.size(); ++i) {
+    if (i != last_seen_ && renderers_[i]->IsVisible()) return last_seen_ = i, true;
   }
-  return renderers_.empty();
+  return false;
 }
 
 void Animator::Pose(float seconds) {

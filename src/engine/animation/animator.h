@@ -93,6 +93,7 @@ class Animator : public Component {
   // without its tree's version rising past that, so until it does they need not be asked whether they live.
   std::vector<Renderer*> renderers_;
   uint64_t renderers_shape_ = 0;
+  size_t last_seen_ = 0;  // The renderer that was seen the last time, which is asked first.
   bool culled_ = false;
   Rig rig_;
 };
