@@ -2,6 +2,7 @@
 
 #include "app/subsystems.h"
 #include "bench/crowd.h"
+#include "engine/base/huge_pages.h"
 #include "engine/device/device.h"
 #include "engine/scene/frame_loop.h"
 #include "tests/support/folders.h"
@@ -9,6 +10,7 @@
 // All benchmarks share one headless client on the sample's content, so each takes down what it set up.
 int main(int argc, char** argv) {
   using namespace qx;
+  RestartOnHugePages(argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
