@@ -18,6 +18,7 @@
 #include "engine/assets/catalogue.h"
 #include "engine/assets/template.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/event_bus.h"
 #include "engine/scene/scene.h"
@@ -309,6 +310,30 @@ TEST_F(UnitAnimation, TheAimFadesInOverASecondAndOperatorsSwitchIt) {
   EXPECT_EQ(ik.m_rAimIK->bones[3].weight, 0.25f);
   operators.ExecuteIKOperatorByID(true, &ik, nullptr, 0, IKOperatorBase::OnHitClose);
   EXPECT_EQ(ik.Aim()->Weight(), 0);
+}
+
+// Out of sight the solvers leave the bones alone, but a fade goes on, so that the aim is where it should be
+// when the character comes back into view.
+TEST_F(UnitAnimation, OutOfSightTheAimFadesInAllTheSameAndAimsOnceSeen) {
+  aims = true;
+  RoleIKManager& ik = *hero_.manager->m_rIKMgr;
+  const Vector3 target(4, 8, 10);
+  ik.SetAimIKTargetPos(target);
+  // A model whose renderers are all off is out of sight; one without any has nothing to hide.
+  MeshRenderer& renderer = hero_.unit->MainObj()->AddComponent<MeshRenderer>();
+  renderer.SetEnabled(false);
+  const Quaternion head = hero_.Bone("Head").LocalRotation();
+  Run(1);
+  EXPECT_TRUE(ik.m_rAimIK->IsCulled());
+  EXPECT_EQ(ik.Aim()->Weight(), 1);
+  EXPECT_EQ(hero_.Bone("Head").LocalRotation(), head);
+
+  renderer.DestroyNow();
+  Run(0.1f);
+  EXPECT_FALSE(ik.m_rAimIK->IsCulled());
+  EXPECT_LT(
+      Angle(ik.AimTransform->TransformDirection(ik.m_rAimIK->axis), target - ik.AimTransform->Position()),
+      1.5f);
 }
 
 TEST_F(UnitAnimation, TheLocalPlayerAimsWhereTheCameraLooks) {

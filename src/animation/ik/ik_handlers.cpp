@@ -47,7 +47,11 @@ void IKHandler::FadeCross(bool fade_in, float seconds, Smoother::Done done) {
   ApplyWeight();
 }
 
-void IKHandler::Update() {
+void IKHandler::Update(bool posed) {
+  if (!posed) {
+    m_rWeightSmoother.Update();
+    return;
+  }
   if (!m_rIK) return;
   CreateTargets();
   m_rWeightSmoother.Update();

@@ -15,8 +15,9 @@ class IKHandler {
   float Weight() const { return m_rWeightSmoother.CurValue; }
   void SetWeight(float weight);
   void FadeCross(bool fade_in, float seconds, Smoother::Done done = {});
-  // One solve, unless it has faded out.
-  void Update();
+  // One solve, unless it has faded out. While the model's animator leaves its bones alone the weight only
+  // moves on, and the solver gets it once the model is posed again.
+  void Update(bool posed = true);
 
   // The target nodes lie beside the model, so they must not outlive its time in the scene.
   virtual void CreateTargets() = 0;

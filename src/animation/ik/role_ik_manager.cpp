@@ -90,11 +90,12 @@ void RoleIKManager::SelectAimIKInfo(int32_t state, int action_id) {
 void RoleIKManager::LateUpdate() {
   if (!m_bInited) return;
   // Out of sight the animator leaves the bones as they are, and the solvers do too.
-  if (m_rAimIK && !m_rAimIK->IsCulled()) {
+  const bool posed = !m_rAimIK || !m_rAimIK->IsCulled();
+  if (m_rAimIK && posed) {
     UpdateAimIKInfo();
     UpdateAimSwing();
   }
-  for (IKHandler* handler : Handlers()) handler->Update();
+  for (IKHandler* handler : Handlers()) handler->Update(posed);
 }
 
 // The solver then adds only the turn from the model's direction to the target, and a swing stays a swing.
