@@ -79,13 +79,14 @@ until On the island'
 player=$!
 
 # The visitor comes for a short walk, again and again, so that units come and go. The exit trap stops this loop,
-# which then stops the visitor that it is waiting on.
+# which then stops the visitor that it is waiting on. A visitor whose sign-in met a killed server waits at the
+# dialog for a screen that never comes: after a minute and a half he gives up, and the next one comes.
 printf '%s\nhold D\nwait 4000\nrelease D\nquit\n' "$to_the_island" >"$work/visitor.input"
 visit() {
   local visitor=
   trap '[ -z "$visitor" ] || { kill "$visitor"; wait "$visitor"; } 2>/dev/null; exit' TERM
   while kill -0 "$player" 2>/dev/null; do
-    "$bin/qxclient" --headless --step 33 --launcher "$launcher" --data "$work/visitor" --set account=visitor \
+    timeout 90 "$bin/qxclient" --headless --step 33 --launcher "$launcher" --data "$work/visitor" --set account=visitor \
       --input "$work/visitor.input" >/dev/null 2>>"$work/visitor.log" &
     visitor=$!
     wait "$visitor" || true
