@@ -156,6 +156,12 @@ void AnimManagerNew::Update() {
   if (!m_bInited) return;
   UnitBase* owner = Owner();
   if (!owner) return Log::Error("AnimManagerNew Update Owner is Null m_ulOwnerGuid: {}", m_ulOwnerGuid);
+  // Nobody sees the machines of a character out of sight: they run in his turns, on the time between them.
+  if (owner->TakesStepsInTurns() && !owner->IsOutOfSightTurn()) {
+    left_out_ += Time::Delta();
+    return;
+  }
+  const Time::MakingUp making_up(std::exchange(left_out_, 0.0f));
   FillPropertyDefaults(*owner);
   if (m_bInited && !IsPauseAnim) {
     const float seconds = Time::Delta() * SpeedScale;

@@ -22,6 +22,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/event_bus.h"
 #include "engine/scene/scene.h"
+#include "render/view/camera_helper.h"
 #include "resources/ordinal_resource_loader.h"
 #include "resources/sync_catalog.h"
 #include "script/lua_kernel.h"
@@ -361,6 +362,35 @@ TEST_F(UnitAnimation, CharactersThatShareAControllerEachHearTheirOwnFootsteps) {
   scripts.Run("by_unit = {}");
   Run(5 * 0.64f);
   EXPECT_EQ(scripts.Run("return by_unit['1'] .. ' ' .. by_unit['2']").ToText(), "10 10");
+}
+
+// So far off that his model is not drawn, a character's state machines run only in his turns, but on all the
+// time that went by: he keeps step with one in sight, and no footstep is lost.
+TEST_F(UnitAnimation, OutOfSightHisMachinesRunInTurnsAndKeepTime) {
+  lua::State& scripts = ListenForSounds();
+  CameraHelper::CameraPosition = {0, 0, 500};
+  const Figure far = Spawn(2);
+  CameraHelper::CameraPosition = kZero;
+  ASSERT_TRUE(far.unit->IsOutOfSight());
+  ASSERT_FALSE(hero_.unit->IsOutOfSight());
+  hero_.unit->SetState(Foward, true);
+  far.unit->SetState(Foward, true);
+  Run(1);
+  scripts.Run("by_unit = {}");
+  const auto time_of = [](const Figure& figure) {
+    return figure.manager->Simulater()->GetCurrentStateNormalizeTime(Param::Base_Lower);
+  };
+  const float far_from = time_of(far), hero_from = time_of(hero_);
+  int frames = 0, still = 0;
+  Run(5 * 0.64f, [&, last = time_of(far)]() mutable {
+    ++frames;
+    still += std::exchange(last, time_of(far)) == last;
+  });
+  EXPECT_EQ(scripts.Run("return by_unit['1'] .. ' ' .. by_unit['2']").ToText(), "10 10");
+  EXPECT_EQ(far.State(), hero_.State());
+  // His turns may have come up to three frames late at either end, in a walk cycle of two footsteps.
+  EXPECT_NEAR(time_of(far) - far_from, time_of(hero_) - hero_from, 6 * 0.02f / 0.64f);
+  EXPECT_GE(still, frames / 2);
 }
 
 TEST_F(UnitAnimation, AStateFiresEachEffectOncePerPassAndWhatIsLeftWhenItEndsEarly) {

@@ -558,5 +558,30 @@ TEST_F(Playback, SolversAndSpringBonesLeaveTheBonesAtRestWhileTheirAnimatorIsCul
   EXPECT_THAT(head_.Position(), IsNear(Vector3(1.5f, 2, 0))) << "it comes back without the old sway";
 }
 
+// Whatever tree the object moves into, and wherever that tree goes, it asks the animator that poses it now.
+TEST_F(Playback, ASolverAsksTheAnimatorOfTheModelThatHoldsItNow) {
+  model_.AddComponent<MeshRenderer>();  // No camera sees it.
+  animator_.culling = Animator::Culling::StopWhenUnseen;
+  SceneObject& other = SceneObject::Create("Other");
+  Animator& seen = other.AddComponent<Animator>();
+  SceneObject& loose = SceneObject::Create("Loose");
+  Step();
+  PosingAnimator posing;
+  EXPECT_FALSE(posing.IsCulled(loose)) << "nothing poses it";
+  loose.SetParent(spine_);
+  EXPECT_TRUE(posing.IsCulled(loose));
+  spine_.SetParent(other);
+  EXPECT_FALSE(posing.IsCulled(loose));
+  spine_.SetParent(hips_);
+  EXPECT_TRUE(posing.IsCulled(loose));
+  animator_.DestroyNow();
+  EXPECT_FALSE(posing.IsCulled(loose)) << "nothing poses it";
+  other.AddComponent<MeshRenderer>();
+  seen.culling = Animator::Culling::StopWhenUnseen;
+  Step();
+  model_.SetParent(other);
+  EXPECT_TRUE(posing.IsCulled(loose));
+}
+
 }  // namespace
 }  // namespace qx

@@ -180,9 +180,12 @@ void Animator::AdvanceAll() {
 }
 
 bool PosingAnimator::IsCulled(SceneObject& object) {
-  // Every change within a tree, an object moving in or out included, shows at its root.
-  SceneObject& root = object.Root();
-  if (root_.Get() != &root || root.TreeShapeVersion() != shape_) {
+  // Every change within a tree, an object moving in or out included and the root itself getting a parent,
+  // shows at its root: while the root's version stands, so does the answer, and there is no walk up to it.
+  const SceneObject* known = root_.Get();
+  if (!known || known->TreeShapeVersion() != shape_ || object_.Get() != &object) {
+    SceneObject& root = object.Root();
+    object_ = object;
     animator_ = object.GetComponentInParent<Animator>(Inactive::Include);
     root_ = root;
     shape_ = root.TreeShapeVersion();

@@ -107,7 +107,7 @@ class PosingAnimator {
 
  private:
   Handle<Animator> animator_;
-  Handle<SceneObject> root_;
+  Handle<SceneObject> object_, root_;
   uint64_t shape_ = 0;
 };
 
