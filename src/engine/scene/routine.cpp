@@ -21,12 +21,6 @@ std::suspend_always Routine::promise_type::await_transform(WaitSeconds span) {
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds span) {
-  wait = {.frame = Time::FrameCount() + 1,
-          .real_time = Time::Real() + static_cast<double>(span.seconds) - kRoundingSlack};
-  return {};
-}
-
 std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
   wait = {.end_of_frame = true};
   return {};
@@ -57,7 +51,7 @@ bool Routine::IsDue(bool end_of_frame) const {
   if (promise.inner) return promise.inner->IsDue(end_of_frame);
   const Wait& wait = promise.wait;
   if (wait.end_of_frame != end_of_frame || Time::FrameCount() < wait.frame) return false;
-  if (Time::Now() < wait.time || (wait.real_time > 0 && Time::Real() < wait.real_time)) return false;
+  if (Time::Now() < wait.time) return false;
   return (!wait.operation || wait.operation->IsDone()) && (!wait.condition || wait.condition());
 }
 

@@ -18,9 +18,6 @@ struct WaitFrames {
 struct WaitSeconds {
   float seconds;
 };
-struct WaitRealSeconds {
-  float seconds;
-};
 struct EndOfFrame {};
 struct WaitUntil {
   std::function<bool()> condition;
@@ -44,7 +41,7 @@ class [[nodiscard]] Routine {
   // What the innermost routine of a chain is waiting for.
   struct Wait {
     int frame = 0;
-    double time = 0, real_time = 0;
+    double time = 0;
     bool end_of_frame = false;
     std::shared_ptr<Operation> operation;
     std::function<bool()> condition;
@@ -60,7 +57,6 @@ class [[nodiscard]] Routine {
     std::suspend_always await_transform(NextFrame) { return await_transform(WaitFrames{1}); }
     std::suspend_always await_transform(WaitFrames frames);
     std::suspend_always await_transform(WaitSeconds span);
-    std::suspend_always await_transform(WaitRealSeconds span);
     std::suspend_always await_transform(EndOfFrame);
     std::suspend_always await_transform(const WaitUntil& until);
     std::suspend_always await_transform(std::shared_ptr<Operation> operation);
