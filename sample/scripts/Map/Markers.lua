@@ -2,7 +2,7 @@
 -- are registered here, and these functions colour the markers it hands over.
 local Backdrop = require("UI.Backdrop")
 local UI = require("UI.LuaUIInitializer")
-local frames = require("Common.LuaFrameUpdater")
+local events = require("Arena.UnitEventProxy")
 
 local Markers = {}
 
@@ -68,9 +68,7 @@ function Markers.Attach(hud)
   navigation:SetTargetPosValue(NORTH_SHORE, left:GetComponent(UiText), left:GetComponent(UiGroup), function(state)
     if state == 1 then LuaLog.Info("On the north shore") end
   end)
-  stopKeys = frames.tick:Connect(function()
-    if Input.WasPressed(Key.M) then Markers.ToggleBigMap() end
-  end)
+  stopKeys = events.mapKey:Connect(function() Markers.ToggleBigMap() end)
 end
 
 function Markers.Detach()
