@@ -104,7 +104,7 @@ void UnitBase::Reset() {
 }
 
 void UnitBase::Update(int delta) {
-  takes_step_ = !TakesStepsInTurns() || IsOutOfSightTurn() || visual_->WouldBeSeen(*this);
+  takes_step_ = !LeavesOutStep();
   if (!takes_step_) {
     left_out_ += Time::Delta();
     left_out_milliseconds_ += delta;
@@ -189,6 +189,10 @@ bool UnitBase::IsLocalPlayer() const {
     local_player_version_ = UnitManager::LocalPlayerVersion();
   }
   return is_local_player_;
+}
+
+bool UnitBase::LeavesOutStep() {
+  return TakesStepsInTurns() && !IsOutOfSightTurn() && !visual_->WouldBeSeen(*this);
 }
 
 bool UnitBase::IsOutOfSight() const {

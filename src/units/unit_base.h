@@ -153,6 +153,9 @@ class UnitBase : public Tracked,
     return (static_cast<uint64_t>(Time::FrameCount()) + m_iDigGuid) % kOutOfSightStride == 0;
   }
   static constexpr uint64_t kOutOfSightStride = 4;
+  // Whether this frame's steps are left out: out of sight, between its turns, and not just coming into
+  // sight. What steps along with the unit, such as its animation, asks the same, in whatever order it runs.
+  bool LeavesOutStep();
   void SetVisible(bool visible) { SetState(BodyStateType::Visible, visible); }
   // It is visible while no sign, from 0 to 30, hides it.
   void SetHideState(int sign, bool hide);

@@ -365,12 +365,12 @@ TEST_F(UnitAnimation, CharactersThatShareAControllerEachHearTheirOwnFootsteps) {
 }
 
 // So far off that his model is not drawn, a character's state machines run only in his turns, but on all the
-// time that went by: he keeps step with one in sight, and no footstep is lost.
+// time that went by: he keeps step with one in sight, and no footstep is lost. Once the camera comes near,
+// they run in every frame again, even before his unit has looked at the camera.
 TEST_F(UnitAnimation, OutOfSightHisMachinesRunInTurnsAndKeepTime) {
   lua::State& scripts = ListenForSounds();
   CameraHelper::CameraPosition = {0, 0, 500};
   const Figure far = Spawn(2);
-  CameraHelper::CameraPosition = kZero;
   ASSERT_TRUE(far.unit->IsOutOfSight());
   ASSERT_FALSE(hero_.unit->IsOutOfSight());
   hero_.unit->SetState(Foward, true);
@@ -391,6 +391,11 @@ TEST_F(UnitAnimation, OutOfSightHisMachinesRunInTurnsAndKeepTime) {
   // His turns may have come up to three frames late at either end, in a walk cycle of two footsteps.
   EXPECT_NEAR(time_of(far) - far_from, time_of(hero_) - hero_from, 6 * 0.02f / 0.64f);
   EXPECT_GE(still, frames / 2);
+
+  CameraHelper::CameraPosition = kZero;
+  still = 0;
+  Run(0.1f, [&, last = time_of(far)]() mutable { still += std::exchange(last, time_of(far)) == last; });
+  EXPECT_EQ(still, 0);
 }
 
 TEST_F(UnitAnimation, AStateFiresEachEffectOncePerPassAndWhatIsLeftWhenItEndsEarly) {
