@@ -60,7 +60,8 @@ until On the island'
     done
     if (((round + 1) % 5 == 0)); then
       echo "until Dialog: The connection to the server was lost."
-      echo "wait 8000"
+      # Game time runs ahead of the clock here: half a minute of it gives the server time to be back.
+      echo "wait 30000"
     else
       echo "press Escape"
       echo "wait 800"
