@@ -26,8 +26,8 @@
 
 // The whole game's frame on the sample's island, with a crowd around the player: characters that walk to and
 // fro as other players' samples tell them, monsters that wander as the server orders them, and logs that lie
-// still. Headless, so the frame runs up to culling the cameras: the painter, which lists the draws and skins
-// the meshes for the rasteriser, does not run.
+// still. Headless, so the frame runs all but the rasteriser: the painter lists and sorts the draws of the
+// cameras and their shadow maps, posing the skinned meshes that they show, but draws no pixel.
 namespace qx {
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/graphics/skinned_mesh_renderer.h"
 #include "engine/graphics/terrain.h"
 #include "tests/engine/graphics_support.h"
+#include "tests/support/allocations.h"
 
 namespace qx {
 namespace {
@@ -66,12 +67,13 @@ TEST_F(GraphicsTest, AFigureOutOfViewKeepsUpWithItsBonesOnlyIfAskedTo) {
   body.bones_per_vertex = 1;  // All its vertices follow the arm.
   SceneObject& arm = *figure.Find("Hip/Arm");
   const float rest_x = body.mesh->positions[0].x;
+  arm.SetLocalPosition({5, 0, 0});
   Step();
   EXPECT_FALSE(body.IsVisible());
-  EXPECT_EQ(body.Posed(), nullptr);
+  ASSERT_NE(body.Posed(), nullptr) << "its copy is made as it comes into the scene";
+  EXPECT_FLOAT_EQ(body.Posed()->positions[0].x, rest_x);
 
   body.update_when_offscreen = true;
-  arm.SetLocalPosition({5, 0, 0});
   Step();
   EXPECT_FALSE(body.IsVisible());
   ASSERT_NE(body.Posed(), nullptr);
@@ -84,6 +86,42 @@ TEST_F(GraphicsTest, AFigureOutOfViewKeepsUpWithItsBonesOnlyIfAskedTo) {
   arm.SetLocalPosition({1, 0, 0});
   Shoot();
   EXPECT_FLOAT_EQ(body.Posed()->positions[0].x, rest_x + 2);
+}
+
+// A frame that nobody sees lists the draws as one that is seen does, posing what is in view; only rasterising
+// is left out. An effect that first played out of view, and is taken again from its pool in view, draws
+// without asking for memory.
+TEST_F(GraphicsTest, AHeadlessFramePosesWhatIsSeenAndDrawsAPooledEffectWithoutAllocating) {
+  UseContent({{"Models/Figure.glb", std::string(AsText(MakeFigure()))}});
+  SceneObject& figure = Catalogue::Require<Template>("Models/Figure.glb")->Instantiate();
+  SkinnedMeshRenderer& body = *figure.GetComponentInChildren<SkinnedMeshRenderer>();
+  body.bones_per_vertex = 1;
+  const float rest_x = body.mesh->positions[0].x;
+  figure.Find("Hip/Arm")->SetLocalPosition({5, 0, 0});
+  Step();
+  EXPECT_TRUE(body.IsVisible());
+  EXPECT_FLOAT_EQ(body.Posed()->positions[0].x, rest_x + 4);
+
+  const auto make_puff = [](const Vector3& at) -> ParticleEmitter& {
+    auto& emitter = SceneObject::Create("Puff").AddComponent<ParticleEmitter>();
+    emitter.world_space = emitter.loop = false;
+    emitter.burst = 5;
+    emitter.rate = 0;
+    emitter.speed = {0, 0};
+    emitter.lifetime = {10, 10};
+    emitter.Object().SetPosition(at);
+    return emitter;
+  };
+  const Vector3 in_view{0, 0, 5}, behind{0, 0, -30};
+  ParticleEmitter& seen = make_puff(in_view);
+  ParticleEmitter& pooled = make_puff(behind);
+  Step(3);
+  ASSERT_TRUE(seen.IsVisible());
+  ASSERT_FALSE(pooled.IsVisible());
+  seen.Object().SetPosition(behind);
+  pooled.Object().SetPosition(in_view);
+  EXPECT_EQ(AllocationsIn([] { Graphics::DrawFrame(); }), 0u);
+  EXPECT_TRUE(pooled.IsVisible());
 }
 
 // As the outline draws a model: the renderer once more with another material, in the pose of its bones.
@@ -105,9 +143,12 @@ TEST_F(GraphicsTest, ARendererDrawnAgainKeepsItsPoseAndIsNotPosedOutOfView) {
   SceneObject& behind = Catalogue::Require<Template>("Models/Figure.glb")->Instantiate();
   behind.SetPosition({0, 0, -20});
   SkinnedMeshRenderer& unseen = *behind.GetComponentInChildren<SkinnedMeshRenderer>();
+  unseen.bones_per_vertex = 1;
+  behind.Find("Hip/Arm")->SetLocalPosition({5, 0, 0});
   Graphics::DrawRenderer(&unseen, Painted(kPureGreen), 0);
   Shoot();
-  EXPECT_EQ(unseen.Posed(), nullptr);
+  ASSERT_NE(unseen.Posed(), nullptr);
+  EXPECT_FLOAT_EQ(unseen.Posed()->positions[0].x, unseen.mesh->positions[0].x) << "it stays as it came in";
   EXPECT_THROW(Graphics::DrawRenderer(&body, nullptr, 0), Error);
 }
 

@@ -41,6 +41,9 @@ bool PostProcesses(const Camera& camera) {
          (camera.clear == ClearMode::Sky || camera.clear == ClearMode::Color);
 }
 
+// Effects go into a texture of their own, which only post-processing reads.
+bool DrawsEffects(const Camera& camera) { return camera.draw_effects && PostProcesses(camera); }
+
 // The picture is drawn at the render scale into a texture of its own, which the camera's material composes
 // onto the target, stretching it where the sizes differ.
 void RasteriseWithPostProcessing(Camera& camera, const Culler& culled) {
@@ -53,7 +56,7 @@ void RasteriseWithPostProcessing(Camera& camera, const Culler& culled) {
       {.width = scaled(final.Width()), .height = scaled(final.Height()), .depth_buffer = true});
   // The effects have a texture of their own only while the camera draws some.
   Ref<RenderTexture> effects;
-  if (camera.draw_effects)
+  if (DrawsEffects(camera))
     effects = RenderTexture::Temporary({.width = picture->Width(), .height = picture->Height()});
   pipeline.painter.Paint(camera, culled, *picture, effects.Get());
   pipeline.picture_drawn.FireGuarded(camera, picture);
@@ -78,6 +81,8 @@ void DrawCamera(Handle<Camera> camera) {
     culler.Run(*camera);
     SphereWatch::UpdateAll(*camera, culler.view.frustum);
     pipeline.camera_prepared.FireGuarded(*camera, culler.setup);
+    // Listed after the hooks, which may draw other cameras with the same painter.
+    pipeline.painter.List(*camera, culler, DrawsEffects(*camera));
     if (pipeline.rasterising) Rasterise(*camera, culler);
     pipeline.camera_finished.FireGuarded(*camera);
   });
@@ -147,9 +152,11 @@ Image Graphics::Capture() {
 
 void Graphics::RenderNow(Camera& camera) {
   if (!camera.target) throw Error("a camera needs a target to be drawn on its own");
-  gl::Start();
+  // Within a headless picture it is listed as the others are, and not rasterised.
+  const bool rasterise = pipeline.rasterising || !Submissions::Instance().InPicture();
+  if (rasterise) gl::Start();
   ++pipeline.picture_count;
-  const bool was_rasterising = std::exchange(pipeline.rasterising, true);
+  const bool was_rasterising = std::exchange(pipeline.rasterising, rasterise);
   Guarded([&] { DrawCamera(camera); });
   pipeline.rasterising = was_rasterising;
 }

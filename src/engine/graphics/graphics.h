@@ -90,7 +90,8 @@ class Graphics {
 
   // Rasterises the last frame's picture again and gives it, also when headless.
   static Image Capture();
-  // Draws one camera into its target now, also when headless and when the camera is disabled.
+  // Draws one camera into its target now, also when headless and when the camera is disabled. In the hooks of
+  // a frame that nobody will see, it is culled and listed as that frame's cameras are, and not rasterised.
   static void RenderNow(Camera& camera);
   // False in the hooks of a frame that nobody will see.
   static bool IsRasterising();

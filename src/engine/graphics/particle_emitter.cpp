@@ -50,6 +50,20 @@ void ParticleEmitter::Play() {
   if (std::exchange(emitting_, true)) return;
   time_ = owed_ = 0;
   burst_due_ = true;
+  MakeRoomToDraw();
+}
+
+// Effects are taken again from pools, often one that first played out of view and was never drawn. Room for
+// what a round can have out at once, made as it starts, lets its draws ask for none.
+void ParticleEmitter::MakeRoomToDraw() {
+  const float rounds = std::ceil(std::max(lifetime.y, 0.0f) / std::max(duration, 1e-3f));
+  const float at_once = static_cast<float>(burst) * (loop ? rounds : 1) + rate * std::max(lifetime.y, 0.0f);
+  const int limit = std::max(0, std::min(max_particles, kParticleLimit));
+  const auto quads = static_cast<size_t>(std::min(std::ceil(at_once), static_cast<float>(limit)));
+  mesh_.positions.reserve(4 * quads);
+  mesh_.uvs.reserve(4 * quads);
+  mesh_.colors.reserve(4 * quads);
+  mesh_.indices.reserve(6 * quads);
 }
 
 void ParticleEmitter::Emit(int count) {

@@ -95,6 +95,7 @@ class ParticleEmitter : public Renderer {
  private:
   void Move(float elapsed);
   void RunClock(float elapsed);
+  void MakeRoomToDraw();
   float SizeOf(const Particle& particle) const;
   Vector3 WorldPositionOf(const Particle& particle) const;
   // Takes the box around the particles anew, which culling then finds ready. Culling measures it again only

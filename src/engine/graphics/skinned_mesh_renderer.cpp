@@ -11,6 +11,30 @@ void CheckShape(const Mesh& mesh, int index) {
   if (!HasIndex(mesh.blend_shapes, index)) throw Error("{} has no blend shape {}", mesh.Name(), index);
 }
 
+// The upper three rows of an affine matrix, by column: all that moving a point or turning a vector reads,
+// and three quarters of what blending a whole matrix would.
+struct Affine {
+  Affine() = default;
+  explicit Affine(const Matrix4& m) : x(m[0]), y(m[1]), z(m[2]), w(m[3]) {}
+
+  void Scale(float share) {
+    x *= share;
+    y *= share;
+    z *= share;
+    w *= share;
+  }
+  void Add(const Affine& other, float share) {
+    x += other.x * share;
+    y += other.y * share;
+    z += other.z * share;
+    w += other.w * share;
+  }
+  Vector3 Turn(const Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
+  Vector3 Move(const Vector3& p) const { return Turn(p) + w; }
+
+  Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, w{0, 0, 0};
+};
+
 }  // namespace
 
 QX_TYPE(SkinnedMeshRenderer, Renderer) {
@@ -63,27 +87,32 @@ void SkinnedMeshRenderer::ApplyBlendShapes(MeshData& posed) const {
 
 void SkinnedMeshRenderer::ApplyBones(const std::vector<Vector3>& positions,
                                      const std::vector<Vector3>& normals, MeshData& posed) const {
-  static auto& palette = *new std::vector<Matrix4>;
-  palette.assign(mesh->bind_poses.size(), Matrix4(1));
+  static auto& palette = *new std::vector<Affine>;
+  palette.assign(mesh->bind_poses.size(), Affine());
   const Matrix4 to_local = Object().WorldToLocal();
   for (size_t i = 0; i < std::min(bones.size(), palette.size()); ++i) {
-    if (bones[i]) palette[i] = to_local * bones[i]->LocalToWorld() * mesh->bind_poses[i];
+    if (bones[i]) palette[i] = Affine(to_local * bones[i]->LocalToWorld() * mesh->bind_poses[i]);
   }
 
   const int influences =
       Clamp(bones_per_vertex > 0 ? bones_per_vertex : Graphics::Quality().bones_per_vertex, 1, 4);
   posed.positions.resize(positions.size());
   posed.normals.resize(normals.size());
+  const bool has_normals = !posed.normals.empty();
   size_t v = 0;
   for (const auto& [indexes, weights] : mesh->bone_weights) {
-    Matrix4 blend = palette[indexes[0]];
+    Affine blend = palette[indexes[0]];
     if (influences > 1 && weights[1] > 0) {
-      blend *= weights[0];
-      for (int i = 1; i < influences && weights[i] > 0; ++i) blend += palette[indexes[i]] * weights[i];
-      blend /= blend[3][3];  // The sum of the weights that were used.
+      // The weights that are used are shared out anew.
+      int used = 1;
+      float total = weights[0];
+      for (; used < influences && weights[used] > 0; ++used) total += weights[used];
+      const float share = 1 / total;
+      blend.Scale(weights[0] * share);
+      for (int i = 1; i < used; ++i) blend.Add(palette[indexes[i]], weights[i] * share);
     }
-    posed.positions[v] = MultiplyPoint(blend, positions[v]);
-    if (!posed.normals.empty()) posed.normals[v] = MultiplyVector(blend, normals[v]);
+    posed.positions[v] = blend.Move(positions[v]);
+    if (has_normals) posed.normals[v] = blend.Turn(normals[v]);
     ++v;
   }
   // Vertices without weights stay as they are.
@@ -115,13 +144,19 @@ void SkinnedMeshRenderer::Bake(MeshData& posed) const {
   PoseVertices(posed);
 }
 
+void SkinnedMeshRenderer::MakeRoomToPose() {
+  if (posed_ && posed_from_ == mesh && posed_version_ == mesh->Version()) return;
+  MeshData data;
+  Bake(data);
+  posed_ = std::make_unique<Mesh>(std::move(data));
+  posed_from_ = mesh;
+  posed_version_ = mesh->Version();
+  posed_picture_ = Graphics::PictureCount();
+}
+
 void SkinnedMeshRenderer::Pose() {
   if (posed_from_ != mesh || posed_version_ != mesh->Version()) {
-    MeshData data;
-    Bake(data);
-    posed_ = std::make_unique<Mesh>(std::move(data));
-    posed_from_ = mesh;
-    posed_version_ = mesh->Version();
+    MakeRoomToPose();
   } else if (posed_picture_ != Graphics::PictureCount()) {
     PoseVertices(*posed_);
     posed_->ApplyMovedVertices();
@@ -146,6 +181,10 @@ void SkinnedMeshRenderer::PoseUndrawn() {
 void SkinnedMeshRenderer::OnEnable() {
   Renderer::OnEnable();
   Running<SkinnedMeshRenderer>::Enlist();
+  // The posed copy is made as the renderer comes into the scene, as a graphics processor's buffer would be,
+  // so that a figure that comes into view, or to another level of detail, is drawn without allocating. It is
+  // posed anew when it is first drawn.
+  if (mesh) Guarded([&] { MakeRoomToPose(); });
 }
 
 void SkinnedMeshRenderer::OnDisable() {

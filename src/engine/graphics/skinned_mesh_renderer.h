@@ -17,7 +17,8 @@ class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer
   // The mesh in its present pose, in this object's space.
   void Bake(MeshData& posed) const;
 
-  // The mesh as it was last posed, in this object's space; null until it first is.
+  // The mesh as it was last posed, in this object's space; null while it has no mesh. Its copy is made as it
+  // is enabled, in the pose of that moment.
   const Mesh* Posed() const { return posed_.get(); }
   // For the pipeline, once the cameras are done: poses those that keep posing off screen and were not drawn.
   static void PoseUndrawn();
@@ -42,6 +43,8 @@ class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer
 
   // Once for each picture.
   void Pose();
+  // Copies and poses the mesh, unless it has a copy of it as it is now.
+  void MakeRoomToPose();
   void PoseVertices(MeshData& posed) const;
   void ApplyBlendShapes(MeshData& posed) const;
   // Moves `positions` and `normals`, which may be those of `posed`, into `posed`.

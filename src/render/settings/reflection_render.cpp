@@ -95,9 +95,9 @@ void ReflectionRender::RenderFor(Camera& camera) {
   UpdateReflectionCamera(camera);
   if (!m_ReflectionCamera) return;
   data.Set();
-  // Headless frames that nobody sees draw no pictures, the reflection among them. The mirror's own hooks
-  // set the quality and the frame's light for it, which the real camera then takes back.
-  if (Graphics::IsRasterising()) {
+  // The mirror's own hooks set the quality and the frame's light for it, which the real camera then takes
+  // back.
+  {
     const DrawQuality quality = Graphics::Quality();
     const PipelineState state = PipelineState::Save();
     Graphics::RenderNow(*m_ReflectionCamera);
@@ -206,7 +206,7 @@ void SkyReflectionPass::BeginCamera(Camera& camera) {
   sky.Object().SetPosition(camera.Object().Position());
   sky.Object().SetRotation(camera.Object().Rotation());
   sky.mirror = MirrorOf({0, 1, 0, 0});
-  if (Graphics::IsRasterising()) {
+  {
     const DrawQuality quality = Graphics::Quality();
     const PipelineState state = PipelineState::Save();
     ShaderGlobals().SetKeyword(kFastSky, true);

@@ -111,15 +111,6 @@ gl::CameraUniforms UniformsFor(const Camera& camera, const Culler& culled) {
   return uniforms;
 }
 
-void PaintCaster(const Draw& draw, ShadowCasting casting) {
-  const Material& material = *draw.material;
-  if (!material.shader || material.Queue() > kLastOpaqueQueue ||
-      !material.HasPass(material.shader->shadow_pass))
-    return;
-  gl::Submit(draw, material.shader->shadow_pass,
-             casting == ShadowCasting::TwoSided ? &GetForced().two_sided_depth : &GetForced().depth);
-}
-
 Draw DrawOf(const Submissions::Instanced& instanced, std::span<const Matrix4> matrices) {
   return {instanced.mesh.Get(),
           instanced.options.sub_mesh,
@@ -131,14 +122,18 @@ Draw DrawOf(const Submissions::Instanced& instanced, std::span<const Matrix4> ma
 
 }  // namespace
 
+void Painter::List(Camera& camera, const Culler& culled, bool effects) {
+  uniforms_ = UniformsFor(camera, culled);
+  ListCasters(culled);
+  Gather(camera, culled, effects);
+}
+
 void Painter::Paint(Camera& camera, const Culler& culled, const RenderTexture& target,
                     const RenderTexture* effects) {
-  const gl::CameraUniforms uniforms = UniformsFor(camera, culled);
-  if (!culled.Cascades().empty()) PaintShadowMap(culled, uniforms);
-  Gather(camera, culled, effects != nullptr);
+  if (!culled.Cascades().empty()) PaintShadowMap(culled, uniforms_);
 
   gl::BindTarget(target);
-  gl::SetCamera(uniforms);
+  gl::SetCamera(uniforms_);
   gl::SetMirrored(camera.IsMirrored());
   const bool has_sky = camera.clear == ClearMode::Sky;
   if (has_sky) gl::Clear(Environment::Current().horizon, true);
@@ -155,39 +150,78 @@ void Painter::Paint(Camera& camera, const Culler& culled, const RenderTexture& t
   gl::SetMirrored(false);
 }
 
-void Painter::PaintShadowMap(const Culler& culled, gl::CameraUniforms uniforms) {
-  gl::BeginShadowMap(culled.setup.shadow_cascades, culled.shadow_resolution);
+void Painter::AddCaster(const Draw& draw, ShadowCasting casting) {
+  const Material& material = *draw.material;
+  if (!material.shader || material.Queue() > kLastOpaqueQueue ||
+      !material.HasPass(material.shader->shadow_pass))
+    return;
+  Caster& caster = casters_.emplace_back(Caster{draw});
+  caster.two_sided = casting == ShadowCasting::TwoSided;
+  if (draw.matrices.size() == 1) caster.matrix = std::exchange(caster.draw.matrices, {})[0];
+}
+
+void Painter::ListCasters(const Culler& culled) {
+  casters_.clear();
+  cascade_ends_.clear();
+  near_instances_.clear();
   View view = culled.view;
-  for (int index = 0; const Cascade& cascade : culled.Cascades()) {
-    gl::SelectCascade(index++);
-    uniforms.world_to_clip = cascade.world_to_clip;
-    gl::SetCamera(uniforms);
+  for (const Cascade& cascade : culled.Cascades()) {
     view.frustum = cascade.frustum;
     for (const auto& [renderer, bounds] : culled.casters) {
       if (!renderer || !view.frustum.Touches(bounds)) continue;
-      Guarded([&] {
-        renderer->EmitDraws(view, [&](const Draw& draw) { PaintCaster(draw, renderer->shadows); });
-      });
+      Guarded(
+          [&] { renderer->EmitDraws(view, [&](const Draw& draw) { AddCaster(draw, renderer->shadows); }); });
     }
-    PaintInstancedCasters(culled, cascade);
+    ListInstancedCasters(culled, cascade);
+    cascade_ends_.push_back(casters_.size());
   }
-  gl::EndShadowMap();
+  // The lists have stopped growing.
+  for (Caster& caster : casters_) {
+    if (caster.instance_count > 0) {
+      caster.draw.matrices = std::span(near_instances_).subspan(caster.instances, caster.instance_count);
+    } else if (caster.draw.matrices.empty()) {
+      caster.draw.matrices = {&caster.matrix, 1};
+    }
+  }
 }
 
-void Painter::PaintInstancedCasters(const Culler& culled, const Cascade& cascade) {
+void Painter::ListInstancedCasters(const Culler& culled, const Cascade& cascade) {
   const Submissions& submissions = Submissions::Instance();
   for (const Submissions::Instanced& instanced : submissions.AllInstanced()) {
     if (instanced.options.shadows == ShadowCasting::Off || !culled.Draws(instanced.options.layer) ||
         !instanced.mesh || !instanced.material)
       continue;
     // Most instances lie outside a near cascade.
-    near_instances_.clear();
+    const size_t first = near_instances_.size();
     for (const Matrix4& matrix : submissions.MatricesOf(instanced)) {
       if (cascade.frustum.Touches(instanced.mesh->bounds.Transformed(matrix)))
         near_instances_.push_back(matrix);
     }
-    PaintCaster(DrawOf(instanced, near_instances_), instanced.options.shadows);
+    if (near_instances_.size() == first) continue;
+    const size_t listed = casters_.size();
+    AddCaster(DrawOf(instanced, {}), instanced.options.shadows);
+    if (casters_.size() == listed) {
+      near_instances_.resize(first);
+      continue;
+    }
+    casters_.back().instances = first;
+    casters_.back().instance_count = near_instances_.size() - first;
   }
+}
+
+void Painter::PaintShadowMap(const Culler& culled, gl::CameraUniforms uniforms) {
+  gl::BeginShadowMap(culled.setup.shadow_cascades, culled.shadow_resolution);
+  const Forced& forced = GetForced();
+  for (size_t index = 0, begin = 0; index < cascade_ends_.size(); begin = cascade_ends_[index++]) {
+    gl::SelectCascade(static_cast<int>(index));
+    uniforms.world_to_clip = culled.Cascades()[index].world_to_clip;
+    gl::SetCamera(uniforms);
+    for (const Caster& caster : std::span(casters_).subspan(begin, cascade_ends_[index] - begin)) {
+      gl::Submit(caster.draw, caster.draw.material->shader->shadow_pass,
+                 caster.two_sided ? &forced.two_sided_depth : &forced.depth);
+    }
+  }
+  gl::EndShadowMap();
 }
 
 Painter::Item& Painter::AddItem(int queue, int sorting_order, float distance) {

@@ -6,10 +6,15 @@
 
 namespace qx {
 
-// Rasterises what a culler found: the shadow map, the opaque things, the sky, then the transparent things.
+// Draws what a culler found: the shadow map, the opaque things, the sky, then the transparent things. Listing
+// the draws needs no driver, so headless frames list them too; painting them is the rasteriser's.
 class Painter {
  public:
-  // With `effects`, the effect draws go into it, against the target's depth, once the sky is drawn.
+  // Lists and sorts the draws of the camera and of its shadow map, which the renderers emit, skinned meshes
+  // posed for them. With `effects`, the effect draws are listed as well.
+  void List(Camera& camera, const Culler& culled, bool effects);
+  // Rasterises the last lists. With `effects`, the effect draws go into it, against the target's depth, once
+  // the sky is drawn.
   void Paint(Camera& camera, const Culler& culled, const RenderTexture& target,
              const RenderTexture* effects = nullptr);
   void PaintOverlays(const RenderTexture& target);
@@ -26,9 +31,19 @@ class Painter {
     const Submissions::Listed* listed = nullptr;
   };
 
-  void PaintShadowMap(const Culler& culled, gl::CameraUniforms uniforms);
-  void PaintInstancedCasters(const Culler& culled, const Cascade& cascade);
+  // Drawn into one cascade of the shadow map.
+  struct Caster {
+    Draw draw{};
+    Matrix4 matrix;                            // As an item's.
+    size_t instances = 0, instance_count = 0;  // Of near_instances_, for an instanced draw.
+    bool two_sided = false;
+  };
+
+  void ListCasters(const Culler& culled);
+  void ListInstancedCasters(const Culler& culled, const Cascade& cascade);
+  void AddCaster(const Draw& draw, ShadowCasting casting);
   void Gather(Camera& camera, const Culler& culled, bool effects);
+  void PaintShadowMap(const Culler& culled, gl::CameraUniforms uniforms);
   void PaintEffects(const RenderTexture& effects, const RenderTexture& target);
   Item& AddItem(int queue, int sorting_order, float distance);
   void PaintDepth(const Item& item);
@@ -36,7 +51,10 @@ class Painter {
   void PaintList(const Submissions::Listed& listed, const ShaderInputs* forced);
 
   std::vector<Item> items_, effect_items_;
+  std::vector<Caster> casters_;
+  std::vector<size_t> cascade_ends_;  // Where each cascade's casters end.
   std::vector<Matrix4> near_instances_;
+  gl::CameraUniforms uniforms_;
   PropertyBlock list_block_, compose_block_;
 };
 
