@@ -69,7 +69,9 @@ function Flow.ShowLogin()
     panel:Write("Edition", Edition.name)
     panel:OnClick("SignIn", Flow.SignIn, Key.Return)
     LoginNoticeLogic.GetNotice(function(title, content)
-      if panel:IsOpen() then panel:Write("Notice", ("%s\n%s"):format(title or "", content or "")) end
+      if not panel:IsOpen() then return end
+      panel:Write("Notice/Text", ("%s\n%s"):format(title or "", content or ""))
+      panel.object:Find("Notice"):SetActive(true)
     end, function() end)
     NormalDataReport.GameFirstPage()
     LuaLog.Info("Ready to sign in: " .. Edition.name)
