@@ -19,12 +19,28 @@ launcher_on() {
   [[ $reply == *cdn_pr_url* ]]
 }
 
+# Asks a program to end and, should it not within five seconds, ends it.
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in {1..50}; do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+}
+# Whatever ends this script, the programs that it started end with it.
+cleanup=()
+trap 'for step in "${cleanup[@]}"; do eval "$step"; done' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 defaults=()
 if launcher_on 8000; then
   # That is how a second player comes in. He needs an account and a data folder of his own.
   echo "==> Joining the server that is already on port 8000"
   guest_data=$(mktemp -d)
-  trap 'rm -rf "$guest_data"' EXIT
+  cleanup+=('rm -rf "$guest_data"')
   defaults=(--set "account=guest$$" --data "$guest_data")
 else
   ports=()
@@ -37,11 +53,15 @@ else
   done
   exec 4< <(exec "$root/build/bin/qxserver" "${ports[@]}")
   server=$!
-  trap 'kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; true' EXIT
+  cleanup=('stop "$server"' "${cleanup[@]}")
   read -r ready <&4 || exit 2 # It has said why.
   echo "==> $ready"
   # qxserver ready: launcher HOST:PORT game HOST:PORT
   [ ${#ports[@]} -eq 0 ] || defaults=(--launcher "$(cut -d ' ' -f 4 <<<"$ready")")
 fi
 
-"$root/build/bin/qxclient" "${defaults[@]}" "$@"
+# In the background, so that a signal to this script is handled while the client runs.
+"$root/build/bin/qxclient" "${defaults[@]}" "$@" <&0 &
+client=$!
+cleanup=('stop "$client"' "${cleanup[@]}")
+wait "$client"
