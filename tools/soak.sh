@@ -112,6 +112,8 @@ restarts() {
     fi
     sleep 1
   done
+  # A server started here is not the first one's job, so it is stopped here.
+  kill "$server" 2>/dev/null || true
 }
 restarts &
 

@@ -34,6 +34,19 @@ uniform float _LayerSize, _DetailSize;
 uniform vec4 _UVSmoothMetallicArray[16];  // xy: how often each layer repeats across the tile.
 uniform float _UVScale;
 
+// The gradients of `uv` across the pixel, each at most `longest` long. Beyond a texture's size a pixel sees its last
+// level anyway; an anisotropic filter given more would walk a footprint wider than the whole texture.
+void Gradients(vec2 uv, float longest, out vec2 dx, out vec2 dy) {
+  dx = dFdx(uv);
+  dy = dFdy(uv);
+  float length_now = max(length(dx), length(dy));
+  if (length_now <= longest) return;
+  // Too long, or not a number at all, which compares false with anything.
+  bool finite = length_now < 1e30;
+  dx = finite ? dx * (longest / length_now) : vec2(0.0);
+  dy = finite ? dy * (longest / length_now) : vec2(0.0);
+}
+
 vec3 Layer(int index) {
 #ifdef HAS_Layers
   vec2 repeats = _UVSmoothMetallicArray[index].xy * _UVScale;
@@ -50,22 +63,33 @@ vec4 Splat(vec4 weights, int first) {
               vec4(Layer(first + 3), 1.0)) * weights;
 }
 
+// A control map is read at its full size, where one texel is the most that a pixel may take in.
+vec4 Control(sampler2D map, vec2 dx, vec2 dy) {
+  float texel = 1.0 / float(textureSize(map, 0).x);
+  float share = min(1.0, texel / max(max(length(dx), length(dy)), 1e-9));  // They are finite.
+  return textureGrad(map, v_uv.xy, dx * share, dy * share);
+}
+
 void main() {
 #ifdef PASS_Forward
+  vec2 dx, dy;
+  Gradients(v_uv.xy, 1.0, dx, dy);
 #ifdef HAS_Control0
-  vec4 sum = Splat(textureLod(_Control0, v_uv.xy, 0.0), 0);
+  vec4 sum = Splat(Control(_Control0, dx, dy), 0);
 #else
   vec4 sum = vec4(Layer(0), 1.0);
 #endif
 #ifdef HAS_Control1
-  sum += Splat(textureLod(_Control1, v_uv.xy, 0.0), 4);
+  sum += Splat(Control(_Control1, dx, dy), 4);
 #endif
 #ifdef HAS_Control2
-  sum += Splat(textureLod(_Control2, v_uv.xy, 0.0), 8);
+  sum += Splat(Control(_Control2, dx, dy), 8);
 #endif
   vec3 albedo = sum.rgb / max(sum.a, 1e-3);
 #ifdef HAS_Detail
-  albedo *= texture(_Detail, v_uv.zw / _DetailSize).rgb * 2.0;
+  vec2 grain = v_uv.zw / _DetailSize, grain_dx, grain_dy;
+  Gradients(grain, 1.0, grain_dx, grain_dy);
+  albedo *= textureGrad(_Detail, grain, grain_dx, grain_dy).rgb * 2.0;
 #endif
   o_color = vec4(Fogged(Rained(LitColor(Wetted(albedo)))), 1.0);
 #else
