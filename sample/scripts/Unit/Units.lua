@@ -236,6 +236,14 @@ function Units.OutlineFellable(session, guid)
   end
 end
 
+-- Logs where this client last saw the unit of `player`, in server coordinates, if it still has one.
+local function ReportSighting(player)
+  local unit = UnitManager.Instance:GetUnitByDig(player.objectId)
+  if not unit then return end
+  local at = unit.Position
+  LuaLog.Info(("Saw %s at (%.1f, %.1f, %.1f)"):format(tostring(player.name), at.x, at.y, at.z))
+end
+
 function Units.Remove(objectId)
   local manager = UnitManager.Instance
   require("Map.Markers").Remove(manager:GetUnitByDig(objectId))
@@ -261,7 +269,10 @@ function Units.Follow(session)
     session.On("MonsterAppeared", Units.CreateMonster),
     session.On("GroundObjectAppeared", Units.CreateGroundObject),
     session.On("StructureAppeared", Units.CreateStructure),
-    session.On("UnitDisappeared", function(other) Units.Remove(other.objectId) end),
+    session.On("UnitDisappeared", function(other)
+      if other.roleId then ReportSighting(other) end
+      Units.Remove(other.objectId)
+    end),
     session.On("UnitTransferred", function(player)
       -- The world moves the player himself, since the ground there may have to load first.
       if player == session.player then return end
@@ -269,8 +280,12 @@ function Units.Follow(session)
       if unit then unit:UpdatePosition(player.position) end
     end),
   }
+  -- Those still here when the player leaves, or the client quits, were last seen now.
   return function()
     for _, unsubscribe in ipairs(subscriptions) do unsubscribe() end
+    for _, other in pairs(session.units) do
+      if other.roleId then ReportSighting(other) end
+    end
   end
 end
 
