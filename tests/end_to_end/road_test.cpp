@@ -30,20 +30,30 @@ press Return
 until On the island as Robert
 )";
 
-// Alice waits for Bob and walks north; Bob walks east.
-constexpr std::string_view kAlice = "until Met Robert\nhold W\nwait 2500\nrelease W\nwait 1500\nquit\n";
-constexpr std::string_view kBob = "hold D\nwait 2000\nrelease D\nwait 500\nquit\n";
+// Alice walks north as soon as Bob appears to her, while his client is still loading the island. Bob walks
+// east as soon as he arrives, and stays a while for her to finish; she stays until he has gone, and so sees
+// all his walk.
+constexpr std::string_view kAlice =
+    "until Met Robert\nhold W\nwait 2500\nrelease W\nuntil Saw Robert\nquit\n";
+constexpr std::string_view kBob = "hold D\nwait 2000\nrelease D\nwait 3000\nquit\n";
 
 struct Place {
   float x, y, z;
 };
 
+// The last place in the log that a line of this form gives, such as "alice left the island at
+// (1.0, 2.0, 3.0)".
+std::optional<Place> Where(const std::string& log, const std::string& before_place) {
+  const std::regex line(before_place + R"( at \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\))");
+  std::optional<Place> last;
+  for (std::sregex_iterator match(log.begin(), log.end(), line), end; match != end; ++match)
+    last = Place{std::stof((*match)[1]), std::stof((*match)[2]), std::stof((*match)[3])};
+  return last;
+}
+
 // The server reports on standard error where each player came and went.
 std::optional<Place> WhereLeft(const std::string& server_log, const std::string& name) {
-  const std::regex line(name + R"( left the island at \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\))");
-  std::smatch match;
-  if (!std::regex_search(server_log, match, line)) return std::nullopt;
-  return Place{std::stof(match[1]), std::stof(match[2]), std::stof(match[3])};
+  return Where(server_log, name + " left the island");
 }
 
 class Road : public testing::Test {
@@ -76,16 +86,32 @@ TEST_F(Road, TwoPlayersSignInMeetAndWalkOnTheIsland) {
   for (const Process* program : {&alice, &bob, static_cast<Process*>(&server_)})
     EXPECT_THAT(ErrorLines(program->LogText()), testing::IsEmpty());
 
-  // Both reached the server's spawn point, and their walks reached the server: north for her, east for him.
+  // She arrived on the spawn point, and he, coming to where she stood, beside her. Their walks reached the
+  // server: north for her, east for him.
   ASSERT_TRUE(Says(server_, "alice left"));
   ASSERT_TRUE(Says(server_, "Robert left"));
-  const std::optional<Place> her = WhereLeft(server_.LogText(), "alice"),
-                             him = WhereLeft(server_.LogText(), "Robert");
-  ASSERT_TRUE(her && him) << server_.LogText();
-  EXPECT_GT(her->z - 4400.25f, 3) << server_.LogText();
-  EXPECT_NEAR(her->x, 3100.5f, 1) << server_.LogText();
-  EXPECT_GT(him->x - 3100.5f, 3) << server_.LogText();
-  EXPECT_NEAR(him->z, 4400.25f, 1) << server_.LogText();
+  const std::string log = server_.LogText();
+  const std::optional<Place> she_came = Where(log, "alice came to the island"),
+                             he_came = Where(log, "Robert came to the island"), her = WhereLeft(log, "alice"),
+                             him = WhereLeft(log, "Robert");
+  ASSERT_TRUE(she_came && he_came && her && him) << log;
+  EXPECT_NEAR(she_came->x, 3100.5f, 0.1f) << log;
+  EXPECT_NEAR(she_came->z, 4400.25f, 0.1f) << log;
+  EXPECT_GE(std::hypot(he_came->x - she_came->x, he_came->z - she_came->z), 1.9f) << log;
+  EXPECT_GT(her->z - she_came->z, 3) << log;
+  EXPECT_NEAR(her->x, she_came->x, 1) << log;
+  EXPECT_GT(him->x - he_came->x, 3) << log;
+  EXPECT_NEAR(him->z, he_came->z, 1) << log;
+
+  // Each saw the other walk: she saw him east of where he came, and he saw her north of where she came.
+  const std::optional<Place> he_was = Where(alice.LogText(), "Saw Robert"),
+                             she_was = Where(bob.LogText(), "Saw alice");
+  ASSERT_TRUE(he_was) << alice.LogText();
+  ASSERT_TRUE(she_was) << bob.LogText();
+  EXPECT_GT(he_was->x - he_came->x, 3) << alice.LogText();
+  EXPECT_NEAR(he_was->z, he_came->z, 1) << alice.LogText();
+  EXPECT_GT(she_was->z - she_came->z, 3) << bob.LogText();
+  EXPECT_NEAR(she_was->x, she_came->x, 1) << bob.LogText();
 
   // Her last frame: sky above, the island's green below, and the player in the middle, who is neither.
   const Image last = Image::DecodePng(ReadFile(folder_ / "alice/last.png"));
