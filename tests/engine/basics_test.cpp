@@ -3,6 +3,7 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/base/thread_pool.h"
 #include "engine/math/curve.h"
 #include "engine/math/random.h"
 #include "tests/support/allocations.h"
@@ -89,6 +90,24 @@ TEST(Logs, TellTheirListenersWithoutAllocating) {
 }
 
 // Tests and benchmarks that allow no allocation rely on this count.
+// Every item once, in runs of the grain, round after round, and without allocating once the threads are up.
+TEST(ParallelWork, CoversEveryItemOnceAndWaitsForAll) {
+  std::vector<int> times(1000);
+  const auto count = [&](size_t begin, size_t end) {
+    EXPECT_LE(end - begin, 7u);
+    for (size_t i = begin; i < end; ++i) ++times[i];
+  };
+  ParallelFor(times.size(), 7, count);
+  for (int round = 1; round < 50; ++round) {
+    EXPECT_EQ(AllocationsIn([&] { ParallelFor(times.size() - round, 7, count); }), 0u);
+  }
+  for (size_t i = 0; i < times.size(); ++i)
+    ASSERT_EQ(times[i], std::min<int>(50, static_cast<int>(times.size() - i)));
+  ParallelFor(0, 7, count);
+  ParallelFor(3, 7, count);  // In this thread alone.
+  EXPECT_EQ(times[2], 51);
+}
+
 TEST(Allocations, AreCountedWhateverTheirAlignment) {
   struct alignas(64) Line {
     char bytes[64];

@@ -1,5 +1,6 @@
 #include "engine/base/thread_pool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -116,5 +117,73 @@ void ThreadPool::Run(std::function<void()> work, std::function<void()> then) {
 
 bool ThreadPool::IsStopping() { return ThePool().IsStopping(); }
 void ThreadPool::Stop() { ThePool().Stop(); }
+
+namespace {
+
+// Each job is taken up by every one of them, so that none can still be on it when the next one begins.
+class Crew {
+ public:
+  Crew() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    helpers_ = std::min<size_t>(kMostHelpers, cores > 1 ? cores - 1 : 0);
+    for (size_t i = 0; i < helpers_; ++i) std::thread([this] { Serve(); }).detach();
+  }
+
+  void Run(size_t count, size_t grain, FunctionRef<void(size_t, size_t)> work) {
+    std::unique_lock lock(mutex_);
+    job_ = {count, std::max<size_t>(grain, 1), &work};
+    next_ = 0;
+    finished_ = 0;
+    ++round_;
+    lock.unlock();
+    wake_.notify_all();
+    Take(job_);
+    lock.lock();
+    done_.wait(lock, [&] { return finished_ == helpers_; });
+  }
+
+ private:
+  static constexpr size_t kMostHelpers = 3;
+
+  struct Job {
+    size_t count = 0, grain = 1;
+    FunctionRef<void(size_t, size_t)>* work = nullptr;
+  };
+
+  void Take(const Job& job) {
+    for (size_t begin; (begin = next_.fetch_add(job.grain)) < job.count;)
+      (*job.work)(begin, std::min(begin + job.grain, job.count));
+  }
+
+  void Serve() {
+    uint64_t seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return round_ != seen; });
+      seen = round_;
+      const Job job = job_;
+      lock.unlock();
+      Take(job);
+      lock.lock();
+      if (++finished_ == helpers_) done_.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  Job job_;
+  std::atomic<size_t> next_ = 0;
+  size_t finished_ = 0, helpers_ = 0;
+  uint64_t round_ = 0;
+};
+
+}  // namespace
+
+void ParallelFor(size_t count, size_t grain, FunctionRef<void(size_t begin, size_t end)> work) {
+  if (count == 0) return;
+  static Crew& crew = *new Crew;
+  if (count <= grain) return work(0, count);
+  crew.Run(count, grain, work);
+}
 
 }  // namespace qx

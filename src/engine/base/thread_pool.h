@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+
+#include "engine/base/function_ref.h"
 
 namespace qx {
 
@@ -25,5 +28,11 @@ class ThreadPool {
   // Drops what has not started, and waits for what has.
   static void Stop();
 };
+
+// Splits the items [0, count) into runs of `grain`, which a few threads kept for such work take in turn with
+// this one, and returns once all are done: for short work within a frame, such as posing the meshes in view.
+// `work` may touch nothing that another run touches, nor anything that belongs to the main thread. From one
+// thread at a time; it allocates nothing once its threads have started.
+void ParallelFor(size_t count, size_t grain, FunctionRef<void(size_t begin, size_t end)> work);
 
 }  // namespace qx

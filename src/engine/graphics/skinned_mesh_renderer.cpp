@@ -1,39 +1,21 @@
 #include "engine/graphics/skinned_mesh_renderer.h"
 
+#include "engine/base/thread_pool.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/pipeline/culler.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 
 namespace qx {
 namespace {
 
+// Meshes posed by one thread in one go: a figure's few hundred vertices are too few to be worth handing over
+// alone.
+constexpr size_t kPosedAtOnce = 4;
+
 void CheckShape(const Mesh& mesh, int index) {
   if (!HasIndex(mesh.blend_shapes, index)) throw Error("{} has no blend shape {}", mesh.Name(), index);
 }
-
-// The upper three rows of an affine matrix, by column: all that moving a point or turning a vector reads,
-// and three quarters of what blending a whole matrix would.
-struct Affine {
-  Affine() = default;
-  explicit Affine(const Matrix4& m) : x(m[0]), y(m[1]), z(m[2]), w(m[3]) {}
-
-  void Scale(float share) {
-    x *= share;
-    y *= share;
-    z *= share;
-    w *= share;
-  }
-  void Add(const Affine& other, float share) {
-    x += other.x * share;
-    y += other.y * share;
-    z += other.z * share;
-    w += other.w * share;
-  }
-  Vector3 Turn(const Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
-  Vector3 Move(const Vector3& p) const { return Turn(p) + w; }
-
-  Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, w{0, 0, 0};
-};
 
 }  // namespace
 
@@ -85,17 +67,18 @@ void SkinnedMeshRenderer::ApplyBlendShapes(MeshData& posed) const {
   }
 }
 
-void SkinnedMeshRenderer::ApplyBones(const std::vector<Vector3>& positions,
-                                     const std::vector<Vector3>& normals, MeshData& posed) const {
-  static auto& palette = *new std::vector<Affine>;
+void SkinnedMeshRenderer::TakePalette(std::vector<Affine>& palette, int& influences) const {
   palette.assign(mesh->bind_poses.size(), Affine());
   const Matrix4 to_local = Object().WorldToLocal();
   for (size_t i = 0; i < std::min(bones.size(), palette.size()); ++i) {
     if (bones[i]) palette[i] = Affine(to_local * bones[i]->LocalToWorld() * mesh->bind_poses[i]);
   }
+  influences = Clamp(bones_per_vertex > 0 ? bones_per_vertex : Graphics::Quality().bones_per_vertex, 1, 4);
+}
 
-  const int influences =
-      Clamp(bones_per_vertex > 0 ? bones_per_vertex : Graphics::Quality().bones_per_vertex, 1, 4);
+void SkinnedMeshRenderer::ApplyBones(const std::vector<Vector3>& positions,
+                                     const std::vector<Vector3>& normals, std::span<const Affine> palette,
+                                     int influences, MeshData& posed) const {
   posed.positions.resize(positions.size());
   posed.normals.resize(normals.size());
   const bool has_normals = !posed.normals.empty();
@@ -123,25 +106,29 @@ void SkinnedMeshRenderer::ApplyBones(const std::vector<Vector3>& positions,
   }
 }
 
-void SkinnedMeshRenderer::PoseVertices(MeshData& posed) const {
+void SkinnedMeshRenderer::PoseVertices(std::span<const Affine> palette, int influences,
+                                       MeshData& posed) const {
   const bool shaped = [&] {
     for (size_t i = 0; i < std::min(blend_shape_weights.size(), mesh->blend_shapes.size()); ++i) {
       if (blend_shape_weights[i] != 0) return true;
     }
     return false;
   }();
-  if (!shaped) return ApplyBones(mesh->positions, mesh->normals, posed);
+  if (!shaped) return ApplyBones(mesh->positions, mesh->normals, palette, influences, posed);
   // The shapes are added to a copy, which the bones then move where it is.
   posed.positions = mesh->positions;
   posed.normals = mesh->normals;
   ApplyBlendShapes(posed);
-  ApplyBones(posed.positions, posed.normals, posed);
+  ApplyBones(posed.positions, posed.normals, palette, influences, posed);
 }
 
 void SkinnedMeshRenderer::Bake(MeshData& posed) const {
   mesh->Validate();
   posed = {{}, {}, mesh->uvs, mesh->colors, mesh->indices, mesh->sub_meshes, {}, {}, {}};
-  PoseVertices(posed);
+  static auto& palette = *new std::vector<Affine>;
+  int influences = 1;
+  TakePalette(palette, influences);
+  PoseVertices(palette, influences, posed);
 }
 
 void SkinnedMeshRenderer::MakeRoomToPose() {
@@ -152,16 +139,49 @@ void SkinnedMeshRenderer::MakeRoomToPose() {
   posed_from_ = mesh;
   posed_version_ = mesh->Version();
   posed_picture_ = Graphics::PictureCount();
+  palette_.reserve(mesh->bind_poses.size());
 }
 
-void SkinnedMeshRenderer::Pose() {
+bool SkinnedMeshRenderer::TakePose() {
+  const uint64_t picture = Graphics::PictureCount();
   if (posed_from_ != mesh || posed_version_ != mesh->Version()) {
     MakeRoomToPose();
-  } else if (posed_picture_ != Graphics::PictureCount()) {
-    PoseVertices(*posed_);
-    posed_->ApplyMovedVertices();
+    return false;
   }
-  posed_picture_ = Graphics::PictureCount();
+  if (std::exchange(posed_picture_, picture) == picture) return false;
+  TakePalette(palette_, influences_);
+  return true;
+}
+
+void SkinnedMeshRenderer::MoveVertices() { PoseVertices(palette_, influences_, *posed_); }
+
+void SkinnedMeshRenderer::Pose() {
+  if (!TakePose()) return;
+  MoveVertices();
+  posed_->ApplyMovedVertices();
+}
+
+void SkinnedMeshRenderer::PoseSeen(const Culler& culled) {
+  static auto& posing = *new std::vector<SkinnedMeshRenderer*>;
+  posing.clear();
+  const auto consider = [&](Renderer* renderer) {
+    auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer);
+    if (skinned && skinned->mesh && skinned->posed_picture_ != Graphics::PictureCount())
+      Guarded([&] {
+        if (skinned->TakePose()) posing.push_back(skinned);
+      });
+  };
+  for (const auto& [renderer, bounds] : culled.visible) consider(renderer.Get());
+  for (const auto& [renderer, bounds] : culled.casters) {
+    if (std::ranges::any_of(culled.Cascades(),
+                            [&](const Cascade& cascade) { return cascade.frustum.Touches(bounds); }))
+      consider(renderer.Get());
+  }
+  // Each moves only its own copy's vertices; the bones were read above.
+  ParallelFor(posing.size(), kPosedAtOnce, [](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) posing[i]->MoveVertices();
+  });
+  for (SkinnedMeshRenderer* skinned : posing) skinned->posed_->ApplyMovedVertices();
 }
 
 void SkinnedMeshRenderer::EmitDraws(const View&, FunctionRef<void(const Draw&)> emit) {

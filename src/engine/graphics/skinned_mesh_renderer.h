@@ -4,6 +4,8 @@
 
 namespace qx {
 
+class Culler;
+
 // A mesh that is bent by bones and blend shapes. It is posed on the processor, once in each frame that draws
 // it, so it works with any shader and its shadows cost no second posing.
 class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer> {
@@ -20,6 +22,9 @@ class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer
   // The mesh as it was last posed, in this object's space; null while it has no mesh. Its copy is made as it
   // is enabled, in the pose of that moment.
   const Mesh* Posed() const { return posed_.get(); }
+  // For the pipeline, before a camera's draws are listed: poses those that it shows, and those whose shadows
+  // fall into its view, several at once.
+  static void PoseSeen(const Culler& culled);
   // For the pipeline, once the cameras are done: poses those that keep posing off screen and were not drawn.
   static void PoseUndrawn();
 
@@ -41,20 +46,53 @@ class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer
  private:
   friend Running<SkinnedMeshRenderer>;
 
+  // The upper three rows of an affine matrix, by column: all that moving a point or turning a vector reads,
+  // and three quarters of what blending a whole matrix would.
+  struct Affine {
+    Affine() = default;
+    explicit Affine(const Matrix4& m) : x(m[0]), y(m[1]), z(m[2]), w(m[3]) {}
+
+    void Scale(float share) {
+      x *= share;
+      y *= share;
+      z *= share;
+      w *= share;
+    }
+    void Add(const Affine& other, float share) {
+      x += other.x * share;
+      y += other.y * share;
+      z += other.z * share;
+      w += other.w * share;
+    }
+    Vector3 Turn(const Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
+    Vector3 Move(const Vector3& p) const { return Turn(p) + w; }
+
+    Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, w{0, 0, 0};
+  };
+
   // Once for each picture.
   void Pose();
   // Copies and poses the mesh, unless it has a copy of it as it is now.
   void MakeRoomToPose();
-  void PoseVertices(MeshData& posed) const;
+  // Reads the bones for this picture's pose, on the main thread, which works out their places as they are
+  // asked for. False if there is nothing more to do for it: posed already, or copied anew.
+  bool TakePose();
+  // Moves the copy's vertices by the bones that TakePose read. It touches nothing else, so several may run at
+  // once.
+  void MoveVertices();
+  void TakePalette(std::vector<Affine>& palette, int& influences) const;
+  void PoseVertices(std::span<const Affine> palette, int influences, MeshData& posed) const;
   void ApplyBlendShapes(MeshData& posed) const;
   // Moves `positions` and `normals`, which may be those of `posed`, into `posed`.
   void ApplyBones(const std::vector<Vector3>& positions, const std::vector<Vector3>& normals,
-                  MeshData& posed) const;
+                  std::span<const Affine> palette, int influences, MeshData& posed) const;
 
   std::unique_ptr<Mesh> posed_;
   Ref<Mesh> posed_from_;
   uint32_t posed_version_ = 0;
   uint64_t posed_picture_ = 0;
+  std::vector<Affine> palette_;
+  int influences_ = 1;
 };
 
 }  // namespace qx

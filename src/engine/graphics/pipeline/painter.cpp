@@ -3,6 +3,7 @@
 #include "engine/base/time.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/pipeline/sky_dome.h"
+#include "engine/graphics/skinned_mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 
 namespace qx {
@@ -124,6 +125,7 @@ Draw DrawOf(const Submissions::Instanced& instanced, std::span<const Matrix4> ma
 
 void Painter::List(Camera& camera, const Culler& culled, bool effects) {
   uniforms_ = UniformsFor(camera, culled);
+  SkinnedMeshRenderer::PoseSeen(culled);
   ListCasters(culled);
   Gather(camera, culled, effects);
 }
