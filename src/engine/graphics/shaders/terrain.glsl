@@ -34,24 +34,11 @@ uniform float _LayerSize, _DetailSize;
 uniform vec4 _UVSmoothMetallicArray[16];  // xy: how often each layer repeats across the tile.
 uniform float _UVScale;
 
-// The gradients of `uv` across the pixel, each at most `longest` long. Beyond a texture's size a pixel sees its last
-// level anyway; an anisotropic filter given more would walk a footprint wider than the whole texture.
-void Gradients(vec2 uv, float longest, out vec2 dx, out vec2 dy) {
-  dx = dFdx(uv);
-  dy = dFdy(uv);
-  float length_now = max(length(dx), length(dy));
-  if (length_now <= longest) return;
-  // Too long, or not a number at all, which compares false with anything.
-  bool finite = length_now < 1e30;
-  dx = finite ? dx * (longest / length_now) : vec2(0.0);
-  dy = finite ? dy * (longest / length_now) : vec2(0.0);
-}
-
 vec3 Layer(int index) {
 #ifdef HAS_Layers
   vec2 repeats = _UVSmoothMetallicArray[index].xy * _UVScale;
   vec2 uv = repeats.x * repeats.y > 0.0 ? v_uv.xy * repeats : v_uv.zw / _LayerSize;
-  return _LayerColors[index].rgb * texture(_Layers, vec3(uv, float(index))).rgb;
+  return _LayerColors[index].rgb * Sampled(_Layers, vec3(uv, float(index))).rgb;
 #else
   return _LayerColors[index].rgb;
 #endif
@@ -73,7 +60,7 @@ vec4 Control(sampler2D map, vec2 dx, vec2 dy) {
 void main() {
 #ifdef PASS_Forward
   vec2 dx, dy;
-  Gradients(v_uv.xy, 1.0, dx, dy);
+  BoundedGradients(v_uv.xy, 1.0, dx, dy);
 #ifdef HAS_Control0
   vec4 sum = Splat(Control(_Control0, dx, dy), 0);
 #else
@@ -87,9 +74,7 @@ void main() {
 #endif
   vec3 albedo = sum.rgb / max(sum.a, 1e-3);
 #ifdef HAS_Detail
-  vec2 grain = v_uv.zw / _DetailSize, grain_dx, grain_dy;
-  Gradients(grain, 1.0, grain_dx, grain_dy);
-  albedo *= textureGrad(_Detail, grain, grain_dx, grain_dy).rgb * 2.0;
+  albedo *= Sampled(_Detail, v_uv.zw / _DetailSize).rgb * 2.0;
 #endif
   o_color = vec4(Fogged(Rained(LitColor(Wetted(albedo)))), 1.0);
 #else
