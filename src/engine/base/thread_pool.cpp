@@ -120,26 +120,28 @@ void ThreadPool::Stop() { ThePool().Stop(); }
 
 namespace {
 
-// Each job is taken up by every one of them, so that none can still be on it when the next one begins.
+// A job is open to helpers until the caller has run out of work to take itself; one that wakes later leaves
+// it, so the caller never waits for a thread that is slow to be scheduled, only for those still at work.
 class Crew {
  public:
   Crew() {
     const unsigned cores = std::thread::hardware_concurrency();
-    helpers_ = std::min<size_t>(kMostHelpers, cores > 1 ? cores - 1 : 0);
-    for (size_t i = 0; i < helpers_; ++i) std::thread([this] { Serve(); }).detach();
+    const size_t helpers = std::min<size_t>(kMostHelpers, cores > 1 ? cores - 1 : 0);
+    for (size_t i = 0; i < helpers; ++i) std::thread([this] { Serve(); }).detach();
   }
 
   void Run(size_t count, size_t grain, FunctionRef<void(size_t, size_t)> work) {
     std::unique_lock lock(mutex_);
     job_ = {count, std::max<size_t>(grain, 1), &work};
     next_ = 0;
-    finished_ = 0;
+    open_ = true;
     ++round_;
     lock.unlock();
     wake_.notify_all();
     Take(job_);
     lock.lock();
-    done_.wait(lock, [&] { return finished_ == helpers_; });
+    open_ = false;
+    done_.wait(lock, [&] { return active_ == 0; });
   }
 
  private:
@@ -161,11 +163,13 @@ class Crew {
     for (;;) {
       wake_.wait(lock, [&] { return round_ != seen; });
       seen = round_;
+      if (!open_) continue;
+      ++active_;
       const Job job = job_;
       lock.unlock();
       Take(job);
       lock.lock();
-      if (++finished_ == helpers_) done_.notify_one();
+      if (--active_ == 0) done_.notify_one();
     }
   }
 
@@ -173,7 +177,8 @@ class Crew {
   std::condition_variable wake_, done_;
   Job job_;
   std::atomic<size_t> next_ = 0;
-  size_t finished_ = 0, helpers_ = 0;
+  size_t active_ = 0;
+  bool open_ = false;
   uint64_t round_ = 0;
 };
 
