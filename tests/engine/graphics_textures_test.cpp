@@ -1,3 +1,4 @@
+#include "engine/graphics/gl/driver.h"
 #include "engine/graphics/texture.h"
 #include "tests/engine/graphics_support.h"
 
@@ -119,8 +120,14 @@ TEST_F(GraphicsTest, AnisotropicFilteringKeepsTexturesSeenAtASlantSharp) {
   EXPECT_NEAR(plain_brightest, 0.5f, 0.1f);
   Graphics::Quality().anisotropic_filtering = true;
   const auto [darkest, brightest] = extremes();
-  EXPECT_LT(darkest, 0.2f);
-  EXPECT_GT(brightest, 0.8f);
+  if (Contains(gl::DriverName(), "llvmpipe")) {
+    // The software rasteriser is left without it: its filter can take minutes over one frame of far ground.
+    EXPECT_EQ(darkest, plain_darkest);
+    EXPECT_EQ(brightest, plain_brightest);
+  } else {
+    EXPECT_LT(darkest, 0.2f);
+    EXPECT_GT(brightest, 0.8f);
+  }
 }
 
 }  // namespace

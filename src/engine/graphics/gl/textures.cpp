@@ -121,10 +121,13 @@ GLuint FramebufferOf(const RenderTexture& target) {
   return *gpu.framebuffer;
 }
 
-// 0 when the driver cannot filter anisotropically.
+// 0 when the driver cannot filter anisotropically. The software rasteriser can, but it walks every texel
+// under a pixel's whole footprint at the level that it picks; where the footprint is wider than a texture's
+// smallest level, as on far ground at a slant, that walk has no bound and a frame may never end. So there it
+// is left plain.
 float Anisotropy() {
   static const float anisotropy = [] {
-    if (!HasExtension("GL_EXT_texture_filter_anisotropic")) return 0.0f;
+    if (!HasExtension("GL_EXT_texture_filter_anisotropic") || Contains(DriverName(), "llvmpipe")) return 0.0f;
     float most = 1;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
     return std::min(most, kAnisotropy);

@@ -42,32 +42,6 @@ vec4 ClipPosition(vec3 world) {
 #else
 #define VARYING in
 layout(location = 0) out vec4 o_color;
-
-// The gradients of `uv` across the pixel, each at most `longest` long. A pixel that spans more than a whole
-// texture sees its last level anyway; an anisotropic filter handed more, as far and grazing views can give, walks
-// a footprint wider than the texture for it, which stalls a software rasteriser for good.
-void BoundedGradients(vec2 uv, float longest, out vec2 dx, out vec2 dy) {
-  dx = dFdx(uv);
-  dy = dFdy(uv);
-  float length_now = max(length(dx), length(dy));
-  if (length_now <= longest) return;
-  // Too long, or not a number at all, which compares false with anything.
-  bool finite = length_now < 1e30;
-  dx = finite ? dx * (longest / length_now) : vec2(0.0);
-  dy = finite ? dy * (longest / length_now) : vec2(0.0);
-}
-
-// A repeating texture sampled with its gradients bounded to one repeat.
-vec4 Sampled(sampler2D map, vec2 uv) {
-  vec2 dx, dy;
-  BoundedGradients(uv, 1.0, dx, dy);
-  return textureGrad(map, uv, dx, dy);
-}
-vec4 Sampled(highp sampler2DArray map, vec3 uv) {
-  vec2 dx, dy;
-  BoundedGradients(uv.xy, 1.0, dx, dy);
-  return textureGrad(map, uv, dx, dy);
-}
 #endif
 
 float FogAmount(float distance_away) { return clamp(distance_away * u_fog.x + u_fog.y, 0.0, 1.0); }

@@ -27,7 +27,7 @@ uniform float _Cutoff;
 vec4 UncutSurfaceColor() {
   vec4 color = v_color;
 #ifdef HAS_MainTex
-  color *= Sampled(_MainTex, v_uv);
+  color *= texture(_MainTex, v_uv);
 #endif
   return color;
 }

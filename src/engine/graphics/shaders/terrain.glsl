@@ -38,7 +38,7 @@ vec3 Layer(int index) {
 #ifdef HAS_Layers
   vec2 repeats = _UVSmoothMetallicArray[index].xy * _UVScale;
   vec2 uv = repeats.x * repeats.y > 0.0 ? v_uv.xy * repeats : v_uv.zw / _LayerSize;
-  return _LayerColors[index].rgb * Sampled(_Layers, vec3(uv, float(index))).rgb;
+  return _LayerColors[index].rgb * texture(_Layers, vec3(uv, float(index))).rgb;
 #else
   return _LayerColors[index].rgb;
 #endif
@@ -50,31 +50,22 @@ vec4 Splat(vec4 weights, int first) {
               vec4(Layer(first + 3), 1.0)) * weights;
 }
 
-// A control map is read at its full size, where one texel is the most that a pixel may take in.
-vec4 Control(sampler2D map, vec2 dx, vec2 dy) {
-  float texel = 1.0 / float(textureSize(map, 0).x);
-  float share = min(1.0, texel / max(max(length(dx), length(dy)), 1e-9));  // They are finite.
-  return textureGrad(map, v_uv.xy, dx * share, dy * share);
-}
-
 void main() {
 #ifdef PASS_Forward
-  vec2 dx, dy;
-  BoundedGradients(v_uv.xy, 1.0, dx, dy);
 #ifdef HAS_Control0
-  vec4 sum = Splat(Control(_Control0, dx, dy), 0);
+  vec4 sum = Splat(textureLod(_Control0, v_uv.xy, 0.0), 0);
 #else
   vec4 sum = vec4(Layer(0), 1.0);
 #endif
 #ifdef HAS_Control1
-  sum += Splat(Control(_Control1, dx, dy), 4);
+  sum += Splat(textureLod(_Control1, v_uv.xy, 0.0), 4);
 #endif
 #ifdef HAS_Control2
-  sum += Splat(Control(_Control2, dx, dy), 8);
+  sum += Splat(textureLod(_Control2, v_uv.xy, 0.0), 8);
 #endif
   vec3 albedo = sum.rgb / max(sum.a, 1e-3);
 #ifdef HAS_Detail
-  albedo *= Sampled(_Detail, v_uv.zw / _DetailSize).rgb * 2.0;
+  albedo *= texture(_Detail, v_uv.zw / _DetailSize).rgb * 2.0;
 #endif
   o_color = vec4(Fogged(Rained(LitColor(Wetted(albedo)))), 1.0);
 #else

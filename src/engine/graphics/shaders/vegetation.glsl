@@ -264,7 +264,7 @@ void main() {
   // depth prepass the materials leave the alpha test to them.
   vec4 color = UncutSurfaceColor();
 #ifdef HAS_DiffuseArryTex
-  color *= Sampled(_DiffuseArryTex, vec3(v_uv, v_fade.y));
+  color *= texture(_DiffuseArryTex, vec3(v_uv, v_fade.y));
 #endif
 #ifdef _GRASS
   // Each tuft has the cut-off of its own slice.

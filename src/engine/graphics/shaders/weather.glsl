@@ -32,7 +32,7 @@ uniform sampler2D _RainRippleTex;  // r: the distance from a drop's centre; g: w
 uniform float _RainRippleScale;    // Rings across 30 metres.
 
 float Ripple(vec2 uv, float seconds) {
-  vec3 drop = Sampled(_RainRippleTex, uv).rgb;
+  vec3 drop = texture(_RainRippleTex, uv).rgb;
   float age = fract(seconds * 0.9 + drop.g);
   float ring = max(1.0 - abs(drop.r - age) * 10.0, 0.0);
   return drop.b * ring * (1.0 - age);
