@@ -1,9 +1,11 @@
--- Names on the HUD what the player could use now: the nearest creature, thing to pick up, chest or door in front
--- of him. The host chooses it and tells Arena.InteractiveMonitorProxy when the choice begins and ends. Doors and
--- chests open and close with the use key.
+-- Names on the HUD what the player could do now, and with which key: the creature to strike or shoot, the chest or
+-- the door in front of him. What lies under the crosshair comes first; otherwise the creature most straight ahead,
+-- or the nearest chest or door. The host chooses it and tells Arena.InteractiveMonitorProxy when the choice begins
+-- and ends. Doors and chests open and close with the use key.
 require("TableData")
 local UI = require("UI.LuaUIInitializer")
 local monitor = require("Arena.InteractiveMonitorProxy")
+local frames = require("Common.LuaFrameUpdater")
 
 local InteractionPrompt = {}
 
@@ -14,17 +16,23 @@ local outlined       -- Takes the outline away from the thing on show.
 local hidden = false -- While a view of its own, such as a workbench's, has the screen.
 
 -- Detection types of TableData.WorldUnitClientInteractiveShow, and the effect type under which the host reports
--- the nearest of them.
-local CREATURES, THINGS, DOORS, CONTAINERS = 1, 2, 3, 4
+-- the one chosen. Things to pick up are not offered: no key picks them up.
+local CREATURES, DOORS, CONTAINERS = 1, 3, 4
 local NEAREST = 1
 local GROUP = 100       -- The group monitor that picks one among the sectors' choices.
 local INTERVAL = 0.2    -- Seconds between the host's passes.
 local STAND, CROUCH, PRONE, BELOW = 2.5, 1.5, 1, 2  -- Metres above and below the player that count.
-local NEAREST_FIRST = 1  -- Selection by least distance, without a lock.
+-- Selection modes, without a lock: under the crosshair, else by least distance or by least angle from his facing.
+local SELECT, NONE = 1, 0
+-- What the crosshair's ray can find: units stand on this layer.
+local ACTORS = 15
+local REACH = 2.5       -- Metres within which the club reaches a creature; beyond it the bow must do.
+local ATTACK, SHOOT = "U", "Q"
 
-local function Sector(id, detectionType, radius, halfAngle)
+local function Sector(id, detectionType, radius, halfAngle, byDistance, byAngle)
   LuaInteractiveMonitor.AddInteractiveMonitor(id, 1, detectionType, 0, 1, {GROUP}, radius, halfAngle, 0, 0,
-                                              STAND, PRONE, CROUCH, BELOW, NEAREST_FIRST, 0, 0, {}, {}, {}, {})
+                                              STAND, PRONE, CROUCH, BELOW, byDistance, byAngle, SELECT, {}, {}, {},
+                                              {})
 end
 
 -- The moving part of the door whose point the record names, if it is one.
@@ -69,15 +77,26 @@ local function Outline(record)
   outlined = record and OutlineOf(record)
 end
 
-local function NameOf(record)
+local function Distance(unit)
+  local player = UnitManager.Instance:GetLocalPlayer()
+  if not player then return math.huge end
+  local a, b = player.ClientPosition, unit.ClientPosition
+  return math.sqrt((a.x - b.x) ^ 2 + (a.z - b.z) ^ 2)
+end
+
+-- What the prompt says of the record, with the key that does it, and what the log calls it; nil for something
+-- that no key does anything to.
+local function PromptOf(record)
   local door = DoorOf(record)
-  if door then return opened[door] and "E  close the door" or "E  open the door" end
+  if door then return opened[door] and "E  close the door" or "E  open the door", "the door" end
   local chest = ChestOf(record)
-  if chest then return opened[chest] and "E  close the chest" or "E  open the chest" end
+  if chest then return opened[chest] and "E  close the chest" or "E  open the chest", "the chest" end
   local unit = UnitManager.Instance:GetUnit(record.UnitGuid)
   local row = unit and TableData.WorldUnit[unit.MetaDataID]
   local looks = row and TableData.WorldUnitClientData[row._WorldObjectClientDataID]
-  return looks and looks._Name
+  if not looks or looks._InteractiveShow ~= CREATURES then return nil end
+  if Distance(unit) <= REACH then return ATTACK .. "  attack " .. looks._Name, looks._Name end
+  return SHOOT .. "  shoot " .. looks._Name, looks._Name
 end
 
 -- Shows the prompt on `panel` until the function that it gives is called.
@@ -85,18 +104,18 @@ function InteractionPrompt.Watch(panel)
   local prompt = panel:Find("Prompt")
   local text = UI.Part(panel, "Prompt/Text", UiText)
 
-  LuaInteractiveMonitor.InitInteractiveMonitor({}, INTERVAL, 0, 0)
-  Sector(1, CREATURES, 15, 60)
-  Sector(2, THINGS, 4, 90)
-  Sector(4, DOORS, 2.5, 80)
-  Sector(5, CONTAINERS, 2.5, 80)
-  LuaInteractiveMonitor.AddInteractiveMonitor(3, 4, 0, 0, 10, {}, GROUP, 0, 0, 0, 0, 0, 0, 0, NEAREST_FIRST, 0, 0,
+  LuaInteractiveMonitor.InitInteractiveMonitor({ACTORS}, INTERVAL, 0, 0)
+  Sector(1, CREATURES, 15, 60, NONE, SELECT)
+  Sector(4, DOORS, 2.5, 80, SELECT, NONE)
+  Sector(5, CONTAINERS, 2.5, 80, SELECT, NONE)
+  LuaInteractiveMonitor.AddInteractiveMonitor(3, 4, 0, 0, 10, {}, GROUP, 0, 0, 0, 0, 0, 0, 0, SELECT, NONE, SELECT,
                                               {}, {NEAREST}, {}, {})
 
   refresh = function()
-    local name = chosen and IsAlive(prompt) and NameOf(chosen)
-    if IsAlive(prompt) then prompt:SetActive(name ~= nil and not hidden) end
-    if name then text.text = name end
+    local line, name
+    if chosen and IsAlive(prompt) then line, name = PromptOf(chosen) end
+    if IsAlive(prompt) then prompt:SetActive(line ~= nil and not hidden) end
+    if line and text.text ~= line then text.text = line end
     return name
   end
   local disconnects = {
@@ -115,6 +134,8 @@ function InteractionPrompt.Watch(panel)
       if not chosen then Outline(nil) end
       refresh()
     end),
+    -- A creature that comes within the club's reach, or leaves it, changes the key without a new choice.
+    frames.tick:Connect(function() if chosen then refresh() end end),
   }
   return function()
     for _, disconnect in ipairs(disconnects) do disconnect() end
