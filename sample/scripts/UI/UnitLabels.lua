@@ -5,7 +5,7 @@ local UI = require("UI.LuaUIInitializer")
 
 local UnitLabels = {}
 
-local PLAYER, CREATURE = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
+local PLAYER, CREATURE = Color.New(1, 1, 1, 1), Color.New(1, 0.86, 0.45, 1)
 local NO_PART = -1  -- A body part without hit shapes: the label stands on the model's feet, raised by its height.
 local HIDDEN_ALPHA = 0.35
 
