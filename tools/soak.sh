@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays half an hour of game time headless and prints the client's memory as it goes, to show that it stays level:
 # walks each way in turn and ends about where he began (running only on the way forward), is moved across a tile
-# border and back by the game master's transfer, goes back to the camp and returns, while a second player comes and
+# border and back by the game master's transfer, goes back to the hall and returns, while a second player comes and
 # goes, signing in anew each time. Every fifth round the server is killed instead and started again, and he finds it
 # again from the hall.
 #   tools/soak.sh [MINUTES]      (default 30, of game time)
@@ -38,7 +38,7 @@ until On the island'
 
 # One round lasts about a minute: a walk in each direction, which brings him back near where he began, with Left
 # Shift held and a jump halfway (he runs only on the walk forward), a transfer across a tile border and back, then
-# back to the camp and out again. In every fifth round the server goes away after the transfers: he answers "Try
+# back to the hall and out again. In every fifth round the server goes away after the transfers: he answers "Try
 # again" and comes back through the hall.
 {
   echo "$to_the_island"

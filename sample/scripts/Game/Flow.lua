@@ -79,7 +79,7 @@ function Flow.ShowLogin()
 end
 
 function Flow.ShowHall()
-  GoTo(Hall, "The camp", LuaGameSceneSwitcher.EnterDepotScene, function() Hall.Arrive(LoadingScreen.Hide) end)
+  GoTo(Hall, "The hall", LuaGameSceneSwitcher.EnterDepotScene, function() Hall.Arrive(LoadingScreen.Hide) end)
 end
 
 local function ShowIsland(player)

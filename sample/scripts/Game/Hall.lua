@@ -1,4 +1,4 @@
--- The camp, where the chosen role stands by the fire.
+-- The hall: a camp by a lake, where the chosen role stands by the fire.
 local HallScreen = require("UI.HallScreen")
 local Portraits = require("UI.Portraits")
 local Session = require("Network.Session")

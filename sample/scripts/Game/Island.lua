@@ -119,7 +119,7 @@ local function Populate(player, onReady, onExit)
   end))
   table.insert(visit, events.escapeKey:Connect(function()
     if Dialog.IsShown() or Crafting.AtWorkbench() then return end
-    Dialog.Show("Go back to the camp?", {"Go back", onExit}, {"Stay"})
+    Dialog.Show("Go back to the hall?", {"Go back", onExit}, {"Stay"})
   end))
   Session.Ready()
 end

@@ -12,7 +12,7 @@ local function Url() return "http://" .. Host.Setting("launcher", "127.0.0.1:800
 
 -- The kinds of problem, by their number in the report, with what may help at once.
 local KINDS = {
-  {"Moving", "Stuck somewhere? Escape takes you back to the camp."},
+  {"Moving", "Stuck somewhere? Escape takes you back to the hall."},
   {"Fighting", "U swings the club at what stands in front of you."},
   {"Bag", "Hold an item to pick it up, and drop it where it should go."},
   {"Building", "A piece stands only where its preview is green."},

@@ -17,7 +17,7 @@ local LEAVES = {
   {"G F R", "Build", "G takes up a piece, F places it, and R marks one of yours for removal."},
   {"Click", "Cook", "Click or tap the meat on the bonfire by the spawn to take it once it is cooked."},
   {"Return", "Workbench", "By the workbench beside the bonfire, Return or Work opens its view. Escape leaves it."},
-  {"Esc", "To the camp", "Back to the camp, after asking."},
+  {"Esc", "Back to the hall", "Leave the island for the hall, where the roles are chosen, after asking."},
   {"C", "Share a look", "On the screen of a new role, C copies its look to the clipboard as a share text."},
   {"`", "Console", "The debug console, when the launcher allows it."},
 }

@@ -10,7 +10,7 @@ local KEYS = {
   {{"W A S D", "walk"}, {"Left Shift + W", "run"}, {"Space", "jump, stand"}, {"C", "crouch"}, {"X", "crawl"},
    {"Arrows", "climb a ladder"}, {"Drag on the right", "turn"}},
   {{"U", "attack"}, {"Q", "draw, shoot"}, {"E", "use, fell a tree"}, {"B", "bag"}, {"M", "map"}, {"O", "graphics"}, {"G R F", "build, remove, do"},
-   {"Esc", "to the camp"}},
+   {"Esc", "back to the hall"}},
 }
 local WHITE, AMBER = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
 

@@ -198,7 +198,7 @@ function Units.FellNearest(session, unit)
   local nearest = NearestGroundObject(session, unit)
   if not nearest then return false end
   SceneObjectBroken.ExplodeUnit(manager:GetUnitByDig(nearest.objectId))
-  -- A player who has gone to the camp since and come back has the tree of his new visit.
+  -- A player who has gone back to the hall since and come back has the tree of his new visit.
   local function stillOurs() return session.units[nearest.objectId] == nearest end
   TimerTask.NewTimer(REGROWTH_DELAY, function()
     if not stillOurs() then return end
