@@ -1,6 +1,8 @@
 -- The controls over the world: both sticks, the run lock, jump and crouch, and a line about the keys.
 local events = require("Arena.UnitEventProxy")
+local frames = require("Common.LuaFrameUpdater")
 local Markers = require("Map.Markers")
+local Backdrop = require("UI.Backdrop")
 local UI = require("UI.LuaUIInitializer")
 
 local Hud = {}
@@ -14,7 +16,8 @@ local KEYS = {
 }
 local WHITE, AMBER = Color.New(1, 1, 1, 1), Color.New(1, 0.78, 0.35, 1)
 
-local panel, disconnectFight
+local panel
+local connections = {}  -- What Close disconnects.
 
 local function ShowKeys()
   local rows = {}
@@ -33,12 +36,39 @@ local function OnPress(path, action)
   WidgetEventListener.Get(panel:Find(path), true).onDown:Add(action)
 end
 
-local function ToggleCrouch()
+-- True or false, or nil while there is no player to ask.
+local function IsCrouching()
   local player = UnitManager.Instance:GetLocalPlayer()
   local visual = player and player:GetUnitVisual()
-  if not visual then return end
-  local isCrouching = visual:GetPose() == UnitStateDefine.PoseStateType.Crouch
+  if not visual then return nil end
+  return visual:GetPose() == UnitStateDefine.PoseStateType.Crouch
+end
+
+local function ToggleCrouch()
+  local isCrouching = IsCrouching()
+  if isCrouching == nil then return end
   UnitCommonInterface[isCrouching and "Stand" or "Crouch"](UserInfo.RoleId)
+end
+
+-- The crouch button says what a press does now: C and the button both change the pose, so it follows the pose.
+local function FollowPose()
+  local label = UI.Part(panel, "Right/Crouch/Label", UiText)
+  local shown
+  return frames.tick:Connect(function()
+    local isCrouching = IsCrouching() or false
+    if isCrouching == shown or not IsAlive(label) then return end
+    shown = isCrouching
+    label.text = isCrouching and "Stand" or "Crouch"
+  end)
+end
+
+-- The pointers at places in the world go while a screen stands in front of the world, so that they do not show
+-- through it.
+local function FollowBackdrop()
+  local pointers = UI.Part(panel, "Pointers", UiGroup)
+  local function Show(blurred) if IsAlive(pointers) then pointers.alpha = blurred and 0 or 1 end end
+  Show(Backdrop.IsBlurred())
+  return Backdrop.changed:Connect(Show)
 end
 
 function Hud.Open()
@@ -52,11 +82,13 @@ function Hud.Open()
   OnPress("Right/Run", function() stick:InvertLockState() end)
   OnPress("Right/Jump", function() UnitCommonInterface.Jump(UserInfo.RoleId) end)
   OnPress("Right/Crouch", ToggleCrouch)
+  table.insert(connections, FollowPose())
   Markers.Attach(panel)
+  table.insert(connections, FollowBackdrop())
   local fight = panel:Find("Fight")
-  disconnectFight = events.fightStateChanged:Connect(function(isFighting)
+  table.insert(connections, events.fightStateChanged:Connect(function(isFighting)
     if IsAlive(fight) then fight:SetActive(isFighting) end
-  end)
+  end))
   -- A tap on the minimap opens the big map, unless the finger that lands there is steering or turning the view.
   local minimap = ArenaWidgetEventListener.Get(panel:Find("Top/MiniMap"), true)
   minimap.onDown:Add(function() end)  -- Only a press that is heard has its release heard.
@@ -72,8 +104,8 @@ end
 
 function Hud.Close()
   Markers.Detach()
-  if disconnectFight then disconnectFight() end
-  disconnectFight = nil
+  for _, disconnect in ipairs(connections) do disconnect() end
+  connections = {}
   if IsAlive(panel) then panel:Destroy() end
   panel = nil
 end

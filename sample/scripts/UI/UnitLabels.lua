@@ -1,6 +1,7 @@
 -- Names over the other players and the creatures. A player's name follows his head; a creature's label keeps over
 -- it, shrinks with its distance from the player, fades while something stands in the way and goes beyond 40 m.
 local Session = require("Network.Session")
+local Backdrop = require("UI.Backdrop")
 local UI = require("UI.LuaUIInitializer")
 
 local UnitLabels = {}
@@ -9,13 +10,14 @@ local PLAYER, CREATURE = Color.New(1, 1, 1, 1), Color.New(1, 0.86, 0.45, 1)
 local NO_PART = -1  -- A body part without hit shapes: the label stands on the model's feet, raised by its height.
 local HIDDEN_ALPHA = 0.35
 
-local layer   -- Under the other panels, so that labels never cover a control.
+local layer   -- Under the other panels, so that labels never cover a control, and hidden behind the backdrop.
 local labels = {}  -- By object id.
 
 local function Layer()
   if not IsAlive(layer) then
     layer = UI.Open("UnitLabels")
     layer.siblingIndex = 0
+    layer:GetComponent(UiGroup).alpha = Backdrop.IsBlurred() and 0 or 1
   end
   return layer
 end
@@ -79,6 +81,9 @@ function UnitLabels.Watch()
     Session.On("PlayerAppeared", Label),
     Session.On("MonsterAppeared", Label),
     Session.On("UnitDisappeared", Forget),
+    Backdrop.changed:Connect(function(blurred)
+      if IsAlive(layer) then layer:GetComponent(UiGroup).alpha = blurred and 0 or 1 end
+    end),
   }
   return function()
     for _, unsubscribe in ipairs(subscriptions) do unsubscribe() end
