@@ -1,5 +1,6 @@
 -- A leaf for each of the controls, over the hall. Drags and the Back and Next buttons (or the arrow keys) turn
 -- the leaves; Close or Escape puts the book away.
+local frames = require("Common.LuaFrameUpdater")
 local Panel = require("UI.Panel")
 
 local GuideScreen = {}
@@ -44,6 +45,18 @@ function GuideScreen.Open()
   panel:OnClick("Book/Back", function() Turn(-1) end, Key.LeftArrow)
   panel:OnClick("Book/Next", function() Turn(1) end, Key.RightArrow)
   panel:OnClick("Book/Close", function() panel:Close() end, Key.Escape)
+  -- Back and Next show only where there is a leaf to turn to, wherever a drag or a key has left the book.
+  local back, next = panel.object:Find("Book/Back"), panel.object:Find("Book/Next")
+  local shown
+  local function ShowButtons()
+    local leaf = Current()
+    if leaf == shown then return end
+    shown = leaf
+    back:SetActive(leaf > 1)
+    next:SetActive(leaf < #LEAVES)
+  end
+  ShowButtons()
+  panel:Keep(frames.tick:Connect(ShowButtons))
   LuaLog.Info("Guide: " .. LEAVES[1][2])
 end
 
