@@ -16,6 +16,7 @@ local CAMP, CAMP_SIGN = Vector3.New(3078, 12, 4372), "1"  -- Where the player's 
 local NORTH_SHORE = 5800  -- Metres north, in server coordinates.
 
 local bigMap, stopKeys, unblur  -- unblur: what clears the blur behind the open big map.
+local hudGroup                  -- Fades the HUD out while the big map is open, which fills the screen.
 
 local function StyleMiniMap(markers)
   for i = 0, markers.Count - 1 do
@@ -68,6 +69,7 @@ function Markers.Attach(hud)
   navigation:SetTargetPosValue(NORTH_SHORE, left:GetComponent(UiText), left:GetComponent(UiGroup), function(state)
     if state == 1 then LuaLog.Info("On the north shore") end
   end)
+  hudGroup = hud:GetComponent(UiGroup) or hud:AddComponent(UiGroup)
   stopKeys = events.mapKey:Connect(function() Markers.ToggleBigMap() end)
 end
 
@@ -76,6 +78,7 @@ function Markers.Detach()
   if unblur then unblur() end
   unblur = nil
   stopKeys = nil
+  hudGroup = nil
   if IsAlive(bigMap) then bigMap:Destroy() end
   bigMap = nil
   MapUnitController.Clear()
@@ -90,15 +93,18 @@ function Markers.ToggleBigMap()
     -- 156 m is three of them, which the blur leaves under the fog.
     if FOWManager.Manager then FOWManager.Manager.Resolution = 1024 end
     local view = bigMap:GetComponent(BigMapView)
-    MapUnitController.InitBigMapData(StyleBigMap, StyleBigMap, StyleBigMap, nil, bigMap:Find("Window/Markers/UnitMarker"),
-      bigMap:Find("Window/Markers/SignMarker"), bigMap:Find("Window/Markers/PreSignMarker"), view)
+    MapUnitController.InitBigMapData(StyleBigMap, StyleBigMap, StyleBigMap, nil,
+      bigMap:Find("Window/Markers/Units/UnitMarker"), bigMap:Find("Window/Markers/Signs/SignMarker"),
+      bigMap:Find("Window/Markers/Signs/PreSignMarker"), view)
+    -- It opens zoomed in as far as it goes, and shows the fog of war from 1% of the zoom on.
     view:Init(nil, function(world)
       bigMap:Find("Where"):GetComponent(UiText).text = MapController.GetMapAreaDes(world)
-    end, nil, 0, 0, 100, 1)  -- Starts zoomed in as far as it goes, with the fog of war from 1% of the zoom on.
+    end, nil, 0, 0, 100, 1)
   end
   if bigMap.activeSelf then bigMap:GetComponent(BigMapView):ResetMapPos() end
   -- The world behind the map is blurred while it is open.
   if bigMap.activeSelf and not unblur then unblur = Backdrop.Push() end
+  if IsAlive(hudGroup) then hudGroup.alpha = bigMap.activeSelf and 0 or 1 end
   if not bigMap.activeSelf and unblur then
     unblur()
     unblur = nil
