@@ -26,6 +26,13 @@ constexpr Look kLooks[] = {
     {0.85f, {0.62f, 0.57f, 0.46f}, {0.22f, 0.48f, 0.89f}, {0.73f, 0.85f, 0.95f}, {0.52f, 0.58f, 0.70f}, {0.40f, 0.39f, 0.34f}, {1.00f, 1.00f, 1.00f}}};
 // clang-format on
 constexpr float kDuskHeight = kLooks[1].height;
+// Under full rain cloud: what is left of the sun's light, and how far the sky and the clouds turn grey.
+constexpr float kOvercastSunlight = 0.3f, kOvercastGrey = 0.8f, kOvercastCloudShade = 0.6f;
+
+Color Greyed(const Color& color, float amount) {
+  const float grey = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f;
+  return Lerp(color, Color(grey, grey, grey, color.a), amount);
+}
 
 }  // namespace
 
@@ -61,6 +68,13 @@ void Sky::LateUpdate() {
   Apply();
 }
 
+void Sky::SetOvercast(float amount) {
+  amount = Clamp01(amount);
+  if (amount == overcast_) return;
+  overcast_ = amount;
+  Apply();
+}
+
 void Sky::Apply() {
   const Handle<Light> light = Object().GetComponent<Light>();
   if (!light || !IsRunning()) return;
@@ -74,17 +88,19 @@ void Sky::Apply() {
 
   Object().SetRotation(LookRotation(to_sun.y > kDuskHeight ? -to_sun : to_sun));
   light->type = LightType::Directional;
-  light->color = blend(&Look::light);
-  Environment::Current() = {.ambient_sky = blend(&Look::ambient_sky),
-                            .ambient_ground = blend(&Look::ambient_ground),
-                            .zenith = blend(&Look::zenith),
-                            .horizon = blend(&Look::horizon),
-                            .cloud_color = blend(&Look::clouds),
-                            .cloud_cover = cloud_cover,
-                            .stars = InverseLerp(kDuskHeight, kLooks[0].height, to_sun.y),
-                            .fog = true,
-                            .fog_start = fog_start,
-                            .fog_end = fog_end};
+  light->color = blend(&Look::light) * Lerp(1.0f, kOvercastSunlight, overcast_);
+  const float grey = kOvercastGrey * overcast_;
+  Environment::Current() = {
+      .ambient_sky = Greyed(blend(&Look::ambient_sky), grey * 0.5f),
+      .ambient_ground = blend(&Look::ambient_ground),
+      .zenith = Greyed(blend(&Look::zenith), grey),
+      .horizon = Greyed(blend(&Look::horizon), grey),
+      .cloud_color = Greyed(blend(&Look::clouds), grey) * Lerp(1.0f, kOvercastCloudShade, overcast_),
+      .cloud_cover = Lerp(cloud_cover, 1.0f, overcast_),
+      .stars = InverseLerp(kDuskHeight, kLooks[0].height, to_sun.y),
+      .fog = true,
+      .fog_start = fog_start,
+      .fog_end = fog_end};
 }
 
 }  // namespace qx

@@ -18,6 +18,10 @@ class Sky : public Component, public Running<Sky> {
   void OnDisable() override;
   void LateUpdate() override;
   void OnFieldsChanged() override { Apply(); }
+  // How much rain cloud hangs overhead, from 0 to 1: it closes the clouds, greys the sky and dims the sun.
+  // The weather sets it every frame.
+  void SetOvercast(float amount);
+  float Overcast() const { return overcast_; }
 
   float time_of_day = 10;    // Hours.
   float day_length = 0;      // Seconds for 24 hours; 0 stops the clock.
@@ -29,6 +33,8 @@ class Sky : public Component, public Running<Sky> {
  private:
   Vector3 ToSun() const;
   void Apply();
+
+  float overcast_ = 0;
 };
 
 }  // namespace qx

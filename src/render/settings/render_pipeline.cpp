@@ -138,6 +138,13 @@ void FollowSky() {
   Settings::DayOfTimeNormalized = sky->time_of_day / kHoursInDay;
   Settings::VolumeLightIntensity = sky->Daylight();
   WeatherZone::UpdateSkyWeather();
+  // Rain falls from cloud: from this much rain on, the sky is fully overcast.
+  constexpr float kRainForFullOvercast = 0.5f;
+  const Handle<WeatherFx> fx = WeatherFx::Current();
+  const float rain = Settings::OverrideWeatherParams ? Settings::OverrideWeatherRainIntensity
+                     : fx                            ? fx->rainIntensity
+                                                     : 0;
+  sky->SetOvercast(rain / kRainForFullOvercast);
 }
 
 }  // namespace
