@@ -1,10 +1,13 @@
--- The island's day and its weather: a day lasts 24 minutes from ten in the morning, and a shower passes over
--- in the afternoon, wetting the ground as it comes and drying it as it goes.
+-- The island's day and its weather: a day lasts 24 minutes, and a shower passes over in the afternoon,
+-- wetting the ground as it comes and drying it as it goes. The hour is read from the server's clock, so that
+-- everyone on one server sees the same time of day and the same shower.
 local frames = require("Common.LuaFrameUpdater")
 
 local Weather = {}
 
-local DAY_MINUTES, START_HOUR = 24, 10
+local DAY_MINUTES = 24
+local DAY_SECONDS = DAY_MINUTES * 60
+local DRIFT = 0.05  -- Hours that the sky may run apart from the server's clock before it is set again.
 local SHOWER_FROM, SHOWER_TO = 15, 17  -- Hours.
 local RAIN, WETNESS = 0.7, 0.6
 
@@ -15,9 +18,22 @@ local function ShowerAt(hour)
   return 1 - math.abs(hour - middle) / (middle - SHOWER_FROM)
 end
 
+-- The hour of the island's day at the server's time, which the session keeps; the wall clock until it knows.
+local function HourNow()
+  local seconds = ServerTimeManager.Instance:GetServerTime()
+  if seconds <= 0 then seconds = os.time() end
+  return (seconds % DAY_SECONDS) / DAY_SECONDS * 24
+end
+
+-- How far apart two hours are, the short way round the day.
+local function HoursApart(a, b)
+  local apart = math.abs(a - b) % 24
+  return math.min(apart, 24 - apart)
+end
+
 -- Runs the clock and the weather until the function that it gives is called.
 function Weather.Watch()
-  SkyDayCycleSetting.UpdateTimeOfDayInfo(DAY_MINUTES, START_HOUR)
+  SkyDayCycleSetting.UpdateTimeOfDayInfo(DAY_MINUTES, HourNow())
   SkyDayCycleSetting.ApplyTimeGo()
   local object = SceneObject.New("Weather")
   local fx = object:AddComponent(WeatherFx)
@@ -25,6 +41,11 @@ function Weather.Watch()
   local sky = Sky.current
   local last = 0
   local disconnect = frames.tick:Connect(function()
+    -- The sky runs on game time, which can stand or stretch; the server's clock does not.
+    local hour = HourNow()
+    if sky and IsAlive(sky) and HoursApart(sky.timeOfDay, hour) > DRIFT then
+      SkyDayCycleSetting.UpdateTimeOfDayInfo(DAY_MINUTES, hour)
+    end
     local shower = sky and IsAlive(sky) and ShowerAt(sky.timeOfDay) or 0
     if shower == last then return end
     last = shower
