@@ -5,6 +5,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include "engine/base/log.h"
 #include "engine/device/device.h"
 
@@ -27,8 +29,25 @@ void Open(ALCdevice* opened, const ALCint* attributes) {
   alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
 }
 
+// The sound library reaches the sound card through ALSA where there is one, and ALSA prints its complaints
+// straight to standard error when there is not. Its errors are the library's to report, which it does in one
+// line of its own, so ALSA's are dropped. Without ALSA on the machine there is nothing to quiet.
+void IgnoreAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                const char* /*format*/, ...) {}
+
+void QuietAlsa() {
+  using Handler = decltype(&IgnoreAlsa);
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // Left open: the sound library uses it.
+  if (!alsa) return;
+  const auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set_handler) set_handler(&IgnoreAlsa);
+}
+
 bool HasDevice() {
-  if (!tried && !Device::IsHeadless()) Open(alcOpenDevice(nullptr), nullptr);
+  if (!tried && !Device::IsHeadless()) {
+    QuietAlsa();
+    Open(alcOpenDevice(nullptr), nullptr);
+  }
   return context != nullptr;
 }
 
