@@ -98,5 +98,39 @@ TEST_F(WeatherZones, TheSkyPushesTheWeatherAroundTheMainCameraUntilNoZoneIsLeft)
   EXPECT_EQ(Settings::WeatherRainIntensity, 0.1f);
 }
 
+TEST_F(WeatherZones, RainClosesTheSkyAndDimsTheSunWhereItFalls) {
+  RenderPipeline::Register();
+  SceneObject& sky_object = SceneObject::Create("Sky");
+  Sky& sky = sky_object.AddComponent<Sky>();
+  sky.time_goes = false;
+  sky.time_of_day = 12;
+  SceneObject& camera = SceneObject::Create("Main Camera");
+  camera.SetTag(GameTag::MAIN_CAMERA);
+  camera.AddComponent<Camera>();
+  WeatherFx& day = SceneObject::Create("Weather").AddComponent<WeatherFx>();
+  Zone({0, 0, 40}, Vector3(10), 20, 0.9f);
+  const auto sunlight = [&] { return sky_object.GetComponent<Light>()->color.g; };
+
+  camera.SetPosition({0, 0, -100});
+  Step();
+  const float clear_sun = sunlight();
+  EXPECT_EQ(sky.Overcast(), 0) << "a dry day keeps its sky";
+  EXPECT_EQ(Environment::Current().cloud_cover, sky.cloud_cover);
+
+  camera.SetPosition({0, 0, 40});
+  Step();
+  EXPECT_EQ(sky.Overcast(), 1) << "under the zone's rain";
+  EXPECT_EQ(Environment::Current().cloud_cover, 1);
+  EXPECT_LT(sunlight(), clear_sun * 0.5f);
+
+  camera.SetPosition({0, 0, -100});
+  day.rainIntensity = 0.2f;
+  Step();
+  EXPECT_NEAR(sky.Overcast(), 0.4f, 1e-5f) << "the day's shower clouds the sky by its strength";
+  day.rainIntensity = 0;
+  Step();
+  EXPECT_EQ(sunlight(), clear_sun);
+}
+
 }  // namespace
 }  // namespace qx
