@@ -193,6 +193,9 @@ void World::Enter(Peer& peer, Role& role) {
   ready.set_object_id(last_object_id_);
   Put(role.position, *ready.mutable_pos());
   peer.Send(kMapLogic, SM_READY, ready);
+  TsmSyncTime clock;
+  clock.set_timestamp(static_cast<uint64_t>(Time::UnixMilliseconds() - began_));
+  peer.Send(kMapLogic, SM_SYNC_TIME, clock);
 }
 
 void World::Receive(Peer& peer, CmdType type, int command, ByteView body) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/time.h"
 #include "engine/math/random.h"
 #include "sample/server/bases.h"
 #include "sample/server/peer.h"
@@ -53,6 +54,8 @@ class World {
   uint64_t bonfire_id_ = 0, workbench_id_ = 0;
   // Beyond what a script's plain numbers hold exactly, like the ids of a real server.
   uint64_t last_object_id_ = uint64_t{1} << 56;
+  // The island's clock runs from the moment the world began, so that all who play in it share its hour.
+  int64_t began_ = Time::UnixMilliseconds();
   Random random_{1};
   Bases bases_;
 };

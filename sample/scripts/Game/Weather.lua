@@ -1,13 +1,15 @@
--- The island's day and its weather: a day lasts 24 minutes, and a shower passes over in the afternoon,
--- wetting the ground as it comes and drying it as it goes. The hour is read from the server's clock, so that
--- everyone on one server sees the same time of day and the same shower.
+-- The island's day and its weather: a day lasts 24 minutes from ten in the morning, when the world began, and a
+-- shower passes over in the afternoon, wetting the ground as it comes and drying it as it goes. The hour is read
+-- from the world's clock, which the server gives, so that everyone on one server sees the same time of day and
+-- the same shower.
 local frames = require("Common.LuaFrameUpdater")
+local Session = require("Network.Session")
 
 local Weather = {}
 
-local DAY_MINUTES = 24
+local DAY_MINUTES, START_HOUR = 24, 10
 local DAY_SECONDS = DAY_MINUTES * 60
-local DRIFT = 0.05  -- Hours that the sky may run apart from the server's clock before it is set again.
+local DRIFT = 0.05  -- Hours that the sky may run apart from the world's clock before it is set again.
 local SHOWER_FROM, SHOWER_TO = 15, 17  -- Hours.
 local RAIN, WETNESS = 0.7, 0.6
 
@@ -18,11 +20,10 @@ local function ShowerAt(hour)
   return 1 - math.abs(hour - middle) / (middle - SHOWER_FROM)
 end
 
--- The hour of the island's day at the server's time, which the session keeps; the wall clock until it knows.
+-- The hour of the island's day by the world's clock; the day's first hour until the server has given it.
 local function HourNow()
-  local seconds = ServerTimeManager.Instance:GetServerTime()
-  if seconds <= 0 then seconds = os.time() end
-  return (seconds % DAY_SECONDS) / DAY_SECONDS * 24
+  local seconds = Session.WorldSeconds() or 0
+  return (START_HOUR + seconds / DAY_SECONDS * 24) % 24
 end
 
 -- How far apart two hours are, the short way round the day.
@@ -41,7 +42,7 @@ function Weather.Watch()
   local sky = Sky.current
   local last = 0
   local disconnect = frames.tick:Connect(function()
-    -- The sky runs on game time, which can stand or stretch; the server's clock does not.
+    -- The sky runs on game time, which can stand or stretch; the world's clock does not.
     local hour = HourNow()
     if sky and IsAlive(sky) and HoursApart(sky.timeOfDay, hour) > DRIFT then
       SkyDayCycleSetting.UpdateTimeOfDayInfo(DAY_MINUTES, hour)

@@ -148,6 +148,17 @@ OnReply("MAIN.SM_ENTER_MAP")
 
 -- The map
 
+-- The world's clock: milliseconds since the world began, which the client then runs on by itself.
+local worldClock
+Connection.On("MAP_LOGIC.SM_SYNC_TIME", function(sync)
+  worldClock = {seconds = tonumber(tostring(sync._timestamp)) / 1000, at = Time.realTime}
+end)
+
+-- Seconds since the world began, the same for everyone on the server; nil until the server has said.
+function Session.WorldSeconds()
+  return worldClock and worldClock.seconds + (Time.realTime - worldClock.at)
+end
+
 Connection.On("MAP_LOGIC.SM_READY", function(ready)
   local player = {roleId = ready._role_id, objectId = ready._object_id, position = PositionOf(ready._pos)}
   for _, role in ipairs(Session.roles) do
