@@ -20,10 +20,11 @@ local function ShowerAt(hour)
   return 1 - math.abs(hour - middle) / (middle - SHOWER_FROM)
 end
 
--- The hour of the island's day by the world's clock; the day's first hour until the server has given it.
+-- The hour of the island's day by the world's clock; nil until the server has given it, while the day runs
+-- on by itself from its first hour.
 local function HourNow()
-  local seconds = Session.WorldSeconds() or 0
-  return (START_HOUR + seconds / DAY_SECONDS * 24) % 24
+  local seconds = Session.WorldSeconds()
+  return seconds and (START_HOUR + seconds / DAY_SECONDS * 24) % 24
 end
 
 -- How far apart two hours are, the short way round the day.
@@ -34,7 +35,7 @@ end
 
 -- Runs the clock and the weather until the function that it gives is called.
 function Weather.Watch()
-  SkyDayCycleSetting.UpdateTimeOfDayInfo(DAY_MINUTES, HourNow())
+  SkyDayCycleSetting.UpdateTimeOfDayInfo(DAY_MINUTES, HourNow() or START_HOUR)
   SkyDayCycleSetting.ApplyTimeGo()
   local object = SceneObject.New("Weather")
   local fx = object:AddComponent(WeatherFx)
@@ -44,7 +45,7 @@ function Weather.Watch()
   local disconnect = frames.tick:Connect(function()
     -- The sky runs on game time, which can stand or stretch; the world's clock does not.
     local hour = HourNow()
-    if sky and IsAlive(sky) and HoursApart(sky.timeOfDay, hour) > DRIFT then
+    if hour and sky and IsAlive(sky) and HoursApart(sky.timeOfDay, hour) > DRIFT then
       SkyDayCycleSetting.UpdateTimeOfDayInfo(DAY_MINUTES, hour)
     end
     local shower = sky and IsAlive(sky) and ShowerAt(sky.timeOfDay) or 0

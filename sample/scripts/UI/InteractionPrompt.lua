@@ -16,8 +16,9 @@ local outlined       -- Takes the outline away from the thing on show.
 local hidden = false -- While a view of its own, such as a workbench's, has the screen.
 
 -- Detection types of TableData.WorldUnitClientInteractiveShow, and the effect type under which the host reports
--- the one chosen. Things to pick up are not offered: no key picks them up.
-local CREATURES, DOORS, CONTAINERS = 1, 3, 4
+-- the one chosen. Things to pick up are watched, so that one lying nearest is chosen, but not offered: no key
+-- picks them up.
+local CREATURES, THINGS, DOORS, CONTAINERS = 1, 2, 3, 4
 local NEAREST = 1
 local GROUP = 100       -- The group monitor that picks one among the sectors' choices.
 local INTERVAL = 0.2    -- Seconds between the host's passes.
@@ -106,6 +107,7 @@ function InteractionPrompt.Watch(panel)
 
   LuaInteractiveMonitor.InitInteractiveMonitor({ACTORS}, INTERVAL, 0, 0)
   Sector(1, CREATURES, 15, 60, NONE, SELECT)
+  Sector(2, THINGS, 4, 90, SELECT, NONE)
   Sector(4, DOORS, 2.5, 80, SELECT, NONE)
   Sector(5, CONTAINERS, 2.5, 80, SELECT, NONE)
   LuaInteractiveMonitor.AddInteractiveMonitor(3, 4, 0, 0, 10, {}, GROUP, 0, 0, 0, 0, 0, 0, 0, SELECT, NONE, SELECT,
