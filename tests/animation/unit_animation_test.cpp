@@ -248,6 +248,36 @@ TEST_F(UnitAnimation, AnAttackPlaysOnTheUpperBodyWhileTheLegsWalkAndItsEventsFir
   EXPECT_EQ(hero_.Value(NameHash("Swing")), 1);
 }
 
+TEST_F(UnitAnimation, DrawingTheBowRaisesItWhileTheLegsWalkAndLettingGoLowersIt) {
+  const Figure bystander = Spawn(2);
+  for (const Figure& figure : {hero_, bystander}) figure.unit->SetState(Foward, true);
+  Run(1);
+  const auto draw = [&](float amount) { UnitCommonInterface::SetAnimParamF(hero_.unit, "BowDraw", amount); };
+  draw(0.05f);
+  Run(0.5f);
+  const Vector3 nocked = hero_.At("R_Hand");
+  draw(1);
+  Run(1, [&] { ASSERT_THAT(hero_.At("L_Foot"), IsNear(bystander.At("L_Foot"))); });
+  EXPECT_EQ(hero_.State(Param::Base_Upper), "Draw");
+  // The bow stands up at the shoulder, out in front; the string hand has come back to the jaw, and the left
+  // shoulder leads.
+  const Vector3 bow = hero_.At("PropL"), hand = hero_.At("R_Hand");
+  EXPECT_NEAR(bow.y, hero_.At("L_UpperArm").y, 0.1f);
+  EXPECT_GT(bow.z, 0.4f);
+  EXPECT_GT(Dot(hero_.Bone("PropL").Up(), hero_.unit->MainObj()->Up()), 0.95f) << "upright";
+  EXPECT_GT(Distance(hand, nocked), 0.25f);
+  EXPECT_LT(hand.z, nocked.z - 0.1f);
+  EXPECT_LT(Distance(hand, hero_.At("Head")), 0.15f);
+  EXPECT_GT(hero_.At("L_UpperArm").z, hero_.At("R_UpperArm").z + 0.1f);
+
+  draw(0);
+  Run(0.2f);
+  EXPECT_EQ(hero_.State(Param::Base_Upper), "Loose");
+  Run(1);
+  EXPECT_EQ(hero_.State(Param::Base_Upper), "Carry");
+  EXPECT_LT(hero_.At("PropL").y, 1.1f) << "the bow hangs again";
+}
+
 TEST_F(UnitAnimation, DeathAndRevivalPlayTheirActionsOnTime) {
   const AimHandler& aim = *hero_.manager->m_rIKMgr->Aim();
   Run(1.1f);

@@ -1,3 +1,4 @@
+#include "animation/anim_controller.h"
 #include "engine/input/input.h"
 #include "interaction/combat.h"
 #include "tests/interaction/combat_test.h"
@@ -46,6 +47,11 @@ TEST_F(Archery, DrawingShowsTheLineAndClosesTheCrosshairAndLettingGoShootsAnArro
   Input::InjectKey(Key::Q, true);
   Step(50);  // A full draw.
   EXPECT_TRUE(bow->IsActiveSelf());
+  // The figure's upper body follows the draw.
+  const auto drawn = [&] {
+    return player->GetController<AnimController>()->AnimModifier()->GetAnimParamValue(NameHash("BowDraw"));
+  };
+  EXPECT_EQ(drawn(), 1);
   EXPECT_TRUE(AimPointManager::IsCharing());
   EXPECT_FLOAT_EQ(AimPointManager::GetChargePercentage(), 1);
   const Handle<SceneObject> line = One<BowAimLineRenderer>();
@@ -61,6 +67,7 @@ TEST_F(Archery, DrawingShowsTheLineAndClosesTheCrosshairAndLettingGoShootsAnArro
   EXPECT_FALSE(bow->IsActiveSelf());
   EXPECT_FALSE(line->IsActiveSelf());
   EXPECT_FALSE(AimPointManager::IsCharing());
+  EXPECT_EQ(drawn(), 0);
   EXPECT_EQ(Hits(), fmt::format("hitScene:{}", GameLayer::LAYER_OBJECT));
   EXPECT_TRUE(WasLogged("The arrow stuck in Slab"));
   const Handle<SceneObject> arrow = One<BowArrowBase>();

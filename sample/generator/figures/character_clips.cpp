@@ -256,6 +256,33 @@ Pose Carry(float) {
   return pose;
 }
 
+// The bow up at the shoulder in the left hand, towards the aim, and the right hand on the string: at `draw` 0
+// it has just taken the string, and at 1 it holds it back at the jaw. He turns his chest a little away from
+// the aim and his head back to it, and his legs are left to whatever carries him.
+constexpr float kDrawTwist = 30;  // Degrees of the chest away from the aim.
+// The bow hand is a little out to the left, so that the follow camera behind him sees the bow past his head.
+const Vector3 kBowHand{-0.4f, 1.42f, 0.44f};
+Pose DrawBow(float draw, float t) {
+  Pose pose = Stand(t);
+  Bow(pose, 3, kDrawTwist);
+  pose.Turn(kNeck, 0, -kDrawTwist / 2).Orient(kHead, kIdentity);
+  // The elbow of the bow arm turns out and down, so that the string passes clear of it.
+  pose.Reach(kLeftUpperArm, kBowHand, kLeft + kDown, false);
+  // Upright in the fist whatever the arm does, its top tipped a little out.
+  pose.Orient(kLeftProp, Euler(0, 0, 6));
+  // The drawing elbow rises behind the shoulder as the hand comes back.
+  const Vector3 hand = Lerp(kBowHand + Vector3(0.14f, 0.01f, -0.3f), Vector3(0.1f, 1.5f, 0), draw);
+  pose.Reach(kRightUpperArm, hand, kBack + kRight * Lerp(0.2f, 0.6f, draw) + kUp * 0.3f * draw, false);
+  return pose;
+}
+
+// Letting go: the string hand flies back past the ear and the bow stays up until the arrow is away.
+Pose Loose(float t) {
+  Pose after = DrawBow(1, 0);
+  after.Reach(kRightUpperArm, {0.17f, 1.52f, -0.1f}, kBack + kRight * 0.6f + kUp * 0.4f, false);
+  return Sequence(t, {{0, DrawBow(1, 0)}, {0.2f, after}, {1, after}});
+}
+
 Pose Blink(float t) {
   Pose pose(Bones());
   pose[kEyes].scale.y = Lerp(0.1f, 1, std::abs(t - 0.5f) / 0.03f);
@@ -300,6 +327,9 @@ std::vector<Clip> MakeClips() {
        {event(0.24f, "OnWeaponTail", 1), event(0.26f, "OnAnimSound", kSwingSound),
         event(0.28f, "WeaponAttackOnStart", 0, 0.25f), event(0.38f, "WeaponAttackOnUpdate", 0)}},
       {"Carry", 1, true, Carry},
+      {"Nock", 3, true, std::bind_front(DrawBow, 0)},
+      {"FullDraw", 3, true, std::bind_front(DrawBow, 1)},
+      {"Loose", 0.45f, false, Loose},
       {"Blink", 3.7f, true, Blink},
   };
   const std::pair<std::string, Vector2> ways[] = {

@@ -11,6 +11,9 @@ using Param = AnimUtil;
 
 // How far the blow has come, for whoever wants to follow it.
 constexpr std::string_view kSwingParam = "Swing";
+// How far the bow is drawn, from 0 to 1, while it is; 0 lets go.
+constexpr std::string_view kDrawParam = "BowDraw";
+const int32_t kDraw = NameHash(kDrawParam);
 const std::string kClipFolder = kFolder + "/Clips/";
 
 Motion Play(std::string_view name) {
@@ -128,6 +131,19 @@ StateMachineConst ActionMachine(const std::string& layer) {
   return m.machine;
 }
 
+// What the hands hold, over the whole body's motion. Drawing the bow raises it and turns the chest, and
+// letting go plays out the shot before the arms come down again.
+StateMachineConst HoldingMachine() {
+  MachineBuilder m("Base_Upper");
+  const int carry = m.State("Carry", BlendDirect({{Param::Pose_Item, Play("Carry")}}), true);
+  const int draw = m.State("Draw", Blend1D(kDraw, {{0, Play("Nock")}, {1, Play("FullDraw")}}), true);
+  const int loose = m.State("Loose", Play("Loose"));
+  m.Leave({carry, loose}, {To(draw, 0.25f, {Above(kDraw, 0)})});
+  m.Leave({draw}, {To(loose, 0.05f, {Below(kDraw, 0.001f)})});
+  m.Leave({loose}, {AtEnd(carry, 0.3f, 1)});
+  return m.machine;
+}
+
 StateMachineConst OneStateMachine(const std::string& layer, const std::string& state, const Motion& motion) {
   MachineBuilder m(layer);
   m.State(state, motion, true);
@@ -136,7 +152,8 @@ StateMachineConst OneStateMachine(const std::string& layer, const std::string& s
 
 std::vector<ParamDefault> Parameters() {
 #define QX_DEFAULT(field, name, type) {Param::field, name, ParameterType::type},
-  return {QX_ANIM_PARAMS(QX_DEFAULT){NameHash(kSwingParam), std::string(kSwingParam)}};
+  return {QX_ANIM_PARAMS(QX_DEFAULT){NameHash(kSwingParam), std::string(kSwingParam)},
+          {kDraw, std::string(kDrawParam)}};
 #undef QX_DEFAULT
 }
 
@@ -178,7 +195,7 @@ Json Controller() {
   controller.DefaultParams = Parameters();
   controller.m_arStateMachines = {
       BaseMachine(),
-      OneStateMachine("Base_Upper", "Carry", BlendDirect({{Param::Pose_Item, Play("Carry")}})),
+      HoldingMachine(),
       ActionMachine("Mix_Upper"),
       ActionMachine("Mix_Lower"),
       OneStateMachine("Base_Eye", "Blink", Play("Blink")),
@@ -201,7 +218,8 @@ Json Controller() {
   Json constant = SaveFields(controller);
   constant.Set("m_arStateMachines", machines);
 
-  const Json::Array masks{nullptr,       Mask({kRightUpperArm}), Mask({kSpine}), Mask({kRoot}, {kSpine}),
+  // The hands' layer has the whole upper body, since a drawn bow needs both arms and the chest.
+  const Json::Array masks{nullptr,       Mask({kSpine}),        Mask({kSpine}), Mask({kRoot}, {kSpine}),
                           Mask({kEyes}), Mask({kRightUpperArm})};
   return Json::Object{
       {"type", "QXAnimatorControllerResource"}, {"ControllerConstant", constant}, {"LayerMasks", masks}};

@@ -3,8 +3,8 @@
 -- How much a blow takes is the server's to say, and the sample's server keeps no count. The crosshair on the HUD
 -- spreads as the player moves. A blow given or taken puts the player in a fight for a while.
 --
--- Holding Q draws the bow: the aim line shows where an arrow would fly, and the crosshair spreads at first and
--- closes as the draw grows. Letting go shoots. The arrow sticks in what it hits and stays a while, falls when what
+-- Holding Q draws the bow: the player raises it and pulls the string back to his jaw, the aim line shows where an
+-- arrow would fly, and the crosshair spreads at first and closes as the draw grows. Letting go shoots. The arrow sticks in what it hits and stays a while, falls when what
 -- it stuck in goes, and now and then breaks instead.
 local events = require("Arena.UnitEventProxy")
 local frames = require("Common.LuaFrameUpdater")
@@ -41,6 +41,8 @@ local AIM_AHEAD = 20                    -- Metres, where there is no camera to a
 -- Arrows leave from beside the shoulder on the camera's side, a little ahead, so that the aim line is not hidden
 -- behind the player. The bow hangs lower in the hand than a draw would hold it.
 local DRAW_HEIGHT, DRAW_AHEAD, DRAW_ASIDE = 1.5, 0.4, 0.45  -- Metres.
+-- The player's figure raises the bow and draws while this is above 0, and lets go when it falls back to 0.
+local DRAW_PARAM = "BowDraw"
 
 local swings, shots = 0, 0
 
@@ -100,6 +102,7 @@ local function ArmBow(unit)
   local function Scatter() return SLACK_SCATTER + (FULL_SCATTER - SLACK_SCATTER) * draw end
   local function StopDrawing()
     drawing, draw = false, 0
+    UnitCommonInterface.SetAnimParamF(unit, DRAW_PARAM, 0)
     if IsAlive(bow) then bow:SetActive(false) end
     if IsAlive(line) then aim:EnableAimLineRenderer(false) end
     AimPointManager.UpdateAimPointScatterParameter(SCATTER, SCATTER_SCALE, 0, false)
@@ -121,6 +124,7 @@ local function ArmBow(unit)
     if Input.IsHeld(DRAW_KEY) then
       if not drawing then drawing = true; bow:SetActive(true) end
       draw = math.min(1, draw + deltaTime / DRAW_SECONDS)
+      UnitCommonInterface.SetAnimParamF(unit, DRAW_PARAM, draw)
       AimPointManager.UpdateAimPointScatterParameter(Scatter(), SCATTER_SCALE, draw, true)
       local origin = DrawPoint(unit)
       aim:UpdateLine(origin, AimPoint(unit, origin, 0), Power(), GRAVITY, AIM_LINE_LENGTH)
