@@ -50,7 +50,6 @@ class AimHandler final : public IKHandler {
   float ClampWeight() const { return m_fClampWeight * Weight(); }
   void SetIKPositionWeight(float weight) { m_fIKPositionWeight = weight, ApplyWeight(); }
   void SetPoleWeight(float weight) { m_fPoleWeight = weight, ApplyWeight(); }
-  void SetClampWeight(float weight) { m_fClampWeight = weight, ApplyWeight(); }
   void SetBoneWeight(int index, float weight);
 
   void SetAimSource(Handle<SceneObject> node);
@@ -81,9 +80,6 @@ class LimbHandler final : public IKHandler {
   float MaintainRotationWeight() const { return m_fMaintainRotationWeight * Weight(); }
   float BendModifierWeight() const { return m_fBendModifierWeight * Weight(); }
   void SetIKPositionWeight(float weight) { m_fIKPositionWeight = weight, ApplyWeight(); }
-  void SetIKRotationWeight(float weight) { m_fIKRotationWeight = weight, ApplyWeight(); }
-  void SetMaintainRotationWeight(float weight) { m_fMaintainRotationWeight = weight, ApplyWeight(); }
-  void SetBendModifierWeight(float weight) { m_fBendModifierWeight = weight, ApplyWeight(); }
 
   void CreateTargets() override;
   void DestroyTargets() override;

@@ -65,7 +65,6 @@ class QXAnimatorController {
   }
   QXAnimatorControllerRuntime& Runtime() { return m_rRuntime; }
   const QXAnimatorControllerRuntime& Runtime() const { return m_rRuntime; }
-  const AnimationLayerMixerPlayable& LayerMixer() const { return m_rLayerMixer; }
 
   QXParamMgr m_rParamMgr;
 

@@ -51,9 +51,6 @@ class InternalColliderCondition : public Condition::ConditionBehaviour {
   int32_t AllowPieceLayer = 0;
   int32_t ForbidAllowPieceLayer = 0;
   std::optional<std::vector<int>> AllowPieceLayerList;
-
- private:
-  bool SupportsLayer(int layer) const;
 };
 
 // The piece stands within the local player's territory, measured flat at the height of its origin.

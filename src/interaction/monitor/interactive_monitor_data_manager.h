@@ -32,9 +32,6 @@ class InteractiveMonitorDataManager {
       InteractiveInterface* interactiveInterface, int effectType);
   void RecycleInteractiveMonitorData(std::shared_ptr<InteractiveMonitorData> interactiveMonitorData);
 
-  int FreeProcessDataCount() const { return CurrentProcessDataList.Count(); }
-  int ProcessDataCount() const { return static_cast<int>(process_records_.size()); }
-
  private:
   std::deque<InteractiveMonitorProcessData> process_records_;  // Every one ever made; they never move.
   FLinkedList<InteractiveMonitorProcessData*> CurrentProcessDataList;

@@ -74,9 +74,6 @@ class InteractiveMonitorManager final : public Component, public IUnitOnChangeMo
   const std::vector<std::unique_ptr<InteractiveMonitorBase>>& Monitors() const {
     return InteractiveMonitorList;
   }
-  const OrderedMap<int, std::vector<Record>>& CurrentRecords() const {
-    return CurrentSelectInteractiveDataDic;
-  }
   const InteractiveTargetList& Candidates() const { return CurrentInteractiveInfoList; }
 
   float CheckInteractiveInfoIntervalTime = 0.2f;  // Seconds between passes; 0 or less runs one every frame.

@@ -71,8 +71,6 @@ class AssetInstanceInfo : public Component,
   bool Recycled() const { return Recycled_; }
   bool ActiveState() const { return ActiveState_; }
   const std::vector<Handle<Renderer>>& Renders() { return CollectRenders(); }
-  // What its renderers draw with on top of the common block.
-  const PropertyBlock* OwnBlock() const { return MaterialBlock ? &block_ : nullptr; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -38,7 +38,6 @@ class BackPackDragItem : public Component,
   void SetDragingParentTrans(Handle<SceneObject> obj);
   int GetModuleID() const { return mModuleID; }
   uint64_t GetItemID() const { return mItemID; }
-  bool IsClone() const { return mCurrentIsClone; }
 
   void SetBackPackItemClick(BackPackItemClick callBack) { OnBackPackItemClick = std::move(callBack); }
   void SetBackPackItemDoubleClick(BackPackItemCallBack callBack) {

@@ -24,7 +24,6 @@ class ServerInstanceInfo {
   explicit ServerInstanceInfo(int64_t id) : ServerInstanceID(id) {}
 
   void AddCallback(ObjectFunctionCallback callback) { Callback.Add(std::move(callback)); }
-  void RemoveCallback(const ObjectFunctionCallback& callback) { Callback.Remove(callback); }
   bool CallbackIsValid() const { return static_cast<bool>(Callback); }
   // Hands the object to everyone who waits for it, once.
   void CreateNotice();

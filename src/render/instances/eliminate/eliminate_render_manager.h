@@ -21,7 +21,6 @@ class AssetInstanceEliminateRenderManager {
   static void Clear();
 
   static Handle<AssetInstanceEliminateRender> Find(const std::string& key);
-  static size_t CacheCount() { return CacheList.size(); }
 
  private:
   static inline OrderedMap<std::string, Handle<AssetInstanceEliminateRender>>
