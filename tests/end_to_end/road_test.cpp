@@ -1,5 +1,6 @@
 // The whole road, with the real programs and the sample's own scripts: two players sign in, pick their roles,
 // meet on the island and walk, driven by replayed input as a player would drive them.
+#include <csignal>
 #include <regex>
 
 #include "engine/base/text.h"
@@ -112,6 +113,9 @@ TEST_F(Road, TwoPlayersSignInMeetAndWalkOnTheIsland) {
   EXPECT_NEAR(he_was->z, he_came->z, 1) << alice.LogText();
   EXPECT_GT(she_was->z - she_came->z, 3) << bob.LogText();
   EXPECT_NEAR(she_was->x, she_came->x, 1) << bob.LogText();
+
+  // Asked to, the server ends cleanly: under a sanitizer, what it found would make that fail.
+  EXPECT_EQ(server_.Stop(SIGTERM), 0) << server_.LogText();
 
   // Her last frame: sky above, the island's green below, and the player in the middle, who is neither.
   const Image last = Image::DecodePng(ReadFile(folder_ / "alice/last.png"));
