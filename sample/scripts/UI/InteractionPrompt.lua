@@ -1,7 +1,8 @@
 -- Names on the HUD what the player could do now, and with which key: the creature to strike or shoot, the chest or
--- the door in front of him. What lies under the crosshair comes first; otherwise the creature most straight ahead,
--- or the nearest chest or door. The host chooses it and tells Arena.InteractiveMonitorProxy when the choice begins
--- and ends. Doors and chests open and close with the use key.
+-- the door in front of him. What lies under the crosshair comes first; otherwise the nearest of the creature most
+-- straight ahead, the chest or door, and the thing lying about within reach. A thing lying about is neither named
+-- nor outlined, since no key picks it up. The host chooses it and tells Arena.InteractiveMonitorProxy when the
+-- choice begins and ends. Doors and chests open and close with the use key.
 require("TableData")
 local UI = require("UI.LuaUIInitializer")
 local monitor = require("Arena.InteractiveMonitorProxy")
@@ -124,8 +125,8 @@ function InteractionPrompt.Watch(panel)
     monitor.selected:Connect(function(effect, records)
       if effect ~= NEAREST or records.Count == 0 then return end
       chosen = records[records.Count - 1]
-      Outline(not hidden and chosen)
       local name = refresh()
+      Outline(not hidden and name and chosen)
       if name then LuaLog.Info("Could use " .. name .. " (" .. chosen.InteractiveMonitorDataGuid .. ")") end
     end),
     monitor.unselected:Connect(function(effect, records)
@@ -152,8 +153,7 @@ end
 function InteractionPrompt.SetHidden(yes)
   hidden = yes
   if not refresh then return end
-  Outline(not hidden and chosen)
-  refresh()
+  Outline(not hidden and refresh() and chosen)
 end
 
 -- Opens or closes the door or chest on show. False if there is none.

@@ -3,9 +3,9 @@
 -- How much a blow takes is the server's to say, and the sample's server keeps no count. The crosshair on the HUD
 -- spreads as the player moves. A blow given or taken puts the player in a fight for a while.
 --
--- Holding Q draws the bow: the player raises it and pulls the string back to his jaw, the aim line shows where an
--- arrow would fly, and the crosshair spreads at first and closes as the draw grows. Letting go shoots. The arrow sticks in what it hits and stays a while, falls when what
--- it stuck in goes, and now and then breaks instead.
+-- Holding Q draws the bow: the player raises it and draws his hand back to his jaw, the aim line shows where an
+-- arrow would fly, and the crosshair spreads at first and closes as the draw grows. Letting go shoots. The arrow
+-- sticks in what it hits and stays a while, falls when what it stuck in goes, and now and then breaks instead.
 local events = require("Arena.UnitEventProxy")
 local frames = require("Common.LuaFrameUpdater")
 
@@ -39,7 +39,7 @@ local ARROW_SIZE = 0.5                  -- Metres from its origin to its tip.
 local ARROW_BREAKS = 0.15               -- The share of arrows that break on what they hit.
 local AIM_AHEAD = 20                    -- Metres, where there is no camera to aim with.
 -- Arrows leave from beside the shoulder on the camera's side, a little ahead, so that the aim line is not hidden
--- behind the player. The bow hangs lower in the hand than a draw would hold it.
+-- behind the player.
 local DRAW_HEIGHT, DRAW_AHEAD, DRAW_ASIDE = 1.5, 0.4, 0.45  -- Metres.
 -- The player's figure raises the bow and draws while this is above 0, and lets go when it falls back to 0.
 local DRAW_PARAM = "BowDraw"

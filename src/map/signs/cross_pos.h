@@ -26,6 +26,7 @@ class CrossPosItemData {
 
   const std::string& ID() const { return _ID; }
   bool Valid() const { return _Valid; }
+  void SetValid(bool valid) { _Valid = valid; }
   Handle<SceneObject> ItemObj() const { return _ItemObj; }
   // The target object's place when there is one, else the stored one; client coordinates.
   virtual Vector3 TargetPosition() const;
