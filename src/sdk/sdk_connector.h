@@ -21,15 +21,21 @@ class SDKConnectorBase {
   virtual void OpenUrl(const std::string& url);
 
   std::string_view TAG() const { return log_.Tag; }
+  // With its namespace, as the log names the current connector.
+  std::string_view ClassName() const { return class_name_; }
 
  protected:
   TaggedLog log_;
+  std::string_view class_name_;
 };
 
 // If its class cannot be reached, calls are skipped and answers are empty.
 class AndroidSDKConnector : public SDKConnectorBase {
  public:
-  AndroidSDKConnector() { log_.Tag = "AndroidSDKConnector"; }
+  AndroidSDKConnector() {
+    log_.Tag = "AndroidSDKConnector";
+    class_name_ = "qx::AndroidSDKConnector";
+  }
 
   void Init(std::shared_ptr<ISDKLog> sdkLog) override;
   void Login() override;
@@ -47,7 +53,10 @@ class AndroidSDKConnector : public SDKConnectorBase {
 
 class ZorvatSDKConnector final : public AndroidSDKConnector {
  public:
-  ZorvatSDKConnector() { log_.Tag = "ZorvatSDKConnector"; }
+  ZorvatSDKConnector() {
+    log_.Tag = "ZorvatSDKConnector";
+    class_name_ = "qx::ZorvatSDKConnector";
+  }
   void OpenUrl(const std::string& url) override { SDKJavaObj.Call("OpenUrl", {url}); }
 
  private:

@@ -49,7 +49,7 @@ void Tell(std::string_view outcome, const Handler& handler, const Args&... args)
   LogError(fmt::format("SDK{}回调为空, 请检查回调设置是否正确", outcome));
 }
 
-std::string_view ConnectorName() { return state.mSdkConnector ? state.mSdkConnector->TAG() : ""; }
+std::string_view ConnectorName() { return state.mSdkConnector ? state.mSdkConnector->ClassName() : ""; }
 
 void CreateConnector(GameSDKType type) {
   if (type != GameSDKType::Zorvat)

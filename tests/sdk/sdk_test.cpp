@@ -2,6 +2,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/device/bridge.h"
+#include "engine/device/phone.h"
 #include "engine/input/input.h"
 #include "sdk/analytics/game_point_manager.h"
 #include "sdk/analytics/ui_points.h"
@@ -78,6 +79,26 @@ TEST_F(SdkTest, TheScriptsGetTheTokenAndNoLogOrEventDoes) {
   EXPECT_THAT(Recorded(), Not(HasSubstr("s3cret")));
 }
 
+// The phone's answers come as its own texts, with each kind a number, to the receiver that the client names.
+TEST_F(SdkTest, ThePhoneSignsThePlayerInAndKicksHimOutThroughTheReceiver) {
+  EXPECT_TRUE(WasLogged("SDKConnectorManager: 当前SDK: qx::ZorvatSDKConnector"));
+  EXPECT_TRUE(WasLogged("SDK: qx::ZorvatSDKConnector, 初始化成功!"));
+  Lua("SDKConnectorManager.SetSDKLoginCallBack(function(token, user) signedIn = user end, nil, nil)"
+      "SDKConnectorManager.SetSDKLogoutCallBack(function() loggedOut = true end, nil)"
+      "SDKConnectorManager.Login()");
+  Step(2);
+  EXPECT_TRUE(WasLogged(R"(接收到SDK回调: {"ManagerType":"0","GameSDKType":"1","SDKReturnType":"5",)"
+                        R"("Content":"{\"Token\":\"***\",\"UserId\":\"ada\"}"})"));
+  EXPECT_EQ(Lua("return signedIn"), "ada");
+
+  Phone::Kick("signed in on another phone");
+  Step(2);
+  EXPECT_TRUE(WasLogged(R"(接收到SDK回调: {"ManagerType":"0","GameSDKType":"1","SDKReturnType":"15",)"
+                        R"("Content":"signed in on another phone"})"));
+  EXPECT_TRUE(WasLogged("踢下线成功, signed in on another phone"));
+  EXPECT_EQ(Lua("return tostring(SDKConnectorManager.GetCurrentUserId()) .. tostring(loggedOut)"), "nilnil");
+}
+
 TEST_F(SdkTest, ADataSdkAnnouncedFirstStartsOnceWhenTheAccountSdkArrives) {
   NativeManager::ReceiveSDKCallback(
       R"({"ManagerType": "0", "GameSDKType": "1", "SDKReturnType": "CreateInstance"})");
@@ -90,6 +111,19 @@ TEST_F(SdkTest, ADataSdkAnnouncedFirstStartsOnceWhenTheAccountSdkArrives) {
   EXPECT_THAT(Events(20001), SizeIs(1));
   EXPECT_THAT(TakeErrors(),
               ElementsAre(HasSubstr("SDKType:PVN 已创建"), "NativeManager: ManagerType: 7 未找到"));
+}
+
+TEST_F(SdkTest, TheRecordOfAnalyticsCallsIsKeptToItsSizeWithTheOneBefore) {
+  const Path folder = Device::DataFolder() / "later";
+  std::filesystem::create_directories(folder);
+  const std::string full(8 << 20, '\n');
+  WriteFile(folder / "analytics.jsonl", full);
+  WriteFile(folder / "analytics.old.jsonl", "dropped");
+  Device::Set("data", folder.string());
+  Lua("NormalDataReport.UseShapeInfo()");
+  EXPECT_EQ(ReadTextFile(folder / "analytics.old.jsonl"), full);
+  EXPECT_THAT(Calls("RecordAction"), Not(IsEmpty()));
+  EXPECT_LT(Recorded().size(), 4096u);
 }
 
 TEST_F(SdkTest, ReportsWriteTheirParametersInOrderAfterTheHeader) {

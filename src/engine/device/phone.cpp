@@ -23,25 +23,59 @@ void Answer(Json::Object callback) {
     BridgeClass::Reply(receiver_object, receiver_method, Json(std::move(callback)).Dump());
 }
 
-void AnswerAsAccount(const char* kind, std::string content = {}) {
-  Answer({{"ManagerType", "SDK"},
-          {"GameSDKType", "Zorvat"},
-          {"SDKReturnType", kind},
+// The phone writes each kind in its callbacks as the number of the kind, in a text.
+enum class Account {
+  CreateInstance = 1,
+  SDKInitSuccess = 2,
+  StartSDKLogin = 4,
+  SDKLoginSuccess = 5,
+  SDKLoginError = 6,
+  SDKLoginCancel = 7,
+  SDKLogoutSuccess = 11,
+  SDKExitSuccess = 13,
+  SDKKickSuccess = 15
+};
+enum class DataSdk { PVN = 1, Zorvat = 2, Market = 3 };
+enum class DataAnswer { CreateInstance = 1, SDKInitSuccess = 2 };
+constexpr const char* kAccountManager = "0";
+constexpr const char* kDataManager = "1";
+constexpr const char* kZorvat = "1";
+
+template <class Kind>
+std::string Number(Kind kind) {
+  return std::to_string(static_cast<int>(kind));
+}
+
+void AnswerAsAccount(Account kind, std::string content = {}) {
+  Answer({{"ManagerType", kAccountManager},
+          {"GameSDKType", kZorvat},
+          {"SDKReturnType", Number(kind)},
           {"Content", std::move(content)}});
 }
 
-void AnswerAsData(const char* sdk, const char* kind) {
-  Answer({{"ManagerType", "Data"}, {"DataSDKType", sdk}, {"DataSDKReturnType", kind}});
+void AnswerAsData(DataSdk sdk, DataAnswer kind) {
+  Answer({{"ManagerType", kDataManager}, {"DataSDKType", Number(sdk)}, {"DataSDKReturnType", Number(kind)}});
 }
 
-// Events come all through the game, so the line and the file's name are kept from one to the next.
+// The record of analytics calls is kept to this size: the one before it is kept beside it as
+// "analytics.old.jsonl", and an older one is dropped. A game reports every log line, so without a limit a
+// long session would fill the phone. Much smaller, and a test of a long session could not read it whole.
+constexpr uintmax_t kRecordBytes = 8 << 20;
+
+// Events come all through the game, so the line, the file's name and its size are kept from one to the next.
 void Record(std::string_view method, Arguments arguments) {
   static auto& folder = *new std::optional<std::string>;
   static auto& file = *new Path;
+  static auto& old_file = *new Path;
+  static uintmax_t size = 0;
   static auto& line = *new std::string;
   if (folder != Device::SettingView("data")) {
     folder = std::string(Device::SettingView("data"));
     file = Device::DataFolder() / "analytics.jsonl";
+    old_file = Device::DataFolder() / "analytics.old.jsonl";
+    std::error_code unknown;
+    size = std::filesystem::file_size(file, unknown);
+    if (unknown) size = 0;
   }
   line.assign(R"({"method":)");
   AppendJsonText(line, method);
@@ -50,7 +84,13 @@ void Record(std::string_view method, Arguments arguments) {
   line.append("}\n");
   // An SDK that cannot store an event drops it; complaining would only make more events.
   try {
+    if (size > 0 && size + line.size() > kRecordBytes) {
+      std::error_code ignored;
+      std::filesystem::rename(file, old_file, ignored);
+      size = 0;
+    }
     AppendToFile(file, line);
+    size += line.size();
   } catch (const Error&) {
   }
 }
@@ -75,26 +115,28 @@ BridgeClass::Method NumberSetting(const char* key) {
 void SetEventCallback(Arguments arguments) {
   receiver_object = arguments.at(0).AsString();
   receiver_method = arguments.at(1).AsString();
-  for (const char* sdk : {"PVN", "Zorvat", "Market"}) AnswerAsData(sdk, "CreateInstance");
-  AnswerAsAccount("CreateInstance");
-  AnswerAsAccount("SDKInitSuccess");
+  for (const DataSdk sdk : {DataSdk::PVN, DataSdk::Zorvat, DataSdk::Market})
+    AnswerAsData(sdk, DataAnswer::CreateInstance);
+  AnswerAsAccount(Account::CreateInstance);
+  AnswerAsAccount(Account::SDKInitSuccess);
 }
 
 void Login(Arguments) {
-  AnswerAsAccount("StartSDKLogin");
+  AnswerAsAccount(Account::StartSDKLogin);
   const std::string outcome = Device::Setting("login");
-  if (outcome == "cancel") return AnswerAsAccount("SDKLoginCancel");
-  if (outcome == "error") return AnswerAsAccount("SDKLoginError", "the account service refused the login");
+  if (outcome == "cancel") return AnswerAsAccount(Account::SDKLoginCancel);
+  if (outcome == "error")
+    return AnswerAsAccount(Account::SDKLoginError, "the account service refused the login");
   const Json account = Json::Object{{"Token", Device::Setting("token", NewGuid())},
                                     {"UserId", Device::Setting("account", "player")}};
-  AnswerAsAccount("SDKLoginSuccess", account.Dump());
+  AnswerAsAccount(Account::SDKLoginSuccess, account.Dump());
 }
 
 void InstallAccountSdk() {
   BridgeClass& sdk = BridgeClass::Define("com.QXGame.SDK.ZSDKConnector");
   sdk.Add("Login", Doing(Login))
-      .Add("Logout", Doing([](Arguments) { AnswerAsAccount("SDKLogoutSuccess"); }))
-      .Add("Quit", Doing([](Arguments) { AnswerAsAccount("SDKExitSuccess"); }))
+      .Add("Logout", Doing([](Arguments) { AnswerAsAccount(Account::SDKLogoutSuccess); }))
+      .Add("Quit", Doing([](Arguments) { AnswerAsAccount(Account::SDKExitSuccess); }))
       .Add("OpenUrl", Doing([](Arguments arguments) { Phone::OpenUrl(arguments.at(0).AsString()); }))
       .Add("IsAgreeProtocol", [](Arguments) { return Json(true); })
       .Add("GetChannelCode", TextSetting("channel", "desktop"))
@@ -106,7 +148,7 @@ void InstallDataSdks() {
   BridgeClass& data = BridgeClass::Define("com.QXGame.SDK.PVNSDKConnector");
   data.Add("Init", Doing([](Arguments arguments) {
              Record("Init", arguments);
-             AnswerAsData("PVN", "SDKInitSuccess");
+             AnswerAsData(DataSdk::PVN, DataAnswer::SDKInitSuccess);
            }))
       .Add("GetServerBeanValue", TextSetting("server_bean"))
       .Add("GetAdJson", TextSetting("ads_json"))
@@ -159,6 +201,8 @@ void Phone::OpenUrl(const std::string& url) {
   if (Window::IsVisible() && SDL_OpenURL(url.c_str()) != 0)
     Log::Warning("no browser took it: {}", SDL_GetError());
 }
+
+void Phone::Kick(std::string reason) { AnswerAsAccount(Account::SDKKickSuccess, std::move(reason)); }
 
 void Phone::InstallStandIns() {
   BridgeClass::Define(kActivityClass).Add("SetEventCallback", Doing(SetEventCallback));
