@@ -88,8 +88,8 @@ void FileItemInfo::FillTextureWithPath(const std::string& file_path, TextureCach
   }
   texture->follows_texture_limit = false;
   FillTexture(texture, file_path);
-  TextureData = std::move(bytes);
-  cache_dic[file_path] = texture;
+  TextureData = bytes;
+  cache_dic[file_path] = {texture, std::move(bytes)};
 }
 
 void FileItemInfo::OnDeleteCallBack() {
@@ -174,15 +174,8 @@ void SelectImageProxy::FillOne(const std::string& file_path) {
     }
     if (slot->IsFillImage()) continue;
     if (const auto cached = ImageCacheDic.find(file_path); cached != ImageCacheDic.end()) {
-      slot->FillTexture(cached->second, file_path);
-      // The upload wants the bytes of every photo shown, so a photo taken from the cache reads its file
-      // again.
-      if (!slot->TextureData && FileItemInfo::IsFileImageExist(file_path)) {
-        try {
-          slot->TextureData = ReadFile(file_path);
-        } catch (const std::exception&) {
-        }
-      }
+      slot->FillTexture(cached->second.texture, file_path);
+      slot->TextureData = cached->second.bytes;
     } else {
       slot->FillTextureWithPath(file_path, ImageCacheDic);
     }
@@ -208,8 +201,8 @@ void SelectImageProxy::FillTextureWithOneByOne(const std::string& file_path) {
 void SelectImageProxy::ResetFileItemInfos() {
   if (FileInfos.empty()) return;
   for (const auto& slot : FileInfos) slot->Reset();
-  for (auto& [path, texture] : ImageCacheDic) {
-    if (texture) texture->Destroy();
+  for (auto& [path, image] : ImageCacheDic) {
+    if (image.texture) image.texture->Destroy();
   }
   ImageCacheDic.clear();
 }

@@ -20,7 +20,12 @@ class UiRawImage;
 // it is empty.
 class FileItemInfo {
  public:
-  using TextureCache = std::unordered_map<std::string, Ref<Texture>>;
+  // A decoded photo with its file's bytes, which the upload wants even once the file has gone.
+  struct CachedImage {
+    Ref<Texture> texture;
+    Bytes bytes;
+  };
+  using TextureCache = std::unordered_map<std::string, CachedImage>;
 
   explicit FileItemInfo(Handle<UiRawImage> raw_image);
   // With its delete button listened to.
@@ -31,7 +36,7 @@ class FileItemInfo {
   static bool IsFileImageExist(const std::string& file_path);
   bool IsFillImage() const { return isFill; }
   void FillTexture(Ref<Texture> texture_2d, const std::string& file_path);
-  // Reads and decodes the file, and keeps the texture in the cache under its path.
+  // Reads and decodes the file, and keeps the texture and the bytes in the cache under its path.
   void FillTextureWithPath(const std::string& file_path, TextureCache& cache_dic);
   void Reset();
 

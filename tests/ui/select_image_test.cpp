@@ -74,9 +74,14 @@ TEST_F(SelectImageTest, ADeletedPhotoLeavesTheUploadAndComesBackFromTheCache) {
   EXPECT_EQ(panel_.Child(2).Name(), "One");
   EXPECT_TRUE(panel_.Find("One/Icon")->IsActiveSelf());
 
-  proxy_->FillTextureWithOneByOne(Path("a"));
+  // The file has gone since: the photo comes back from the cache, with the bytes for the upload.
+  const Bytes a = ReadFile(Path("a"));
+  std::filesystem::remove(Path("a"));
+  proxy_->NativeFillTexture(Path("a"));
   EXPECT_THAT(Shown(), ElementsAre(Path("a"), Path("b"), "-"));
   EXPECT_EQ(Uploads(), 2u);
+  EXPECT_THAT(*proxy_->GetAllTextureData(), ::testing::Contains(a));
+  TakeErrors();
   proxy_->FillTextureWithOneByOne("");
   EXPECT_TRUE(WasLogged("FillTextureWithOneByOne 传入的路径为空"));
   TakeErrors();
@@ -87,6 +92,10 @@ TEST_F(SelectImageTest, ADeletedPhotoLeavesTheUploadAndComesBackFromTheCache) {
 }
 
 TEST_F(SelectImageTest, TheButtonOpensThePickerOnlyWhileASlotIsFree) {
+  proxy_->OnSelectBtnClick();  // The host's own picker, which has nothing to choose from.
+  EXPECT_TRUE(WasLogged("the photo picker opens in language 1"));
+  EXPECT_THAT(TakeErrors(), IsEmpty());
+
   std::vector<int> languages;
   BridgeClass::Define(SelectImageProxy::kPickerClass).Add("TakePhoto", [&](const Json::Array& arguments) {
     languages.push_back(arguments.at(0).AsInt());

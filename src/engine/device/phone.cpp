@@ -181,6 +181,16 @@ void InstallPermissions() {
       });
 }
 
+// The host has no gallery, so its picker shows none: the player backs out of it, and it answers nothing,
+// as the phone's does then.
+void InstallPhotoPicker() {
+  BridgeClass::Define("com.QXGame.OpenTakePhoto")
+      .Add("TakePhoto", Doing([](Arguments arguments) {
+             Log::Info("the photo picker opens in language {}, with no gallery to choose from",
+                       arguments.at(0).AsInt());
+           }));
+}
+
 }  // namespace
 
 bool Phone::IsAndroid() { return Device::Setting("platform", "android") == "android"; }
@@ -209,6 +219,7 @@ void Phone::InstallStandIns() {
   InstallAccountSdk();
   InstallDataSdks();
   InstallPermissions();
+  InstallPhotoPicker();
   BridgeClass::Define("com.Common.SDKInfo")
       .Add("GetDeviceInfo", TextSetting("device_id", "desktop"))
       .Add("GetPackageName", TextSetting("package", "com.QXGame.sample"))

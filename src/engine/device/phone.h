@@ -22,9 +22,10 @@ class Phone {
   // In the user's browser, if there is a window. Only web addresses are opened.
   static void OpenUrl(const std::string& url);
 
-  // Defines stand-ins for the bridge classes of the account, data and marketing SDKs, the permissions and
-  // the device information. They answer as the real ones would, in the texts that the phone sends, and note
-  // each analytics call in "analytics.jsonl" in the data folder, which they keep to a few megabytes.
+  // Defines stand-ins for the bridge classes of the account, data and marketing SDKs, the permissions, the
+  // photo picker and the device information. They answer as the real ones would, in the texts that the phone
+  // sends, and note each analytics call in "analytics.jsonl" in the data folder, which they keep to a few
+  // megabytes.
   static void InstallStandIns();
   // The account service ends the player's sign-in of its own accord, as it does when his account signs in
   // on another phone. The client hears of it in the next frame, once it has asked for callbacks.
