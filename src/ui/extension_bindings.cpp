@@ -95,9 +95,6 @@ void BindAnimation() {
       .Method("PlayToComplete", &Controller::PlayToComplete)
       .Static("GetAnimationNameComplete", &Controller::GetAnimationNameComplete)
       .Field("Playing", &Controller::Playing);
-  lua::Module("LuaUIAnimation")
-      .Static("Play", &LuaUIAnimation::Play)
-      .Static("PlayToComplete", &LuaUIAnimation::PlayToComplete);
 }
 
 void BindExtensions() {

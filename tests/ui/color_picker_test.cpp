@@ -58,6 +58,17 @@ TEST_F(ColorPickerTest, TheDiskBlendsNeighbouringHuesAndHandsOnTheSegmentsRange)
     EXPECT_THAT(disk_picker_.PickColor(angle), IsColor(color)) << angle;
     EXPECT_FLOAT_EQ(picker_.ColorPickerPadding.x, padding) << angle;
   }
+  // The scripts may change a colour of the six, and nothing else.
+  RunScript(R"(
+    local disk = SceneObject.FindInScenes("Disk"):GetComponent(UIColorDiskPicker)
+    disk:AddColorDiskColor(6, Color.New(0, 0, 0, 1))
+    disk:AddColorDiskColor(-1, Color.New(0, 0, 0, 1))
+    disk:AddColorDiskColor(1, Color.New(1, 1, 1, 1)))");
+  EXPECT_EQ(disk_picker_.CurrentDiskColors.size(), 6u);
+  EXPECT_THAT(disk_picker_.PickColor(60), IsColor(kWhite));
+  EXPECT_THAT(disk_picker_.PickColor(300), IsColor(Color{1, 0, 1, 1}));
+  disk_picker_.AddColorDiskColor(1, {1, 1, 0, 1});
+
   disk_picker_.InitColorDiskPicker(5);
   EXPECT_THAT(disk_picker_.PickColor(72), IsColor(Color{1, 1, 0, 1}));
   EXPECT_THAT(disk_picker_.PickColor(359), IsColor(Lerp(Color{0, 0, 1, 1}, Color{1, 0, 0, 1}, 71.0f / 72)));

@@ -202,6 +202,17 @@ TEST_F(ScrollViewTest, GridsLayOutLinesOfCells) {
   EXPECT_FLOAT_EQ(area_.content->Size().y, 300);
   EXPECT_THAT(view.CellInfos()[5].pos, IsNear(Vector3(600, -100, 0)));
   EXPECT_THAT(view.CellInfos()[5].obj->LocalPosition(), IsNear(Vector3(600, -100, 0)));
+
+  // Twenty items make seven lines, of which two fit: a slide goes no further than line 5.
+  view.SetRowCount(1);
+  view.SetRowCount(3);
+  view.ShowList(20);
+  view.SlideToLocation(100);
+  Step(150);
+  EXPECT_NEAR(area_.content->AnchoredPosition().y, 500, 1);
+  view.SlideToLocation(8);
+  Step(150);
+  EXPECT_NEAR(area_.content->AnchoredPosition().y, 200, 1);
 }
 
 TEST_F(ScrollViewTest, HorizontalListsRunRightwards) {
@@ -219,10 +230,29 @@ TEST_F(ScrollViewTest, HorizontalListsRunRightwards) {
   EXPECT_EQ(Heard(), "fill 4:5 ");
   EXPECT_NEAR(area_.HorizontalNormalizedPosition(), 150.0f / 700, 1e-4f);
   EXPECT_TRUE(first.IsActiveSelf() && end.IsActiveSelf());
+  // The area's position runs from 0 at the left end: the first arrow shows there, the end arrow at the
+  // right end.
   view.ShowList(10);
   Step();
+  EXPECT_TRUE(first.IsActiveSelf());
+  EXPECT_FALSE(end.IsActiveSelf());
+
+  // Slides and auto-scrolls move the content leftwards.
+  view.SlideToLocation(4);
+  Step(150);
+  EXPECT_NEAR(area_.content->AnchoredPosition().x, -300, 1);
+  view.SlideToLocation(100);
+  Step(150);
+  EXPECT_NEAR(area_.content->AnchoredPosition().x, -700, 1);
   EXPECT_FALSE(first.IsActiveSelf());
   EXPECT_TRUE(end.IsActiveSelf());
+  const float at = area_.content->AnchoredPosition().x;
+  view.SetDurationSlideSpeed(-100);
+  Step(50);
+  EXPECT_NEAR(area_.content->AnchoredPosition().x, at + 100, 0.1f);
+  view.SetDurationSlideSpeed(100);
+  Step(25);
+  EXPECT_NEAR(area_.content->AnchoredPosition().x, at + 50, 0.1f);
 }
 
 TEST_F(ScrollViewTest, ScriptsFillTheList) {

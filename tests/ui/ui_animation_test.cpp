@@ -3,6 +3,7 @@
 #include "engine/assets/catalogue.h"
 #include "engine/assets/template.h"
 #include "engine/scene/scene_object.h"
+#include "script/lua_ui_animation_player.h"
 #include "tests/support/engine_test.h"
 #include "ui/anim/ui_animation_controller.h"
 
@@ -13,7 +14,7 @@ class UiAnimationTest : public EngineTest {
  protected:
   UiAnimationTest() {
     LogSubsystem::bPrintLogImmediate = true;
-    // "Show" comes before "BigShow", so a request for the longer name drives the shorter.
+    // "Show" comes before "BigShow", whose name ends with it.
     UseContent({{"Panel.controller.json", R"({
       "parameters": [{"name": "Show", "kind": "Trigger"}, {"name": "Show_bool", "kind": "Bool"},
                      {"name": "Hide", "kind": "Trigger"}, {"name": "Hide_bool", "kind": "Bool"},
@@ -95,24 +96,27 @@ TEST_F(UiAnimationTest, ATriggerWithoutADurationIsReportedAndDoesNotHoldTheQueue
   TakeErrors();
 }
 
-TEST_F(UiAnimationTest, NamesAreMatchedByTheirEnd) {
+TEST_F(UiAnimationTest, ATriggerIsFoundByItsWholeName) {
   controller_.PlayToComplete("Show");
   EXPECT_TRUE(animator_.GetBool("Show_complete"));
   EXPECT_EQ(UIAnimationController::GetAnimationNameComplete("Show"), "Show_complete");
   Step(60);
   TakeErrors();  // The completion has no table entry.
 
+  // Its own trigger, for its own duration of 0.1 s, and not that of "Show", whose name ends it.
   controller_.Play("BigShow", -1, Note());
-  EXPECT_TRUE(animator_.GetBool("Show"));
-  EXPECT_FALSE(animator_.GetBool("BigShow"));
-  Step(30);
-  EXPECT_EQ(Heard(), "Show ");
+  EXPECT_TRUE(animator_.GetBool("BigShow"));
+  EXPECT_FALSE(animator_.GetBool("Show"));
+  Step(6);
+  EXPECT_EQ(Heard(), "BigShow ");
 }
 
 TEST_F(UiAnimationTest, ScriptsFindTheControllerAboveOrBelowAWidget) {
   SceneObject& button = SceneObject::Create("Button", panel_);
   Scripts().Globals().Set("button", Handle(button));
-  RunScript("played = '' LuaUIAnimation.Play(button, 'Hide', 0.1, function(player, name) played = name end)");
+  RunScript(
+      "played = '' LuaUIAnimationPlayer.PlayAnimation(button, 'Hide', function(player, name) played = name "
+      "end, 0.1)");
   Step(6);
   EXPECT_EQ(RunScript("return played").ToText(), "Hide");
 }
@@ -129,7 +133,7 @@ TEST_F(SampleDialogTest, TheDialogsBoxPopsUpWhenShown) {
   SceneObject& dialog = Catalogue::Require<Template>("GUI/Template/Dialog.template.json")->Instantiate();
   Step();
   SceneObject& box = *dialog.Find("Box");
-  EXPECT_TRUE(LuaUIAnimation::Play(dialog, "Show", std::nullopt, {}));
+  EXPECT_TRUE(LuaUIAnimationPlayer::PlayAnimation(dialog, "Show", {}, std::nullopt, std::nullopt));
   Step(3);
   EXPECT_LT(box.LocalScale().x, 1);
   Step(20);

@@ -241,23 +241,4 @@ void UIAnimationController::OnPlayed(const std::shared_ptr<UIAnimationPlayer>& p
   PlayNext();
 }
 
-Handle<UIAnimationController> LuaUIAnimation::Find(Handle<SceneObject> object) {
-  if (!object) return {};
-  if (const auto found = object->GetComponentInParent<UIAnimationController>(Inactive::Include)) return found;
-  return object->GetComponentInChildren<UIAnimationController>(Inactive::Include);
-}
-
-bool LuaUIAnimation::Play(Handle<SceneObject> object, const std::string& animation_name,
-                          std::optional<float> duration_time, UIAnimationPlayedEventHandler on_played) {
-  const Handle<UIAnimationController> controller = Find(object);
-  return controller && controller->Play(animation_name, duration_time.value_or(-1), std::move(on_played));
-}
-
-bool LuaUIAnimation::PlayToComplete(Handle<SceneObject> object, const std::string& animation_name) {
-  const Handle<UIAnimationController> controller = Find(object);
-  if (!controller) return false;
-  controller->PlayToComplete(animation_name);
-  return true;
-}
-
 }  // namespace qx

@@ -26,8 +26,9 @@ class UIAnimationEventInfo {
  public:
   UIAnimationEventInfo(int32_t name_hash, std::string name);
 
-  // Whether `name` ends with the trigger's name.
-  bool Equals(std::string_view name) const { return name.ends_with(ParameterName); }
+  // Whether `name` is the trigger's name. A name that merely ends with it, as "BigShow" ends with "Show",
+  // is another trigger's.
+  bool Equals(std::string_view name) const { return name == ParameterName; }
   void AppendAnimationDuration(float duration) { Duration += duration; }
   void UpdateMaxAnimationDuration(float duration) { Duration = std::max(Duration, duration); }
 
@@ -129,17 +130,6 @@ class UIAnimationController : public Component {
   std::optional<std::vector<DurationTimeData>> OverrideDurationTimeList = std::vector<DurationTimeData>();
   bool Playing = false;
   UIAnimationPlayedEventHandler OnPlayedCallback;
-};
-
-// The scripts' way to a widget's animations: the controller on the object or above it, else below it.
-class LuaUIAnimation {
- public:
-  static bool Play(Handle<SceneObject> object, const std::string& animation_name,
-                   std::optional<float> duration_time, UIAnimationPlayedEventHandler on_played);
-  static bool PlayToComplete(Handle<SceneObject> object, const std::string& animation_name);
-
- private:
-  static Handle<UIAnimationController> Find(Handle<SceneObject> object);
 };
 
 }  // namespace qx

@@ -1,6 +1,7 @@
 #include "ui/color/color_disk_picker.h"
 
 #include "engine/base/error.h"
+#include "engine/base/log.h"
 #include "engine/base/numbers.h"
 #include "engine/canvas/ui_controls.h"
 #include "engine/canvas/ui_image.h"
@@ -29,7 +30,9 @@ void ColorDiskBase::InitColorDiskPicker(int color_count) {
 }
 
 void ColorDiskBase::AddColorDiskColor(int index, const Color& color) {
-  if (!HasIndex(CurrentDiskColors, index)) throw Error("the disk has no colour {}", index);
+  // The disk's colours are the shader's, six of them: one more cannot be added, and one that is not there
+  // is not worth stopping the scripts' set-up for.
+  if (!HasIndex(CurrentDiskColors, index)) return Log::Warning("the colour disk has no colour {}", index);
   CurrentDiskColors[static_cast<size_t>(index)] = color;
 }
 

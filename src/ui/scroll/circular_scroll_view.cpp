@@ -316,8 +316,10 @@ void UICircularScrollView::RecoverDragForce() {
 }
 
 void UICircularScrollView::SlideToLocation(int index) {
+  // No further than the last full view: both counts are of lines, which in a grid are not items.
   int line = Row() == 1 ? index - 1 : (index - 1) / Row();
-  line = std::min(line, std::max(m_MaxCount - MaxShowCount, 0));
+  const int lines = (std::max(m_MaxCount, 0) + Row() - 1) / Row();
+  line = std::min(line, std::max(lines - MaxShowCount / Row(), 0));
   const float r = static_cast<float>(line);
   StartSlide(r * CellSize() + std::max(0.0f, r - 1) * m_Spacing);
 }
@@ -381,8 +383,10 @@ void UICircularScrollView::AutoScrollStep() {
 void UICircularScrollView::OnDragListener(Vector2 value) {
   if (!m_PointingFirstArrow && !m_PointingEndArrow) return;
   const float laid_out = IsVertical() ? m_ContentHeight : m_ContentWidth;
-  // How near the view is to the list's start: the top of a vertical list, the left of a horizontal one.
-  const float n = IsVertical() ? value.y : 1 - value.x;
+  // The scroll area's own position: 1 at the top of a vertical list, but at the right end of a horizontal
+  // one, which thus shows its first arrow at its start and its end arrow at its end, the other way round
+  // from a vertical list.
+  const float n = IsVertical() ? value.y : value.x;
   if (laid_out - OwnLength() < 10) {
     UIUtils::SetActive(m_PointingFirstArrow, false);
     UIUtils::SetActive(m_PointingEndArrow, false);
