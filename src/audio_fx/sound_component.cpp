@@ -31,6 +31,9 @@ void SoundComponent::OnCreate() {
 
 void SoundComponent::InitSound(const std::vector<std::string>& sounds, PlaySoundMode playMode) {
   ResetSound();
+  // A new list plays from its start, even after a list that played once has ended.
+  m_CurrentPlayIndex = 0;
+  m_PlayedSoundIndex.clear();
   m_playSoundMode = playMode;
   // The run of picks that may not repeat has its room from the start, so that playing allocates nothing.
   m_PlayedSoundIndex.reserve(kRunWithoutRepeats);

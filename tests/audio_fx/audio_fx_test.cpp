@@ -180,6 +180,23 @@ TEST_F(AudioFxTest, APlaylistSurvivesFewClipsDuplicatesAndStaleLoads) {
   EXPECT_THAT(heard, ElementsAre(testing::Pair("Step1", 5), testing::Pair("Step2", 5)));
 }
 
+TEST_F(AudioFxTest, AListPlayedOnceFallsSilentUntilTheNextListStartsFromItsFirstClip) {
+  ClipSource& source = SceneObject::Create("Jukebox").AddComponent<ClipSource>();
+  SoundComponent& jukebox = source.Object().AddComponent<SoundComponent>();
+  jukebox.InitSound({"Step1", "Step2"}, PlaySoundMode::OrderPlayOnce);
+  std::set<std::string> heard;
+  ASSERT_TRUE(StepUntil([&] {
+    if (source.IsPlaying()) heard.insert(source.clip->Name());
+    return heard.size() == 2 && !source.IsPlaying();
+  }));
+  Step(10);
+  EXPECT_FALSE(source.IsPlaying());
+  jukebox.InitSound({"Grunt", "Step1"}, PlaySoundMode::OrderPlayOnce);
+  ASSERT_TRUE(StepUntil([&] { return jukebox.AduioClipsCount() == 2; }, 0));
+  Step(2);
+  EXPECT_TRUE(source.IsPlaying());
+}
+
 TEST_F(AudioFxTest, ALoopingEffectStopsInTimeAndIsReusedAwayFromItsLastOwner) {
   SceneObject& owner = SceneObject::Create("Owner");
   int completed = 0;

@@ -147,9 +147,17 @@ TEST_F(WorldUiTest, AFloatingLabelThatDoesNotFollowIsPlacedOnceABinding) {
   FloatUp& label = widget_.Object().AddComponent<FloatUp>();
   label.Init(area_, widget_);
   label.SetIsFollow(false);
-  label.BindUnitPos(99, 2, 0, 0, 999);  // Nobody yet: it waits.
+  label.BindUnitPos(99, 2, 0, 0, 999);  // Nobody yet: it waits, and is placed once he comes.
   Step();
   EXPECT_THAT(widget_.AnchoredPosition(), IsNear(Vector2()));
+  WorldUnit& late = Thing(99, kBoar, {0, 0, 20});
+  Step();
+  const Vector2 placed = widget_.AnchoredPosition();
+  EXPECT_THAT(placed, IsNear(Expected(late.GetUnitVisual()->RandomHittedPositionByPartID(999), 0), 0.01f));
+  late.UpdatePosition({3, 0, 20});
+  Step();
+  EXPECT_THAT(widget_.AnchoredPosition(), IsNear(placed));
+
   label.BindUnitPos(7, 2, 10, 0, 999);
   Step();
   const Vector2 first = widget_.AnchoredPosition();

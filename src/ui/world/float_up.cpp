@@ -44,17 +44,15 @@ void FloatUp::UnBindUnitPos() {
 
 void FloatUp::LateUpdate() {
   if (CurrentDigGuid == 0) return;
-  if (!m_isFollow) {
-    if (m_UpdateOnce) return;
-    m_UpdateOnce = true;
-  }
-  UpdatePos();
+  if (!m_isFollow && m_UpdateOnce) return;
+  // A label placed once waits for its unit: the placement is spent only when the unit is there.
+  if (UpdatePos() && !m_isFollow) m_UpdateOnce = true;
 }
 
-void FloatUp::UpdatePos() {
+bool FloatUp::UpdatePos() {
   // Looked up again each time: a unit that has left the registry leaves the label where it was.
   const Handle<UnitBase> unit = UnitManager::Instance().GetUnitByDig(CurrentDigGuid);
-  if (!unit) return;
+  if (!unit) return false;
   if (unit != CurrentCacheUnitBase) CurrentCacheUnitVisualBase = nullptr;
   CurrentCacheUnitBase = unit;
   if (!CurrentCacheUnitVisualBase) CurrentCacheUnitVisualBase = CurrentCacheUnitBase->GetUnitVisual();
@@ -67,6 +65,7 @@ void FloatUp::UpdatePos() {
                   : OffsetPos == 1 ? part.y + height * 0.5f + VerticalOffset
                                    : part.y + VerticalOffset;
   SetPos({part.x, y, part.z});
+  return true;
 }
 
 void FloatUp::SetPos(const Vector3& pos) {

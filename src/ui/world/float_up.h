@@ -20,7 +20,8 @@ class FloatUp : public Component {
   // of it, anything else the part itself.
   void BindUnitPos(uint64_t unit_guid, int off_set_pos, float off_h, float off_v, int part_id);
   void UnBindUnitPos();
-  void UpdatePos();
+  // False while the unit is not there, which leaves the element where it is.
+  bool UpdatePos();
   void SetPos(const Vector3& pos);
   // Calls the stored script function once; nothing stores one yet.
   void CallPlayAnimation();
