@@ -9,6 +9,7 @@
 #include "sdk/native_manager.h"
 #include "tests/support/allocations.h"
 #include "tests/support/game_test.h"
+#include "ui/widget_event_listener.h"
 
 namespace qx {
 namespace {
@@ -296,13 +297,26 @@ TEST_F(SdkTest, AButtonReportsItsPressItsHoldAndItsClickUnderItsPanelsName) {
                   HasSubstr(R"("button_operation_type":"2","button_duration_time":"0.75"})"),
                   HasSubstr(R"("button_operation_type":"0","button_duration_time":"0"})")));
 
+  // All buttons fill one record, so a click allocates none.
+  WidgetEventListener& listener = *WidgetEventListener::Get(button, false);
+  uint64_t allocations = 0;
+  for (int click = 0; click < 40; ++click) {
+    const uint64_t made = AllocationsIn([&] { listener.onClick(button, 0, Vector2()); });
+    if (click >= 20) allocations += made;
+  }
+  if (!kCountsLibraryAllocations) {
+    EXPECT_EQ(allocations, 0u);
+  }
+  EXPECT_THAT(Events(30040), SizeIs(43));
+  EXPECT_THAT(Events(30040).back(), HasSubstr(R"("system_name":"bag","sub_system_id":"0","button_id":"3",)"));
+
   // Once disabled, it no longer listens.
   point.SetEnabled(false);
   Input::InjectTouch(0, {640, 360}, true);
   Step();
   Input::InjectTouch(0, {640, 360}, false);
   Step();
-  EXPECT_THAT(Events(30040), SizeIs(3));
+  EXPECT_THAT(Events(30040), SizeIs(43));
 }
 
 }  // namespace

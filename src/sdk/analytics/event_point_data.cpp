@@ -47,6 +47,19 @@ void AppendMember(std::string& json, std::string_view name, Text value) {
 EventValue::EventValue(float number)
     : OptionalText(std::isfinite(number) ? fmt::format("{:.7G}", number) : FloatText(number)) {}
 
+void EventPointData::SetValue(size_t index, int number) {
+  char text[16];
+  const auto written = fmt::format_to_n(text, sizeof text, "{}", number);
+  SetValue(index, std::string_view(text, written.out));
+}
+
+void EventPointData::SetValue(size_t index, float number) {
+  if (!std::isfinite(number)) return SetValue(index, std::string_view(FloatText(number)));
+  char text[32];
+  const auto written = fmt::format_to_n(text, sizeof text, "{:.7G}", number);
+  SetValue(index, std::string_view(text, written.out));
+}
+
 int EventPointData::EventID() const { return DefinitionOf(class_).id; }
 bool EventPointData::IsCustom() const { return DefinitionOf(class_).kind == Custom; }
 

@@ -44,6 +44,10 @@ class EventPointData {
       held.emplace(*value);
   }
 
+  // The same, with a number written as EventValue writes it, allocating nothing once the value has room.
+  void SetValue(size_t index, int number);
+  void SetValue(size_t index, float number);
+
   void AppendParameter(const std::string& name, OptionalText value) {
     AppendParameterMap.try_emplace(name, std::move(value));
   }

@@ -15,6 +15,18 @@ constexpr float kShownAfter = 0.1f;
 
 float SecondsSince(double timestamp) { return static_cast<float>(Time::Real() - timestamp); }
 
+// The one record that all button points fill and send, and the one of all display points: a click or a
+// panel that opens allocates nothing.
+EventPointData& ClickPointData() {
+  static auto& record = *new EventPointData(ConstructedEvents::ButtonClick());
+  return record;
+}
+
+EventPointData& PointData() {
+  static auto& record = *new EventPointData(ConstructedEvents::SceneObjDisplay());
+  return record;
+}
+
 }  // namespace
 
 QX_TYPE(GameButtonPoint, Component) {
@@ -76,8 +88,14 @@ void GameButtonPoint::OnPointClickCallBack(Handle<SceneObject>, int, Vector2) {
 }
 
 void GameButtonPoint::Report(GameButtonOperationType operation, float duration) const {
-  SendReport<EventClass::GameButtonClickPointData>(PointSystemID, PointSystemName, PointSubSystemID,
-                                                   PointButtonID, static_cast<int>(operation), duration);
+  EventPointData& record = ClickPointData();
+  record.SetValue(0, PointSystemID);
+  record.SetValue(1, std::string_view(PointSystemName));
+  record.SetValue(2, PointSubSystemID);
+  record.SetValue(3, PointButtonID);
+  record.SetValue(4, static_cast<int>(operation));
+  record.SetValue(5, duration);
+  GamePointManager::EventPoint(record);
 }
 
 void SceneObjDisplayPoint::OnCreate() {
@@ -106,8 +124,13 @@ void SceneObjDisplayPoint::ClearTimer() {
 }
 
 void SceneObjDisplayPoint::Report(bool shown, float stay_time) const {
-  SendReport<EventClass::SceneObjDisplayPointData>(PointSystemID, PointSystemName, PointSubSystemID,
-                                                   shown ? 1 : 0, stay_time);
+  EventPointData& record = PointData();
+  record.SetValue(0, PointSystemID);
+  record.SetValue(1, std::string_view(PointSystemName));
+  record.SetValue(2, PointSubSystemID);
+  record.SetValue(3, shown ? 1 : 0);
+  record.SetValue(4, stay_time);
+  GamePointManager::EventPoint(record);
 }
 
 }  // namespace qx

@@ -363,7 +363,11 @@ void BackPackDragItem::SetBelongDragItem(BackPackDragItem& slot) {
   slot.mCurrentIsClone = false;
 }
 
+namespace {
+
 BackPackDragItemManager* manager = nullptr;
+
+}  // namespace
 
 BackPackDragItemManager& BackPackDragItemManager::Instance() {
   if (!manager) manager = new BackPackDragItemManager;
