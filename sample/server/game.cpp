@@ -63,6 +63,10 @@ void Game::Receive(Peer& peer, CmdType type, int command, ByteView body) {
     peer.Send(kPingPong, ProtoPingPong::SM_PONG, Parse<ProtoPingPong::TsmPong>(body));
   } else if (!visitor) {
     if (type == CmdType::CmdTypeLogin && command == ProtoLogin::CM_LOGIN) LogIn(peer, body);
+  } else if (type == CmdType::CmdTypeMail) {
+    ReceiveMail(peer, *visitor, command, body);
+  } else if (type == CmdType::CmdTypeChat) {
+    ReceiveChat(peer, *visitor, command, body);
   } else if (world_.Holds(peer)) {
     world_.Receive(peer, type, command, body);
   } else if (type == CmdType::CmdTypeMain) {

@@ -2,6 +2,8 @@
 
 #include <list>
 
+#include "protocol/account/chat.pb.h"
+#include "protocol/account/mail.pb.h"
 #include "sample/server/world.h"
 
 namespace qx::server {
@@ -30,10 +32,17 @@ class Game {
   void EnterMap(Peer& peer, const Visitor& visitor);
   // Null unless it is the visitor's own.
   Role* FindRole(const Visitor& visitor, const std::string& id);
+  // In the hall and on the map alike.
+  void ReceiveMail(Peer& peer, const Visitor& visitor, int command, ByteView body);
+  void ReceiveChat(Peer& peer, const Visitor& visitor, int command, ByteView body);
+  // A new one holds a letter of welcome.
+  std::vector<ProtoMail::TMail>& MailboxOf(const std::string& account);
 
   std::map<Peer*, Visitor> visitors_;  // Those who have logged in.
   std::list<Role> roles_;
   int roles_created_ = 0;
+  std::map<std::string, std::vector<ProtoMail::TMail>> mailboxes_;  // By account.
+  int mails_sent_ = 0;
   World world_;
 };
 

@@ -48,5 +48,53 @@ TEST(HallScreens, TheGuideTurnsItsLeavesTheReportPostsItsKindAndPhotosAndTheWhee
   EXPECT_THAT(ExceptionLines(client.LogText()), ::testing::IsEmpty());
 }
 
+// The scripts' own message classes, through the server and back: the mailbox holds a letter of welcome, and a
+// chat line reaches everyone who is logged in, the speaker too.
+TEST(HallScreens, TheScriptsReadTheirMailChatAndAskAfterRoles) {
+  TemporaryFolder folder;
+  WriteFile(folder / "scripts/Edition.lua", R"(
+    local function Listen(Connection)
+      Connection.On("MAIL.SM_RESPONSE_COUNT", function(count) LuaLog.Info("Mails: " .. count._mail_count) end)
+      Connection.On("MAIL.SM_LIST", function(list)
+        local mail = list._mails[0]
+        LuaLog.Info(("Mail %s from %s: %s"):format(mail._mail_id, mail._sender_rolename, mail._languages[0]._title))
+        Connection.Send("MAIL.CM_READ", {mail_id = mail._mail_id})
+      end)
+      Connection.On("MAIL.SM_UPDATE_STATE", function(update)
+        local info = update._mail_list[0]
+        LuaLog.Info(("Mail %s is now %d"):format(info._mail_id, info._status))
+      end)
+      Connection.On("CHAT.SM_CHAT", function(line)
+        LuaLog.Info(("Chat %d from %s: %s"):format(line._channel, line._rolename, line._text))
+      end)
+      Connection.On("CHAT.SM_GET_ROLESUMMARY_SIMPLE", function(summary)
+        LuaLog.Info(("Summary of %s: %s"):format(summary._roleid, summary._text))
+      end)
+    end
+    require("Common.LuaFrameUpdater").tick:Connect(function()
+      if not Input.WasPressed(Key.K) then return end
+      local Connection = require("Network.Connection")
+      Listen(Connection)
+      Connection.Send("MAIL.CM_REQUEST_COUNT")
+      Connection.Send("MAIL.CM_REQUEST_MAIL", {begin_index = 0, end_index = 9})
+      Connection.Send("CHAT.CM_CHAT", {channel = 2, text = "Anyone on the beach?"})
+      Connection.Send("CHAT.CM_GET_ROLESUMMARY_SIMPLE", {roleid = {"role-9", "role-1"}})
+    end)
+    return {name = "Built-in edition"})");
+  WriteFile(folder / "input", ToTheHall() + "wait 500\npress K\nuntil Summary of\nwait 300\nquit\n");
+
+  SampleServer server;
+  Process client("qxclient", {"--headless", "--step", "33", "--launcher", server.Launcher(), "--data",
+                              folder / "data", "--scripts", folder / "scripts", "--input", folder / "input",
+                              "--set", "account=ada", "--frames", "3000"});
+  EXPECT_EQ(client.Wait(), 0) << client.LogText();
+  EXPECT_TRUE(SaysInTurn(client, {"Mails: 1", "Mail mail-1 from The harbour master: Welcome to the island",
+                                  "Mail mail-1 is now 1"}));
+  EXPECT_TRUE(Says(client, "Chat 2 from ada: Anyone on the beach?"));
+  EXPECT_TRUE(Says(client, "Summary of role-1: ada, level 1"));
+  EXPECT_FALSE(Says(client, "Summary of role-9"));
+  EXPECT_THAT(ErrorLines(client.LogText()), ::testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace qx
