@@ -58,8 +58,8 @@ void AnswerAsData(DataSdk sdk, DataAnswer kind) {
 }
 
 // The record of analytics calls is kept to this size: the one before it is kept beside it as
-// "analytics.old.jsonl", and an older one is dropped. A game reports every log line, so without a limit a
-// long session would fill the phone. Much smaller, and a test of a long session could not read it whole.
+// "analytics.old.jsonl", and an older one is dropped. The game reports every log line, so without a limit a
+// long session would fill the disk; this much holds hours of play.
 constexpr uintmax_t kRecordBytes = 8 << 20;
 
 // Events come all through the game, so the line, the file's name and its size are kept from one to the next.
