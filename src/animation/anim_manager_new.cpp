@@ -103,7 +103,6 @@ void AnimManagerNew::Uninit() {
   m_bInited = false;
   m_ulOwnerGuid = 0;
   m_rOwner = nullptr;
-  left_out_ = 0;
   // A state behaviour may have led here through a script, from the middle of a tick.
   using Playback = std::pair<std::unique_ptr<PlayableGraphHandler>, std::unique_ptr<QXAnimatorSimulater>>;
   auto playback =
@@ -157,12 +156,6 @@ void AnimManagerNew::Update() {
   if (!m_bInited) return;
   UnitBase* owner = Owner();
   if (!owner) return Log::Error("AnimManagerNew Update Owner is Null m_ulOwnerGuid: {}", m_ulOwnerGuid);
-  // Nobody sees the machines of a character out of sight: they run in his turns, on the time between them.
-  if (owner->LeavesOutStep()) {
-    if (!IsPauseAnim) left_out_ += Time::Delta();
-    return;
-  }
-  const Time::MakingUp making_up(std::exchange(left_out_, 0.0f));
   FillPropertyDefaults(*owner);
   if (m_bInited && !IsPauseAnim) {
     const float seconds = Time::Delta() * SpeedScale;

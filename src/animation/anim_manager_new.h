@@ -145,8 +145,6 @@ class AnimManagerNew : public Component,
   uint64_t m_ulOwnerGuid = 0;
   Handle<UnitBase> m_rOwner;
   bool m_bInited = false, is_ticking_ = false;
-  // The time since its owner's last step, while he takes his steps in turns out of sight.
-  float left_out_ = 0;
   int binding_ = 0;  // Changes whenever it leaves a unit.
   std::unique_ptr<PlayableGraphHandler> m_rPlayableHandler;
   std::unique_ptr<QXAnimatorSimulater> m_rQXAnimatorSimulater;

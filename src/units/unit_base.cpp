@@ -97,32 +97,10 @@ void UnitBase::Reset() {
   m_iFaceYaw = m_iFacePitch = 0;
   m_sTemplateId.clear();
   m_ClientObjectId = 0;
-  takes_step_ = true;
-  left_out_ = 0;
-  left_out_milliseconds_ = 0;
   m_bValid = m_bUseTemplate = resetting_ = false;
 }
 
 void UnitBase::Update(int delta) {
-  takes_step_ = !LeavesOutStep();
-  if (!takes_step_) {
-    left_out_ += Time::Delta();
-    left_out_milliseconds_ += delta;
-    return;
-  }
-  const Time::MakingUp making_up(left_out_);
-  Step(delta + left_out_milliseconds_);
-}
-
-void UnitBase::LateUpdate(int delta) {
-  if (!takes_step_) return;
-  const Time::MakingUp making_up(left_out_);
-  LateStep(delta + left_out_milliseconds_);
-  left_out_ = 0;
-  left_out_milliseconds_ = 0;
-}
-
-void UnitBase::Step(int delta) {
   StepControllers();
   OnUpdate(delta);
   if (UnitVisualBase* visual = GetUnitVisual()) visual->UpdateByOwner(*this, delta);
@@ -156,7 +134,7 @@ void UnitBase::StepControllers() {
   }
 }
 
-void UnitBase::LateStep(int delta) {
+void UnitBase::LateUpdate(int delta) {
   for (const ControllerType type : kPlainSlots) {
     // The unit-sync controller's late step sends the local player's state, and has nothing to do for others.
     if ((occupied_slots_ & BitOf(type)) && (type != CT_UnitSync || IsLocalPlayer()))
@@ -189,10 +167,6 @@ bool UnitBase::IsLocalPlayer() const {
     local_player_version_ = UnitManager::LocalPlayerVersion();
   }
   return is_local_player_;
-}
-
-bool UnitBase::LeavesOutStep() {
-  return TakesStepsInTurns() && !IsOutOfSightTurn() && !visual_->WouldBeSeen(*this);
 }
 
 bool UnitBase::IsOutOfSight() const {

@@ -146,16 +146,10 @@ class UnitBase : public Tracked,
   // is then left out, and what only keeps its look right, such as feeling the ground under it, is done every
   // few frames, in the frames where `IsOutOfSightTurn`: units take their turns in different frames.
   bool IsOutOfSight() const;
-  // So does a unit other than the local player take its own frame steps out of sight, making up for the
-  // frames between its turns in one longer step. One that comes into sight steps at once.
-  bool TakesStepsInTurns() const { return IsOutOfSight() && !IsLocalPlayer(); }
   bool IsOutOfSightTurn() const {
     return (static_cast<uint64_t>(Time::FrameCount()) + m_iDigGuid) % kOutOfSightStride == 0;
   }
   static constexpr uint64_t kOutOfSightStride = 4;
-  // Whether this frame's steps are left out: out of sight, between its turns, and not just coming into
-  // sight. What steps along with the unit, such as its animation, asks the same, in whatever order it runs.
-  bool LeavesOutStep();
   void SetVisible(bool visible) { SetState(BodyStateType::Visible, visible); }
   // It is visible while no sign, from 0 to 30, hides it.
   void SetHideState(int sign, bool hide);
@@ -328,8 +322,6 @@ class UnitBase : public Tracked,
   static constexpr size_t kStepLead = 416;
 
   void StepControllers();
-  void Step(int delta);
-  void LateStep(int delta);
   void RemoveControllers();
   // Brings the slot's bits in line with its controller. Controllers call it when their active flag changes.
   void NoteControllerState(const ControllerBase& controller);
@@ -406,10 +398,6 @@ class UnitBase : public Tracked,
   uint8_t sync_count_ = 0;
   bool visual_late_step_ = true;
   bool collider_calculations_queued_ = false;  // The hit state's list of them has some.
-  // Whether this frame's steps are taken, and the time and milliseconds that they make up for.
-  bool takes_step_ = true;
-  float left_out_ = 0;
-  int left_out_milliseconds_ = 0;
 };
 
 }  // namespace qx

@@ -394,10 +394,9 @@ TEST_F(UnitAnimation, CharactersThatShareAControllerEachHearTheirOwnFootsteps) {
   EXPECT_EQ(scripts.Run("return by_unit['1'] .. ' ' .. by_unit['2']").ToText(), "10 10");
 }
 
-// So far off that his model is not drawn, a character's state machines run only in his turns, but on all the
-// time that went by: he keeps step with one in sight, and no footstep is lost. Once the camera comes near,
-// they run in every frame again, even before his unit has looked at the camera.
-TEST_F(UnitAnimation, OutOfSightHisMachinesRunInTurnsAndKeepTime) {
+// So far off that his model is not drawn, a character's state machines still run in every frame: what they
+// tell the scripts, such as his footsteps, comes when it would in sight.
+TEST_F(UnitAnimation, OutOfSightHisMachinesRunInEveryFrame) {
   lua::State& scripts = ListenForSounds();
   CameraHelper::CameraPosition = {0, 0, 500};
   const Figure far = Spawn(2);
@@ -410,22 +409,18 @@ TEST_F(UnitAnimation, OutOfSightHisMachinesRunInTurnsAndKeepTime) {
   const auto time_of = [](const Figure& figure) {
     return figure.manager->Simulater()->GetCurrentStateNormalizeTime(Param::Base_Lower);
   };
-  const float far_from = time_of(far), hero_from = time_of(hero_);
-  int frames = 0, still = 0;
+  // Frames in which his walk stood still, lagged behind the one in sight, or left a footstep for later.
+  int still = 0, behind = 0, unheard = 0;
   Run(5 * 0.64f, [&, last = time_of(far)]() mutable {
-    ++frames;
     still += std::exchange(last, time_of(far)) == last;
+    behind += time_of(far) != time_of(hero_);
+    unheard += scripts.Run("return by_unit['1'] ~= by_unit['2']").As<bool>();
   });
   EXPECT_EQ(scripts.Run("return by_unit['1'] .. ' ' .. by_unit['2']").ToText(), "10 10");
   EXPECT_EQ(far.State(), hero_.State());
-  // His turns may have come up to three frames late at either end, in a walk cycle of two footsteps.
-  EXPECT_NEAR(time_of(far) - far_from, time_of(hero_) - hero_from, 6 * 0.02f / 0.64f);
-  EXPECT_GE(still, frames / 2);
-
-  CameraHelper::CameraPosition = kZero;
-  still = 0;
-  Run(0.1f, [&, last = time_of(far)]() mutable { still += std::exchange(last, time_of(far)) == last; });
   EXPECT_EQ(still, 0);
+  EXPECT_EQ(behind, 0);
+  EXPECT_EQ(unheard, 0);
 }
 
 TEST_F(UnitAnimation, AStateFiresEachEffectOncePerPassAndWhatIsLeftWhenItEndsEarly) {

@@ -7,6 +7,7 @@
 #include "net/net_subsystem.h"
 #include "net/transport/socket_base.h"
 #include "protocol/world/map_logic.host.h"
+#include "render/view/camera_helper.h"
 #include "tests/net/test_gateway.h"
 #include "tests/units/units_test.h"
 #include "units/sync/aim_sync.h"
@@ -101,6 +102,20 @@ TEST_F(Sync, TheContainerOrdersRecordsAndKeepsTheRecentOnes) {
   executor.OnFrameCounterRecover(100);
   records.RecycleData(*RecordAt(6, 5));
   EXPECT_EQ(records.SyncDataCount(), 2) << "the current one and the one that is not taken yet";
+}
+
+// However far off, a unit takes the records of every game frame in that frame: the scripts and the server see
+// it where it is.
+TEST_F(Sync, ACharacterOutOfSightKeepsUpWithTheClockInEveryFrame) {
+  CameraHelper::CameraPosition = {0, 0, 500};
+  Charactor& far = Character(2);
+  far.GetController<SyncAimController>(true);
+  Step();
+  ASSERT_TRUE(far.IsOutOfSight());
+  for (int frame = 0; frame < 12; ++frame) {
+    Step();
+    EXPECT_EQ(far.GetFrameExcutor()->ExcuteFrame(), Clock().GameFrame()) << "frame " << frame;
+  }
 }
 
 TEST_F(Sync, ARunWaitsForRecordsToFitAndEndsWhenBothSidesAreDone) {

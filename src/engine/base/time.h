@@ -39,25 +39,6 @@ class Time {
   static CalendarTime LocalCalendar();
   static void SetWallClock(std::function<int64_t()> unix_milliseconds);
 
-  // While one lives, Delta and UnscaledDelta are longer by `seconds` of scaled time: for something that takes
-  // its step only every few frames, and then makes up for the frames that it left out.
-  class MakingUp {
-   public:
-    explicit MakingUp(float seconds) : delta_(Time::delta_), unscaled_delta_(Time::unscaled_delta_) {
-      Time::delta_ += seconds;
-      if (scale_ > 0) Time::unscaled_delta_ += seconds / scale_;
-    }
-    ~MakingUp() {
-      Time::delta_ = delta_;
-      Time::unscaled_delta_ = unscaled_delta_;
-    }
-    MakingUp(const MakingUp&) = delete;
-    MakingUp& operator=(const MakingUp&) = delete;
-
-   private:
-    float delta_, unscaled_delta_;
-  };
-
   // For the host and the frame loop.
   static void FollowRealClock();
   static void BeginFrame(double seconds);

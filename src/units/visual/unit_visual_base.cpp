@@ -104,8 +104,6 @@ EViewLOD UnitVisualBase::ViewLODNow(const UnitBase& owner) {
   return ViewLodAt(SqrLength(position - CameraHelper::CameraPosition), limits2);
 }
 
-bool UnitVisualBase::WouldBeSeen(const UnitBase& owner) { return ViewLODNow(owner) != EViewLOD::InVisible; }
-
 bool UnitVisualBase::UpdateViewLOD(const UnitBase& owner) {
   const EViewLOD lod = ViewLODNow(owner);
   if (std::exchange(view_lod_, lod) == lod) return false;

@@ -45,9 +45,6 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   Handle<SceneObject> MainObj() const { return m_rMainObj; }
   Handle<SceneObject> MainTransform() const { return m_rMainObj; }
   EViewLOD ViewLOD() const { return view_lod_; }
-  // Whether its level of detail, worked out now, would have the model drawn: between steps, without changing
-  // anything.
-  bool WouldBeSeen(const UnitBase& owner);
   // From the mapping on the main object, which the visual asks to tell it of changes once it has kept the
   // object's world position.
   void OnMainPoseChanged() { main_position_of_ = 0; }
