@@ -101,19 +101,59 @@ TEST_F(CdnFormats, FilesLieInTheFolderOfTheirHash) {
 
 TEST_F(CdnFormats, AHostEndsAtTheFirstSlashAfterItsScheme) {
   const auto url = CDNManager::GetUrlInstance(
-      GameRes, "nonsense;http://cdn.company.com/res/android/profile.txt;https://10.0.0.1:81/other/p",
+      GameRes, "nonsense;https://cdn.company.com/res/android/profile.txt;http://127.0.0.1:81/other/p",
       "1.0.1;1.0.2.9");
   ASSERT_TRUE(url);
-  EXPECT_THAT(url->m_DomainName, ElementsAre("http://cdn.company.com", "https://10.0.0.1:81"));
+  EXPECT_THAT(url->m_DomainName, ElementsAre("https://cdn.company.com", "http://127.0.0.1:81"));
   EXPECT_EQ(url->m_UrlPath + "|" + url->m_ProfileName, "res/android/|profile.txt");
-  EXPECT_FALSE(CDNManager::GetUrlInstance(GameRes, "http://cdn.company.com/"));
-  EXPECT_FALSE(CDNManager::GetUrlInstance(GameRes, "http://a.com/p", "1.0.1;1.x.3"));
+  EXPECT_FALSE(CDNManager::GetUrlInstance(GameRes, "https://cdn.company.com/"));
+  EXPECT_FALSE(CDNManager::GetUrlInstance(GameRes, "https://a.com/p", "1.0.1;1.x.3"));
 
   const CDNProfileBase profile(*url, *CDNHelper::ParseProfile("1.0.2.1\n1.0.0.5\n1.0.1.2\n", error_));
   EXPECT_EQ(profile.m_RequireProfileInfos.size(), 2);
   EXPECT_EQ(profile.m_PrepareProfileInfos.at(0).ToString(), "1.0.2.1");
   EXPECT_FALSE(CDNHelper::ParseProfile("1.0.0.1\n\n1.0.0.2", error_));
   EXPECT_EQ(error_.Error, ProfileVersionCodeError);
+}
+
+// Over plain HTTP anyone on the way could hold updates back or force them: only this machine serves so,
+// unless a setting allows it for a test network.
+TEST_F(CdnFormats, PlainHttpComesOnlyFromThisMachineUnlessASettingAllowsIt) {
+  const struct {
+    std::string_view host;
+    bool taken;
+  } cases[] = {{"https://cdn.company.com", true},
+               {"HTTPS://10.0.0.1:81", true},
+               {"http://127.0.0.1:8000", true},
+               {"http://127.200.3.4", true},
+               {"http://[::1]:8000", true},
+               {"http://localhost:81", true},
+               {"http://user@127.0.0.1", true},
+               {"http://cdn.company.com", false},
+               {"http://10.0.0.1:81", false},
+               {"cdn.company.com", false},
+               {"http://127.0.0.1.company.com", false},
+               {"http://[::2]", false},
+               {"http://127.0.0.256", false},
+               {"http://127.0.0", false},
+               {"http://127.0.0.1@cdn.company.com", false}};
+  for (const bool allowed : {false, true}) {
+    Device::Set("cdn_plain_http", allowed ? "1" : "0");
+    for (const auto& [host, taken] : cases) {
+      const auto url = CDNManager::GetUrlInstance(GameRes, std::string(host) + "/res/profile.txt");
+      EXPECT_EQ(url.has_value(), taken || allowed) << host;
+      if (url) {
+        EXPECT_THAT(url->m_DomainName, ElementsAre(host));
+      }
+    }
+    EXPECT_EQ(TakeErrors().size(), allowed ? 0 : 8);
+  }
+  // A host that is left out leaves the others.
+  Device::Set("cdn_plain_http", "0");
+  const auto url = CDNManager::GetUrlInstance(GameRes, "http://cdn.company.com/p;https://cdn.company.com/p");
+  ASSERT_TRUE(url);
+  EXPECT_THAT(url->m_DomainName, ElementsAre("https://cdn.company.com"));
+  EXPECT_EQ(TakeErrors().size(), 1);
 }
 
 TEST(CdnFields, KeepEmptyOnesButTheOneAfterAFinalSeparator) {
