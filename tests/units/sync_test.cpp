@@ -254,6 +254,30 @@ TEST_F(SyncOnline, AMessageByDifferenceCarriesNothingOfTheMessageBefore) {
   EXPECT_FALSE(data.has_aimdata()) << "aim pitch";
 }
 
+TEST_F(Sync, SetsOfOtherControllersAreNeitherComparedNorCopiedNorSent) {
+  Charactor& player = Character(1);
+  auto& aim = *player.GetController<SyncAimController>(true);
+  auto& pose = *player.GetController<SyncPoseController>(true);
+  aim.GetCurrentDataRecord()->SetAimDir(100);
+  UnitSyncTotalData both, aimed, posed;
+  for (UnitSyncTotalData* set : {&both, &aimed, &posed}) set->SetOwner(&player);
+  both.FlashData(aim), both.FlashData(pose);
+  aimed.FlashData(aim);
+  posed.FlashData(pose);
+  for (const UnitSyncTotalData* other : {&both, &posed}) {
+    UnitSyncData message;
+    EXPECT_FALSE(aimed.HasDiff(*other, true));
+    aimed.Copy(*other);
+    aimed.FillUnitData(*other, message, false);
+    EXPECT_FALSE(message.has_aimdata() || message.has_posedata());
+    const std::string_view why = other == &both ? "different Data Count" : "DataType is not match";
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(why), HasSubstr(why), HasSubstr(why)));
+  }
+  UnitSyncData message;
+  aimed.FillUnitData(aimed, message, false);
+  EXPECT_TRUE(message.has_aimdata());
+}
+
 TEST_F(Sync, AReceivedPoseAndAimAreApplied) {
   Charactor& other = Character(2);
   UnitSyncData data;

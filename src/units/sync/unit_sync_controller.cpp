@@ -1,5 +1,7 @@
 #include "units/sync/unit_sync_controller.h"
 
+#include <typeinfo>
+
 #include "core/devtools/test_sync_unit.h"
 #include "core/game_manager.h"
 #include "core/game_util.h"
@@ -107,26 +109,54 @@ bool UnitSyncTotalData::IsActive(const SyncDataInterface& record) const {
   return controller && controller->Actived();
 }
 
+// Sets that were filled from different controllers are not compared: the operation, which `what` names, logs
+// it and ends, at once for a set of another size and at the first pair of different kinds otherwise.
+bool UnitSyncTotalData::HasSameCount(const UnitSyncTotalData& other, std::string_view what) const {
+  if (m_lrSyncDatas.size() == other.m_lrSyncDatas.size()) return true;
+  Log::Error("Error !!! UnitSyncTotalData {} but they Has different Data Count self {} other {}", what,
+             m_lrSyncDatas.size(), other.m_lrSyncDatas.size());
+  return false;
+}
+
+bool UnitSyncTotalData::IsSameKind(size_t index, const UnitSyncTotalData& other,
+                                   std::string_view what) const {
+  const SyncDataInterface &own = *m_lrSyncDatas[index], &theirs = *other.m_lrSyncDatas[index];
+  if (typeid(own) == typeid(theirs)) return true;
+  Log::Error("Error !!! UnitSyncTotalData {} Invalid DataType is not match index {} self {} other {} ", what,
+             index, static_cast<int>(own.GetDataControllerType()),
+             static_cast<int>(theirs.GetDataControllerType()));
+  return false;
+}
+
 bool UnitSyncTotalData::HasDiff(const UnitSyncTotalData& other, bool sync) const {
+  if (!HasSameCount(other, "Compare two instance")) return false;
   for (size_t i = 0; i < m_lrSyncDatas.size(); ++i) {
+    if (!m_lrSyncDatas[i] || !other.m_lrSyncDatas[i]) continue;
+    if (!IsSameKind(i, other, "Compare")) return false;
     const SyncDataInterface& own = *m_lrSyncDatas[i];
-    if (IsActive(own) && !own.IsEqual(*other.m_lrSyncDatas.at(i), sync)) return true;
+    if (IsActive(own) && !own.IsEqual(*other.m_lrSyncDatas[i], sync)) return true;
   }
   return false;
 }
 
 void UnitSyncTotalData::Copy(const UnitSyncTotalData& other) {
+  if (!HasSameCount(other, "Copy instance")) return;
   for (size_t i = 0; i < m_lrSyncDatas.size(); ++i) {
-    const SyncDataInterface& theirs = *other.m_lrSyncDatas.at(i);
+    if (!m_lrSyncDatas[i] || !other.m_lrSyncDatas[i]) continue;
+    if (!IsSameKind(i, other, "Copy")) return;
+    const SyncDataInterface& theirs = *other.m_lrSyncDatas[i];
     if (!m_lrSyncDatas[i]->IsEqual(theirs, false)) m_lrSyncDatas[i]->CopyFrom(theirs);
   }
 }
 
 void UnitSyncTotalData::FillUnitData(const UnitSyncTotalData& next, UnitSyncData& message,
                                      bool by_difference) const {
+  if (!HasSameCount(next, "FillUnitDataByDifferent ")) return;
   for (size_t i = 0; i < m_lrSyncDatas.size(); ++i) {
+    if (!m_lrSyncDatas[i] || !next.m_lrSyncDatas[i]) continue;
+    if (!IsSameKind(i, next, "FillUnitDataByDifferent")) return;
     SyncDataInterface& last = *m_lrSyncDatas[i];
-    const SyncDataInterface& current = *next.m_lrSyncDatas.at(i);
+    const SyncDataInterface& current = *next.m_lrSyncDatas[i];
     if (!IsActive(last) || (by_difference && last.IsEqual(current, true))) continue;
     last.FillUnitSyncData(current, message, by_difference);
   }

@@ -14,7 +14,7 @@ class UnitSyncTotalData {
   // Takes a copy of the controller's current record.
   void FlashData(SyncController& controller);
 
-  // These take a set that was filled from the same controllers.
+  // These take a set that was filled from the same controllers; one that was not is logged and left alone.
   // Only the records of active controllers count.
   bool HasDiff(const UnitSyncTotalData& other, bool sync) const;
   // A change within a record's tolerance is not copied, so that small changes add up.
@@ -24,6 +24,8 @@ class UnitSyncTotalData {
 
  private:
   bool IsActive(const SyncDataInterface& record) const;
+  bool HasSameCount(const UnitSyncTotalData& other, std::string_view what) const;
+  bool IsSameKind(size_t index, const UnitSyncTotalData& other, std::string_view what) const;
 
   std::vector<std::shared_ptr<SyncDataInterface>> m_lrSyncDatas;
   UnitBase* m_rOwner = nullptr;
