@@ -91,7 +91,7 @@ CDNError CDNResUnzip::UnzipToFile(CDNDownloadManifestModel& package, const Path&
     remaining_size_ -= static_cast<uint64_t>(package.UnZipSizeValue);
     return {};
   }
-  if (error.Message.starts_with(CDNLogManager::DecompressDiskFullMsg))
+  if (Contains(error.Message, CDNLogManager::DecompressDiskFullMsg))
     return CDNError(E_CDNErrorLogCode::DiskNotEnough);
   if (package.IsEssential())
     return {error.Error, fmt::format("ResName:{} msg:{}", package.ZipName, error.Message)};
