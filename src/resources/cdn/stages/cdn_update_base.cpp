@@ -100,7 +100,11 @@ void CDNUpdateBase::EnterDownload(const CDNError& error) {
 
 void CDNUpdateBase::EnterFailCheck(const CDNError& error) {
   if (error.Failed()) return EndUpdate(error);
-  for (const CDNDownloadManifestModel* package : *run_->DownloadQuque) {
+  const auto& packages = *run_->DownloadQuque;
+  for (size_t i = 0; i < packages.size(); ++i) {
+    const CDNDownloadManifestModel* package = packages[i];
+    CDNProgressManager::UpdateProgress(E_CDNUpdateStage::ResOptimize, E_ProgressType::FailCheck,
+                                       static_cast<float>(i + 1) / static_cast<float>(packages.size()));
     if (package->Op == DownloadManifestInfoOp::DownloadFail && package->IsEssential())
       return EndUpdate({E_CDNErrorLogCode::DownloadFail, package->ZipName});
   }

@@ -19,6 +19,10 @@ constexpr int kBrokenTransferRetries = 60;
 
 void CDNSvrManifestManager::SendToCDN_GetManifest() {
   if (m_ProfileIndex == m_ProfileInfo.size()) return OnResManifestCallback({});
+  // The bar moves on with each manifest after the first, whose download moves it from the start.
+  if (m_ProfileIndex > 0)
+    CDNProgressManager::UpdateProgress(E_CDNUpdateStage::CheckRes, E_ProgressType::Manifest,
+                                       Fraction(m_ProfileIndex + 1, m_ProfileInfo.size()));
   task_ = std::make_shared<DownloadTask>(
       DownloadTask{.Url = url_.ManifestPath(m_ProfileInfo[m_ProfileIndex]),
                    .DomainNames = url_.m_DomainName,
