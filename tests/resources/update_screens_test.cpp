@@ -1,6 +1,8 @@
 #include "audio_fx/table_sounds.h"
 #include "engine/assets/catalogue.h"
 #include "engine/assets/scene_loading.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/canvas/ui_controls.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
@@ -96,9 +98,12 @@ TEST_F(UpdateScreens, AScriptErrorOpensTheFallbackScreenWhichAsksForARestartAtTh
   game_.ShowWaitUI(false, E_CDNErrorLogCode::NetworkFail);
   Step();
   EXPECT_THAT(Shown("DownloadSize") + Shown("CDNDes"), HasSubstr("(hidden)Failed"));
+  int logged = 0;
+  Log::Written().Add([&](const LogEntry& entry) { logged += Contains(entry.text, "Dialog: "); });
   game_.EndUpdate(E_CDNUpdateStage::UpdateEnd, {});
-  Step();
+  Step(5);
   EXPECT_THAT(Shown("ContentLab"), HasSubstr("restart"));
+  EXPECT_EQ(logged, 1) << "it is shown in every frame, and logged once";
 }
 
 TEST_F(UpdateScreens, TheUpdateScenesCameraSwaysAndFliesToTheTappedRole) {

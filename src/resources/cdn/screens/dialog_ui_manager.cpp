@@ -10,6 +10,7 @@ namespace {
 
 struct CDNDialogUI : BuiltInScreen {
   Callback<void()> OKCallback, CancelCallback;
+  std::string content;  // What it shows, or showed last.
 };
 CDNDialogUI& UI = *new CDNDialogUI;
 
@@ -39,7 +40,9 @@ void DialogUIManager::ShowDialog(std::string_view title, std::string_view conten
                                  Callback<void()> okCallback, std::string_view cancel,
                                  Callback<void()> cancelCallback) {
   if (!InitDialog()) return;
-  Log::Info("Dialog: {}", content);
+  // The fallback screen shows its last dialog again in every frame.
+  if (!UI.root->IsActiveSelf() || content != UI.content) Log::Info("Dialog: {}", content);
+  UI.content = content;
   UI.root->SetActive(true);
   UI.SetText("TitleText", title);
   UI.SetText("ContentLab", content);
