@@ -152,6 +152,12 @@ TEST_F(UpdateScreens, TheUpdateSceneLabelsItsTargetsAndItsHornSoundsForASecond) 
   EXPECT_FALSE(view->AudioCarHorn->IsRunning());
 }
 
+TEST_F(UpdateScreens, HintLabelsOffACanvasSayWhereTheyLie) {
+  Make<UpdateSceneUITips>("Loose");
+  Step(2);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Loose lies on no canvas")));
+}
+
 TEST_F(UpdateScreens, TheCatalogueUpdaterAsksBeforeItTakesANewerCatalogue) {
   auto& updater = MakeCatalogueUpdater();
   Step(4);

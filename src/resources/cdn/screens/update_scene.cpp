@@ -4,6 +4,7 @@
 #include "camera_input/input/input_event_dispatcher.h"
 #include "core/services/timer_task.h"
 #include "engine/audio/sound.h"
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
@@ -157,7 +158,13 @@ QX_TYPE(UpdateSceneUITips, Component) {
 
 void UpdateSceneUITips::OnStart() {
   scene_camera_ = Scenes::FindComponent<UpdateSceneCamera>();
-  canvas_size_ = Object().GetComponentInParent<Canvas>()->Object().GetComponent<UiRect>()->Size();
+  const Handle canvas = Object().GetComponentInParent<Canvas>();
+  const Handle area = canvas ? canvas->Object().GetComponent<UiRect>() : nullptr;
+  if (!area) {
+    scene_camera_ = nullptr;  // The labels stay where they are.
+    return Log::Error("UpdateSceneUITips on {} lies on no canvas with a rectangle", Object().Name());
+  }
+  canvas_size_ = area->Size();
 }
 
 void UpdateSceneUITips::LateUpdate() {
