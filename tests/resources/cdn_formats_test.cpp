@@ -3,7 +3,9 @@
 #include "engine/assets/asset.h"
 #include "engine/base/files.h"
 #include "engine/base/zip.h"
+#include "engine/canvas/sprite.h"
 #include "engine/device/device.h"
+#include "engine/graphics/texture.h"
 #include "resources/cdn/cdn_frame_util.h"
 #include "resources/cdn/cdn_manager.h"
 #include "resources/cdn/formats/cdn_helper.h"
@@ -184,6 +186,11 @@ TEST_F(CdnFormats, BundlesAreNamedForThePhoneWhateverRunsTheClient) {
   for (const auto& [platform, folder] : platforms)
     EXPECT_EQ(Paths::GetPlatformForAssetBundles(platform), folder);
   EXPECT_TRUE(Paths::GetStreamingAssetsPath().ends_with("/android/"));
+  // Each type has its own file, whichever was asked for first.
+  EXPECT_TRUE(Paths::GetBundlePath("ui\\icons\\sword", TypeOf<Sprite>()).ends_with("/ui/icons/sword.sprint"));
+  EXPECT_TRUE(Paths::GetBundlePath("ui/icons/sword", TypeOf<Texture>()).ends_with("/ui/icons/sword.tga"));
+  EXPECT_TRUE(Paths::GetStreamingFilePath("ui/icons/sword", TypeOf<Texture>())
+                  .ends_with("/android/ui/icons/sword.tga"));
 
   const struct {
     std::string_view a, b;
