@@ -99,8 +99,8 @@ class HotUpdate : public EngineTest {
     };
     game_->result.reset();
     package_requests_ = 0;
-    CDNManager::StartUpdate({*CDNManager::GetUrlInstance(PrepareRes, address("prepare")),
-                             *CDNManager::GetUrlInstance(GameRes, address("game"), used)});
+    CDNManager::StartUpdate({*CDNManager::GetUrlInstance(PrepareRes, address("prepare"), "", md5_),
+                             *CDNManager::GetUrlInstance(GameRes, address("game"), used, md5_)});
   }
   E_CDNErrorLogCode Finish() {
     return StepUntil([&] { return game_->result.has_value(); }, 0) ? game_->result->Error
@@ -142,6 +142,7 @@ class HotUpdate : public EngineTest {
   PublishOptions options_;
   Path cdn_folder_ = folder_ / "cdn";
   std::string profile_;
+  bool md5_ = false;  // Whether installed files are checked by their digest rather than their size.
   std::shared_ptr<Listener> game_ = std::make_shared<Listener>();
   std::atomic<int> package_requests_ = 0, counter_ = 0, most_ = 0;
   std::mutex mutex_;
@@ -215,6 +216,22 @@ TEST_F(HotUpdate, ResumesWithWholePackagesAndExtractedFiles) {
   ASSERT_EQ(Update(), None);
   EXPECT_EQ(package_requests_, kBundles + 3 - 2);
   EXPECT_EQ(Text("b0/text") + Text("b1/text") + Text("b2/text"), "oneoneone");
+}
+
+// A file that fails the digest must not pass as extracted on its size alone, which is all that counts for
+// one that the game can do without.
+TEST_F(HotUpdate, WithDigestsOnAFileOfTheRightSizeButOtherBytesIsFetchedAgain) {
+  options_.optional = {"b2.bundle"};
+  Publish(options_, cdn_folder_);
+  md5_ = true;
+  ASSERT_EQ(Update(), None);
+  const Path file = CDNManager::GetBunldePath("b2.bundle");
+  Bytes bytes = ReadFile(file);
+  bytes[bytes.size() / 2] ^= 1;
+  WriteFile(file, bytes);
+  ASSERT_EQ(Update(), None);
+  EXPECT_EQ(package_requests_, 1);
+  EXPECT_EQ(Text("b2/text"), "one");
 }
 
 TEST_F(HotUpdate, ARestartInAnyFrameStillFinishes) {
