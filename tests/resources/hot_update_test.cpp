@@ -15,6 +15,7 @@
 #include "resources/cdn/cdn_yield_async.h"
 #include "resources/cdn/formats/cdn_helper.h"
 #include "resources/cdn/stages/cdn_run.h"
+#include "resources/cdn/stages/cdn_update_base.h"
 #include "resources/cdn/transfer/cdn_profile_manager.h"
 #include "resources/cdn/transfer/cdn_web_request.h"
 #include "tests/support/engine_test.h"
@@ -232,6 +233,26 @@ TEST_F(HotUpdate, WithDigestsOnAFileOfTheRightSizeButOtherBytesIsFetchedAgain) {
   ASSERT_EQ(Update(), None);
   EXPECT_EQ(package_requests_, 1);
   EXPECT_EQ(Text("b2/text"), "one");
+}
+
+// An update ahead of use knows only the versions that it brings, and must not take what is in use for stale.
+TEST_F(HotUpdate, AVersionFetchedAheadOfUseDeletesNothingInUse) {
+  Release("1.1.0.0", Edition("next"));
+  ASSERT_EQ(Update(), None);
+  const Path in_use = CDNManager::GetBunldePath("b0.bundle");
+  ASSERT_TRUE(FileExists(in_use));
+
+  std::optional<CDNUpdateResult> result;
+  const auto ahead = std::make_shared<CDNUpdateBase>([&](const CDNUpdateResult& end) { result = end; });
+  CDNError error;
+  const CDNResVersionNum next[] = {CDNResVersionNum("1.1.0", error)};
+  ahead->StartUpdate(GameRes, next);
+  ASSERT_TRUE(StepUntil([&] { return result.has_value(); }, 0));
+  EXPECT_EQ(result->error.Error, None);
+  EXPECT_TRUE(result->isHaveUpdate);
+  EXPECT_TRUE(FileExists(in_use));
+  EXPECT_THAT(ListFiles(CDNResourcePath::LocalManifestDir(GameRes)), ElementsAre("1.0.0.game", "1.1.0.game"));
+  EXPECT_EQ(Text("b0/text"), "one");
 }
 
 TEST_F(HotUpdate, ARestartInAnyFrameStillFinishes) {
