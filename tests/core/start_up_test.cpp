@@ -38,6 +38,7 @@ TEST_F(StartUp, RunsMainThenTheGameManagerThenAsksForTheLoginScene) {
   Run();
   EXPECT_THAT(log, HasSubstr("Patch not found."));
   EXPECT_THAT(log, HasSubstr("QXGame VersionCode:818710"));
+  EXPECT_THAT(log, HasSubstr("1 loose scripts from")) << "scripts that bypass the signatures are told of";
   EXPECT_EQ(output, "Main\tnil\nEntrance\t1\t_GameManager_\t05\t20\n");
 }
 
@@ -46,6 +47,7 @@ TEST_F(StartUp, ASignedPatchIsInForceAndATamperedOneIsNeverLoaded) {
   Install(patch);
   Run();
   EXPECT_THAT(output, HasSubstr("patched 1.8.5\t7")) << log;
+  EXPECT_THAT(log, HasSubstr("trusted under the publisher key of the setting public_key"));
 
   patch[patch.size() / 2] ^= 1;
   Install(patch);

@@ -94,6 +94,9 @@ void FindLooseScripts() {
   for (const std::string& file : ListFiles(folder)) {
     if (file.ends_with(".lua")) state.loose_scripts[ToLower(WithoutExtension(file))] = folder / file;
   }
+  if (!state.loose_scripts.empty())
+    Log::Warning("{} loose scripts from {} run unsigned, over the catalogue's", state.loose_scripts.size(),
+                 folder.string());
 }
 
 Job PlanFile(Shelf& shelf, const std::string& reference, const TypeInfo& type) {

@@ -1,7 +1,10 @@
 #include "engine/assets/signing.h"
 
+#include <atomic>
+
 #include "engine/base/crypto.h"
 #include "engine/base/error.h"
+#include "engine/base/log.h"
 #include "engine/device/device.h"
 
 namespace qx {
@@ -40,7 +43,14 @@ ByteView VerifiedContent(std::string_view name, ByteView file, ByteView public_k
 
 Bytes PublisherKey() {
   const Path file = Device::ContentFolder() / kPublisherKeyFile;
-  return FromHex(Trim(Device::Setting("public_key", FileExists(file) ? ReadTextFile(file) : "")));
+  const std::string built_in = FileExists(file) ? ReadTextFile(file) : "";
+  const std::string key = Device::Setting("public_key", built_in);
+  // Whoever starts the client may trust another publisher, but that should not pass unseen.
+  static std::atomic<bool> told = false;
+  if (key != built_in && !told.exchange(true))
+    Log::Warning(
+        "Content is trusted under the publisher key of the setting public_key, not the built-in one");
+  return FromHex(Trim(key));
 }
 
 }  // namespace qx
