@@ -162,6 +162,10 @@ TEST_F(HotUpdate, InstallsOnlyWhatChangedAndThenNothing) {
   EXPECT_EQ(package_requests_, kBundles + 1 + 2);  // The scripts, and the two bundle manifests.
   EXPECT_EQ(Text("main") + Text("b3/text") + Text("fixed/text"), "oneonefixed");
   EXPECT_EQ(CDNManager::GetBunldePath("fixed.bundle"), "");
+  // The game's resources take in the prepare ones, such as the scripts.
+  EXPECT_NE(CDNManager::GetBunldePath(GameRes, "scripts.bundle"), "");
+  EXPECT_EQ(CDNManager::GetBunldePath(GameRes, "scripts.bundle"),
+            CDNManager::GetBunldePath(PrepareRes, "scripts.bundle"));
   EXPECT_EQ(CDNManager::GetResVersion(GameRes), "1.0.0.1");
 
   WriteFile(CDNResourcePath::LocalManifestDir(GameRes) / "0.junk.game", "junk");
