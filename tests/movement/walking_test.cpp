@@ -1,10 +1,15 @@
+#include <set>
+
+#include "core/game_util.h"
 #include "engine/lua/state.h"
 #include "engine/math/random.h"
+#include "engine/physics/physics.h"
 #include "movement/ground/sloper.h"
 #include "render/view/camera_helper.h"
 #include "script/lua_loader.h"
 #include "tests/movement/course_test.h"
 #include "tests/support/allocations.h"
+#include "units/visual/unit_visual_base.h"
 
 namespace qx {
 namespace {
@@ -37,6 +42,7 @@ class Walking : public CourseTest {
   }
 
   void WanderForTenMinutes(int frame_rate);
+  void FollowOverStepsAndLedges(const Vector3& camera);
 
   bool ladders_watched_ = false;
 };
@@ -282,13 +288,26 @@ TEST_F(Walking, AnotherClientReplaysTheRouteFromHisSamples) {
   EXPECT_LT(furthest, 6);
 }
 
-// So far from the camera that his model is not drawn, he feels the ground only every few frames.
-TEST_F(Walking, AnotherClientOutOfSightKeepsToTheRouteOverStepsAndLedges) {
+// Another client followed over stairs and a ledge from where the camera stands. Near or far, seen or not, he
+// feels the ground wherever he goes, and scripts see what he stands on in every frame.
+void Walking::FollowOverStepsAndLedges(const Vector3& camera) {
   Put({-7.5f, 0, -13});
   twin_ = &AddCharacter("other", 2, UnitTypeDefine::RemoteCharacter, Feet());
-  each_frame_ = [] { CameraHelper::CameraPosition = {0, 0, 500}; };
+  each_frame_ = [&] { CameraHelper::CameraPosition = camera; };
   Run(100);
-  ASSERT_TRUE(twin_->IsOutOfSight());
+  const SceneObject& model = *twin_->MainObj();
+  const Sloper& sampler = *model.GetComponent<Sloper>();
+  int frames_on_other_ground = 0;
+  std::set<const SceneObject*> grounds;
+  each_frame_ = [&] {
+    CameraHelper::CameraPosition = camera;
+    RaycastHit hit;
+    const bool found = GameUtil::GetPlayerSampleStandHitResult(model.Position(), MaskOf(model.Layer()), 0,
+                                                               sampler.DetectUpOffset, 100, hit, false);
+    const SceneObject* below = found && hit.collider ? &hit.collider->Object() : nullptr;
+    grounds.insert(below);
+    if (twin_->GetCurrentStayObject().Get() != below) ++frames_on_other_ground;
+  };
   const auto go = [&](float heading, const std::function<bool()>& until) {
     Turn(heading);
     Hold(kAhead);
@@ -300,6 +319,18 @@ TEST_F(Walking, AnotherClientOutOfSightKeepsToTheRouteOverStepsAndLedges) {
   Hold({});
   Run(60);
   EXPECT_THAT(FeetOf(*twin_), IsNear(Feet(), 0.3f));
+  EXPECT_GT(grounds.size(), 1u);
+  EXPECT_EQ(frames_on_other_ground, 0);
+}
+
+TEST_F(Walking, AnotherClientOutOfSightKeepsToTheRouteOverStepsAndLedges) {
+  FollowOverStepsAndLedges({0, 0, 500});
+  EXPECT_TRUE(twin_->IsOutOfSight());
+}
+
+TEST_F(Walking, AnotherClientFarOffFeelsTheGroundInEveryFrame) {
+  FollowOverStepsAndLedges({0, 75, 0});
+  EXPECT_EQ(twin_->GetUnitVisual()->ViewLOD(), EViewLOD::LOD2);
 }
 
 TEST_F(Walking, ARecordThatIsFarOffIsCaughtUpWithoutASnap) {

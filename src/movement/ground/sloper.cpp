@@ -6,17 +6,13 @@
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 #include "movement/common/common_move_controller.h"
-#include "units/visual/unit_visual_base.h"
+#include "units/unit_base.h"
 
 namespace qx {
 namespace {
 
 // A unit that has moved and turned less than this, in metres and degrees, casts no rays.
 constexpr float c_fSampleGate = 0.01f, kTurnGate = 1;
-// Metres that a unit far off or out of sight may move on ground felt for where it was.
-constexpr float kFarLag = 0.25f, kOutOfSightLag = 0.5f;
-// Far off, at its last level of detail, a unit feels the ground every this many frames.
-constexpr uint64_t kFarStride = 2;
 constexpr int kRingCount = 2;
 constexpr float kRingTurn = 45;  // Degrees from one ring's points to the next one's.
 constexpr float kRayLength = 100;
@@ -55,8 +51,8 @@ void Sloper::Update() {
   const bool is_still =
       Distance(position, m_vLastPosition) < c_fSampleGate && std::abs(m_fLastDir - yaw) <= kTurnGate;
   const bool is_forced = ForceUpdateOnce || ForceUpdateEveryFrame;
+  // Near or far, seen or not: where it stands decides what scripts and other players see of it.
   if (is_still && is_bound && !is_forced) return;
-  if (is_bound && !is_forced && !IsDue(position)) return;
 
   ForceUpdateOnce = false;
   m_vLastPosition = position;
@@ -66,17 +62,6 @@ void Sloper::Update() {
   FillSamplePoints();
   for (int i = 0; i < SampleTriangle::kCount; ++i) triangles_[i].SetupSampTriangle(i, samples_);
   m_rOwnerGroundDesc.Rebuild(triangles_);
-}
-
-// Out of sight the ground may lag a few frames behind, and far off a frame, unless the unit has gone far
-// since.
-bool Sloper::IsDue(const Vector3& position) const {
-  if (m_rOwner->IsOutOfSight())
-    return m_rOwner->IsOutOfSightTurn() || Distance(position, m_vLastPosition) >= kOutOfSightLag;
-  const UnitVisualBase* visual = m_rOwner->GetUnitVisual();
-  if (!visual || visual->ViewLOD() != EViewLOD::LOD2) return true;
-  return (static_cast<uint64_t>(Time::FrameCount()) + m_rOwner->GetDigGuid()) % kFarStride == 0 ||
-         Distance(position, m_vLastPosition) >= kFarLag;
 }
 
 void Sloper::FillSamplePoints() {

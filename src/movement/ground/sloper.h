@@ -32,7 +32,6 @@ class Sloper : public Component {
   bool ForceUpdateOnce = false, ForceUpdateEveryFrame = false;
 
  private:
-  bool IsDue(const Vector3& position) const;
   void FillSamplePoints();
   void SampleGroundPoint(const Vector3& position, int index);
 
