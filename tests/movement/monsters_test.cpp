@@ -149,6 +149,12 @@ TEST_F(Monsters, StayPutWithoutASoundOrder) {
     Order(kBoar, {0, nonsense, 0}, place);
     Run(10);
   }
+  for (const int gear : {-1, std::numeric_limits<int>::max()}) {
+    ProtoMapLogic::TsmTargetmove message = OrderMessage(kBoar, place, place + Vector3(4, 0, 0));
+    message.mutable_object_movedata()->set_m_imultygear(gear);
+    Send(message);
+    Run(30);
+  }
   EXPECT_THAT(FeetOf(boar), IsNear(place, 0.07f));
   EXPECT_THAT(boar.Direction(), IsNear(kRight));
 

@@ -87,8 +87,9 @@ bool TargetMoveController::Move(const Vector3& target, int start_fit_angle, int 
 
 int TargetMoveController::MaxSpeed(int least_gear) const {
   if (!Owner()) return 0;
-  return TruncateToInt(
-      static_cast<float>(PropertyI(*Owner(), MaxMoveSpeed) * std::max(CurData().Gear, least_gear)) / 100);
+  // In 64 bits: a large speed in a large gear must not wrap.
+  const int64_t speed = int64_t{PropertyI(*Owner(), MaxMoveSpeed)} * std::max(CurData().Gear, least_gear);
+  return TruncateToInt(static_cast<float>(speed) / 100);
 }
 
 int TargetMoveController::Acc() const { return Owner() ? PropertyI(*Owner(), MoveAccelerate) : 0; }

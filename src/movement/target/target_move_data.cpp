@@ -11,6 +11,9 @@ namespace {
 
 // Metres. A packed position can name no tile further out.
 constexpr float kWorldReach = 128.0f * GameUtil::kTileSize;
+// Percent of the maximum speed. A hundred times full speed is more than any order needs, and keeps the speeds
+// that gears make within an int.
+constexpr int kMostGear = 10000;
 
 const TargetMoveData* AsOrder(const SyncDataInterface& record) {
   return dynamic_cast<const TargetMoveData*>(&record);
@@ -43,7 +46,7 @@ bool TargetMoveData::IsSound() const {
   const auto is_in_world = [](const Vector3& p) {
     return glm::all(glm::lessThanEqual(glm::abs(p), Vector3(kWorldReach)));
   };
-  return is_in_world(StartPos) && is_in_world(TargetPos) && Speed >= 0 && Gear >= 0;
+  return is_in_world(StartPos) && is_in_world(TargetPos) && Speed >= 0 && Gear >= 0 && Gear <= kMostGear;
 }
 
 std::shared_ptr<TargetMoveData> TargetMoveData::GetTargetMoveDataFromNetMessage(
