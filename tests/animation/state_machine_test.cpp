@@ -122,6 +122,27 @@ TEST_F(StateMachine, EachSideSaysWhetherItsStateStartsRunsOrEnds) {
   EXPECT_EQ(messages(), std::pair(kRuns, kNothing));
 }
 
+TEST_F(StateMachine, ClipsTakeTheirLengthAndTheFootIKOfTheirState) {
+  Machine().m_arStates[1].m_bIKOnFeet = false;
+  From(0) = {To(1, kGo, 0.5f)};
+  From(1) = {To(2, kHit, 0.5f)};
+  Start();
+  const StateMachineOutput& output = simulater_->QXAnimatorCtrl().Runtime().machines[0].output;
+  const auto clip = [&](bool current) {
+    const ClipNode* node = simulater_->AnimPlayablePlayer().GetState(0, current).ConnectedClip(0);
+    return node ? std::pair(node->Duration(), node->FootIK()) : std::pair(0.0f, false);
+  };
+  Tick(0.1f);
+  EXPECT_EQ(clip(true), std::pair(2.0f, true));
+  Tick(0.1f, kGo);
+  EXPECT_EQ(clip(false), std::pair(2.0f, false));
+  EXPECT_FALSE(output.m_bIKOnFeet);
+  Tick(1);
+  Tick(0.1f, kHit);
+  EXPECT_EQ(clip(false), std::pair(2.0f, true));
+  EXPECT_TRUE(output.m_bIKOnFeet);
+}
+
 // A node that remembers the last message it was sent.
 struct Listener : AnimationClipPlayable {
   void SetStateMachineMessage(int32_t message) override { heard = message; }

@@ -118,6 +118,7 @@ struct StateMachineOutput {
   int32_t& Message(bool current) { return current ? m_eCurrentStateMessage : m_eNextStateMessage; }
 
   bool m_bHasPosePlayable = false;  // The state evaluated last has no motion and holds the pose.
+  bool m_bIKOnFeet = false;         // Some state faded to since the start wants its feet held.
   bool m_bEndTransition = false;    // In this tick.
   bool m_bInterruptedTransition = false;
   PlayableInstanceData m_rPlayables;

@@ -142,6 +142,7 @@ void RunTransition(const Context& context, bool started, float weight) {
     context.input.m_rAnimationSet->PrepareStatePredictAnimationClips(context.State(kNext), context.machine);
   ShowState(context, kNext, started && context.memory.m_bInDynamicTransition);
   TellBehaviours(context, kNext, started ? &StateBehaviour::OnStateEnter : &StateBehaviour::OnStateUpdate);
+  context.output.m_bIKOnFeet |= context.State(kNext).m_bIKOnFeet;
   CrossFade(context, weight);
   SyncAnimWeightToPlayer(context, kNext);
   if (context.memory.m_fTransitionTime >= 1) FinishTransition(context);

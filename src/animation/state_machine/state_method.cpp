@@ -150,8 +150,11 @@ void StateMethod::SetClipTimes(const StateMachineContext& context, bool current,
   for (int slot = 0; slot < count; ++slot) {
     ClipNode* node = slots.ConnectedClip(slot);
     if (!node) continue;
-    node->SetTime(context.memory.Side(current).m_fPreviousTime * node->Clip()->Length());
+    const float length = node->Clip()->Length();
+    node->SetTime(context.memory.Side(current).m_fPreviousTime * length);
     node->SetSpeed(speed);
+    node->SetDuration(length);
+    node->SetFootIK(context.State(current).m_bIKOnFeet);
   }
 }
 

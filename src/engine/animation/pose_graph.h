@@ -59,6 +59,13 @@ class ClipNode final : public PoseNode {
   void SetTime(float seconds) { time_ = seconds, time_was_set_ = true; }
   float Speed() const { return speed_; }
   void SetSpeed(float speed) { speed_ = speed; }
+  // Seconds of one pass, as its owner sees it; infinite until set.
+  float Duration() const { return duration_; }
+  void SetDuration(float seconds) { duration_ = seconds; }
+  // Whether the feet are to be held where the clip puts them. The clip's pose is the rig's own, with no
+  // retargeting, so the feet are there already and this is kept for whoever reads it.
+  bool FootIK() const { return foot_ik_; }
+  void SetFootIK(bool on) { foot_ik_ = on; }
 
  private:
   friend class PoseGraph;
@@ -70,7 +77,8 @@ class ClipNode final : public PoseNode {
   void BindTo(Rig& rig);
 
   Ref<AnimationClip> clip_;
-  float time_ = 0, speed_ = 1;
+  float time_ = 0, speed_ = 1, duration_ = kInfinity;
+  bool foot_ik_ = false;
   float reported_time_ = 0;  // Events up to here have been dealt with.
   bool time_was_set_ = false, is_starting_ = true;
   bool slots_differ_ = true;  // No two tracks move the same bone.
