@@ -156,6 +156,7 @@ void AnimManagerNew::Update() {
   if (!m_bInited) return;
   UnitBase* owner = Owner();
   if (!owner) return Log::Error("AnimManagerNew Update Owner is Null m_ulOwnerGuid: {}", m_ulOwnerGuid);
+  // In sight or not: scripts, sounds and effects hear of his states and transitions in every frame.
   FillPropertyDefaults(*owner);
   if (m_bInited && !IsPauseAnim) {
     const float seconds = Time::Delta() * SpeedScale;

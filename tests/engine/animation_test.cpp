@@ -346,16 +346,21 @@ TEST_F(Playback, ClipsThatJoinOrLeaveDeepInTheGraphPlayFromTheNextStep) {
   EXPECT_EQ(HipsX(), 0);
 }
 
-// As a unit in a crowd that first comes into view long after it was made.
-TEST_F(Playback, AModelOutOfSightStandsStillButComesIntoViewWithoutAllocating) {
+// As a unit in a crowd that first comes into view long after it was made. Out of sight its bones are not
+// posed, but its clips play on and their events come.
+TEST_F(Playback, AModelOutOfSightIsNotPosedButPlaysOnAndComesIntoViewWithoutAllocating) {
   model_.AddComponent<MeshRenderer>();  // No camera sees it.
   animator_.culling = Animator::Culling::StopWhenUnseen;
   PoseGraph graph(1);
-  ClipNode walk(SlideClip({"Hips", "Spine", "Head"}, 4, 4));
+  const Ref<AnimationClip> clip = SlideClip({"Hips", "Spine", "Head"}, 4, 4);
+  clip->SetEvents({{.time = 0.05f, .text = "step"}});
+  ClipNode walk(clip);
   graph.Layers().Connect(0, walk), graph.Layers().SetWeight(0, 1);
   animator_.Play(graph);
   Step(3);
   EXPECT_EQ(HipsX(), 0);
+  EXPECT_GT(walk.Time(), 0);
+  EXPECT_THAT(events_.texts, ElementsAre("step"));
 
   animator_.culling = Animator::Culling::AlwaysAnimate;
   EXPECT_EQ(AllocationsIn([] { Step(); }), 0u);

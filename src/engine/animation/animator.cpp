@@ -131,11 +131,19 @@ void Animator::Pose(float seconds) {
   player->Graph().Evaluate(seconds * speed, rig_, events_);
 }
 
-// Out of sight it is not posed, but it is kept ready, so that coming into view costs no more than a pose.
-void Animator::KeepReady() {
+// Out of sight it is not posed, but it plays on and is kept ready, so that coming into view costs no more
+// than a pose.
+void Animator::KeepReady(float seconds) {
   if (rig_.Binding() == 0) rig_.Bind(Object());
-  if (graph_) return graph_->Follow(rig_);
-  if (Player()) player_->Graph().Follow(rig_);
+  if (graph_) {
+    graph_->Follow(rig_);
+    return graph_->Advance(seconds, events_);
+  }
+  if (!Player()) return;
+  const std::shared_ptr<ChartPlayer> player = player_;
+  player->Graph().Follow(rig_);
+  player->Step(*this, seconds * speed);
+  player->Graph().Advance(seconds * speed, events_);
 }
 
 void Animator::DeliverEvents() {
@@ -166,7 +174,7 @@ void Animator::AdvanceAll() {
     if (!animator) continue;
     animator->culled_ = animator->culling == Culling::StopWhenUnseen && !animator->IsSeen();
     if (animator->culled_) {
-      Guarded([&] { animator->KeepReady(); });
+      Guarded([&] { animator->KeepReady(Time::Delta()); });
     } else {
       Guarded([&] { animator->Pose(Time::Delta()); });
     }

@@ -24,7 +24,9 @@ class Animator : public Component {
  public:
   enum class Culling {
     AlwaysAnimate,
-    StopWhenUnseen,  // Time stands still while it has renderers and no camera sees one.
+    // While it has renderers and no camera sees one, its bones are not posed. Time, states and clip events
+    // go on as ever.
+    StopWhenUnseen,
   };
 
   // Plays this graph, for as long as it lives, in place of the chart's.
@@ -77,7 +79,7 @@ class Animator : public Component {
   friend Declaration<Animator>;
 
   ChartPlayer* Player();
-  void KeepReady();
+  void KeepReady(float seconds);
   float* Value(NameId parameter);
   bool HasLayer(int layer) { return layer >= 0 && layer < LayerCount(); }
   bool IsSeen();

@@ -154,8 +154,8 @@ void PoseGraph::Follow(const Rig& rig) {
   work.clips.reserve(kTypicalClips);
 }
 
-void PoseGraph::Evaluate(float seconds, Rig& rig, std::vector<CrossedEvent>& events) {
-  Follow(rig);
+void PoseGraph::Run(float seconds, Rig* rig, std::vector<CrossedEvent>& events) {
+  if (rig) Follow(*rig);
   // Posing bones calls their components back. Should one of them evaluate another graph, that one works
   // apart.
   Workspace& shared = SharedWorkspace();
@@ -167,14 +167,14 @@ void PoseGraph::Evaluate(float seconds, Rig& rig, std::vector<CrossedEvent>& eve
   } hold{work};
   work.is_busy = true;
 
-  work.pose.assign(rig.RestPose().begin(), rig.RestPose().end());
+  if (rig) work.pose.assign(rig->RestPose().begin(), rig->RestPose().end());
   for (size_t i = 0; i < layers_.size(); ++i) {
     const MixerNode::Input& input = inputs_.inputs_[i];
     work.clips.clear();
     if (input.clips > 0) input.source->Advance({seconds, work.clips, events}, Clamp01(input.weight));
-    if (!work.clips.empty()) Blend(layers_[i], rig, work);
+    if (rig && !work.clips.empty()) Blend(layers_[i], *rig, work);
   }
-  rig.Apply(work.pose);
+  if (rig) rig->Apply(work.pose);
 }
 
 void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {

@@ -137,7 +137,9 @@ class PoseGraph : public Tracked {
 
   // Advances the clips and poses the rig's bones. An event that several nodes cross at once is listed once.
   // A graph stays with one rig.
-  void Evaluate(float seconds, Rig& rig, std::vector<CrossedEvent>& events);
+  void Evaluate(float seconds, Rig& rig, std::vector<CrossedEvent>& events) { Run(seconds, &rig, events); }
+  // The same without posing: the clips move on and their events come, and the bones stay as they are.
+  void Advance(float seconds, std::vector<CrossedEvent>& events) { Run(seconds, nullptr, events); }
   // Makes room for all the rig's bones once it has been bound anew, as Evaluate does first. Room is made
   // ahead for a model out of sight, so that it allocates nothing when it comes into view.
   void Follow(const Rig& rig);
@@ -153,6 +155,7 @@ class PoseGraph : public Tracked {
   struct Workspace;
 
   static Workspace& SharedWorkspace();
+  void Run(float seconds, Rig* rig, std::vector<CrossedEvent>& events);
   static void Blend(Layer& layer, Rig& rig, Workspace& work);
 
   MixerNode inputs_;
