@@ -140,8 +140,10 @@ std::optional<CommonMoveController::Contact> CommonMoveController::GetCollideInf
   std::optional<Vector3> nearest, on_triangle;
   Vector3 blended;
   for (const RaycastHit& hit : hits) {
+    // What the sphere met must be something that a unit may stand on or be held by.
+    if (!hit.collider) continue;
     Vector3 normal = hit.normal;
-    if (hit.distance > 0) {
+    if (hit.distance > 0 && Length(hit.point) > 0.001f) {
       if (!nearest || Distance(hit.point, feet) < Distance(*nearest, feet)) nearest = hit.point;
     } else {
       // The sphere began inside, so the hit itself tells nothing.
@@ -157,6 +159,7 @@ std::optional<CommonMoveController::Contact> CommonMoveController::GetCollideInf
     blended = blended == kZero ? normal : Slerp(blended, normal, 0.5f);
   }
 
+  if (!nearest) return std::nullopt;
   const Contact contact{on_triangle.value_or(*nearest), blended, hits[0].collider};
   if (GameUtil::GetNormalAngleToHori(blended) < 1 && Distance(contact.point, feet) < 0.01f)
     return std::nullopt;
