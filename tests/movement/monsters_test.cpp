@@ -2,6 +2,7 @@
 #include "net/message_processor.h"
 #include "tests/movement/course_test.h"
 #include "tests/support/allocations.h"
+#include "units/sync/aim_sync.h"
 #include "units/visual/unit_visual_base.h"
 
 namespace qx {
@@ -160,6 +161,15 @@ TEST_F(Monsters, StayPutWithoutASoundOrder) {
 
   Order(player_->GetDigGuid(), Feet(), place);
   EXPECT_FALSE(player_->GetController<TargetMoveController>());
+}
+
+// A monster cannot aim, and an aim that it is sent is nothing to show.
+TEST_F(Monsters, HoldNoAimThatTheyAreSent) {
+  UnitBase& boar = AddBoar({0, 0, -8});
+  boar.AddController(ControllerType::CT_SyncAimPos);
+  boar.GetController<SyncAimController>()->GetCurrentDataRecord()->SetAimDir(5000);
+  Run(10);
+  EXPECT_THAT(FeetOf(boar), IsNear(Vector3(0, 0, -8), 0.07f));
 }
 
 TEST_F(Monsters, ShedAPlayerWhoLandsOnThem) {

@@ -1,6 +1,7 @@
 #include "units/sync/aim_sync.h"
 
 #include "animation/anim_controller.h"
+#include "animation/anim_interfaces.h"
 #include "core/game_util.h"
 #include "engine/scene/scene_object.h"
 #include "protocol/world/map_logic.host.h"
@@ -77,8 +78,10 @@ bool SyncAimController::SimUpdate(int) {
   m_vLastDir =
       m_vLastDir == kZero || Approximately(m_vLastDir, aim) ? aim : Slerp(m_vLastDir, aim, kAimSmoothing);
   const Vector3 target = model->Position() + m_vLastDir * kAimDistance;
+  // A unit that cannot aim, whose interface would refuse every frame, has nothing to show.
   const AnimController* animation = Owner()->GetController<AnimController>();
-  if (animation && animation->IKInterface()) animation->IKInterface()->SetAimIKTargetPos(target);
+  IIkInterface* ik = animation ? animation->IKInterface() : nullptr;
+  if (ik && ik != &EmptyIKInterface::Shared()) ik->SetAimIKTargetPos(target);
   return true;
 }
 
