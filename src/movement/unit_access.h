@@ -13,6 +13,10 @@ class IAnimControlInterface;
 class UnitBase;
 enum class ActPropDef;
 
+// The most logic frames that one step runs. A unit that is further behind catches up over the following
+// steps.
+constexpr uint64_t kMostFramesInAStep = 3;
+
 // A unit without properties gives the fallback, and takes nothing.
 int PropertyI(const UnitBase& unit, ActPropDef id, int fallback = 0);
 float PropertyF(const UnitBase& unit, ActPropDef id, float fallback = 0);

@@ -14,7 +14,6 @@ namespace {
 
 using enum ControlEvent;
 
-constexpr uint64_t kMostFramesInAStep = 3;
 // Letting go pushes the climber up and away from the ladder, in metres and milliseconds.
 constexpr float kBreakRise = 0.2f, kBreakDistance = 0.4f;
 constexpr int kBreakTime = 100;

@@ -12,8 +12,6 @@ namespace {
 using enum ControlEvent;
 using StepType = GroundDesc::StepType;
 
-// A unit that is further behind catches up over the following steps.
-constexpr uint64_t kMostFramesInAStep = 3;
 // A drag gives a new order after this many game frames, or once it has turned further than this.
 constexpr uint64_t kDragOrderFrames = 6;
 constexpr int kDragOrderAngle = 2000;
