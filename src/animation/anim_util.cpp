@@ -1,15 +1,23 @@
 #include "animation/anim_util.h"
 
 #include "engine/base/ordered_map.h"
+#include "engine/base/time.h"
 
 namespace qx {
 namespace {
 
 struct Registry {
-  Registry() {
+  // The table is registered by the first lookup after the first frame, the one in which the game starts.
+  // Until then every name is unknown.
+  void Init() {
+    if (is_registered) return;
+    const auto frame = Time::FrameCount();
+    if (frame == last_frame) return;
+    last_frame = frame;
 #define QX_REGISTER(field, name, type) Add(AnimUtil::field, name, ParameterType::type);
     QX_ANIM_PARAMS(QX_REGISTER)
 #undef QX_REGISTER
+    is_registered = !ids.empty();
   }
 
   void Add(int32_t id, std::string name, ParameterType type) {
@@ -19,10 +27,13 @@ struct Registry {
 
   TextMap<int32_t> ids;
   std::unordered_map<int32_t, AnimUtil::AnimParam> params;
+  bool is_registered = false;
+  decltype(Time::FrameCount()) last_frame = 0;
 };
 
 Registry& Params() {
   static Registry& registry = *new Registry;
+  registry.Init();
   return registry;
 }
 

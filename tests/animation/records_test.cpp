@@ -4,6 +4,7 @@
 #include "animation/state_machine/own_playables.h"
 #include "animation/state_machine/param_mgr.h"
 #include "engine/animation/animator.h"
+#include "engine/base/time.h"
 #include "engine/scene/scene_object.h"
 #include "tests/support/clips.h"
 #include "tests/support/engine_test.h"
@@ -79,7 +80,13 @@ TEST(ParamStore, MovesAWatchersVersionOnWhateverItsTreesCouldTellApart) {
   EXPECT_TRUE(moved([&] { params.SetValue(kY, 5.0f); }, 1));
 }
 
-TEST(ParamRegistry, KnowsOnlyWhatIsRegisteredAndKeepsTheFirstRecord) {
+// In the game's first frame nothing is known yet.
+TEST_F(Records, TheParamRegistryKnowsOnlyWhatIsRegisteredFromTheSecondFrameAndKeepsTheFirstRecord) {
+  ASSERT_EQ(Time::FrameCount(), 0);
+  EXPECT_EQ(AnimUtil::GetParamHash("isMove"), 0);
+  EXPECT_EQ(AnimUtil::GetParamName(NameHash("isMove")), "Invalid");
+  EXPECT_FALSE(AnimUtil::GetParam("isMove"));
+  Step();
   EXPECT_EQ(AnimUtil::GetParamHash("isMove"), NameHash("isMove"));
   EXPECT_EQ(AnimUtil::GetParamHash("isRunning"), 0);
   EXPECT_EQ(AnimUtil::GetParamName(NameHash("isRunning")), "Invalid");

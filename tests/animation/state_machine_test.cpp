@@ -62,6 +62,7 @@ class StateMachine : public EngineTest {
   StateMachineConst& Machine() { return resource_->ControllerConstant->m_arStateMachines[0]; }
   std::vector<TransitionConst>& From(int state) { return Machine().m_arStates[state].m_arTransitions; }
   void Start() {
+    Step();  // The game's first frame, after which its parameters are known.
     resource_->OnLoaded();
     simulater_->Init(resource_, set_, graph_);
     graph_.Play();
@@ -357,7 +358,10 @@ TEST_F(StateMachine, AControllerWithoutClipsOrDefaultsStaysStillAndSaysWhy) {
   EXPECT_EQ(simulater_->GetCurrentStateNormalizeTime(0), 0);
 }
 
-TEST(Conditions, DependOnTheRegisteredTypeOfTheirParameter) {
+using Conditions = EngineTest;
+
+TEST_F(Conditions, DependOnTheRegisteredTypeOfTheirParameter) {
+  Step();
   const struct {
     ConditioncConst condition;
     float value;
