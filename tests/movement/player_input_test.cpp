@@ -92,6 +92,10 @@ TEST_F(GroundSampler, TellsAStepFromTheGroundBeforeItWithoutAllocating) {
   EXPECT_NEAR(ground.GetStepPlane(Foward)->Position.y, 0.12f, 1e-3f);
   EXPECT_NEAR(ground.GetStepPlane(Back)->Position.y, 0.02f, 1e-3f);
   EXPECT_THAT(ground.GetStepPlane(Center)->Normal, IsNear(kUp));
+  // Several surfaces lie under the centre, and their blend is one more surface, on none of them.
+  const std::span<const StepPlane> planes = ground.GetUniqueStepPlanes();
+  EXPECT_EQ(ground.GetStepPlane(Center), &planes.back());
+  EXPECT_FALSE(planes.back().StepBasedSceneObject);
 }
 
 // Level scripts ask where a ladder can be climbed, and hand the climb to its controller.

@@ -77,19 +77,22 @@ void GroundDesc::AddStepPlane(const StepPlane& plane) {
 void GroundDesc::RecalcCenter() {
   // The first plane has the first triangle, so it alone can have all that touch the centre.
   const bool is_shared = m_arStepBuffers[0].GetCenterCount() < SampleTriangle::kInnerCount;
-  m_arSteps[0] = is_shared ? &blended_center_ : &m_arStepBuffers[0];
-  if (!is_shared) return;
+  if (!is_shared) {
+    m_arSteps[0] = &m_arStepBuffers[0];
+    return;
+  }
 
-  blended_center_ = {};
+  StepPlane center;
   float blended = 0;
   for (const StepPlane& plane : GetUniqueStepPlanes()) {
     if (!plane.IsCenter()) continue;
     const float weight = static_cast<float>(plane.GetCenterCount()) / SampleTriangle::kInnerCount;
-    blended_center_.Position += plane.Position * weight;
+    center.Position += plane.Position * weight;
     // By its share of those so far. An even slope comes in several planes, and must blend to its own normal.
     blended += weight;
-    blended_center_.Normal = Slerp(blended_center_.Normal, plane.Normal, weight / blended);
+    center.Normal = Slerp(center.Normal, plane.Normal, weight / blended);
   }
+  m_arSteps[0] = &(m_arStepBuffers[m_iStepCount++] = center);
 }
 
 }  // namespace qx

@@ -50,7 +50,7 @@ class GroundDesc {
   const StepPlane* GetStepPlane(StepType type) const;
   // One for each step type.
   std::span<const StepPlane* const> GetStepPlanes() const { return m_arSteps; }
-  // Each surface once.
+  // Each surface once, and after them the blend of those under the centre when there are several.
   std::span<const StepPlane> GetUniqueStepPlanes() const {
     return std::span(m_arStepBuffers).first(m_iStepCount);
   }
@@ -60,9 +60,9 @@ class GroundDesc {
   void RecalcCenter();
 
   std::array<const StepPlane*, static_cast<size_t>(StepType::Count)> m_arSteps{};
-  std::array<StepPlane, SampleTriangle::kCount> m_arStepBuffers;
+  // One for each group, at most one a triangle, and one for the blended centre.
+  std::array<StepPlane, SampleTriangle::kCount + 1> m_arStepBuffers;
   int m_iStepCount = 0;
-  StepPlane blended_center_;
 };
 
 }  // namespace qx
