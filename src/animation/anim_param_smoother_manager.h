@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "animation/smoother.h"
 
 namespace qx {
@@ -11,7 +13,7 @@ class AnimParamSmootherManager : public Tracked {
  public:
   void Init(IAnimParamModifier* modifier);
   // A new one starts at rest at 0. One that exists keeps the range and flags that it was made with. The
-  // reference lasts until the next call that adds or removes one.
+  // reference lasts until that smoother is removed.
   Smoother& GetParamSmoother(int32_t id, float min, float max, bool relative_to_anim_param = true,
                              bool auto_remove = false);
   void RemoveParamSmoother(int32_t id);
@@ -22,7 +24,8 @@ class AnimParamSmootherManager : public Tracked {
   struct Entry {
     int32_t id;
     bool writes_param;
-    Smoother smoother;
+    // Apart from the list, which moves as smoothers come and go, even while one of them is updated.
+    std::shared_ptr<Smoother> smoother;
   };
 
   Handle<IAnimParamModifier> m_rParamModifier;

@@ -3,6 +3,7 @@
 #include "animation/anim_controller.h"
 #include "animation/anim_event_listener.h"
 #include "animation/anim_manager_new.h"
+#include "animation/anim_param_smoother_manager.h"
 #include "animation/animation_event_behaviour.h"
 #include "animation/char_anim_control.h"
 #include "animation/ik/ik_operators.h"
@@ -226,6 +227,25 @@ TEST_F(UnitAnimation, AnAttachmentNeedsAControlAndWritesNothingWithoutAModifier)
   Run(0.1f);
   EXPECT_EQ(hero_.Value(Param::Pose_Display), 0);
   EXPECT_FALSE(AnimController::ControlOf(*hero_.unit).Jump());
+}
+
+// Smoothers come and go while others are held, and even while one of them ends.
+TEST_F(UnitAnimation, AHeldSmootherOutlivesThoseThatComeAndGoAroundIt) {
+  AnimParamSmootherManager& smoothers = *hero_.unit->GetController<AnimController>()->AnimParamSmootherMgr();
+  Smoother& display = smoothers.GetParamSmoother(Param::Pose_Display, 0, 1);
+  constexpr int32_t kOthers = 1000;
+  for (int32_t id = kOthers; id < kOthers + 20; ++id) smoothers.GetParamSmoother(id, 0, 1, false);
+  int ended = 0;
+  smoothers.GetParamSmoother(kOthers, 0, 1, false).StartToTargetValue(1, 0.05f, [&](float) {
+    ++ended;
+    smoothers.RemoveParamSmoother(kOthers);
+    for (int32_t id = kOthers + 20; id < kOthers + 40; ++id) smoothers.GetParamSmoother(id, 0, 1, false);
+  });
+  display.StartToTargetValue(1, 0.2f);
+  Run(0.5f);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(display.CurValue, 1);
+  EXPECT_EQ(hero_.Value(Param::Pose_Display), 1);
 }
 
 TEST_F(UnitAnimation, AnAttackPlaysOnTheUpperBodyWhileTheLegsWalkAndItsEventsFireOnce) {
