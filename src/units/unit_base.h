@@ -143,13 +143,8 @@ class UnitBase : public Tracked,
 
   bool IsVisible() const { return HasState(BodyStateType::Visible); }
   // Whether the unit's model stands too far from the camera to be drawn. What only shows, such as its dust,
-  // is then left out, and what only keeps its look right, such as feeling the ground under it, is done every
-  // few frames, in the frames where `IsOutOfSightTurn`: units take their turns in different frames.
+  // is then left out; all that scripts and peers can see goes on in every frame.
   bool IsOutOfSight() const;
-  bool IsOutOfSightTurn() const {
-    return (static_cast<uint64_t>(Time::FrameCount()) + m_iDigGuid) % kOutOfSightStride == 0;
-  }
-  static constexpr uint64_t kOutOfSightStride = 4;
   void SetVisible(bool visible) { SetState(BodyStateType::Visible, visible); }
   // It is visible while no sign, from 0 to 30, hides it.
   void SetHideState(int sign, bool hide);
