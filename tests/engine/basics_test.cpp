@@ -183,6 +183,26 @@ TEST(Curves, FollowTangentsAndWrap) {
   line.post_wrap = WrapMode::PingPong;
   EXPECT_THAT((std::array{line.Evaluate(0.5f), line.Evaluate(3.5f)}), ElementsAre(3, 3));
   EXPECT_EQ((Curve{{{0, 1, 0, kInfinity}, {1, 2}}}.Evaluate(0.9f)), 1);
+  for (const WrapMode held : {WrapMode::Default, WrapMode::ClampForever}) {
+    line.pre_wrap = line.post_wrap = held;
+    EXPECT_THAT((std::array{line.Evaluate(0.5f), line.Evaluate(3.5f)}), ElementsAre(0, 4));
+  }
+}
+
+TEST(Curves, BendWithTheWeightsOfTheirKeys) {
+  const Curve plain{{{0, 0, 0, 0}, {1, 1, 0, 0}}};
+  Curve weighted = plain;
+  // Weights of a third are no weights at all.
+  weighted.keys[0].weighted = weighted.keys[1].weighted = WeightedMode::Both;
+  for (const float t : {0.1f, 0.25f, 0.5f, 0.8f}) EXPECT_NEAR(weighted.Evaluate(t), plain.Evaluate(t), 1e-5f);
+
+  // A heavy flat start keeps the value low for longer; only the side that the mode names counts.
+  weighted.keys[0].out_weight = 1;
+  EXPECT_NEAR(weighted.Evaluate(0.5f), 0.1324f, 1e-3f);
+  weighted.keys[0].weighted = WeightedMode::In;
+  EXPECT_NEAR(weighted.Evaluate(0.5f), plain.Evaluate(0.5f), 1e-5f);
+  EXPECT_EQ(weighted.Evaluate(0), 0);
+  EXPECT_EQ(weighted.Evaluate(1), 1);
 }
 
 TEST(RandomIntegers, ExcludeTheTop) {

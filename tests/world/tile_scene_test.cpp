@@ -185,6 +185,27 @@ struct Payload {
   BlobStream stream;
 };
 
+TEST_F(TileScenes, CurvesKeepTheirWeightsAndWrapModes) {
+  Curve stored{{{0, 1, 2, 3, 0.5f, 0.75f, WeightedMode::Out}, {1, 4, 5, 6, 0.25f, 1, WeightedMode::Both}},
+               WrapMode::Default,
+               WrapMode::ClampForever};
+  Payload payload(stored);
+  ASSERT_GE(payload.bytes.size(), 3u);
+  EXPECT_EQ(Bytes(payload.bytes.begin(), payload.bytes.begin() + 3), (Bytes{2, 0, 8}));
+  Curve read = Curve::Linear(0, 0, 1, 1);
+  payload.stream(read);
+  EXPECT_EQ(read.pre_wrap, WrapMode::Default);
+  EXPECT_EQ(read.post_wrap, WrapMode::ClampForever);
+  ASSERT_EQ(read.keys.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const Keyframe &was = stored.keys[i], &is = read.keys[i];
+    EXPECT_EQ(
+        std::tuple(is.time, is.value, is.in_tangent, is.out_tangent, is.in_weight, is.out_weight),
+        std::tuple(was.time, was.value, was.in_tangent, was.out_tangent, was.in_weight, was.out_weight));
+    EXPECT_EQ(is.weighted, was.weighted);
+  }
+}
+
 TEST_F(TileScenes, OldPayloadsReadWithTheDefaultsOfWhatTheyLack) {
   // A serializer from the pool keeps what it read last, so the old version must reset it.
   ColliderComponentSerializer collider;

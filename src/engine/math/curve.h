@@ -1,17 +1,28 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/color.h"
 
 namespace qx {
 
-// What a curve does outside its keys.
-enum class WrapMode { Clamp, Loop, PingPong };
+// What a curve does outside its keys. `Default` and `ClampForever` hold the end value like `Clamp`; they are
+// kept apart so that stored curves read back as they were written.
+enum class WrapMode { Clamp, Loop, PingPong, Default, ClampForever };
+
+// Which sides of a key have a weight of their own.
+enum class WeightedMode : uint8_t { None, In, Out, Both };
 
 // Tangents are slopes, in value per second. An infinite one holds the earlier key's value as a step.
+// A weight is the share of the time to the neighbouring key over which its tangent pulls the curve; a side
+// without a weight of its own pulls over a third, which makes the segment a plain cubic.
 struct Keyframe {
+  static constexpr float kUnweighted = 1.0f / 3;
+
   float time = 0, value = 0, in_tangent = 0, out_tangent = 0;
+  float in_weight = kUnweighted, out_weight = kUnweighted;
+  WeightedMode weighted = WeightedMode::None;
 };
 
 // A cubic curve through keys that are sorted by time.

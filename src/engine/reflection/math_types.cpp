@@ -21,11 +21,17 @@ QX_TYPE(Rect) {
   type.Field("width", &Rect::width).Field("height", &Rect::height);
 }
 
-QX_ENUM(WrapMode, {"Clamp", WrapMode::Clamp}, {"Loop", WrapMode::Loop}, {"PingPong", WrapMode::PingPong});
+QX_ENUM(WrapMode, {"Clamp", WrapMode::Clamp}, {"Loop", WrapMode::Loop}, {"PingPong", WrapMode::PingPong},
+        {"Default", WrapMode::Default}, {"ClampForever", WrapMode::ClampForever});
+
+QX_ENUM(WeightedMode, {"None", WeightedMode::None}, {"In", WeightedMode::In}, {"Out", WeightedMode::Out},
+        {"Both", WeightedMode::Both});
 
 QX_TYPE(Keyframe) {
   type.Field("time", &Keyframe::time).Field("value", &Keyframe::value);
   type.Field("inTangent", &Keyframe::in_tangent).Field("outTangent", &Keyframe::out_tangent);
+  type.Field("inWeight", &Keyframe::in_weight).Field("outWeight", &Keyframe::out_weight);
+  type.Field("weightedMode", &Keyframe::weighted);
 }
 
 QX_TYPE(Curve) {

@@ -9,13 +9,21 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little);
 
-enum class StoredWrap : uint8_t { Clamp = 1, Loop = 2, PingPong = 4 };
+// The stored wrap modes by our own; a value that is none of them reads as clamp.
+constexpr std::pair<WrapMode, uint8_t> kStoredWraps[] = {{WrapMode::Default, 0},
+                                                         {WrapMode::Clamp, 1},
+                                                         {WrapMode::Loop, 2},
+                                                         {WrapMode::PingPong, 4},
+                                                         {WrapMode::ClampForever, 8}};
 
 void TransferWrap(BlobStream& stream, WrapMode& mode) {
-  using enum StoredWrap;
-  StoredWrap stored = mode == WrapMode::Loop ? Loop : mode == WrapMode::PingPong ? PingPong : Clamp;
+  uint8_t stored = 1;
+  for (const auto& [ours, theirs] : kStoredWraps)
+    if (ours == mode) stored = theirs;
   stream(stored);
-  mode = stored == Loop ? WrapMode::Loop : stored == PingPong ? WrapMode::PingPong : WrapMode::Clamp;
+  mode = WrapMode::Clamp;
+  for (const auto& [ours, theirs] : kStoredWraps)
+    if (theirs == stored) mode = ours;
 }
 
 }  // namespace
@@ -55,10 +63,9 @@ void BlobStream::Transfer(Curve& curve) {
   TransferWrap(*this, curve.pre_wrap);
   TransferWrap(*this, curve.post_wrap);
   for (Keyframe& key : curve.keys) {
-    // The format has room for weighted tangents, which our curves lack.
-    float in_weight = 1.0f / 3, out_weight = 1.0f / 3;
-    uint8_t weighted = 0;
-    (*this)(key.time, key.value, key.in_tangent, key.out_tangent, in_weight, out_weight, weighted);
+    auto weighted = static_cast<uint8_t>(key.weighted);
+    (*this)(key.time, key.value, key.in_tangent, key.out_tangent, key.in_weight, key.out_weight, weighted);
+    key.weighted = static_cast<WeightedMode>(weighted & 3);
   }
 }
 
