@@ -113,8 +113,8 @@ class BatcherTest : public EngineTest {
   GameAssetLayerCell& Cell() { return tile_->AssetChunks[0]; }
 
   // A frame of the renderer: the draw of what the last fill left, then the next fill of every item.
-  void Frame(int frame = 1) {
-    batcher_.RreRenderInstanceBatcher(&host_, {}, 1.0f / 60, frame);
+  void Frame(int frame = 1, float delta = 1.0f / 60) {
+    batcher_.RreRenderInstanceBatcher(&host_, {}, delta, frame);
     batcher_.RenderInstanceBatcher({});
     batcher_.ClearInstanceBatcher(false);
     Fill();

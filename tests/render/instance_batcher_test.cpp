@@ -192,6 +192,28 @@ TEST_F(BatcherTest, SkipsEmptySlotsBadIndexesAndEliminatedPlaces) {
   EXPECT_THAT(PositionOf(Filled(kTree, Slot::LOD0)[0]), IsNear(Vector3(10, -0.025f, 0), 0.1f));
 }
 
+TEST_F(BatcherTest, DrawsNothingOfAnAssetWhoseSlicesLieBeyondItsTextureArray) {
+  const struct {
+    int slice, slice2;
+    size_t drawn;
+  } cases[] = {{0, -1, 1}, {1, 0, 1}, {2, -1, 0}, {0, 2, 0}};
+  CollectionOf(kTree).AssetMaterial->SetTexture(
+      "_DiffuseArryTex",
+      MakeAsset<TextureArray>(std::vector<Ref<Texture>>{MakeAsset<Texture>(4, 4), MakeAsset<Texture>(4, 4)}));
+  AddItem(kTree, {Place({20, 0, 0})});
+  for (int frame = 1; const auto& [slice, slice2, drawn] : cases) {
+    SCOPED_TRACE(testing::Message() << slice << " " << slice2);
+    InfoOf(kTree).TextureIndex = slice;
+    InfoOf(kTree).Texture2Index = slice2;
+    Frame(frame++);
+    Frame(frame++);
+    EXPECT_EQ(Filled(kTree, Slot::LOD0).size(), drawn);
+  }
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u) << "said once";
+  EXPECT_THAT(errors[0], HasSubstr("names texture slices 2 and -1, but its material has 2"));
+}
+
 TEST_F(BatcherTest, SkipsAnItemWhoseNotePointsPastTheLayers) {
   GameAssetLayerItems& item = AddItem(kTree, {Place({10, 0, 0})});
   item.BatcherIndex = 7;
@@ -353,6 +375,18 @@ TEST_F(BatcherTest, FadesGrassInWhereItWasInViewAlready) {
   Frame(12);
   blades = Filled(kGrass, Slot::LOD0);
   EXPECT_GT(blades[0][2][3], first);
+}
+
+TEST_F(BatcherTest, FadesGrassInAsFastAtAHighFrameRateAsAtALowOne) {
+  EngineRenderSettings::EnableVegetationDistFade = true;
+  AddItem(kGrass, {4}, {0xFC});
+  // A tenth of a second in 6 frames, then in 100 frames, after the frame that first shows the grass.
+  for (const auto& [start, frames] : {std::pair(10, 6), std::pair(1000, 100)}) {
+    for (int i = 0; i <= frames; ++i) Frame(start + i, 0.1f / static_cast<float>(frames));
+    const std::vector<Matrix4> blades = Filled(kGrass, Slot::LOD0);
+    ASSERT_FALSE(blades.empty());
+    EXPECT_NEAR(blades[0][2][3], 0.3f, 0.02f) << frames << " frames";
+  }
 }
 
 TEST_F(BatcherTest, StandsObjectsOnTheGroundOrAtTheirStoredHeightAndGivesFarOnesNoCollider) {

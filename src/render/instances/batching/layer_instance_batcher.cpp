@@ -1,5 +1,6 @@
 #include "render/instances/batching/layer_instance_batcher.h"
 
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
@@ -23,6 +24,17 @@ constexpr PerAssetType<float> kMovingDecay{5, 7.5f, 7.5f};
 
 }  // namespace
 
+// A slice beyond the material's texture array would have the shaders read past it. Without an array there is
+// nothing to read from.
+bool LayerInstanceBatcher::HasItsSlices() {
+  const int count = Asset->AssetTextureCount();
+  const bool fits = count == 0 || (TextureIndex < count && Texture2Index < count);
+  if (!fits && !std::exchange(SliceReported, true))
+    Log::Error("{} of {} names texture slices {} and {}, but its material has {}; it is not drawn",
+               AssetInfo_->AssetName, Asset->GameAssetName, TextureIndex, Texture2Index, count);
+  return fits;
+}
+
 void LayerInstanceBatcher::PreRenderInstanceBatcher(InstanceBatcherHost* host, float DeltaTime,
                                                     int FrameCount) {
   GameTime = static_cast<float>(Time::Real());
@@ -33,7 +45,10 @@ void LayerInstanceBatcher::PreRenderInstanceBatcher(InstanceBatcherHost* host, f
   AssetDebugRender = true;
   const AssetInfo& info = *AssetInfo_;
 
-  GameDeltaTime = TruncateToInt(DeltaTime * kFadesPerSecond * 100);
+  // What a frame leaves of a whole step counts in the next, or a fast display would never fade anything.
+  FadeRemainder += DeltaTime * kFadesPerSecond * 100;
+  GameDeltaTime = TruncateToInt(FadeRemainder);
+  FadeRemainder -= static_cast<float>(GameDeltaTime);
   GameframeCount = FrameCount;
 
   AssetMeshRadius = info.AssetMeshRadius();
@@ -55,6 +70,7 @@ void LayerInstanceBatcher::PreRenderInstanceBatcher(InstanceBatcherHost* host, f
   // A slice of -1 stands for the record's place in its collection.
   TextureIndex = info.TextureIndex >= 0 ? info.TextureIndex : static_cast<int>(&info - Asset->Assets.data());
   Texture2Index = info.Texture2Index;
+  if (!HasItsSlices()) return void(AssetDebugRender = false);
   TextureBlend = info.TextureBlend;
   TextureCutoffs = {Asset->CutoffOf(TextureIndex),
                     Asset->CutoffOf(Texture2Index >= 0 ? Texture2Index : TextureIndex)};

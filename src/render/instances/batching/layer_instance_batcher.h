@@ -80,6 +80,8 @@ class LayerInstanceBatcher {
   friend class AssetInstanceBatcher;
   struct Placement;
 
+  bool HasItsSlices();
+
   void FillGrassInstance(const TerrainHeightMap& Heightmap, const GameAssetInstances& LayerAssets,
                          const GameAssetLayerCell& LayerCell, const GameAssetLayerItems& LayerInstance,
                          const HexagonCellInfo& CellInfo, int SubChunkIndex);
@@ -136,7 +138,9 @@ class LayerInstanceBatcher {
   Vector4 ScaleRangle{1, 1, 1, 1}, Scale2Rangle{1, 1, 1, 1};
   float VegetationMotionParametersX = 0, VegetationMotionParametersY = 0, VegetationMotionParametersZ = 0,
         VegetationMotionParametersW = 0;
-  int GameDeltaTime = 0;  // The fade step of the frame, in hundredths.
+  int GameDeltaTime = 0;    // The fade step of the frame, in hundredths.
+  float FadeRemainder = 0;  // The part of a hundredth that the frames so far have not stepped.
+  bool SliceReported = false;
   int GameframeCount = 0;
   float ColliderDistance2 = MIN_COLLIDER_DISTANCE2;
   float AssetLOD0_2 = 0, AssetLOD1_2 = 0, AssetLOD2_2 = 0;

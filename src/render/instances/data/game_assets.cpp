@@ -2,7 +2,9 @@
 
 #include "engine/base/error.h"
 #include "engine/graphics/material.h"
+#include "engine/graphics/texture.h"
 #include "engine/reflection/declare.h"
+#include "render/settings/game_shader_ids.h"
 
 namespace qx {
 
@@ -47,6 +49,16 @@ AssetInfo* GameAssets::GetAssetByIndex(int index) {
 
 float GameAssets::CutoffOf(int slice) const {
   return HasIndex(MaterialCutoff, slice) ? MaterialCutoff[slice] : 0;
+}
+
+const TextureArray* GameAssets::AssetTextureArray() const {
+  if (!AssetMaterial) return nullptr;
+  return dynamic_cast<const TextureArray*>(AssetMaterial->GetTexture(GameShaderIDs::DiffuseArrayTexID).Get());
+}
+
+int GameAssets::AssetTextureCount() const {
+  const TextureArray* array = AssetTextureArray();
+  return array ? static_cast<int>(array->layers.size()) : 0;
 }
 
 void GameAssets::OnLoaded() {

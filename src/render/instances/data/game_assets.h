@@ -7,6 +7,7 @@
 namespace qx {
 
 class Material;
+class TextureArray;
 
 // Assets of one kind that share a material.
 class GameAssets : public DataAsset {
@@ -21,6 +22,9 @@ class GameAssets : public DataAsset {
 
   // 0 for a slice that has none.
   float CutoffOf(int slice) const;
+  // The array that the material's diffuse slices come from, or null; and its depth, or 0.
+  const TextureArray* AssetTextureArray() const;
+  int AssetTextureCount() const;
 
   void OnLoaded() override;
 
