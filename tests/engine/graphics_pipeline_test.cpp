@@ -140,6 +140,12 @@ TEST_F(GraphicsTest, CullingHonoursMasksDistancesAndLevelsOfDetailWithoutAllocat
   EXPECT_THAT(visible_from(10), ElementsAre(true, false, false, true, false));
   EXPECT_THAT(visible_from(40), ElementsAre(false, true, false, false, false));
   EXPECT_THAT(visible_from(200), ElementsAre(false, false, false, false, false));
+  // A cap on the detail lets the finest level that it allows stand in, or the last one.
+  for (const int cap : {1, 5}) {
+    Graphics::Quality().maximum_lod_level = cap;
+    EXPECT_THAT(visible_from(10), ElementsAre(false, true, false, true, false)) << cap;
+  }
+  Graphics::Quality().maximum_lod_level = 0;
   // A renderer follows its object from layer to layer, also while it is switched off.
   masked.Object().SetLayer(0);
   EXPECT_TRUE(visible_from(10)[2]);

@@ -260,7 +260,16 @@ TEST_F(RenderEffects, TheGameCameraGetsAMirrorCameraOnlyAtQualitiesThatUseOne) {
 
   Asset().Reflection = ReflectionQuality::All_Camera;
   camera.target = MakeAsset<RenderTexture>(TargetSpec{.width = 128, .height = 64});
+  Graphics::Quality().lod_bias = 2;
+  std::optional<std::pair<int, float>> mirrored_detail;
+  Graphics::CameraPrepared().Add([&](Camera& drawn, const CameraSetup&) {
+    if (&drawn == mirror.Get())
+      mirrored_detail = std::pair(Graphics::Quality().maximum_lod_level, Graphics::Quality().lod_bias);
+  });
   Step();
+  EXPECT_EQ(mirrored_detail, std::pair(1, 1.0f)) << "the mirror draws coarser levels";
+  EXPECT_EQ(std::pair(Graphics::Quality().maximum_lod_level, Graphics::Quality().lod_bias),
+            std::pair(0, 2.0f));
   EXPECT_NE(ReflectionRender::GetReflectionTexture(), texture);
   EXPECT_TRUE(ReflectionRender::GetReflectionTexture()->Spec().depth_buffer);
   // A view mirrored at the water, raised by the clip offset, sees what stands above it from below.

@@ -17,7 +17,9 @@ struct DrawQuality {
   bool soft_shadows = true;      // For a sun that asks for them.
   std::array<float, 32> layer_shadow_distances{};  // 0 means the shadow distance.
   int bones_per_vertex = 4;
-  float lod_bias = 1;    // Above 1, detailed levels stay for longer.
+  float lod_bias = 1;  // Above 1, detailed levels stay for longer.
+  // The most detailed level that a level-of-detail group may show; one without so many shows its last.
+  int maximum_lod_level = 0;
   int extra_lights = 4;  // Besides the sun, up to 4.
   // Textures with mipmaps are sampled from this many levels below their full size, each of which halves their
   // sharpness and quarters what sampling them costs. A texture too small for it draws from its last level.

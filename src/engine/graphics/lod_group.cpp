@@ -60,7 +60,8 @@ int LodGroup::LevelFor(const Camera& camera) const {
   const float distance = Distance(Object().TransformPoint(center_), camera.Object().Position());
   const float size = size_ * Largest(Object().LossyScale()) * Graphics::Quality().lod_bias;
   for (int i = 0; i < count; ++i) {
-    if (size >= levels_[i].screen_height * camera.ViewHeightAt(distance)) return i;
+    if (size >= levels_[i].screen_height * camera.ViewHeightAt(distance))
+      return std::clamp(Graphics::Quality().maximum_lod_level, i, count - 1);
   }
   return -1;
 }

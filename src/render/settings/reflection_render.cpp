@@ -50,10 +50,14 @@ void HookCameras() {
 
 }  // namespace
 
+// The mirror's triangles need no culling of their own turned round: a camera with a mirroring matrix has its
+// winding flipped where it is drawn.
 void PlanarReflectionSettings::Set() {
   _fog = Environment::Current().fog;
+  _maxLod = Graphics::Quality().maximum_lod_level;
   _lodBias = Graphics::Quality().lod_bias;
   Environment::Current().fog = false;
+  Graphics::Quality().maximum_lod_level = 1;
   Graphics::Quality().lod_bias = _lodBias / 2;
   ShaderGlobals().SetKeyword(kFastSky, true);
 }
@@ -61,6 +65,7 @@ void PlanarReflectionSettings::Set() {
 void PlanarReflectionSettings::Restore() const {
   ShaderGlobals().SetKeyword(kFastSky, false);
   Environment::Current().fog = _fog;
+  Graphics::Quality().maximum_lod_level = _maxLod;
   Graphics::Quality().lod_bias = _lodBias;
 }
 
