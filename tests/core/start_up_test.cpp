@@ -11,7 +11,9 @@ namespace {
 struct StartUp : ::testing::Test {
   void Run() {
     WriteFile(folder / "scripts/main.lua", R"(
-      function Main() print("Main", GameManager.Manager) end
+      function Main()
+        print("Main", GameManager.Manager, SystemSettingHelper.New():GetQualitySettingValue(0))
+      end
       function SwitchSceneGameEntrance(scene)
         print("Entrance", scene, GameManager.Manager.object.name, GameUtil.GetTimeStr(5), GlobalConfig.Gravity)
         Host.Quit(0)
@@ -39,7 +41,8 @@ TEST_F(StartUp, RunsMainThenTheGameManagerThenAsksForTheLoginScene) {
   EXPECT_THAT(log, HasSubstr("Patch not found."));
   EXPECT_THAT(log, HasSubstr("QXGame VersionCode:818710"));
   EXPECT_THAT(log, HasSubstr("1 loose scripts from")) << "scripts that bypass the signatures are told of";
-  EXPECT_EQ(output, "Main\tnil\nEntrance\t1\t_GameManager_\t05\t20\n");
+  // The quality is the stored one, here the first start's level 3 of 4, before the first frame.
+  EXPECT_EQ(output, "Main\tnil\t3\nEntrance\t1\t_GameManager_\t05\t20\n");
 }
 
 TEST_F(StartUp, ASignedPatchIsInForceAndATamperedOneIsNeverLoaded) {

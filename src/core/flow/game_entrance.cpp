@@ -6,6 +6,7 @@
 #include "engine/device/device.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene.h"
+#include "render/settings/render_pipeline.h"
 #include "resources/atlas_mgr.h"
 #include "resources/catalog_resource_manager.h"
 #include "resources/cdn/cdn_manager.h"
@@ -19,6 +20,8 @@ QX_TYPE(GameEntrance, Component) {}
 
 void GameEntrance::OnStart() {
   LoadCodePatch();
+  // The pipeline comes first, since it loads the stored quality settings that the entry scripts read.
+  RenderPipeline::Register();
   Init();
   CreatePersistent<AtlasMgr>("AtlasMgr");
   Log::Info("QXGame VersionCode:{}", GameManager::CODE_VERSION());

@@ -167,6 +167,8 @@ void PipelineState::Restore() const {
 void RenderPipeline::Register() {
   static bool registered = false;
   if (std::exchange(registered, true)) return;
+  // Scripts may read or change the quality before the first frame begins.
+  Quality::LoadQualityManager();
   Graphics::FrameBeginning().Add(&BeginFrame);
   Graphics::CameraBeginning().Add(&BeginCamera);
   Graphics::CameraFinished().Add(&EndCamera);
