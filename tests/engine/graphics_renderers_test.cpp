@@ -212,6 +212,38 @@ TEST_F(GraphicsTest, TerrainBlendsItsLayersAndShowsThroughHoles) {
   EXPECT_THAT(PixelAt({-2.5f, 1, 0.5f}), LooksLike(kBlack));
 }
 
+// Two terrains side by side share the heights of their common edge, where one is drawn fine and the other
+// coarse.
+TEST_F(GraphicsTest, NeighbouringTerrainsAtDifferentLevelsShowNoCrackBetweenThem) {
+  constexpr int kSide = 17;
+  const auto height = [](int x, int z) { return 0.5f + 0.5f * std::sin(static_cast<float>(x * 7 + z * 3)); };
+  Terrain* terrains[2];
+  for (int side = 0; side < 2; ++side) {
+    std::vector<float> heights;
+    for (int z = 0; z < kSide; ++z)
+      for (int x = 0; x < kSide; ++x) heights.push_back(height(x + side * (kSide - 1), z));
+    Terrain& terrain = *(terrains[side] = &SceneObject::Create("Tile").AddComponent<Terrain>());
+    terrain.data = MakeAsset<TerrainData>(kSide, Vector3(16, 2, 16), std::move(heights));
+    terrain.Object().SetPosition({side == 0 ? -16.0f : 0.0f, 0, -8});
+    terrain.properties.SetTexture("_Control0", MakeAsset<Texture>(1, 1, Color32{255, 0, 0, 0}));
+    terrain.properties.SetVectors("_LayerColors", std::array{Vector4(1)});
+    terrain.properties.SetTexture(
+        "_Layers", MakeAsset<TextureArray>(std::vector{MakeAsset<Texture>(1, 1, Color32::From(kPureRed))}));
+  }
+  terrains[0]->pixel_error = 0.01f;
+  terrains[1]->finest_level = 3;
+  terrains[1]->pixel_error = 1000;
+  Environment::Current().ambient_sky = kWhite;
+  // Looking down on the common edge, from either side and along it.
+  for (const float yaw : {90.0f, -90.0f, 0.0f}) {
+    SCOPED_TRACE(yaw);
+    camera_.Object().SetLocalPose(Euler(0, yaw, 0) * Vector3(0, 3, -3), Euler(50, yaw, 0), kOne);
+    Shoot();
+    EXPECT_EQ(std::ranges::count_if(picture_.pixels, [](Color32 c) { return c.r < 40; }), 0)
+        << "the black behind the ground shows through";
+  }
+}
+
 TEST_F(GraphicsTest, ParticlesFlyAndDieAndTrailsFade) {
   auto& emitter = SceneObject::Create("Sparks").AddComponent<ParticleEmitter>();
   emitter.Object().SetRotation(LookRotation(kRight));
