@@ -80,6 +80,14 @@ TEST_F(InstanceData, EmptySlotsAndIndexesOrTablesPastTheArraysGiveNothing) {
   EXPECT_TRUE(GameAssetInstances::Decode(file));
   file.resize(file.size() - 1);
   EXPECT_THROW(GameAssetInstances::Decode(file), Error);
+
+  // A count of cells that the rest of the file could not hold is refused before the cells are made.
+  const Bytes empty = MakeAsset<GameAssetInstances>()->Encode();
+  Bytes crowded(empty.begin(), empty.end() - 4);
+  for (const uint8_t byte : {0x00, 0x00, 0x10, 0x00}) crowded.push_back(byte);  // 1 048 576 cells.
+  crowded.resize(crowded.size() + (1 << 20));
+  EXPECT_THAT(ErrorOf([&] { GameAssetInstances::Decode(crowded); }),
+              HasSubstr("counts 1048576 entries of 18 bytes"));
 }
 
 TEST_F(InstanceData, CellsAreFoundByIdAndForgetTheRenderersNotesAfterARelease) {

@@ -10,24 +10,29 @@ namespace {
 
 constexpr uint32_t kFileMark = 0x31495851;  // "QXI1"
 
+// What a cell and an item take in the file at the least: a cell is its id and four counts.
+constexpr size_t kLeastCellBytes = sizeof(GameAssetLayerCell::ChunkID) + 4 * sizeof(uint32_t);
+constexpr size_t kItemBytes = sizeof(GameAssetLayerItems::AssetGUID) + sizeof(GameAssetLayerItems::Index) +
+                              sizeof(GameAssetLayerItems::TotalCount);
+
 // The file's layout, for both reading and writing. Numbers are little-endian, and a list follows its count.
 template <class File, class Tile>
 void Transfer(File& file, Tile& tile) {
   file.Numbers(tile.TreeObjCount, tile.GrassCount, tile.DelatilHToTerrainW);
   file.Arrays(tile.TreePrototypes, tile.GrassPrototypes, tile.Xs, tile.Ys, tile.Zs, tile.Rs, tile.Ss,
               tile.Hash);
-  file.Count(tile.AssetChunks);
+  file.Count(tile.AssetChunks, kLeastCellBytes);
   for (auto& cell : tile.AssetChunks) {
     file.Numbers(cell.ChunkID);
     file.Arrays(cell.BatchedVegetationRes, cell.BatchedVegetationIndex, cell.BatchedArcIndexLength);
-    file.Count(cell.ChunkAssetItems);
+    file.Count(cell.ChunkAssetItems, kItemBytes);
     for (auto& item : cell.ChunkAssetItems) file.Numbers(item.AssetGUID, item.Index, item.TotalCount);
   }
 }
 
 struct Writer {
   void Numbers(const auto&... numbers) { (Put(std::span(&numbers, 1)), ...); }
-  void Count(const auto& list) { Numbers(static_cast<uint32_t>(list.size())); }
+  void Count(const auto& list, size_t = 0) { Numbers(static_cast<uint32_t>(list.size())); }
   void Arrays(const auto&... lists) { ((Count(lists), Put(std::span(lists))), ...); }
   void Put(auto items) {
     const auto* first = reinterpret_cast<const uint8_t*>(items.data());
@@ -39,13 +44,16 @@ struct Writer {
 
 struct Reader {
   void Numbers(auto&... numbers) { (Take(std::span(&numbers, 1)), ...); }
-  void Count(auto& list) {
+  // The entries must fit into what is left before any is made, or a small file could ask for a great deal.
+  void Count(auto& list, size_t least_bytes) {
     uint32_t count = 0;
     Numbers(count);
-    Need(count);
+    if (count > rest.size() / least_bytes)
+      throw Error("the instance data counts {} entries of {} bytes in the {} left", count, least_bytes,
+                  rest.size());
     list.resize(count);
   }
-  void Arrays(auto&... lists) { ((Count(lists), Take(std::span(lists))), ...); }
+  void Arrays(auto&... lists) { ((Count(lists, sizeof(lists[0])), Take(std::span(lists))), ...); }
   void Take(auto items) {
     Need(items.size_bytes());
     std::copy_n(rest.begin(), items.size_bytes(), reinterpret_cast<uint8_t*>(items.data()));
