@@ -63,6 +63,19 @@ TEST_F(VoxelFiles, FullSpansChainUpTheirCell) {
   EXPECT_EQ(VoxelUtil::GetSpanTop(span)->Hmin, 20);
 }
 
+TEST_F(VoxelFiles, AChainOfAMillionSpansIsReadAndLetGo) {
+  Bytes cells{1};
+  constexpr int kLinks = 1'000'000;
+  for (int i = 0; i < kLinks; ++i) cells.insert(cells.end(), {30, 0, 1, 15, 20, 0, i + 1 < kLinks});
+  VoxelTile<VoxelSpan> tile;
+  size_t offset = 0;
+  tile.InitWithBytes(TileFile(1, cells), offset);
+  ASSERT_TRUE(tile.GetSpan(0, 0));
+  EXPECT_EQ(VoxelUtil::GetSpanTop(tile.GetSpan(0, 0))->Hmin, 20);
+  tile.Reset();
+  EXPECT_FALSE(tile.GetSpan(0, 0));
+}
+
 TEST_F(VoxelFiles, DamagedTilesAreLoggedAndLeftEmpty) {
   const struct {
     const char* what;

@@ -61,6 +61,14 @@ struct ThinSpan {
 
 // A span with its bottom, in a chain up a cell.
 struct VoxelSpan : ThinSpan {
+  VoxelSpan() = default;
+  VoxelSpan(VoxelSpan&&) = default;
+  VoxelSpan& operator=(VoxelSpan&&) = default;
+  // Link by link: a chain as long as a damaged file makes it would overflow the stack one inside the other.
+  ~VoxelSpan() {
+    for (std::unique_ptr<VoxelSpan> next = std::move(Next); next;) next = std::move(next->Next);
+  }
+
   uint16_t Hmin = 0;
   std::unique_ptr<VoxelSpan> Next;
 };
