@@ -39,9 +39,8 @@ QX_TYPE(AssetInstanceManager, Component) { type.Order(60); }
 namespace {
 
 constexpr float kBlendingTerrainSize = 250;
-constexpr float kFallbackBunkerDistance = 1000;  // When the bunkers' layers have no distance of their own.
-constexpr float kMinIncludeRadius = 30;          // Cells this near are culled even when out of view.
-constexpr float kSearchInterval = 1;             // Seconds between refreshes of the searches.
+constexpr float kMinIncludeRadius = 30;  // Cells this near are culled even when out of view.
+constexpr float kSearchInterval = 1;     // Seconds between refreshes of the searches.
 
 float Milliseconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -165,9 +164,7 @@ void AssetInstanceManager::UpdateHexagonTerrains() {
   BlendingTerrainBounds.center = HeightTerrainBounds.center = center;
   HeightTerrains.clear();
   BlendingTerrains.clear();
-  float bunker = LayerDistance(EngineRenderSettings::LayerCullDistanes,
-                               {GameLayer::LAYER_BUNKER, GameLayer::LAYER_BUNKER_FAR});
-  if (bunker < 0.1f) bunker = kFallbackBunkerDistance;
+  const float bunker = EngineRenderSettings::BunkerViewDistance(EngineRenderSettings::LayerCullDistanes);
   for (const Handle<HexagonTerrain>& terrain : Terrains_) {
     if (!terrain) continue;
     if (terrain->IntersectsXZ(HeightTerrainBounds)) HeightTerrains.push_back(TexturedTile(*terrain));

@@ -1,5 +1,6 @@
 #include "render/settings/engine_render_settings.h"
 
+#include "core/game_layer.h"
 #include "engine/math/quaternion.h"
 
 namespace qx {
@@ -60,6 +61,13 @@ Vector3 EngineRenderSettings::GetMainLightShadowDirection(float min_degrees) {
   if (level == kZero) return rays;
   if (Angle(level, rays) >= min_degrees) return rays;
   return RotateAroundAxis(level, min_degrees, Normalized(Cross(rays, kDown)));
+}
+
+float EngineRenderSettings::BunkerViewDistance(const std::array<float, 32>& layer_distances) {
+  constexpr float kFallback = 1000, kLeast = 0.1f;
+  const float view =
+      std::max(layer_distances[GameLayer::LAYER_BUNKER], layer_distances[GameLayer::LAYER_BUNKER_FAR]);
+  return view < kLeast ? kFallback : view;
 }
 
 }  // namespace qx

@@ -52,6 +52,9 @@ class EngineRenderSettings {
   // Of the sun's rays, turned down where they are flatter than `min_degrees`, so that what is projected
   // along them stays short.
   static Vector3 GetMainLightShadowDirection(float min_degrees);
+  // How far batched templates are seen: the larger of their two layers' cull distances, or 1000 m where
+  // neither has one.
+  static float BunkerViewDistance(const std::array<float, 32>& layer_distances);
 
   static inline std::vector<RenderVisibleInfo> ReflectionPassAddtionRenders;
   static inline float VolumeLightIntensity = 1;

@@ -23,7 +23,7 @@ constexpr float kFirstPixelError = 50;
 constexpr PropertyId ControlIDs[] = {"_Control0", "_Control1", "_Control2"};
 constexpr float kDepthEqual = 3, kDepthLessOrEqual = 4;
 
-bool IsNearViewCenter(const Bounds& box, float distance) {
+bool IsBoxNearViewCenter(const Bounds& box, float distance) {
   return CameraHelper::IntersectAABBSphere(box.center, box.extents, distance);
 }
 
@@ -210,13 +210,13 @@ Ref<Material> HexagonTerrain::GetTerrainMaterial() const {
 bool HexagonTerrain::IsCameraVisible(float distance) const {
   const Bounds box = ChunkBounds();
   return CameraHelper::IntersectAABBFrustumExcludeFar(box.center, box.extents) &&
-         IsNearViewCenter(box, distance);
+         IsBoxNearViewCenter(box, distance);
 }
 
 bool HexagonTerrain::UpdateVisible() {
   const auto& settings = EngineRenderSettings::ForTask;
   const bool casts_shadows =
-      settings.MainlightShadowEnable && IsNearViewCenter(ChunkBounds(), settings.MainlightShadowDistance);
+      settings.MainlightShadowEnable && IsBoxNearViewCenter(ChunkBounds(), settings.MainlightShadowDistance);
   return Visible = TerrainActived && (casts_shadows || IsCameraVisible(CameraHelper::CameraFarDistance));
 }
 

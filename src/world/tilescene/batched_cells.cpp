@@ -12,15 +12,14 @@ namespace qx {
 namespace {
 
 constexpr float kMargin = SubSceneManager::SubSceneBatchedCellRadius;
-constexpr float kLeastShadowDistance = 50, kDefaultViewDistance = 1000;
+constexpr float kLeastShadowDistance = 50;
 constexpr float kRadiusPerDiagonal = 0.65f;
 enum Band { kWithShadows, kWithoutShadows, kHidden };
 
 std::vector<float> GetBunkerViewDistance() {
-  const auto& limits = EngineRenderSettings::LayerCullDistanes;
-  const float view = std::max(limits[GameLayer::LAYER_BUNKER], limits[GameLayer::LAYER_BUNKER_FAR]);
   return {EngineRenderSettings::MainlightShadowDistance + kMargin,
-          (view < 0.1f ? kDefaultViewDistance : view) + kMargin, std::numeric_limits<float>::max()};
+          EngineRenderSettings::BunkerViewDistance(EngineRenderSettings::LayerCullDistanes) + kMargin,
+          std::numeric_limits<float>::max()};
 }
 
 bool IsShadowVisible(const Vector3& server_position) {

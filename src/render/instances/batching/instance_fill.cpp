@@ -6,6 +6,7 @@
 #include "render/instances/data/game_asset_instances.h"
 #include "render/settings/game_global_setting.h"
 #include "render/view/camera_helper.h"
+#include "world/terrain/hexagon_cell_helper.h"
 #include "world/terrain/hexagon_grid.h"
 #include "world/terrain/terrain_height_map.h"
 
@@ -29,15 +30,6 @@ constexpr float kShadowReach = 1.75f;  // Casters beyond the shadow distance sti
 constexpr std::array GrassTessResScale{1.0f, 0.75f, 0.75f, 0.5f};
 constexpr float kGrassPhaseX = 12.9898f, kGrassPhaseZ = 78.233f;
 
-// The finest level that any of the points asks for, against three squared distances.
-template <class Points>
-EViewLOD FinestOf(const Points& points, const Vector3& limits2) {
-  EViewLOD finest = EViewLOD::InVisible;
-  for (const Vector3& point : points)
-    finest = std::min(finest, ViewLodAt(CameraHelper::DistanceFromCamera2WithoutY(point), limits2));
-  return finest;
-}
-
 // A distance into a share of the band from `from` to `from + 1 / scale`. Equal ends make no band.
 float ShareOf(float distance, float from, float inverse_span) {
   return Clamp01((distance - from) * inverse_span);
@@ -50,14 +42,8 @@ void LayerInstanceBatcher::ProcessCellOverrideLOD(const TerrainHeightMap& Height
                                                   const HexagonCellInfo& CellInfo,
                                                   std::array<EViewLOD, 3>& ViewLODs) const {
   if (!OverrideGlobalLOD) return;
-  EViewLOD& level = ViewLODs[AssetTypeInt];
-  if (LayerCell.IsActorInCell) {
-    level = EViewLOD::LOD0;
-    return;
-  }
-  std::array<Vector3, 6> corners;
-  for (int i = 0; i < 6; ++i) corners[i] = CellInfo.GetCorner(i + 1, Heightmap.TerrainPosition);
-  level = FinestOf(corners, {AssetLOD0_2, AssetLOD1_2, AssetLOD2_2});
+  ViewLODs[AssetTypeInt] = HexagonTerrainCellHelper::GetViewLOD(
+      LayerCell, CellInfo, Heightmap.TerrainPosition, {AssetLOD0_2, AssetLOD1_2, AssetLOD2_2});
 }
 
 void LayerInstanceBatcher::FillLayerInstanceBatcher(int SubChunkIndex, bool SubChunkVisible, EViewLOD ViewLOD,
@@ -239,8 +225,8 @@ void LayerInstanceBatcher::FillGrassInstance(const TerrainHeightMap& Heightmap,
                                              const HexagonCellInfo& CellInfo, int SubChunkIndex) {
   const Vector3 limits2(AssetLOD0_2, AssetLOD1_2, AssetLOD2_2);
   const Vector3& corner = Heightmap.TerrainPosition;
-  if (OverrideGlobalLOD && !LayerCell.IsActorInCell &&
-      FinestOf(CellInfo.GetSubChunk(SubChunkIndex).GetABC(corner), limits2) == EViewLOD::InVisible)
+  if (OverrideGlobalLOD && HexagonTerrainCellHelper::GetViewLOD(LayerCell, CellInfo, SubChunkIndex, corner,
+                                                                limits2) == EViewLOD::InVisible)
     return;
 
   const std::span<const uint16_t> words = LayerInstance.Entries(SubChunkIndex, LayerCell);

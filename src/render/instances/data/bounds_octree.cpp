@@ -22,7 +22,7 @@ Vector3 Levelled(const Bounds& box, const Vector3& offset) {
   return {box.center.x + offset.x, CameraHelper::CameraPosition.y, box.center.z + offset.z};
 }
 
-bool IsNearViewCenter(const Bounds& box, const Vector3& offset, float radius) {
+bool IsShiftedBoxNearViewCenter(const Bounds& box, const Vector3& offset, float radius) {
   return CameraHelper::IntersectAABBSphere(Levelled(box, offset), box.extents, radius);
 }
 
@@ -178,15 +178,17 @@ void BoxTree::Query(Test enter, Test take, FunctionRef<void(int)> found) const {
 }
 
 void BoxTree::NearViewCenter(const Vector3& offset, float radius, FunctionRef<void(int)> found) const {
-  const auto is_near = [&](const Bounds& box) { return IsNearViewCenter(box, offset, radius); };
+  const auto is_near = [&](const Bounds& box) { return IsShiftedBoxNearViewCenter(box, offset, radius); };
   Query(is_near, is_near, found);
 }
 
 void BoxTree::InViewOrNear(const Vector3& offset, float radius, FunctionRef<void(int)> found) const {
   Query(
-      [&](const Bounds& box) { return IsNearViewCenter(box, offset, GameGlobalSetting::GlobalViewDistance); },
       [&](const Bounds& box) {
-        return IsNearViewCenter(box, offset, radius) ||
+        return IsShiftedBoxNearViewCenter(box, offset, GameGlobalSetting::GlobalViewDistance);
+      },
+      [&](const Bounds& box) {
+        return IsShiftedBoxNearViewCenter(box, offset, radius) ||
                CameraHelper::IntersectAABBFrustum(Levelled(box, offset), box.extents, kLeftRightAndNear);
       },
       found);
