@@ -70,7 +70,10 @@ QX_TYPE(AssetInfo) {
   type.Field("WindParameters", &AssetInfo::WindParameters);
 }
 
-int32_t AssetInfo::AssetGUID() const { return StringHash(AssetID); }
+int32_t AssetInfo::AssetGUID() const {
+  if (CachedAssetGUID == 0) CachedAssetGUID = StringHash(AssetID);
+  return CachedAssetGUID;
+}
 
 float AssetInfo::GetMeshRadius(const Mesh& mesh) {
   const Vector3& half = mesh.bounds.extents;

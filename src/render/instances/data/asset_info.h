@@ -14,7 +14,7 @@ class Template;
 
 // One kind of grass, tree or object that tiles may place.
 struct AssetInfo {
-  // The hash of AssetID, by which tiles name it.
+  // The hash of AssetID, by which tiles name it. It is worked out once, unless it is 0.
   int32_t AssetGUID() const;
 
   static float GetMeshRadius(const Mesh& mesh);
@@ -27,6 +27,7 @@ struct AssetInfo {
   Vector4 GetWindParameters(AssetType type) const;
 
   std::string AssetID;
+  mutable int32_t CachedAssetGUID = 0;  // Of AssetID, which is not changed once it has been read.
   std::string AssetName = "Grass";
   int32_t ItemID = 0;
   bool DebugRender = true;  // Off, it is not drawn at all.
