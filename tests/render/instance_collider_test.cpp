@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "render/instances/asset_instance_info.h"
+#include "render/instances/asset_instance_manager.h"
 #include "render/instances/colliders/asset_typed_collider_pool.h"
 #include "tests/support/engine_test.h"
 
@@ -100,6 +101,27 @@ TEST_F(InstanceColliders, BlockingTreesStopThePlayerAndTheOthersAreTriggers) {
   Physics::SyncTransforms();
   for (int i = 0; i < 20; ++i) controller.Move({0, 0, 0.25f});
   EXPECT_GT(player.Position().z, 5.0f);
+}
+
+// Two assets share a trunk, and only one of them has a visual collider as well.
+TEST_F(InstanceColliders, AReusedObjectKeepsTheVisualColliderOfItsOwnAsset) {
+  const Handle<AssetInstanceManager> manager = AssetInstanceManager::Manager();
+  const Ref<Mesh> trunk = Mesh::Of(Primitive::Cube), crown = Mesh::Of(Primitive::Sphere);
+  ColliderInfo pine = Tree(1, {3, 0, 0}), shrub = Tree(2, {-3, 0, 0});
+  pine.ColiderVisual = crown;
+  const auto frame = [&](std::initializer_list<const ColliderInfo*> found) {
+    for (const ColliderInfo* info : found) manager->EnableCollider(*info, trunk);
+    manager->UpdateInstanceColliderManager();
+  };
+  frame({&pine});
+  frame({&shrub});  // The pine's object is free now.
+  const AssetTypedColliderPool* shrubs = manager->FindColliderPool(trunk);
+  ASSERT_TRUE(shrubs && shrubs->FindCollider(2));
+  EXPECT_FALSE(shrubs->FindCollider(2)->Object().Find("VisualCollider"));
+  frame({&pine});
+  const AssetTypedColliderPool* pines = manager->FindColliderPool(trunk, crown);
+  ASSERT_TRUE(pines && pines->FindCollider(1));
+  EXPECT_TRUE(pines->FindCollider(1)->Object().Find("VisualCollider"));
 }
 
 TEST_F(InstanceColliders, ReleasingDestroysEveryObjectLiveOrFree) {

@@ -348,10 +348,11 @@ void AssetInstanceManager::OnDestroy() {
 
 void AssetInstanceManager::EnableCollider(const ColliderInfo& Info, const Ref<Mesh>& ColliderMesh) {
   if (!ColliderMesh) return;
+  const ColliderMeshes meshes(ColliderMesh, Info.ColiderVisual);
   auto found =
-      std::ranges::find(TypedColliderPools, ColliderMesh, &decltype(TypedColliderPools)::value_type::first);
+      std::ranges::find(TypedColliderPools, meshes, &decltype(TypedColliderPools)::value_type::first);
   if (found == TypedColliderPools.end()) {
-    TypedColliderPools.emplace_back(ColliderMesh, std::make_unique<AssetTypedColliderPool>(ColliderMesh));
+    TypedColliderPools.emplace_back(meshes, std::make_unique<AssetTypedColliderPool>(ColliderMesh));
     found = std::prev(TypedColliderPools.end());
   }
   found->second->EnableCollider(Info);
@@ -361,9 +362,10 @@ void AssetInstanceManager::UpdateInstanceColliderManager() {
   for (auto& [id, pool] : TypedColliderPools) pool->UpdateTypedColliderPool();
 }
 
-const AssetTypedColliderPool* AssetInstanceManager::FindColliderPool(const Ref<Mesh>& ColliderMesh) const {
-  const auto found =
-      std::ranges::find(TypedColliderPools, ColliderMesh, &decltype(TypedColliderPools)::value_type::first);
+const AssetTypedColliderPool* AssetInstanceManager::FindColliderPool(const Ref<Mesh>& ColliderMesh,
+                                                                     const Ref<Mesh>& VisualMesh) const {
+  const auto found = std::ranges::find(TypedColliderPools, ColliderMeshes(ColliderMesh, VisualMesh),
+                                       &decltype(TypedColliderPools)::value_type::first);
   return found == TypedColliderPools.end() ? nullptr : found->second.get();
 }
 

@@ -54,8 +54,9 @@ class AssetInstanceManager : public Component, public GameThreadTask, public Ins
 
   void EnableCollider(const ColliderInfo& Info, const Ref<Mesh>& ColliderMesh) override;
   void UpdateInstanceColliderManager();
-  // Null without one for that mesh.
-  const AssetTypedColliderPool* FindColliderPool(const Ref<Mesh>& ColliderMesh) const;
+  // Null without one for that mesh and visual mesh.
+  const AssetTypedColliderPool* FindColliderPool(const Ref<Mesh>& ColliderMesh,
+                                                 const Ref<Mesh>& VisualMesh = nullptr) const;
   // Where collider objects go: nowhere in particular, so they stay at the top of the scene.
   static Handle<SceneObject> GetColliderTransform();
   static void ReleaseStaticSceneObjects();
@@ -106,7 +107,9 @@ class AssetInstanceManager : public Component, public GameThreadTask, public Ins
 
   std::unique_ptr<AssetInstanceBatcher> InstanceBatcher_;
   // By collider mesh, in the order of their first use.
-  std::vector<std::pair<Ref<Mesh>, std::unique_ptr<AssetTypedColliderPool>>> TypedColliderPools;
+  // By the collider mesh and the visual one: a pooled object keeps the visual child that it was made with.
+  using ColliderMeshes = std::pair<Ref<Mesh>, Ref<Mesh>>;
+  std::vector<std::pair<ColliderMeshes, std::unique_ptr<AssetTypedColliderPool>>> TypedColliderPools;
   std::unique_ptr<Eliminate> eliminate_;
   std::unique_ptr<TerrainBlendTextures> terrain_textures_;
   std::vector<TerrainBlendTextures::Tile> HeightTerrains, BlendingTerrains;  // Those near the camera.
