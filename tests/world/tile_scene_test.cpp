@@ -206,6 +206,18 @@ TEST_F(TileScenes, CurvesKeepTheirWeightsAndWrapModes) {
   }
 }
 
+TEST_F(TileScenes, AStoredMeshSetsOnlyTheArraysThatItFills) {
+  const MeshData quad = *Mesh::Of(Primitive::Quad);
+  Mesh stored(MeshData{.positions = quad.positions, .indices = quad.indices});
+  Payload payload(stored);
+  Mesh read(quad);
+  read.positions[0] = Vector3(9);
+  payload.stream(read);
+  EXPECT_EQ(read.positions, quad.positions);
+  EXPECT_EQ(read.normals, quad.normals) << "no normals were stored";
+  EXPECT_EQ(read.uvs, quad.uvs);
+}
+
 TEST_F(TileScenes, OldPayloadsReadWithTheDefaultsOfWhatTheyLack) {
   // A serializer from the pool keeps what it read last, so the old version must reset it.
   ColliderComponentSerializer collider;

@@ -79,16 +79,26 @@ void BlobStream::Transfer(Gradient& gradient) {
   List<uint8_t>(gradient.alpha_keys, [this](Gradient::AlphaKey& key) { (*this)(key.time, key.alpha); });
 }
 
+// Reading sets only the arrays that the data fills: an empty one leaves the mesh's own.
 void BlobStream::Transfer(Mesh& mesh) {
-  Array(mesh.indices);
-  Array(mesh.positions);
-  Array(mesh.normals);
-  List<int32_t>(mesh.colors, [this](Color32& packed) {
-    Color color = packed.ToColor();
-    Transfer(color);
-    packed = Color32::From(color);
+  const auto filled = [this](auto& array, auto transfer) {
+    if (!reading_) return transfer(array);
+    std::remove_reference_t<decltype(array)> read;
+    transfer(read);
+    if (!read.empty()) array = std::move(read);
+  };
+  const auto numbers = [this](auto& array) { Array(array); };
+  filled(mesh.indices, numbers);
+  filled(mesh.positions, numbers);
+  filled(mesh.normals, numbers);
+  filled(mesh.colors, [this](std::vector<Color32>& colors) {
+    List<int32_t>(colors, [this](Color32& packed) {
+      Color color = packed.ToColor();
+      Transfer(color);
+      packed = Color32::From(color);
+    });
   });
-  Array(mesh.uvs);
+  filled(mesh.uvs, numbers);
   // The format has three more texture channels, which our meshes lack.
   for (std::array<std::vector<Vector2>, 3> channels; auto& channel : channels) Array(channel);
   if (reading_) mesh.Apply();
