@@ -11,6 +11,7 @@
 #include "map/map_area_trigger.h"
 #include "movement/water_fall.h"
 #include "render/instances/data/game_asset_instances.h"
+#include "render/settings/engine_render_settings.h"
 #include "render/settings/weather_zone.h"
 #include "tests/world/world_test.h"
 #include "world/streaming/map_template_event_monitor.h"
@@ -274,6 +275,22 @@ TEST_F(TileScenes, EachMaterialGoesToItsOwnSlot) {
   EXPECT_FALSE(built->materials[1]);
   EXPECT_EQ(built->materials[2]->Name(), "Painted");
   TakeErrors();
+  read->ReleaseSerializers();
+}
+
+TEST_F(TileScenes, WaterGoesToTheReflectionPassOnceItsMaterialHasCome) {
+  SubSceneSerializer tile;
+  auto& surface = Add<MeshRenderComponentSerializer>(AddObject(tile, "Water", 4));
+  surface.MaterialsHash = {tile.AddTmpAssetResHash("World/Sea")};
+  surface.WaterRenderVisibleFlag = 1;
+  const Ref<SubSceneSerializer> read = Reloaded(tile);
+  read->Deserialize();
+  const Handle<MeshRenderer> built = Scenes::Find("Water")->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(StepUntil([&] { return built->materials.size() == 1 && built->materials[0]; }));
+  EXPECT_FALSE(built->IsEnabled()) << "the normal passes leave it to the reflection pass";
+  EXPECT_EQ(std::ranges::count(EngineRenderSettings::ReflectionPassAddtionRenders,
+                               Handle<Renderer>(built.Get()), &RenderVisibleInfo::Render),
+            1);
   read->ReleaseSerializers();
 }
 

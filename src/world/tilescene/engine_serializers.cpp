@@ -58,6 +58,17 @@ void MeshRenderComponentSerializer::Transfer(BlobStream& stream) {
   stream(WaterRenderVisibleFlag, DisableShadow);
 }
 
+namespace {
+
+// Water is drawn by the reflection pass once it has a material, which it may not have had when it was
+// enabled.
+void RefreshWater(const MeshRenderer& renderer) {
+  const Handle<WaterRenderVisible> water = renderer.Object().GetComponent<WaterRenderVisible>();
+  if (water && water->IsRunning()) water->ResetVisible();
+}
+
+}  // namespace
+
 void MeshRenderComponentSerializer::CreateComponent(const BuildSite& site) {
   MeshRenderer& renderer = site.object.GetOrAddComponent<MeshRenderer>();
   if (DisableShadow) renderer.shadows = ShadowCasting::Off;
@@ -66,11 +77,13 @@ void MeshRenderComponentSerializer::CreateComponent(const BuildSite& site) {
     to.mesh = mesh;
     // A group takes its size from its renderers, which had none when it was made.
     if (const auto group = to.Object().GetComponentInParent<LodGroup>()) group->RecalculateBounds();
+    RefreshWater(to);
   });
   if (!MaterialsHash.empty()) renderer.materials.resize(MaterialsHash.size());
   for (size_t i = 0; i < MaterialsHash.size(); ++i) {
     LoadFor<Material>(renderer, MaterialsHash[i], [i](MeshRenderer& to, const Ref<Material>& material) {
       if (i < to.materials.size()) to.materials[i] = material;
+      RefreshWater(to);
     });
   }
 }
