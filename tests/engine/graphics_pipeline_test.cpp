@@ -71,6 +71,14 @@ TEST_F(GraphicsTest, TheSunCastsShadowsInEveryCascadeAndAlsoFromShadowOnlyInstan
   }
 }
 
+// A one-sided quad, seen through a camera whose mirror turns the world's triangles the other way round.
+TEST_F(GraphicsTest, AMirroredViewShowsTheFrontsOfThings) {
+  Put(Primitive::Quad, kZero, 4, Painted(kPureRed));
+  camera_.mirror = glm::scale(Matrix4(1), Vector3(-1, 1, 1));
+  Shoot();
+  EXPECT_THAT(PixelAt(kZero), LooksLike(kPureRed));
+}
+
 TEST_F(GraphicsTest, TheAmbientLightFollowsItsModeAndIntensity) {
   // With no sun, a white face that looks sideways shows what the ambient light has at the horizon.
   Put(Primitive::Cube, kZero, 4, Painted(kWhite, "lit"));
