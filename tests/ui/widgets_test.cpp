@@ -72,6 +72,21 @@ TEST_F(WidgetTest, AReleaseThatNobodyHearsStillEndsThePress) {
   EXPECT_EQ(Heard(), "down sound down sound down ");
 }
 
+// The simple listener as well: a finger lifted while every listener is muted is no longer counted as down.
+TEST_F(WidgetTest, ASimpleListenerFreesAFingerLiftedWhileMuted) {
+  WidgetSimpleEventListener& listener = WidgetSimpleEventListener::Get(widget_);
+  listener.onDown.Add([this](auto...) { heard_ += "down "; });
+  listener.onUp.Add([this](auto...) { heard_ += "up "; });
+  Touch(true);
+  EXPECT_TRUE(WidgetEventListener::IsFingerIDTouch(3));
+  WidgetEventListener::CanTriggerEvent = false;
+  Touch(false);
+  EXPECT_FALSE(WidgetEventListener::IsFingerIDTouch(3));
+  WidgetEventListener::CanTriggerEvent = true;
+  Tap();
+  EXPECT_EQ(Heard(), "down down up ");
+}
+
 TEST_F(WidgetTest, LosingFocusReleasesOnce) {
   Listen(*WidgetEventListener::Get(widget_, true));
   Touch(true);
