@@ -125,6 +125,14 @@ TEST_F(PassMaskTest, DragsThatStartOverTheListScrollIt) {
   drag({100, -250}, {0, -250});
   EXPECT_FLOAT_EQ(area.content->AnchoredPosition().x, -100);
   EXPECT_TRUE(mask_->Object().GetComponent<UiGroup>()->blocks_pointer);
+
+  // Drawn at half size, the list covers 150 by 50 pixels: a drag that starts beside them is not its own.
+  canvas_.reference_size = {2560, 1440};
+  Step();
+  drag({100, -125}, {0, -125});
+  EXPECT_FLOAT_EQ(area.content->AnchoredPosition().x, -100);
+  drag({50, -125}, {0, -125});
+  EXPECT_LT(area.content->AnchoredPosition().x, -100);
 }
 
 }  // namespace
