@@ -61,6 +61,10 @@ void BonfireUnitComponentVisual::AddBonfireItem(BonfireNodeData order, Callback<
 }
 
 void BonfireUnitComponentVisual::RemoveBonfireItem(int index) {
+  // Before the slots are found, the order may still wait in the cache: it must not show once they are.
+  if (!CurrentIsInit &&
+      std::erase_if(CachedBonfireNodeDataList, [&](const auto& order) { return order.Index == index; }) > 0)
+    return;
   if (mBonfireNodePointArr.empty() || static_cast<int>(mBonfireNodePointArr.size()) < index)
     return LogSubsystem::LogError("RemoveBonfireItem BonfireItemArr is nil or length < index");
   for (const auto& slot : mBonfireNodePointArr) {

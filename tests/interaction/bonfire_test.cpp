@@ -155,6 +155,22 @@ TEST_F(BonfireTest, AnOrderRemovedBeforeItsModelHasArrivedLeavesTheSlotFreeForTh
   EXPECT_EQ(Shown(2), "CookedMeat CookedMeat ");
 }
 
+TEST_F(BonfireTest, FoodRemovedBeforeTheModelHasLoadedNeverShows) {
+  // The body streams out, and orders come and go before it streams in again.
+  const Handle<SceneObject> body = Visual().VisualMainObj();
+  Visual().OnTemplateUnLoad(body);
+  for (int slot : {1, 2}) Cook(slot, {1, 2}, 2000);
+  bonfire_->RemoveBonfireItem(1);
+  Load(*unit_);
+  ASSERT_FALSE(Visual().CurrentIsInit);
+  Visual().OnTemplateLoad(body);
+  Load(*unit_);
+  ASSERT_TRUE(Visual().CurrentIsInit);
+  EXPECT_TRUE(Slot(1).mBonfireItemList.empty());
+  EXPECT_FALSE(Slot(1).Object().IsActiveSelf());
+  EXPECT_EQ(Shown(2), "RawMeat RawMeat ");
+}
+
 TEST_F(BonfireTest, RefusesOrdersForSlotsThatItHasNot) {
   Cook(4, {1}, 2000);
   EXPECT_TRUE(WasLogged("AddBonfireItem BonfireItemArr is nil or length < index"));

@@ -204,14 +204,23 @@ TEST_F(BenchAnimationTest, FiresAndFurnacesOnlyChangeTheirEffects) {
   EXPECT_EQ(Playing(cooking.OwnParticleParameter), "EF_WorkBench_Cooking001_Fire__02");
   cooking.OnChangeWorkAnim(Working);
   EXPECT_EQ(Playing(cooking.OwnParticleParameter), "EF_WorkBench_Cooking001_Fire__01");
-  EXPECT_EQ(cooking.WorkStage, Idle);
+
+  // A working bench whose body streams out and in again shows the working fire.
+  cooking.RemoveAnim(pot);
+  const Handle<Animator> again = Body("Pot");
+  cooking.BindAnim(again, &parent_);
+  EXPECT_EQ(Playing(cooking.OwnParticleParameter), "EF_WorkBench_Cooking001_Fire__01");
 
   FurnaceAnim furnace;
-  furnace.BindAnim(Body("Furnace"), &parent_);
-  furnace.OnChangeWorkAnim(Working);
+  furnace.OnChangeWorkAnim(Working);  // Before its body has come.
+  const Handle<Animator> body = Body("Furnace");
+  furnace.BindAnim(body, &parent_);
   EXPECT_EQ(Playing(furnace.OwnParticleParameter), "EF_WorkBench_Furnace001_Fire__01");
   EXPECT_THAT(furnace.OwnParticleParameter->Offset, IsNear(Vector3(0, 0.747f, 0.375f)));
   furnace.OnChangeWorkAnim(Idle);
+  EXPECT_EQ(Playing(furnace.OwnParticleParameter), "EF_WorkBench_Furnace001_Fire__02");
+  furnace.RemoveAnim(body);
+  furnace.BindAnim(Body("Furnace"), &parent_);
   EXPECT_EQ(Playing(furnace.OwnParticleParameter), "EF_WorkBench_Furnace001_Fire__02");
   Step();
   EXPECT_EQ(Use(pot), 7);

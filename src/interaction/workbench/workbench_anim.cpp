@@ -141,6 +141,8 @@ void WeaponAnim::OnUpdate() {
 }
 
 void CookingAnim::OnChangeWorkAnim(E_WorkbenchAnimState state) {
+  // Recorded even without a body, so that a body streaming in shows the present fire.
+  SetWorkState(state);
   const WorkbenchAnimData* first = TakeEffectTurn(state);
   if (!first) return;
   StopOwn(OwnParticleParameter);

@@ -83,7 +83,7 @@ class ClotheAnim : public WorkbenchAnimBase {
   std::string_view WorkParticleName() const override { return "EF_WorkBench_Clothe001__01"; }
 };
 
-// Only its fire changes; it leaves the animators alone.
+// Only its fire changes; it leaves the animators alone, but keeps the state for the next body.
 class CookingAnim : public WorkbenchAnimBase {
  public:
   void OnChangeWorkAnim(E_WorkbenchAnimState state) override;
@@ -93,11 +93,15 @@ class CookingAnim : public WorkbenchAnimBase {
   std::shared_ptr<ParticleProcessorParameter> OwnParticleParameter;
 };
 
-// Only its fire changes; it leaves the animators alone.
+// Only its fire changes; it leaves the animators alone, but keeps the state for the next body.
 class FurnaceAnim : public WorkbenchAnimBase {
  public:
   std::string_view WorkParticleName() const override { return "EF_WorkBench_Furnace001_Fire__01"; }
-  void OnChangeWorkAnim(E_WorkbenchAnimState state) override { PlayEffectState(state); }
+  void OnChangeWorkAnim(E_WorkbenchAnimState state) override {
+    // Recorded even without a body, so that a body streaming in shows the present fire.
+    SetWorkState(state);
+    PlayEffectState(state);
+  }
   void PlayEffectState(E_WorkbenchAnimState state) override;
 
   std::string mStopParticleName = "EF_WorkBench_Furnace001_Fire__02";
