@@ -70,7 +70,8 @@ bool UnitBase::HitAssetInstance(const AssetInstanceInfo* instance, const HitRepo
 bool UnitBase::HitBuildingPiece(const PieceBehaviour* piece, const HitReport& hit) {
   if (!piece) return false;
   const auto events = LuaKernel::GetProxy<LuaUnitEventProxy>();
-  if (!events || !hits_.building_pieces.Admit(hit.cast_index, piece->PieceID)) return false;
+  if (!events || !hits_.building_pieces.Admit(hit.cast_index, {piece->PlayerRoleID, piece->PieceID}))
+    return false;
   events->ArenaUnitHitBuildingPiece(
       m_sGuid, m_iDigGuid, hit.hit_object, hit.collider, ToServer(hit.hit_object->Position()),
       piece->PlayerRoleID, piece->OwnerObjectID, piece->PieceID, piece->PieceDataID, piece->PieceCurrentLevel,

@@ -49,7 +49,8 @@ struct UnitHitState {
 
   CastFilter<Handle<SceneObject>> scene_objects;
   CastFilter<uint64_t> units, asset_instances;
-  CastFilter<uint16_t> building_pieces;
+  // Piece ids are unique per player only, so a piece is known by its owner's role id as well.
+  CastFilter<std::pair<std::string, uint16_t>> building_pieces;
 };
 
 }  // namespace qx

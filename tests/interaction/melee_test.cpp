@@ -119,6 +119,21 @@ TEST_F(Melee, WhatTheBoxMeetsIsReportedByItsKindAndOnlyCountedIfItIsNeitherWater
   }
 }
 
+TEST_F(Melee, ASwingAcrossTwoBasesHitsPiecesOfTheSameNumberThatBelongToDifferentPlayers) {
+  MeleeWeaponDetector& detector = Armed({-2, 0, 0}, 3);
+  UnitManager::Instance().GetLocalPlayer()->UpdatePVPFlag(true);
+  for (const auto& [x, owner] : {std::pair{-0.5f, "11"}, {0.5f, "12"}}) {
+    PieceBehaviour& piece =
+        Slab({x, 0, 0}, {0.2f, 2, 2}, GameLayer::LAYER_PIECE).AddComponent<PieceBehaviour>();
+    piece.PieceID = 9;
+    piece.PlayerRoleID = owner;
+  }
+  Step();
+  Swing(detector, {2, 0, 0});
+  EXPECT_EQ(Hits(), "hitPiece:9 hitPiece:9");
+  EXPECT_EQ(detector.HittedCounter, 2);
+}
+
 TEST_F(Melee, AWindowCoversTheFrameInWhichItRunsOutAndClosesWhenTheDetectorIsDisabled) {
   MeleeWeaponDetector& detector = Armed(kZero);
   detector.StartDetect(0);
