@@ -6,6 +6,7 @@ namespace qx {
 namespace {
 
 using Building::Socket::SocketCollider;
+using Building::Socket::SocketType;
 using Sockets = BuildingTest;
 
 TEST_F(Sockets, AcceptThePiecesOfTheirFirstMatchingOffset) {
@@ -122,6 +123,32 @@ TEST_F(NewPieces, NeedTheSocketsSphereToReachThemUnlessDetectionIsLoose) {
   piece.PreciseDetection = false;
   piece.InitPieceCanLinkSockets(nullptr);
   EXPECT_EQ(piece.LinkedPieceInfos.size(), 1u);
+}
+
+TEST_F(NewPieces, APooledColliderTakesTheShapeOfEachSocketItStandsOn) {
+  PieceBehaviour& floor = Piece(kZero);
+  const auto sphere = Socket(floor, {0, 0.5f, 0}, 0, Direction::Up, 0, 0.3f);
+  const auto box = Socket(floor, {1, 0.5f, 0});
+  box->Type = SocketType::Attachment;
+  box->AttachmentBounds = {{0, 0.1f, 0}, {0.4f, 0.2f, 0.1f}};
+  auto& pool = BuildManager::Instance();
+  for (const auto& socket : {sphere, box, box, sphere}) {
+    Bind(socket);
+    Step();
+    SocketCollider& collider = *pool.CahcedSocketColliderList.at(0);
+    ASSERT_EQ(collider.Object().GetComponents<Collider>().size(), 1u);
+    if (socket == sphere) {
+      const auto* shape = dynamic_cast<SphereCollider*>(collider.CurrentCollider.Get());
+      ASSERT_NE(shape, nullptr) << "a socket is probed as a sphere";
+      EXPECT_EQ(shape->Radius(), 0.3f);
+    } else {
+      const auto* shape = dynamic_cast<BoxCollider*>(collider.CurrentCollider.Get());
+      ASSERT_NE(shape, nullptr) << "an attachment is probed as a box";
+      EXPECT_THAT(shape->Size(), IsNear(Vector3(0.4f, 0.2f, 0.1f)));
+    }
+    EXPECT_TRUE(collider.ColliderIsEnabled());
+    pool.ResetBindedSocketCollider();
+  }
 }
 
 TEST_F(NewPieces, NeverLinkToOtherPlayersOrGroups) {

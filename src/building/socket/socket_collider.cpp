@@ -23,9 +23,16 @@ constexpr int kHiddenFlags = 61;
 }  // namespace
 
 void SocketCollider::InitCollider(const SocketBehaviour& socketInfo) {
+  const bool attachment = socketInfo.Type == SocketType::Attachment;
+  // A pooled collider may have stood on a socket of the other kind: its shape would probe the wrong space.
+  if (CurrentCollider && attachment != (dynamic_cast<BoxCollider*>(CurrentCollider.Get()) != nullptr)) {
+    CurrentCollider->SetEnabled(false);
+    CurrentCollider->Destroy();
+    CurrentCollider = nullptr;
+  }
   if (!CurrentCollider) {
     SceneObject* object = &Object();
-    if (socketInfo.Type == SocketType::Attachment) {
+    if (attachment) {
       CurrentCollider = Extensions::SceneObjectExtension::AddBoxCollider(
           object, socketInfo.AttachmentBounds.extents, socketInfo.AttachmentBounds.center, true,
           kHiddenFlags);
@@ -36,7 +43,7 @@ void SocketCollider::InitCollider(const SocketBehaviour& socketInfo) {
     Object().SetLayer(GameLayer::LAYER_PIECE);
     return;
   }
-  // The shape made first stays; it takes the measures of the new socket.
+  // The same kind of socket: the shape takes its measures.
   if (auto* sphere = dynamic_cast<SphereCollider*>(CurrentCollider.Get())) {
     sphere->SetCenter(socketInfo.Center);
     sphere->SetRadius(socketInfo.Radius);

@@ -27,7 +27,8 @@ class SocketCollider : public Component {
   // Onto the socket's world position; nothing while unbound.
   void UpdatePosition();
   void EnableCollider(bool isEnabled);
-  // A sphere for a socket and a box for an attachment, made the first time; later sockets reshape it.
+  // A sphere for a socket and a box for an attachment. A later socket of the same kind reshapes it, one of
+  // the other kind makes it again.
   void InitCollider(const SocketBehaviour& socketInfo);
 
   Handle<Collider> CurrentCollider;
