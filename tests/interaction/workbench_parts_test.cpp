@@ -79,12 +79,16 @@ TEST_F(OrderTimerTest, AnOrderForTheWidgetsOfATrackedOneTakesItsPlace) {
   ASSERT_EQ(timer_.Count(), 2);
   EXPECT_EQ(timer_.mProgressList[0]->ID, "c");
 
-  // Without a bar, the first order that has none matches, and all three texts are needed.
-  const Widgets texts = Make();
+  // Without a bar all three texts are needed, and two orders without one are told apart by their texts.
+  const Widgets texts = Make(), others = Make();
   timer_.AddData("d", 100, 100, nullptr, texts.hours, texts.minutes, nullptr);
   EXPECT_EQ(timer_.Count(), 2);
   timer_.AddData("d", 100, 100, nullptr, texts.hours, texts.minutes, texts.seconds);
   ASSERT_EQ(timer_.Count(), 3);
+  timer_.AddData("f", 300, 300, nullptr, others.hours, others.minutes, others.seconds);
+  ASSERT_EQ(timer_.Count(), 4);
+  EXPECT_EQ(timer_.mProgressList[2]->ID, "d");
+  timer_.Remove("f");
   // Its hours field is that of the first order.
   timer_.AddData("e", 200, 200, nullptr, first.hours, first.minutes, first.seconds);
   ASSERT_EQ(timer_.Count(), 3);

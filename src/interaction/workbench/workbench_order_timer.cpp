@@ -67,7 +67,9 @@ void WorkbenchOrderTimer::AddData(std::string id, float surplus_time, float tota
                                   Handle<UiText> timeSecond) {
   if (!progress && (!timeHour || !timeMin || !timeSecond)) return;
   for (const auto& order : mProgressList) {
-    if (order->ID == id || order->m_Progress == progress || order->m_timeHour == timeHour) {
+    // A widget that neither has is no common widget: orders without a bar are told apart by the rest.
+    if (order->ID == id || (progress && order->m_Progress == progress) ||
+        (timeHour && order->m_timeHour == timeHour)) {
       return order->Init(std::move(id), surplus_time, totalTime, progress, timeHour, timeMin, timeSecond);
     }
   }
