@@ -416,8 +416,8 @@ void PieceBehaviour::Reset() {
   LastState = StateType::Preview;
   if (PieceCurrentModelObj) ResourceManager::CollectResourceInstance(PieceCurrentModelObj);
   PieceCurrentModelObj = nullptr;
-  // A shared material stays as it is: only instances go back to the cache.
-  if (PreviewMaterial) ResourceManager::CollectResourceInstance(AnyRef::To(PreviewMaterial.Get()));
+  ++ModelLoadGeneration;
+  // The preview material is shared with the template and its other copies: the piece only lets go of it.
   PreviewMaterial = nullptr;
   Object().SetActive(false);
   Object().SetParent(nullptr);

@@ -258,6 +258,8 @@ class PieceBehaviour : public Component {
   std::shared_ptr<DoorAnimController>
       CurrentDoorAniController;  // Of a door piece, made with its first model.
   bool CurrentIsShowModelObj = true;
+  // Raised by Reset: a model load asked for before it belongs to the piece's former life.
+  uint32_t ModelLoadGeneration = 0;
   std::vector<Vector3> TempTopVertexs, TempBottomVertexs;
 
  private:

@@ -70,12 +70,15 @@ void PieceBehaviour::ReloadModelObj() {
                            PieceCurrentLevel);
     return;
   }
-  loader.LoadResourceyHighPriority<SceneObject>(path, [self](const std::string&, const AnyRef& loaded) {
-    auto* model = loaded.As<SceneObject>();
-    if (!model) return LogSubsystem::LogError("PieceBehaviour ReloadModelObj modelObj is Null");
-    if (!self) return void(ResourceManager::CollectResourceInstance(Handle<SceneObject>(model)));
-    self->AttachModelObj(model);
-  });
+  loader.LoadResourceyHighPriority<SceneObject>(
+      path, [self, generation = ModelLoadGeneration](const std::string&, const AnyRef& loaded) {
+        auto* model = loaded.As<SceneObject>();
+        if (!model) return LogSubsystem::LogError("PieceBehaviour ReloadModelObj modelObj is Null");
+        // A piece that was destroyed, or recycled since, has no use for it.
+        if (!self || self->ModelLoadGeneration != generation)
+          return void(ResourceManager::CollectResourceInstance(Handle<SceneObject>(model)));
+        self->AttachModelObj(model);
+      });
 }
 
 void PieceBehaviour::AttachModelObj(Handle<SceneObject> model) {

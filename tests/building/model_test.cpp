@@ -95,6 +95,25 @@ TEST_F(PieceModels, FollowTheLastOfSeveralLevelUps) {
   EXPECT_EQ(models, 1);
 }
 
+TEST_F(PieceModels, LoadedForAPieceThatWasRecycledSinceGoBackToTheCache) {
+  PieceBehaviour& piece = Levelled({kLogs});
+  const int data_id = piece.PieceDataID;
+  piece.Placed(kLocalRole);
+  piece.DestroyPiece(nullptr);  // Before the model has come.
+  Settle();
+  EXPECT_FALSE(piece.PieceCurrentModelObj);
+  EXPECT_EQ(piece.Object().ChildCount(), 0u);
+
+  // Used again, it shows only its new model.
+  piece.PieceDataID = data_id;
+  piece.SourcePathArr = {kBoar};
+  piece.PieceCurrentLevel = 1;
+  piece.Placed(kLocalRole);
+  Settle();
+  EXPECT_EQ(ModelPath(piece), kBoar);
+  EXPECT_EQ(piece.Object().ChildCount(), 1u);
+}
+
 TEST_F(PieceModels, StayHiddenUntilShownAgain) {
   PieceBehaviour& piece = Levelled({kLogs, kBoar});
   piece.Placed(kLocalRole);

@@ -113,8 +113,13 @@ TEST_F(Pieces, AreLeftBlankAndHiddenByReset) {
   piece.DestroyPiece(nullptr);
   EXPECT_EQ(piece.LinkedPieceInfos.size(), 1u) << "a preview is not destroyed";
 
+  // The preview material of the template, here one that the scripts made and that has no path.
+  const Ref<Material> shared = Material::Default()->Clone();
+  piece.PreviewMaterial = shared;
   piece.ChangeState(StateType::Placed);
   piece.DestroyPiece(nullptr);
+  EXPECT_FALSE(piece.PreviewMaterial);
+  EXPECT_TRUE(shared) << "the template and its other copies still use it";
   EXPECT_THAT(piece.LinkedPieceInfos, IsEmpty());
   EXPECT_THAT(parent.LinkedPieceInfos, IsEmpty());
   EXPECT_THAT(socket->BusySpaces, IsEmpty());
