@@ -34,14 +34,17 @@ TEST_F(BuilderControllerTest, ScriptsHandTheServersMessagesOn) {
     BuilderController.OnReceivedPieceLevelUp("other", 4, 5, 200)
     BuilderController.OnReceivedPieceDisappearMessage("", true)
     BuilderController.OnReceivedAddPieceInfoMessage(nil)
+    refused = BuilderController.PlaceLocalPiece(300, Vector3.New(0, 0, 0), Vector3.New(0, 0, 0), 70000)
   )");
+  EXPECT_TRUE(RunScript("return refused == nil").As<bool>());
   const PieceBehaviour* piece = Manager().GetPiece("other", 4);
   ASSERT_NE(piece, nullptr);
   EXPECT_EQ(piece->PieceCurrentLevel, 5);
   EXPECT_EQ(piece->OwnerObjectID, 9u);
   EXPECT_EQ(RunScript("return #placed").As<int>(), 1);
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("OnReceivedPieceDisappearMessage roleID is Null or Empty"),
-                                        HasSubstr("OnReceivedAddPieceInfoMessage syncAddPieceInfo is Null")));
+                                        HasSubstr("OnReceivedAddPieceInfoMessage syncAddPieceInfo is Null"),
+                                        HasSubstr("BuilderController PlaceLocalPiece: a group id")));
   BuilderController::OnAddedPieceByServerInitCallBack = nullptr;
 }
 

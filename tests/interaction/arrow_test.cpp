@@ -158,10 +158,9 @@ TEST_F(Arrows, AnArrowThatHitsNothingOrLosesItsShooterIsRecycledWithoutAWord) {
   EXPECT_EQ(Hits(), "");
 
   BowArrowBase& wild = Arrow();
-  EXPECT_THAT(ErrorOf([&] {
-                wild.Fire(shooter, 5, 6, 7, 20, {0, 1, 0}, {0, 1, 10}, 0, 10, NAN, 0.5f, 0.5f, -1, 0);
-              }),
-              HasSubstr("BowArrowBase.Fire"));
+  wild.Fire(shooter, 5, 6, 7, 20, {0, 1, 0}, {0, 1, 10}, 0, 10, NAN, 0.5f, 0.5f, -1, 0);
+  wild.Fire(shooter, 5, 6, 7, 20, {0, 1, 0}, Vector3(INFINITY), 0, 10, 30, 0.5f, 0.5f, -1, 0);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("BowArrowBase Fire"), HasSubstr("BowArrowBase Fire")));
   EXPECT_EQ(wild.ArrowState, BowArrowState::Stop) << "it never flies";
 }
 

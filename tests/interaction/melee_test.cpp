@@ -147,7 +147,8 @@ TEST_F(Melee, AWindowCoversTheFrameInWhichItRunsOutAndClosesWhenTheDetectorIsDis
   Step();
   EXPECT_FALSE(detector.DetectorIsEnabled);
 
-  EXPECT_THAT(ErrorOf([&] { detector.StartDetect(NAN); }), HasSubstr("StartDetect"));
+  detector.StartDetect(NAN);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("MeleeWeaponDetector StartDetect")));
   EXPECT_FALSE(detector.DetectorIsEnabled);
 
   detector.StartDetect(1);

@@ -108,8 +108,11 @@ TEST_F(WorkbenchTest, ItsStreamedPartsReachItsTapTestAndItsAnimation) {
   ASSERT_EQ(clothing->m_AnimDatas.size(), 1u);
   EXPECT_THAT(Heard(), HasSubstr("boxLoaded(9,object)"));
 
-  static_cast<WorkBenchUnitComponent*>(bench_->GetUnitComponent(WorldUnitComponentType::WorkBench))
-      ->OnChangeWorkAnim(1);
+  auto* component =
+      static_cast<WorkBenchUnitComponent*>(bench_->GetUnitComponent(WorldUnitComponentType::WorkBench));
+  component->OnChangeWorkAnim(1);
+  component->OnChangeWorkAnim(3);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("WorkBenchUnitComponent OnChangeWorkAnim")));
   Step();
   EXPECT_EQ(clothing->m_AnimDatas[0].m_rAnimCtrl->GetInteger("WorkBenchUse"), 1);
 
@@ -251,6 +254,9 @@ TEST_F(WorkbenchTest, TheScreenServicesLeaveWhatTheyAreNotGiven) {
   UiText& text = SceneObject::Create("Text").AddComponent<UiText>();
   WorkbenchManger::SetTextAlignment(&text, 6);
   EXPECT_EQ(text.alignment, TextAlignment::BottomLeft);
+  WorkbenchManger::SetTextAlignment(&text, 9);
+  EXPECT_EQ(text.alignment, TextAlignment::BottomLeft);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("WorkbenchManger SetTextAlignment")));
   WorkbenchManger::SetTextAlignment(nullptr, 4);
   WorkbenchManger::ReloadTipsUIData({1}, {&text.Object()}, {1, 1}, "", "", "");
   EXPECT_FALSE(WorkbenchManger::ExitWorkbench({}));

@@ -97,7 +97,11 @@ void BuilderController::DestroyTemplate(PieceBehaviour* pieceInfo) {
 
 PieceBehaviour* BuilderController::PlaceLocalPiece(int pieceDataID, const Vector3& position,
                                                    const Vector3& rotation, int groupID) {
-  if (groupID < 0 || groupID > 0xFFFF) throw Error("a group id runs from 0 to 65535, not {}", groupID);
+  if (groupID < 0 || groupID > 0xFFFF) {
+    LogSubsystem::LogError("BuilderController PlaceLocalPiece: a group id runs from 0 to 65535, not {}",
+                           groupID);
+    return nullptr;
+  }
   return Manager().PlaceLocalPiece(pieceDataID, position, rotation, static_cast<uint16_t>(groupID));
 }
 

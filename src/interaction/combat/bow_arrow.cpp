@@ -3,6 +3,7 @@
 #include "building/piece_behaviour.h"
 #include "core/game_layer.h"
 #include "core/game_util.h"
+#include "core/log_subsystem.h"
 #include "core/scene_object_helper.h"
 #include "core/services/timer_task.h"
 #include "core/util/float_compare.h"
@@ -62,10 +63,11 @@ void BowArrowBase::Fire(UnitBase* unit, int skillID, int arrowID, int castIndex,
                         uint64_t uniqueID) {
   // Times that are not numbers would keep it in flight for ever.
   for (const float value : {firePower, g, recycleDuration, maxLifeCycle, arrowSize, rand, brokenPrecent}) {
-    if (!std::isfinite(value)) throw Error("BowArrowBase.Fire: {} is not a number that it can fly by", value);
+    if (!std::isfinite(value))
+      return LogSubsystem::LogError("BowArrowBase Fire: {} is not a number that it can fly by", value);
   }
   if (!IsFinite(originPos) || !IsFinite(targetPos))
-    throw Error("BowArrowBase.Fire: it cannot fly from {} to {}", originPos, targetPos);
+    return LogSubsystem::LogError("BowArrowBase Fire: it cannot fly from {} to {}", originPos, targetPos);
   // It survives the destruction of whatever it sticks in.
   SceneObjectHelper::ObjRecyclable(&Object(), nullptr);
   Owner = unit;

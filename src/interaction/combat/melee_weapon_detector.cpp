@@ -3,6 +3,7 @@
 #include "building/piece_behaviour.h"
 #include "core/game_layer.h"
 #include "core/game_util.h"
+#include "core/log_subsystem.h"
 #include "engine/animation/animator.h"
 #include "engine/base/error.h"
 #include "engine/base/time.h"
@@ -61,7 +62,8 @@ Vector3 MeleeWeaponDetector::GetWeaponCenterPosition(const BoxCollider* boxColli
 
 void MeleeWeaponDetector::StartDetect(float duration) {
   // A window of no number would never close.
-  if (!std::isfinite(duration)) throw Error("MeleeWeaponDetector.StartDetect: the window of {} s", duration);
+  if (!std::isfinite(duration))
+    return LogSubsystem::LogError("MeleeWeaponDetector StartDetect: a window of {} s", duration);
   Duration = duration;
   Timer = 0;
   HittedCounter = 0;

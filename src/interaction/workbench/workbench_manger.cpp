@@ -79,7 +79,7 @@ void WorkbenchManger::CameraCullingMask(const std::vector<int>& layers, bool isC
 void WorkbenchManger::SetTextAlignment(Handle<UiText> text, int textAnchor) {
   if (!text) return;
   if (textAnchor < 0 || textAnchor > static_cast<int>(TextAlignment::BottomRight))
-    throw Error("WorkbenchManger SetTextAlignment: no text anchor {}", textAnchor);
+    return LogSubsystem::LogError("WorkbenchManger SetTextAlignment: no text anchor {}", textAnchor);
   text->alignment = static_cast<TextAlignment>(textAnchor);
 }
 

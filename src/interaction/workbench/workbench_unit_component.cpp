@@ -196,9 +196,8 @@ void WorkBenchUnitComponentVisual::OnReset() {
 }
 
 void WorkBenchUnitComponent::OnChangeWorkAnim(int state) {
-  if (state < 0 || state > static_cast<int>(E_WorkbenchAnimState::None)) {
-    throw Error("WorkBenchUnitComponent OnChangeWorkAnim: no work state {}", state);
-  }
+  if (state < 0 || state > static_cast<int>(E_WorkbenchAnimState::None))
+    return LogSubsystem::LogError("WorkBenchUnitComponent OnChangeWorkAnim: no work state {}", state);
   if (auto* visual = dynamic_cast<WorkBenchUnitComponentVisual*>(ComponentVisual()))
     visual->OnChangeWorkAnim(static_cast<E_WorkbenchAnimState>(state));
 }
