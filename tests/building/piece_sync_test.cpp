@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "core/game_manager.h"
 #include "engine/device/device.h"
 #include "render/instances/eliminate/eliminate_render_manager.h"
@@ -242,6 +244,19 @@ TEST_F(PieceRequestTest, APlacementAndARemovalAreSentAndTheRemovalWaitsForTheSer
   EXPECT_EQ(Sent(), "131 1 1, 131 2 1");
   EXPECT_EQ(Manager().GetPiece("me", 1), piece);
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("SendDelPieceMessage error,piece == null")));
+}
+
+TEST_F(PieceRequestTest, APlacementIsRefusedOnceEveryPieceIdIsTaken) {
+  BuildManager::IDList all(0xFFFF);
+  std::iota(all.begin(), all.end(), uint16_t{1});
+  Manager().PieceIDList = all;
+  const BuildManager::IDList groups = Manager().GroupIDList;
+  Manager().PlacePieceByLocalPlayer(Manager().GetPieceTemplateByDataID(kWall), kZero, kZero, kOne, nullptr, 0,
+                                    0);
+  EXPECT_EQ(Sent(), "");
+  EXPECT_FALSE(Manager().GetPiece("me", 0));
+  EXPECT_EQ(Manager().GroupIDList, groups) << "the group id that it took is free again";
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("has no free piece id")));
 }
 
 }  // namespace

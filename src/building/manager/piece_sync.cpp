@@ -75,16 +75,21 @@ void BuildManager::PlacePieceByLocalPlayer(PieceBehaviour* piece, const Vector3&
 
   const PieceBehaviour* socketOwner = socket ? socket->OwnerPiece.Get() : nullptr;
   const uint16_t groupID = socket ? (socketOwner ? socketOwner->GroupID : 0) : NewID(&GroupIDList);
-  if (groupID == 0) {
-    LogSubsystem::LogError("GroupID Invalid");
-    // Nothing holds it now; it waits in the pool for the next placement of its kind.
+  // Nothing holds a refused piece; it waits in the pool for the next placement of its kind.
+  const auto refuse = [&](const char* why) {
+    LogSubsystem::LogError("{}", why);
     placed->Object().SetActive(false);
     CachePiece(pieceDataID, placed);
-    return;
+  };
+  if (groupID == 0) return refuse("GroupID Invalid");
+  // Once all of them are taken there is no id, and 0 must not reach the server.
+  const uint16_t pieceID = NewID(&PieceIDList);
+  if (pieceID == 0) {
+    if (!socket) RemoveID(&GroupIDList, groupID);
+    return refuse("BuildManager PlacePieceByLocalPlayer has no free piece id");
   }
 
   PieceLinkedStateChangeCollecter.clear();
-  const uint16_t pieceID = NewID(&PieceIDList);
   const std::string playerID = GetLocalPlayerID();
   placed->FillInstanceInfo(playerID, pieceDataID, pieceID, groupID, 0, 1, kUnknownHp, kUnknownHp);
   PlacePiece(playerID, placed, false);
