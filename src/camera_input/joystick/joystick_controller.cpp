@@ -275,7 +275,10 @@ void JoystickController::Reset() {
 // Keys
 
 void JoystickController::OnKey(Key key, KeyboardOnEventType type) {
-  KeyboardState[std::ranges::find(kKeys, key) - kKeys] = type != KeyboardOnEventType::KeyUp;
+  const auto* found = std::ranges::find(kKeys, key);
+  // Only the four keys are registered; any other has no place in the state.
+  if (found == std::end(kKeys)) return;
+  KeyboardState[found - kKeys] = type != KeyboardOnEventType::KeyUp;
   RefreshJoystickTargetWorldPostionByKeyboard();
 }
 
