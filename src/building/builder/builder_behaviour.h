@@ -68,6 +68,8 @@ class BuilderBehaviour : public Component {
   using SocketBehaviour = Building::Socket::SocketBehaviour;
 
   static constexpr int kHitCount = 128;
+  // The piece that a collider belongs to, if any.
+  static PieceBehaviour* PieceOf(const Handle<Collider>& collider);
 
   BuilderBehaviour();
   ~BuilderBehaviour() override;

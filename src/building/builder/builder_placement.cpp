@@ -23,9 +23,9 @@ constexpr LayerMask kEditorMask = 0x00800200;
 // workbenches, pieces, bunkers and buildings near and far.
 constexpr LayerMask kFocusMask = 0x3CA21A10;
 
-PieceBehaviour* PieceOf(const std::optional<RaycastHit>& hit) {
-  if (!hit || !hit->collider) return nullptr;
-  return hit->collider->Object().GetComponentInParent<PieceBehaviour>(Inactive::Include).Get();
+// The piece that a ray met, if any.
+PieceBehaviour* PieceMetBy(const std::optional<RaycastHit>& hit) {
+  return hit ? BuilderBehaviour::PieceOf(hit->collider) : nullptr;
 }
 
 }  // namespace
@@ -86,7 +86,8 @@ void BuilderBehaviour::UpdateEditorPreview() {
     CurrentEditorPreview->ChangeState(StateType::Editor);
     AllowPlacement = false;
   }
-  PieceBehaviour* piece = PieceOf(Physics::Raycast(GetRay(), dist, kEditorMask, Triggers::UseGlobalSetting));
+  PieceBehaviour* piece =
+      PieceMetBy(Physics::Raycast(GetRay(), dist, kEditorMask, Triggers::UseGlobalSetting));
   if (!piece || !piece->IsLocalCharacterPiece()) return ClearEditorPreview();
   if (CurrentEditorPreview == piece) return;
   if (CurrentEditorPreview) ClearEditorPreview();
@@ -108,7 +109,7 @@ void BuilderBehaviour::ClearEditorPreview() {
 
 void BuilderBehaviour::UpdateNormalFocusPieceInfo() {
   const float dist = OutOfRangeDistance != 0 ? OutOfRangeDistance : ActionDistance;
-  ChangeNormalFoucePreView(PieceOf(Physics::Raycast(GetRay(), dist, kFocusMask, Triggers::Ignore)));
+  ChangeNormalFoucePreView(PieceMetBy(Physics::Raycast(GetRay(), dist, kFocusMask, Triggers::Ignore)));
 }
 
 void BuilderBehaviour::ChangeNormalFoucePreView(PieceBehaviour* preview) {

@@ -40,11 +40,6 @@ constexpr float kAttachMargin = 0.5f;      // Metres that the corner samples rea
 constexpr float kCentreSampleReach = 100;  // Metres that the centre sample reaches down.
 constexpr int kAttachSamples = 5;          // Four corners, then the centre.
 
-PieceBehaviour* PieceOf(const Handle<Collider>& collider) {
-  if (!collider) return nullptr;
-  return collider->Object().GetComponentInParent<PieceBehaviour>(Inactive::Include).Get();
-}
-
 // Whether some socket of the piece could take the template.
 bool Qualifies(const PieceBehaviour& piece, const PieceBehaviour* pieceTemplate) {
   if (!piece.Object().IsActiveInHierarchy()) return false;
@@ -64,6 +59,11 @@ bool IsOnTerrain(const RaycastHit& hit) {
 }
 
 }  // namespace
+
+PieceBehaviour* BuilderBehaviour::PieceOf(const Handle<Collider>& collider) {
+  if (!collider) return nullptr;
+  return collider->Object().GetComponentInParent<PieceBehaviour>(Inactive::Include).Get();
+}
 
 void BuilderBehaviour::ResetFreeMovement() {
   FreeMovementUpdated = false;
@@ -209,7 +209,7 @@ void BuilderBehaviour::UpdateMultipleSocket(const std::vector<Handle<PieceBehavi
       if (Dot(Normalized(position - from), Normalized(position - player)) <= 0) continue;
       const std::optional<RaycastHit> blocked = Physics::Linecast(
           player + Vector3(0, kSightHeight, 0), socketPosition, kPieceMask, Triggers::Ignore);
-      if (blocked && PieceOf(blocked->collider) != piece) continue;
+      if (blocked && BuilderBehaviour::PieceOf(blocked->collider) != piece) continue;
 
       if (socket->ApplyCustomRotateType >= 1) position = SnappedPosition(*socket, offset->Position);
       const Vector3 turn =

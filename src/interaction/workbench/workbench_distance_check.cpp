@@ -38,9 +38,7 @@ void WorkbenchDistanceCheck::InitDistance(std::string workbenchId, int metadataI
 }
 
 WorkBenchUnitComponentVisual* WorkbenchDistanceCheck::BenchVisual() const {
-  const auto* bench = dynamic_cast<WorldUnit*>(UnitManager::Instance().GetUnit(mWorkbenchId));
-  UnitComponentBase* component = bench ? bench->GetUnitComponent(WorldUnitComponentType::WorkBench) : nullptr;
-  return component ? dynamic_cast<WorkBenchUnitComponentVisual*>(component->ComponentVisual()) : nullptr;
+  return WorkBenchUnitComponentVisual::OfUnit(mWorkbenchId);
 }
 
 void WorkbenchDistanceCheck::Update() {

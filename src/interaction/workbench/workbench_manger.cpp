@@ -12,23 +12,14 @@
 #include "units/unit_manager.h"
 
 namespace qx {
-namespace {
-
-WorkBenchUnitComponentVisual* BenchVisual(std::string_view guid) {
-  const auto* bench = dynamic_cast<WorldUnit*>(UnitManager::Instance().GetUnit(guid));
-  UnitComponentBase* component = bench ? bench->GetUnitComponent(WorldUnitComponentType::WorkBench) : nullptr;
-  return component ? dynamic_cast<WorkBenchUnitComponentVisual*>(component->ComponentVisual()) : nullptr;
-}
-
-}  // namespace
-
 void WorkbenchManger::EnterWorkbench(Handle<SceneObject> trans, const std::string& guid, int mateDataID,
                                      VoidFunctionCallback callback) {
   CameraController& cameras = CameraController::Instance();
   cameras.InitCameraProcessor<WorkbenchControl>();
   cameras.SwitchCameraProcessor<WorkbenchControl>(
       WorkbenchTransData(trans, guid, mateDataID, std::move(callback)));
-  if (WorkBenchUnitComponentVisual* visual = BenchVisual(guid)) visual->Ray_IsTriggerFormulaUIOnClick(true);
+  if (WorkBenchUnitComponentVisual* visual = WorkBenchUnitComponentVisual::OfUnit(guid))
+    visual->Ray_IsTriggerFormulaUIOnClick(true);
 }
 
 bool WorkbenchManger::ExitWorkbench(VoidFunctionCallback callback) {
@@ -48,7 +39,7 @@ bool WorkbenchManger::ExitWorkbench(VoidFunctionCallback callback) {
     cameras.CurCameraProcessor = nullptr;
     if (callback) callback();
   }
-  if (WorkBenchUnitComponentVisual* visual = BenchVisual(bench->mWorkbenchID))
+  if (WorkBenchUnitComponentVisual* visual = WorkBenchUnitComponentVisual::OfUnit(bench->mWorkbenchID))
     visual->Ray_IsTriggerFormulaUIOnClick(false);
   return true;
 }
@@ -63,7 +54,8 @@ void WorkbenchManger::ReloadTipsUIData(const std::vector<int>& cameraIDs,
 }
 
 void WorkbenchManger::OrderFinishedGetBoxState(const std::string& workbenchID) {
-  if (WorkBenchUnitComponentVisual* visual = BenchVisual(workbenchID)) visual->UpdateBoxCollider();
+  if (WorkBenchUnitComponentVisual* visual = WorkBenchUnitComponentVisual::OfUnit(workbenchID))
+    visual->UpdateBoxCollider();
 }
 
 void WorkbenchManger::CameraCullingMask(const std::vector<int>& layers, bool isCulling) {

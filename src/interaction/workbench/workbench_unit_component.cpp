@@ -14,6 +14,8 @@
 #include "script/tables/building_records.h"
 #include "script/tables/game_table_manager.h"
 #include "script/tables/world_unit_records.h"
+#include "units/kinds/world_unit.h"
+#include "units/unit_manager.h"
 #include "units/visual/unit_visual_base.h"
 #include "world/tilescene/game_asset_template.h"
 
@@ -25,6 +27,12 @@ using BenchRow = Data::WorkBenchUnit;
 std::shared_ptr<LuaWorkbenchProxy> Proxy() { return LuaKernel::GetProxy<LuaWorkbenchProxy>(); }
 
 }  // namespace
+
+WorkBenchUnitComponentVisual* WorkBenchUnitComponentVisual::OfUnit(std::string_view guid) {
+  const auto* bench = dynamic_cast<WorldUnit*>(UnitManager::Instance().GetUnit(guid));
+  UnitComponentBase* component = bench ? bench->GetUnitComponent(WorldUnitComponentType::WorkBench) : nullptr;
+  return component ? dynamic_cast<WorkBenchUnitComponentVisual*>(component->ComponentVisual()) : nullptr;
+}
 
 int WorkBenchUnitComponentVisual::WorkbenchUnitID() {
   if (_WorkbenchUnitID != 0) return _WorkbenchUnitID;

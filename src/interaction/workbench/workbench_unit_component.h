@@ -16,6 +16,8 @@ class WorkbenchModelOnClick;
 // distance check and the animation of the bench up to date with them.
 class WorkBenchUnitComponentVisual : public UnitComponentVisualBase {
  public:
+  // That of the workbench unit with this guid, if it is one and has a visual.
+  static WorkBenchUnitComponentVisual* OfUnit(std::string_view guid);
   // The bench's row of the WorkBenchUnit table, by way of its world unit's row; 0 where there is none.
   int WorkbenchUnitID();
 
