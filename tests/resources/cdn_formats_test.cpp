@@ -138,7 +138,9 @@ TEST_F(CdnFormats, PlainHttpComesOnlyFromThisMachineUnlessASettingAllowsIt) {
                {"http://[::2]", false},
                {"http://127.0.0.256", false},
                {"http://127.0.0", false},
-               {"http://127.0.0.1@cdn.company.com", false}};
+               {"http://127.0.0.1@cdn.company.com", false},
+               {"http://cdn.company.com#@127.0.0.1", false},
+               {"http://cdn.company.com?@127.0.0.1", false}};
   for (const bool allowed : {false, true}) {
     Device::Set("cdn_plain_http", allowed ? "1" : "0");
     for (const auto& [host, taken] : cases) {
@@ -148,7 +150,7 @@ TEST_F(CdnFormats, PlainHttpComesOnlyFromThisMachineUnlessASettingAllowsIt) {
         EXPECT_THAT(url->m_DomainName, ElementsAre(host));
       }
     }
-    EXPECT_EQ(TakeErrors().size(), allowed ? 0 : 8);
+    EXPECT_EQ(TakeErrors().size(), allowed ? 0 : 10);
   }
   // A host that is left out leaves the others.
   Device::Set("cdn_plain_http", "0");

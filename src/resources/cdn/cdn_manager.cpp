@@ -128,6 +128,8 @@ bool MayFetchFrom(std::string_view host, size_t name_start) {
   if (name_start > 0 && ToLower(host.substr(0, name_start)) == "https://") return true;
   if (Device::Setting(kPlainHttpSetting) == "1") return true;
   std::string_view name = host.substr(name_start);
+  // These would end the host before an "@" that only seems to name this machine: "http://a.com#@127.0.0.1".
+  if (name.find_first_of("?#\\") != name.npos) return false;
   name = name.substr(name.find('@') + 1);
   name = name.substr(0, name.starts_with('[') ? name.find(']') + 1 : name.find(':'));
   return IsLoopback(name);
