@@ -188,11 +188,16 @@ TEST_F(CdnFormats, BundlesAreNamedForThePhoneWhateverRunsTheClient) {
   for (const auto& [platform, folder] : platforms)
     EXPECT_EQ(Paths::GetPlatformForAssetBundles(platform), folder);
   EXPECT_TRUE(Paths::GetStreamingAssetsPath().ends_with("/android/"));
-  // Each type has its own file, whichever was asked for first.
-  EXPECT_TRUE(Paths::GetBundlePath("ui\\icons\\sword", TypeOf<Sprite>()).ends_with("/ui/icons/sword.sprint"));
-  EXPECT_TRUE(Paths::GetBundlePath("ui/icons/sword", TypeOf<Texture>()).ends_with("/ui/icons/sword.tga"));
-  EXPECT_TRUE(Paths::GetStreamingFilePath("ui/icons/sword", TypeOf<Texture>())
-                  .ends_with("/android/ui/icons/sword.tga"));
+  // Each type has its own file, whichever was asked for first, and a backslash is a slash.
+  for (const std::string_view path : {"ui/icons/sword", "ui\\icons\\sword"}) {
+    EXPECT_TRUE(Paths::GetBundlePath(path, TypeOf<Sprite>()).ends_with("/ui/icons/sword.sprint")) << path;
+    EXPECT_TRUE(Paths::GetBundlePath(path, TypeOf<Texture>()).ends_with("/ui/icons/sword.tga")) << path;
+    EXPECT_TRUE(Paths::GetStreamingFilePath(path, TypeOf<Texture>()).ends_with("/android/ui/icons/sword.tga"))
+        << path;
+    EXPECT_TRUE(
+        Paths::GetStreamingFilePath(path, TypeOf<Sprite>()).ends_with("/android/ui/icons/sword.sprint"))
+        << path;
+  }
 
   const struct {
     std::string_view a, b;
