@@ -8,7 +8,12 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* &&
   exit 2
 fi
 
-(cd "$root" && source cmake/prepare.sh && install_missing_packages && build default qxclient qxserver sample_content)
+# PRESET=arm64 plays the 64-bit ARM build under emulation.
+preset=${PRESET:-default}
+bin=$root/build
+[ "$preset" = default ] || bin=$root/build-$preset
+(cd "$root" && source cmake/prepare.sh && install_missing_packages "$preset" &&
+  { [ "$preset" != arm64 ] || enable_arm64_emulation; } && build "$preset" qxclient qxserver sample_content)
 
 # Whether something listens on this port of loopback, and whether it is a launcher.
 in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
@@ -51,7 +56,7 @@ else
       break
     fi
   done
-  exec 4< <(exec "$root/build/bin/qxserver" "${ports[@]}")
+  exec 4< <(exec "$bin/bin/qxserver" "${ports[@]}")
   server=$!
   cleanup=('stop "$server"' "${cleanup[@]}")
   read -r ready <&4 || exit 2 # It has said why.
@@ -61,7 +66,7 @@ else
 fi
 
 # In the background, so that a signal to this script is handled while the client runs.
-"$root/build/bin/qxclient" "${defaults[@]}" "$@" <&0 &
+"$bin/bin/qxclient" "${defaults[@]}" "$@" <&0 &
 client=$!
 cleanup=('stop "$client"' "${cleanup[@]}")
 wait "$client"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs the tests. Arguments go to CTest: ./test.sh -R Physics
-# PRESET=asan or PRESET=tsan runs them under a sanitizer.
+# PRESET=asan or PRESET=tsan runs them under a sanitizer; PRESET=arm64 builds for 64-bit ARM and runs them under
+# emulation.
 set -euo pipefail
 cd "$(dirname "$0")"
 source cmake/prepare.sh
 
 preset=${PRESET:-default}
-install_missing_packages
+install_missing_packages "$preset"
+[ "$preset" != arm64 ] || enable_arm64_emulation
 build "$preset"
 echo "==> Testing ($preset)"
 ctest --preset "$preset" --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"

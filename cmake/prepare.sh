@@ -1,15 +1,30 @@
 # Sourced by run.sh and test.sh, from the root of the repository.
 
+# install_missing_packages [PRESET]: those of cmake/packages.txt, and of cmake/packages-PRESET.txt where there is one.
 install_missing_packages() {
-  local package missing=() as_root=()
-  for package in $(grep -v '^#' cmake/packages.txt); do
+  local package missing=() as_root=() lists=(cmake/packages.txt)
+  [ -z "${1:-}" ] || [ ! -f "cmake/packages-$1.txt" ] || lists+=("cmake/packages-$1.txt")
+  for package in $(grep -hv '^#' "${lists[@]}"); do
     dpkg-query -W -f '${Status}\n' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return
   echo "==> Installing ${missing[*]}"
   [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  local architecture
+  for architecture in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+    dpkg --print-foreign-architectures | grep -qx "$architecture" || "${as_root[@]}" dpkg --add-architecture "$architecture"
+  done
   "${as_root[@]}" apt-get update
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Lets the kernel start 64-bit ARM programs through the emulator, as the tests start the client and its server.
+enable_arm64_emulation() {
+  local register=/proc/sys/fs/binfmt_misc as_root=()
+  [ -e "$register/qemu-aarch64" ] && return
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  [ -e "$register/register" ] || "${as_root[@]}" mount -t binfmt_misc binfmt_misc "$register"
+  "${as_root[@]}" sh -c "cat /usr/lib/binfmt.d/qemu-aarch64.conf > $register/register"
 }
 
 # build PRESET [TARGET...]

@@ -15,7 +15,13 @@ add_compile_options(-Wall -Wextra -Wdouble-promotion -Werror -Wno-missing-field-
 add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
                     -Wno-stringop-overread)
 add_compile_definitions(GLM_FORCE_CTOR_INIT FMT_SHARED)
-add_link_options(-pthread -fuse-ld=mold)
+add_link_options(-pthread)
+# A cross compiler does not look for mold by that name, but takes it as its linker from mold's own folder.
+if(CMAKE_CROSSCOMPILING)
+  add_link_options(-B/usr/libexec/mold)
+else()
+  add_link_options(-fuse-ld=mold)
+endif()
 
 if(QX_SANITIZE)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)  # An index out of range stops the program where it happens.

@@ -116,6 +116,8 @@ class CourseTest : public EngineTest {
   UnitBase* twin_ = nullptr;  // If there is one, it is told all that the player sends.
   std::vector<int> sent_;     // The commands that the server has received.
   std::function<void()> each_frame_;
+  std::function<void(const TestGateway::Packet&)> each_packet_;  // Each that the server receives.
+  TestGateway gateway_;
 
  private:
   static constexpr int kMark = 250;
@@ -131,6 +133,7 @@ class CourseTest : public EngineTest {
   void Relay() {
     ASSERT_TRUE(Net().SendMessage(kMark, 0));
     for (auto packet = gateway_.Read(); packet && packet->type != kMark; packet = gateway_.Read()) {
+      if (each_packet_) each_packet_(*packet);
       if (packet->type != kMapLogic) continue;
       sent_.push_back(packet->command);
       ProtoMapLogic::TsmUnitSync message;
@@ -140,7 +143,6 @@ class CourseTest : public EngineTest {
     }
   }
 
-  TestGateway gateway_;
   Vector2 stick_;
   double frame_seconds_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <netinet/tcp.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "engine/base/error.h"
 #include "net/connect_info.h"
 #include "net/net_subsystem.h"
@@ -84,6 +86,7 @@ class TestGateway {
     while (received_.empty()) {
       const ssize_t count = recv(socket_, bytes.data(), bytes.size(), 0);
       if (count <= 0) return std::nullopt;
+      if (on_received) on_received(ByteView(bytes).first(count));
       reader_.Feed(ByteView(bytes).first(count), [&](const TPACK_HEAD& head, ByteView body) {
         received_.push_back({head.btCmdType, head.btCommand, {body.begin(), body.end()}});
       });
@@ -94,6 +97,8 @@ class TestGateway {
   }
 
   int port;
+  // Sees the bytes as they arrive, still enciphered.
+  std::function<void(ByteView)> on_received;
 
  private:
   int listener_ = socket(AF_INET, SOCK_STREAM, 0), socket_ = -1;
