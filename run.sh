@@ -13,7 +13,7 @@ preset=${PRESET:-default}
 bin=$root/build
 [ "$preset" = default ] || bin=$root/build-$preset
 (cd "$root" && source cmake/prepare.sh && install_missing_packages "$preset" &&
-  { [ "$preset" != arm64 ] || enable_arm64_emulation; } && build "$preset" qxclient qxserver sample_content)
+  { [ "$preset" != arm64 ] || { enable_arm64_emulation && fetch_source bullet build-arm64/sources/bullet; }; } && build "$preset" qxclient qxserver sample_content)
 
 # Whether something listens on this port of loopback, and whether it is a launcher.
 in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }

@@ -8,7 +8,10 @@ source cmake/prepare.sh
 
 preset=${PRESET:-default}
 install_missing_packages "$preset"
-[ "$preset" != arm64 ] || enable_arm64_emulation
+if [ "$preset" = arm64 ]; then
+  enable_arm64_emulation
+  fetch_source bullet build-arm64/sources/bullet
+fi
 build "$preset"
 echo "==> Testing ($preset)"
 ctest --preset "$preset" --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"

@@ -27,6 +27,32 @@ enable_arm64_emulation() {
   "${as_root[@]}" sh -c "cat /usr/lib/binfmt.d/qemu-aarch64.conf > $register/register"
 }
 
+# fetch_source PACKAGE FOLDER: Debian's source of PACKAGE, unpacked with Debian's patches into FOLDER, once. The
+# package sources get their source twins where they have none.
+fetch_source() {
+  local package=$1 folder=$2 as_root=() download
+  [ -f "$folder/debian/changelog" ] && return
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  download=$(mktemp -d)
+  if ! (cd "$download" && apt-get source --download-only "$package" >/dev/null 2>&1); then
+    echo "==> Adding the source twins of the package sources"
+    local list=/etc/apt/sources.list.d
+    for file in "$list"/*.sources; do
+      [ -e "$file" ] && ! grep -q '^Types:.*deb-src' "$file" || continue
+      sed 's/^Types: deb$/Types: deb-src/' "$file" | "${as_root[@]}" tee "$list/source-$(basename "$file")" >/dev/null
+    done
+    [ ! -f /etc/apt/sources.list ] || grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      "${as_root[@]}" tee "$list/source-twins.list" >/dev/null
+    "${as_root[@]}" apt-get update
+    (cd "$download" && apt-get source --download-only "$package" >/dev/null)
+  fi
+  echo "==> Unpacking the source of $package"
+  rm -rf "$folder"
+  mkdir -p "$(dirname "$folder")"
+  dpkg-source --no-check -x "$download"/*.dsc "$folder" >/dev/null
+  rm -rf "$download"
+}
+
 # build PRESET [TARGET...]
 build() {
   local preset=$1
