@@ -61,7 +61,8 @@ class BinderTest : public EngineTest {
         .Static("Kind", [](std::string_view) { return "text"; })
         .Static("Kind", [](int64_t) { return "int64"; })
         .Static("Kind", [](const Animal&, std::optional<Mood>) { return "animal"; })
-        .Static("Halves", [](std::span<const int> items) { return std::pair(items.front(), items.back()); });
+        .Static("Halves", [](std::span<const int> items) { return std::pair(items.front(), items.back()); })
+        .Static("Cell", [](const Vector3Int& at) { return Vector2Int(at.x + at.z, at.y); });
     lua::Class<Dog, Animal>("Zoo.Dog").New<std::string>();
     lua::Class<Lantern>("Lantern").Field("changes", &Lantern::changes);
     RunScript("dog = Zoo.Dog.New('Rex')");
@@ -90,6 +91,9 @@ TEST_F(BinderTest, ScriptsSeeTheConventions) {
        "dog:Feed(2) return n",
        "2"},
       {"return Quaternion.Euler(0, 90, 0) * Vector3.New(0, 0, 2) == Vector3.New(1, 0, 0) * 2", "true"},
+      {"local C = Zoo.Animal.Cell return tostring(C(Vector3Int.New(1, 2, 3))) .. tostring(C({x = 4, y = 5, "
+       "z = 6})) .. tostring(getmetatable(C(Vector3Int.New())) == Vector2Int)",
+       "(4, 2)(10, 5)true"},
       {"local o = SceneObject.New('o') local l = o:AddComponent(Lantern) l.offset = {x = 1, y = 2, z = 3} "
        "return tostring(o:GetComponent(Component).offset) .. l.changes",
        "(1, 2, 3)1"},
@@ -112,6 +116,8 @@ TEST_F(BinderTest, MistakesRaiseErrorsThatNameTheMember) {
        "SceneObject.name: argument 1: expected SceneObject but found a destroyed"},
       {"dog.fed:Add(function(n) dog:Feed(n) end) dog:Feed(1)", "stack overflow"},
       {"return Int64.New(1) / 0", "division by zero"},
+      {"Zoo.Animal.Cell(Vector3Int.New(1.5, 0, 0))", "expected a table with whole numbers x, y, z"},
+      {"Zoo.Animal.Cell({x = 1, y = 2})", "expected a table with whole numbers x, y, z"},
       {"struct.unpack('i', 'ab')", "end too soon"},
       {"require('No.Such')", "no script 'No/Such'"},
   };

@@ -121,5 +121,17 @@ TEST_F(FogRequests, EachTileIsAskedForOnceUntilTheNextStart) {
   EXPECT_THAT(keys(), IsEmpty());
 }
 
+TEST_F(FogRequests, ScriptsAskForTheFogOfAWindowOfTheirOwn) {
+  Run("FogProtoManager.CheckMapsInView(Vector3.New(625, 0, 625), Vector3Int.New(1250, 0, 1250))");
+  const TcmFogRequest request = Await<TcmFogRequest>(CM_FOG_REQUEST);
+  EXPECT_EQ(request.request_size(), 2);
+  Run("FogProtoManager.CheckMapsInView({x = 3000, y = 0, z = 625}, {x = 1250, y = 0, z = 1250})");
+  const TcmFogRequest next = Await<TcmFogRequest>(CM_FOG_REQUEST);
+  ASSERT_EQ(next.request_size(), 1);
+  EXPECT_EQ(next.request(0).x(), 2u);
+  Run("FOWManager.UpdateFOWParams(Vector3.New(1875, 0, 625), Vector3Int.New(2500, 0, 2500), 1)");
+  EXPECT_EQ(FOWManager::Manager->FOWGridSize.x, 2500);
+}
+
 }  // namespace
 }  // namespace qx

@@ -28,7 +28,8 @@ int Absolute(lua_State* thread, int index) { return index < 0 ? lua_gettop(threa
 std::string NameOf(const ValueType& type) {
   if (IsInteger(type.kind)) return "an integer in range";
   if (const auto names = CoordinateNames(type.kind); !names.empty())
-    return fmt::format("a table with {}", fmt::join(names, ", "));
+    return fmt::format("a table with {}{}", HasIntegerCoordinates(type.kind) ? "whole numbers " : "",
+                       fmt::join(names, ", "));
   // clang-format off
   switch (type.kind) {
     case ValueKind::Bool: return "a boolean";
@@ -55,27 +56,43 @@ std::string NameOf(const ValueType& type) {
               found);
 }
 
-// Reads the coordinates into `out`, which may be null to only test for them.
-bool ReadCoordinates(lua_State* thread, int index, ValueKind kind, float* out) {
+// Reads the coordinates into `out`, which may be null to only test for them. Those of an integer vector must
+// be whole numbers that an int holds.
+bool ReadCoordinates(lua_State* thread, int index, ValueKind kind, void* out) {
   if (!lua_istable(thread, index)) return false;
   index = Absolute(thread, index);
+  const bool whole = HasIntegerCoordinates(kind);
+  auto* floats = static_cast<float*>(out);
+  auto* ints = static_cast<int*>(out);
   for (const char& name : CoordinateNames(kind)) {
     lua_pushlstring(thread, &name, 1);
     lua_rawget(thread, index);
     const bool present = lua_type(thread, -1) == LUA_TNUMBER;
-    if (out) *out++ = present ? static_cast<float>(lua_tonumber(thread, -1)) : 1;
+    const double number = present ? lua_tonumber(thread, -1) : 1;
     lua_pop(thread, 1);
     if (!present && name != 'a') return false;  // A colour without alpha is opaque.
+    if (whole) {
+      if (std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
+          number > std::numeric_limits<int>::max())
+        return false;
+      if (out) *ints++ = static_cast<int>(number);
+    } else if (out) {
+      *floats++ = static_cast<float>(number);
+    }
   }
   return true;
 }
 
-void PushCoordinates(lua_State* thread, ValueKind kind, const float* coordinates) {
+void PushCoordinates(lua_State* thread, ValueKind kind, const void* coordinates) {
+  const bool whole = HasIntegerCoordinates(kind);
   lua_createtable(thread, 0, 4);
+  int i = 0;
   for (const char& name : CoordinateNames(kind)) {
     lua_pushlstring(thread, &name, 1);
-    lua_pushnumber(thread, static_cast<double>(*coordinates++));
+    lua_pushnumber(thread, whole ? static_cast<const int*>(coordinates)[i]
+                                 : static_cast<double>(static_cast<const float*>(coordinates)[i]));
     lua_rawset(thread, -3);
+    ++i;
   }
   PushRegistry(thread, kVector2Metatable + static_cast<int>(kind) - static_cast<int>(ValueKind::Vector2));
   lua_setmetatable(thread, -2);
@@ -273,7 +290,7 @@ void Stack::Read(int index, AnyValue into) const {
       return type.adopt(address,
                         std::make_shared<ScriptFunction>(Get<Value>(index), lua_topointer(thread_, index)));
     default:
-      ReadCoordinates(thread_, index, type.kind, static_cast<float*>(address));
+      ReadCoordinates(thread_, index, type.kind, address);
   }
 }
 
@@ -328,7 +345,7 @@ void Stack::Write(AnyValue value, const AnyRef* holder) {
     default:
       if (IsInteger(type.kind))
         return lua_pushnumber(thread_, static_cast<double>(LoadInteger(type.kind, address)));
-      PushCoordinates(thread_, type.kind, static_cast<const float*>(address));
+      PushCoordinates(thread_, type.kind, address);
   }
 }
 

@@ -110,7 +110,8 @@ void OpenEverything(lua_State* thread) {
   RunEmbedded(thread, "waits.lua");
   RunEmbedded(thread, "vectors.lua");
   int slot = kVector2Metatable;
-  for (const char* name : {"Vector2", "Vector3", "Vector4", "Quaternion", "Color"}) {
+  for (const char* name :
+       {"Vector2", "Vector3", "Vector4", "Quaternion", "Color", "Vector2Int", "Vector3Int"}) {
     lua_getglobal(thread, name);
     lua_rawseti(thread, LUA_REGISTRYINDEX, slot++);
   }

@@ -4,8 +4,6 @@
 
 namespace qx {
 
-QX_TYPE(Vector2Int) { type.Field("x", &Vector2Int::x).Field("y", &Vector2Int::y); }
-
 QX_TYPE(Color32) {
   type.Field("r", &Color32::r).Field("g", &Color32::g).Field("b", &Color32::b).Field("a", &Color32::a);
 }

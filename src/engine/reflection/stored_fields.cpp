@@ -39,6 +39,13 @@ void LoadCoordinates(AnyValue value, const Json& json) {
   }
   const size_t count = kind == ValueKind::Color && items.size() == 3 ? 3 : CoordinateNames(kind).size();
   if (items.size() != count) throw Error("expected {} numbers but found {}", count, items.size());
+  if (HasIntegerCoordinates(kind)) {
+    for (size_t i = 0; i < count; ++i) {
+      if (!StoreInteger(ValueKind::Int32, static_cast<int*>(value.address) + i, items[i].AsInt64()))
+        throw Error("{} is out of range", items[i].Dump());
+    }
+    return;
+  }
   if (kind == ValueKind::Color) At<Color>(value.address).a = 1;
   for (size_t i = 0; i < count; ++i) static_cast<float*>(value.address)[i] = items[i].AsFloat();
 }
@@ -191,6 +198,12 @@ Json SaveValue(AnyValue value, ReferenceNamer name_reference) {
   const auto element = [&](void* item) { return SaveValue({type.element, item}, name_reference); };
   if (IsInteger(type.kind)) return LoadInteger(type.kind, address);
   if (const size_t count = CoordinateNames(type.kind).size()) {
+    if (HasIntegerCoordinates(type.kind)) {
+      Json::Array items;
+      for (size_t i = 0; i < count; ++i)
+        items.emplace_back(static_cast<int64_t>(static_cast<int*>(address)[i]));
+      return items;
+    }
     return Json::Array(static_cast<float*>(address), static_cast<float*>(address) + count);
   }
 

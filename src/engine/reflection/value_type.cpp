@@ -49,8 +49,8 @@ bool StoreInteger(ValueKind kind, void* address, int64_t number) {
 std::string_view CoordinateNames(ValueKind kind) {
   // clang-format off
   switch (kind) {
-    case ValueKind::Vector2: return "xy";
-    case ValueKind::Vector3: return "xyz";
+    case ValueKind::Vector2: case ValueKind::Vector2Int: return "xy";
+    case ValueKind::Vector3: case ValueKind::Vector3Int: return "xyz";
     case ValueKind::Vector4: case ValueKind::Quaternion: return "xyzw";
     case ValueKind::Color: return "rgba";
     default: return {};

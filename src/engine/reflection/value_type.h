@@ -35,6 +35,8 @@ enum class ValueKind : uint8_t {
   Vector4,
   Quaternion,
   Color,
+  Vector2Int,
+  Vector3Int,
   Optional,
   List,
   Map,
@@ -163,6 +165,8 @@ template <> struct ValueTraits<Vector3> : PlainTraits<ValueKind::Vector3> {};
 template <> struct ValueTraits<Vector4> : PlainTraits<ValueKind::Vector4> {};
 template <> struct ValueTraits<Quaternion> : PlainTraits<ValueKind::Quaternion> {};
 template <> struct ValueTraits<Color> : PlainTraits<ValueKind::Color> {};
+template <> struct ValueTraits<Vector2Int> : PlainTraits<ValueKind::Vector2Int> {};
+template <> struct ValueTraits<Vector3Int> : PlainTraits<ValueKind::Vector3Int> {};
 template <> struct ValueTraits<const TypeInfo*> : PlainTraits<ValueKind::Type> {};
 // clang-format on
 
@@ -381,8 +385,11 @@ constexpr bool IsInteger(ValueKind kind) { return kind >= ValueKind::Int8 && kin
 int64_t LoadInteger(ValueKind kind, const void* address);
 bool StoreInteger(ValueKind kind, void* address, int64_t number);
 
-// The names of a vector's, quaternion's or colour's floats in memory order, such as "xyz"; empty for other
-// kinds.
+// The names of a vector's, quaternion's or colour's coordinates in memory order, such as "xyz"; empty for
+// other kinds. They are floats, or ints for the integer vectors.
 std::string_view CoordinateNames(ValueKind kind);
+constexpr bool HasIntegerCoordinates(ValueKind kind) {
+  return kind == ValueKind::Vector2Int || kind == ValueKind::Vector3Int;
+}
 
 }  // namespace qx

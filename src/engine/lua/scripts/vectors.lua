@@ -51,5 +51,8 @@ define("Vector3", {"x", "y", "z"})
 define("Vector4", {"x", "y", "z", "w"}, 0)
 define("Quaternion", {"x", "y", "z", "w"}, 1)
 define("Color", {"r", "g", "b", "a"}, 1)
+-- Cells, sizes in whole metres and the like. The host takes only whole numbers for them.
+define("Vector2Int", {"x", "y"})
+define("Vector3Int", {"x", "y", "z"})
 
 function Quaternion.__mul(rotation, other) return Quaternion.Multiply(rotation, other) end
