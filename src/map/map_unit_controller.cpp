@@ -38,7 +38,8 @@ void SetActive(SceneObject& object, bool active) {
 void ToFront(SceneObject& object) { object.SetSiblingIndex(std::numeric_limits<int>::max()); }
 
 // Takes a marker from its pool as the item comes into a view, and gives it back as the item leaves. A marker
-// taken anew is reported, so that the scripts style it. `shown` is the item's flag of being in that view.
+// taken anew is reported, so that the scripts style it. `shown` is the item's flag of being in that view; an
+// item for which no marker could be made stays out of it, and tries again next time.
 template <class T>
 void FollowView(MapItem& item, bool inside, bool& shown, Handle<T>& marker, E_MapItemType type,
                 SceneObject* templ, std::vector<Handle<T>>& report) {
@@ -47,11 +48,10 @@ void FollowView(MapItem& item, bool inside, bool& shown, Handle<T>& marker, E_Ma
     MapItemCacheManager::RecycleObj(type, item);
   } else if (!marker) {
     marker = MapItemCacheManager::GetPoolObj<T>(type, templ);
-    if (marker) {
-      marker->SetData(item.MapId, item.IsMainActor, item.Guid);
-      SetActive(marker->Object(), true);
-      report.push_back(marker);
-    }
+    if (!marker) return;
+    marker->SetData(item.MapId, item.IsMainActor, item.Guid);
+    SetActive(marker->Object(), true);
+    report.push_back(marker);
   }
   shown = inside;
 }
@@ -154,7 +154,14 @@ void MapUnitController::OnSignCreate(const std::string& guid, const Vector3& pos
   item->IsFowShow = isShowFow;
   item->IsSpecialFlag = isSpecialSign;
   if (known && item->BigMapItemSignObj) BigMapRefreshCustomSignObjList.push_back(item->BigMapItemSignObj);
-  if (isSpecialSign) SpecialSignItem = item;
+  if (isSpecialSign && SpecialSignItem != item) {
+    ForgetReachedSign();
+    SpecialSignItem = item;
+  } else if (!isSpecialSign && SpecialSignItem == item) {
+    // Registered again as an ordinary sign, it is no longer the one to delete once reached.
+    ForgetReachedSign();
+    SpecialSignItem = nullptr;
+  }
 }
 
 void MapUnitController::OnSignDestroy(const std::string& guid) {
@@ -164,7 +171,14 @@ void MapUnitController::OnSignDestroy(const std::string& guid) {
   MapItemCacheManager::Recycle(item);
   CompassController::RemoveSignItem(guid);
   CustomSignList.erase(guid);
-  if (SpecialSignItem == item) SpecialSignItem = nullptr;
+  if (SpecialSignItem != item) return;
+  ForgetReachedSign();
+  SpecialSignItem = nullptr;
+}
+
+void MapUnitController::ForgetReachedSign() {
+  TimerTask::RemoveTimer(std::exchange(hide_timer_, 0));
+  reached_sign_.clear();
 }
 
 void MapUnitController::OnSignFilterChange(std::vector<int> filters) { FilterList = std::move(filters); }
@@ -250,6 +264,7 @@ void MapUnitController::Clear() {
   Log::Info("地图被Clear !!!!");
   IsMiniMapInit = IsCompassInit = false;
   MainUnit = nullptr;
+  ForgetReachedSign();
   SpecialSignItem = nullptr;
   UnitBases.clear();
   CustomSignList.clear();
@@ -263,12 +278,13 @@ void MapUnitController::Clear() {
   BigMapRefreshObjList.clear();
   BigMapRefreshCustomSignObjList.clear();
   BigMapRefreshPreSignObjList.clear();
+  // The compass would otherwise keep showing the old markers of ids that come back.
+  CompassController::CompassSignSceneObjectList.clear();
   MapItemCacheManager::ClearCache();
 }
 
 void MapUnitController::OnDestroy() {
   if (_MapUnitController.Get() == this) _MapUnitController = nullptr;
-  TimerTask::RemoveTimer(hide_timer_);
   Clear();
 }
 
@@ -287,11 +303,9 @@ void MapUnitController::RefreshFromUnit(MapItem& item) {
 template <class T>
 void MapUnitController::OnRefreshObjListCallBack(const Report<T>& report, std::vector<Handle<T>>& list) {
   if (list.empty() || !report) return;
-  // Both lists keep their room, so that reporting allocates nothing once they have grown.
-  static std::vector<Handle<T>> reported;
-  reported.assign(list.begin(), list.end());
+  // The list itself is lent, and keeps its room, so that reporting allocates nothing once it has grown.
+  report(&list);
   list.clear();
-  report(&reported);
 }
 
 void MapUnitController::Update() {
@@ -371,8 +385,9 @@ void MapUnitController::CheckSpecialSign() {
   const Handle<SceneObject> effect = sign.CompassItemObj->Effect();
   if (Distance(sign.Position, MainUnit->Position()) <= SignTriggerRange) {
     if (effect) SetActive(*effect, true);
-    if (deletion_for_.lock() != SpecialSignItem) {
-      deletion_for_ = SpecialSignItem;
+    if (reached_sign_ != sign.Guid) {
+      reached_sign_ = sign.Guid;
+      TimerTask::RemoveTimer(hide_timer_);
       hide_timer_ = TimerTask::NewTimer(
           SignHideDelay, {Handle<MapUnitController>(this), &MapUnitController::OnSignHideTimer});
     }
@@ -384,7 +399,8 @@ void MapUnitController::CheckSpecialSign() {
 
 void MapUnitController::OnSignHideTimer(int) {
   hide_timer_ = 0;
-  if (!SpecialSignItem) return;
+  // Only the sign that was reached, if it is still the special one.
+  if (!SpecialSignItem || SpecialSignItem->Guid != reached_sign_) return;
   const std::string& guid = SpecialSignItem->Guid;
   uint32_t id = 0;
   const auto [end, error] = std::from_chars(guid.data(), guid.data() + guid.size(), id);
@@ -449,7 +465,7 @@ void MapUnitController::UpdateBigMapMarker(MapItem& item, E_MapItemType type, Sc
       type == E_MapItemType::BigMapSign ? item.BigMapItemSignObj : item.BigMapItemUnitObj;
   if (!inside && item.IsInBigMap) item.BigMapDistance = 0;
   FollowView(item, inside, item.IsInBigMap, slot, type, templ, report);
-  if (!inside) return;
+  if (!inside || !item.IsInBigMap) return;  // Out of the window, or no marker to be had.
   if (!slot) {
     Log::Error("该Obj对象已被销毁：{}", item.Guid);
     return;

@@ -142,9 +142,13 @@ class MapUnitController : public Component {
   template <class T>
   static void OnRefreshObjListCallBack(const Report<T>& report, std::vector<Handle<T>>& list);
 
-  // The special sign whose deletion has been asked for or is about to be; once per sign.
-  std::weak_ptr<MapItem> deletion_for_;
-  int hide_timer_ = 0;
+  // Forgets that the special sign was reached, and the request waiting for it.
+  static void ForgetReachedSign();
+
+  // The id of the special sign whose deletion has been asked for or is about to be; once per sign. An id
+  // rather than the entry, since a later sign may reuse the pooled entry.
+  static inline auto& reached_sign_ = *new std::string;
+  static inline int hide_timer_ = 0;
 };
 
 }  // namespace qx

@@ -93,6 +93,26 @@ TEST_F(MapUnits, PlaceThePlayerInTheMiddleAndOthersByTheirOffsetInsideTheWindow)
   EXPECT_TRUE(Entry("1"));
 }
 
+TEST_F(MapUnits, ShowAMarkerThatCouldNotBeMadeOnceItCanAndLendTheLiveList) {
+  Player({1000, 0, 1000});
+  std::vector<Handle<MapItemComponent>>* lent = nullptr;
+  const auto init = [&](Handle<SceneObject> templ) {
+    MapUnitController::InitMiniMapData(
+        [&](std::vector<Handle<MapItemComponent>>* markers) { lent = markers; }, nullptr, nullptr, templ, 100,
+        50);
+  };
+  init(nullptr);  // No template yet.
+  MapUnitController::OnOtherUnitCreate("near", 2, {1010, 0, 1000}, true, false, false, true, -1, 1000);
+  Step();
+  EXPECT_FALSE(Entry("near")->MiniMapItemObj);
+  EXPECT_FALSE(Entry("near")->IsInMiniMap);
+  init(mini_);
+  Step();
+  EXPECT_TRUE(Entry("near")->MiniMapItemObj);
+  ASSERT_EQ(lent, &MapUnitController::MiniMapRefreshObjList);
+  EXPECT_TRUE(lent->empty());  // Emptied once the scripts had it.
+}
+
 TEST_F(MapUnits, GiveTheCompassBearingsClockwiseFromNorth) {
   Player({1000, 0, 1000});
   const struct {
@@ -142,13 +162,54 @@ TEST_F(MapUnits, AskOnceToDeleteTheSpecialSignSomeSecondsAfterItIsReached) {
   EXPECT_EQ(Script("return #sent").As<int>(), 1);
 }
 
+TEST_F(MapUnits, AskForEachLaterSpecialSignOnlyOnceItIsReached) {
+  Script(
+      "package.loaded['Network.NetworkProxy'] = true sent = {} "
+      "function SendNetworkMessageFromHost(t, c, m) table.insert(sent, m._flag_id) end");
+  GameManager::StartGameManager();
+  Player({1000, 0, 1000});
+  const auto sent = [this] { return Script("return table.concat(sent, ' ')").ToText(); };
+  const auto place = [](const char* id, float z, bool special) {
+    MapUnitController::OnSignCreate(id, {1000, 0, z}, 5, false, true, false, true, -1, 1000, special);
+  };
+
+  // The first flag is reached and deleted by the server; the next one takes its pooled entry.
+  place("77", 1040, true);
+  Step(160);
+  EXPECT_EQ(sent(), "77");
+  MapUnitController::OnSignDestroy("77");
+  place("78", 1010, true);
+  Step(160);
+  EXPECT_EQ(sent(), "77 78");
+
+  // One placed far away while the reached one waits is not deleted in its stead.
+  MapUnitController::OnSignDestroy("78");
+  place("79", 1020, true);
+  Step(50);
+  place("80", 3000, true);
+  Step(200);
+  EXPECT_EQ(sent(), "77 78");
+
+  // Nor one that the scripts register again as an ordinary sign before the delay ends.
+  place("81", 1000, true);
+  Step(50);
+  place("81", 1000, false);
+  EXPECT_FALSE(MapUnitController::SpecialSignItem);
+  Step(200);
+  EXPECT_EQ(sent(), "77 78");
+}
+
 TEST_F(MapUnits, StartFromEmptyListsAndPoolsAfterAClear) {
   Player({1000, 0, 1000});
   MapUnitController::OnOtherUnitCreate("near", 2, {1010, 0, 1000}, true, false, false, true, -1, 1000);
   Step();
+  MapUnitController::OnSignCreate("camp", {1000, 0, 1200}, 2, false, true, false, true, -1, 1000, false);
+  Step();
+  ASSERT_TRUE(FindValue(CompassController::CompassSignSceneObjectList, std::string("camp")));
   MapUnitController::OnUnitDestroy("near");
   EXPECT_EQ(MapItemCacheManager::MiniMapUnitItemCache.size(), 1u);
   MapUnitController::Clear();
+  EXPECT_TRUE(CompassController::CompassSignSceneObjectList.empty());
   EXPECT_TRUE(MapUnitController::UnitBases.empty());
   EXPECT_TRUE(MapItemCacheManager::MiniMapUnitItemCache.empty());
   EXPECT_FALSE(MapUnitController::IsMiniMapInit);
