@@ -1,7 +1,10 @@
+#include "engine/assets/catalogue.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/sprite.h"
 #include "engine/canvas/ui_controls.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/graphics/image.h"
 #include "engine/graphics/property_block.h"
 #include "engine/input/input.h"
 #include "map/big_map/big_map_operation_controller.h"
@@ -12,6 +15,8 @@
 #include "map/map_controller.h"
 #include "map/map_items.h"
 #include "render/view/fow_manager.h"
+#include "resources/resource_manager.h"
+#include "resources/sync_catalog.h"
 #include "tests/support/engine_test.h"
 #include "ui/extend/slider_extend.h"
 
@@ -153,18 +158,84 @@ TEST_F(BigMap, ReportsOneDoubleTapForTwoQuickTapsAndASingleOneLater) {
   EXPECT_THAT(heard_, ::testing::StartsWith("single "));
 }
 
+TEST_F(BigMap, KeepsReportingTapsWithoutADoubleTapReceiver) {
+  view_.Init(
+      nullptr, [this](Vector3, Vector2) { heard_ += "single "; }, nullptr, 150, 0, 0, 0);
+  Step();
+  const auto tap = [] {
+    Input::InjectTouch(0, {640, 360}, true);
+    Step();
+    Input::InjectTouch(0, {640, 360}, false);
+    Step();
+  };
+  tap();
+  tap();  // A double tap that nobody hears.
+  Step(20);
+  EXPECT_EQ(heard_, "");
+  for (int i = 0; i < 2; ++i) {
+    tap();
+    Step(20);
+  }
+  EXPECT_EQ(heard_, "single single ");
+}
+
 // Tiles
 
+// Sixteen tiles of one colour, as the content of a picture of 2048 units.
+std::map<std::string, std::string> TileFiles() {
+  const std::string png(AsText(Image(4, 4, Color32::From(kWhite)).EncodePng()));
+  std::map<std::string, std::string> files;
+  for (int column = 1; column <= 4; ++column) {
+    for (int row = 1; row <= 4; ++row) files[fmt::format("Tiles/Map_{:02}_{:02}.png", column, row)] = png;
+  }
+  return files;
+}
+
 TEST_F(BigMap, TileSpritesSharedByBothMapsStayUntilNeitherShowsThem) {
-  MapResourceController::LoadMap("a", true);
-  MapResourceController::LoadMap("a", false);
-  MapResourceController::UnLoadMap("a", true);
-  // The minimap still shows it, so nothing changes, not even the big map's own list.
-  EXPECT_TRUE(MapResourceController::IsCashSprite("a", true));
-  EXPECT_TRUE(MapResourceController::IsCashSprite("a", false));
-  MapResourceController::LoadMap("b", true);
-  MapResourceController::UnLoadMap("b", true);
-  EXPECT_FALSE(MapResourceController::IsCashSprite("b", true));
+  UseContent(TileFiles());
+  SyncCatalog::s_Initialized = true;
+  const std::string path = "Tiles/Map_01_01";
+  ASSERT_TRUE(ResourceManager::LoadResourceSync<Sprite>(path));
+  const size_t held = Catalogue::HeldCount();
+  MapResourceController::LoadMap(path, true);
+  MapResourceController::LoadMap(path, false);
+  // The minimap still shows it, so it stays loaded; the big map's own list lets go all the same.
+  MapResourceController::UnLoadMap(path, true);
+  EXPECT_EQ(Catalogue::HeldCount(), held);
+  EXPECT_FALSE(MapResourceController::IsCashSprite(path, true));
+  EXPECT_TRUE(MapResourceController::IsCashSprite(path, false));
+  // Once neither shows it, it goes.
+  MapResourceController::UnLoadMap(path, false);
+  EXPECT_FALSE(MapResourceController::IsCashSprite(path, false));
+  EXPECT_EQ(Catalogue::HeldCount(), held - 1);
+}
+
+TEST_F(BigMap, TilesRecycledBeforeTheirSpritesCameTakeNothing) {
+  UseContent(TileFiles());
+  SyncCatalog::s_Initialized = true;
+  SceneObject& picture = SceneObject::Create("Picture");
+  SceneObject& tiles = SceneObject::Create("Tiles", &picture);
+  SceneObject& tile = SceneObject::Create("Tile", &tiles);
+  SceneObject::Create("Image", &tile).AddComponent<UiImage>();
+  tile.SetActive(false);
+  auto& map = picture.AddComponent<MapIconController>();
+  map.AllMapParent = &picture;
+  map.AllMapParntTransform = &tiles;
+  map.MapItemTemplate = &tile;
+  map.LoadMapPath = "Tiles/Map_{0:02}_{1:02}";
+  map.Info().MapUIWidth = map.Info().MapUIHeight = 2048;
+  const size_t held = Catalogue::HeldCount();
+  map.CalculateMapNum(false);
+  ASSERT_FALSE(map.MapsDic.empty());
+  // Panned far away before any sprite came: every tile is free again, and none is made anew.
+  picture.SetLocalPosition({1e5f, 1e5f, 0});
+  map.CalculateMapNum(false);
+  ASSERT_TRUE(map.MapsDic.empty());
+  ASSERT_TRUE(StepUntil([] { return ResourceManager::LoadsInFlight() == 0; }));
+  Step(10);
+  EXPECT_TRUE(MapResourceController::MiniMapUseSprites.empty());
+  EXPECT_EQ(Catalogue::HeldCount(), held);
+  for (SceneObject* copy : tiles.Children()) EXPECT_FALSE(copy->IsActiveSelf()) << copy->Name();
 }
 
 TEST_F(BigMap, PlacesTilesByColumnAndRowWithThePictureCentredOnItsRoot) {

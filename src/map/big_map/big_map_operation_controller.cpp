@@ -184,19 +184,21 @@ void BigMapOperationController::ReportTaps() {
                ? BigMapViewCompent->CalculateUITouchPosToMapPos(PointerEventDownData->position)
                : Vector3();
   };
+  // The count starts again at every report, whether or not anyone listens for that kind of tap: otherwise a
+  // map without a double-tap receiver would hear no tap after the first two quick ones.
   if (mCurrentClickCount == 1) {
     mCurrentClickTime += Time::Delta();
-    if (mCurrentClickTime < mDoubleClickTime || !OnClickCallBack) return;
+    if (mCurrentClickTime < mDoubleClickTime) return;
     mCurrentClickCount = 0;
     mCurrentClickTime = 0;
     const Vector3 world = world_of_press();
-    if (!CheckTouPosOutMap(world))
+    if (OnClickCallBack && !CheckTouPosOutMap(world))
       OnClickCallBack(world, PointerEventDownData ? PointerEventDownData->position : Vector2());
-  } else if (mCurrentClickCount > 1 && OnDoubleClickCallBack) {
+  } else if (mCurrentClickCount > 1) {
     mCurrentClickCount = 0;
     mCurrentClickTime = 0;
     const Vector3 world = world_of_press();
-    if (!CheckTouPosOutMap(world)) OnDoubleClickCallBack(world);
+    if (OnDoubleClickCallBack && !CheckTouPosOutMap(world)) OnDoubleClickCallBack(world);
   }
 }
 

@@ -467,6 +467,8 @@ Routine FadeFog(float from, float to, float seconds) {
     ShaderGlobals().SetFloat(kFogAlpha, Lerp(from, to, u));
     co_await NextFrame{};
   }
+  // The steps seldom land on the end itself.
+  ShaderGlobals().SetFloat(kFogAlpha, to);
 }
 
 }  // namespace

@@ -74,8 +74,15 @@ void MapIconItem::LoadSprite() {
   const std::string path = SpritePath;
   ResourceManager::LoadResource<Sprite>(path, [self, path](const AnyRef& loaded) {
     const std::shared_ptr<MapIconItem> item = self.lock();
-    // A tile that was recycled and placed elsewhere meanwhile waits for its own sprite.
-    if (!item || item->SpritePath != path) return;
+    // A tile that was recycled meanwhile takes nothing: placed elsewhere it waits for its own sprite, and
+    // still free it must neither show nor hold the sprite. The load outlived the tile's release, so the
+    // sprite goes again unless a map shows it.
+    if (!item || item->SpritePath != path || !item->IsLive()) {
+      if (!MapResourceController::IsCashSprite(path, true) &&
+          !MapResourceController::IsCashSprite(path, false))
+        ResourceManager::ClearResourceFromCache<Sprite>(path);
+      return;
+    }
     UiImage* image = item->Image();
     const Ref<Sprite> sprite = loaded ? loaded.Share<Sprite>() : Ref<Sprite>();
     if (!sprite) {
@@ -91,6 +98,12 @@ void MapIconItem::LoadSprite() {
     item->MapItem->SetActive(true);
     SetIconAlpha(image, 1);
   });
+}
+
+bool MapIconItem::IsLive() const {
+  if (!MapIconControllerCompent) return false;
+  const auto found = MapIconControllerCompent->MapsDic.find(MapIndex);
+  return found != MapIconControllerCompent->MapsDic.end() && found->second.get() == this;
 }
 
 void MapIconItem::UnLoadSprite() {
@@ -131,10 +144,9 @@ void MapResourceController::LoadMap(const std::string& spritePath, bool isBigMap
 }
 
 void MapResourceController::UnLoadMap(const std::string& spritePath, bool isBigMap) {
-  if (Holds(UseList(!isBigMap), spritePath)) return;
-  auto& list = UseList(isBigMap);
-  std::erase(list, spritePath);
-  ResourceManager::ClearResourceFromCache<Sprite>(spritePath);
+  // The caller's list always lets go, so that the sprite goes once the other map lets go of it too.
+  std::erase(UseList(isBigMap), spritePath);
+  if (!Holds(UseList(!isBigMap), spritePath)) ResourceManager::ClearResourceFromCache<Sprite>(spritePath);
 }
 
 // The picture
@@ -234,7 +246,8 @@ void MapIconController::CalculateAllNeedMapPos(bool isDelayLoad) {
       item = std::move(CacheMapItemList.front());
       CacheMapItemList.pop_front();
     } else {
-      if (!MapItemTemplate || !AllMapParntTransform) return;
+      // Without a template there is no tile to make, but the tiles that went out of range still go.
+      if (!MapItemTemplate || !AllMapParntTransform) continue;
       SceneObject& copy = MapItemTemplate->Clone(AllMapParntTransform);
       copy.SetLocalScale(kOne);
       item = std::make_shared<MapIconItem>();
@@ -282,7 +295,7 @@ void MapIconController::Update() {
   CurTime = 0;
   const std::shared_ptr<MapIconItem> item = std::move(mapIconItems.front());
   mapIconItems.pop_front();
-  if (MapsDic.contains(item->MapIndex) && MapsDic[item->MapIndex] == item) item->LoadSprite();
+  if (item->IsLive()) item->LoadSprite();
 }
 
 void MapIconController::OnDestroy() {

@@ -28,6 +28,8 @@ class MapIconItem {
   // Hands it over for recycling and gives true when it lies out of range of a window with that centre.
   bool CalculateMapCenterDistance(const Vector2& centerPos);
   static void SetIconAlpha(UiImage* img, float a);
+  // Held by its controller under its key, rather than free or gone.
+  bool IsLive() const;
   int GetMapIndex() const { return MapIndex; }
   Handle<SceneObject> GetMapItem() const { return MapItem; }
 
