@@ -50,6 +50,8 @@ void MapItem::Init() {
   Unit = nullptr;
   Guid.clear();
   IsFowShow = IsSpecialFlag = IsMainActor = IsInBigMap = IsInMiniMap = IsShowMini = IsShowComPass = false;
+  // A reused entry writes its distance labels afresh.
+  BigMapDistance = CompassDistance = 0;
 }
 
 UiRect& MapInfo::RectTrans() {
@@ -113,8 +115,17 @@ void MapItemComponentBase::SetActive(SceneObject* obj, bool active) {
   if (obj && obj->IsActiveSelf() != active) obj->SetActive(active);
 }
 
+std::string& MapItemComponentBase::RequestedPath(const Handle<UiImage>& img) {
+  for (auto& [image, path] : requested_) {
+    if (image == img) return path;
+  }
+  return requested_.emplace_back(img, std::string()).second;
+}
+
 void MapItemComponentBase::SetSprite(Handle<UiImage> img, std::string_view spritePath, bool isSetNativeSize) {
   if (!img) return;
+  // Only the answer to the last request for an image shows; an older one that comes later is dropped.
+  RequestedPath(img) = spritePath;
   if (isSetNativeSize && img->sprite && !img->sprite->Name().empty() &&
       spritePath.find(img->sprite->Name()) != std::string_view::npos)
     img->SetNativeSize();
@@ -134,7 +145,7 @@ void MapItemComponentBase::SetSprite(Handle<UiImage> img, std::string_view sprit
           LogSubsystem::LogError("ImageWrap根据路径设置Texture失败,根据路径{0}加载Texture失败", path);
           return;
         }
-        if (!img) return;
+        if (!img || (self && self->RequestedPath(img) != spritePath)) return;
         img->sprite = sprite;
         if (isSetNativeSize) img->SetNativeSize();
         if (!self) return;
@@ -225,6 +236,9 @@ void MapItemComponent::SetSignIconLocalPos(const Vector3& pos) {
 
 void BigMapItemComponent::Init() {
   MapItemComponentBase::Init();
+  // A marker given back while selected, or on its way back from it, starts unselected.
+  StopAllRoutines();
+  IsSelected = false;
   if (isInit) {
     SetIconColor(kWhite);
     if (mIconText) SetActive(&mIconText->Object(), false);

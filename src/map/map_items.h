@@ -106,6 +106,9 @@ class MapItemComponentBase : public Component {
   Handle<UiImage> shown_image_;
   Ref<Sprite> shown_sprite_;
   std::string shown_sprite_path_;
+  // The path last asked for, for each image of the marker.
+  std::string& RequestedPath(const Handle<UiImage>& img);
+  std::vector<std::pair<Handle<UiImage>, std::string>> requested_;
 
  public:
  protected:

@@ -1,7 +1,11 @@
+#include "engine/canvas/sprite.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
+#include "engine/graphics/image.h"
 #include "map/map_items.h"
 #include "map/map_unit_controller.h"
+#include "resources/resource_manager.h"
+#include "resources/sync_catalog.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -69,6 +73,55 @@ TEST_F(MapMarkers, ASelectedSignGrowsAndShrinksBackInAFifthOfASecond) {
   Step(12);
   EXPECT_EQ(sign->GetParentScale(), 1);
   EXPECT_FALSE(sign->IsSelected);
+}
+
+TEST_F(MapMarkers, ComeBackFromTheirPoolsWithNothingOfTheirLastUse) {
+  // A marker given back while selected scales with the zoom again once it is taken anew.
+  SceneObject& templ = Template<BigMapItemComponent>("Sign");
+  const Handle<BigMapItemComponent> sign =
+      MapItemCacheManager::GetPoolObj<BigMapItemComponent>(E_MapItemType::BigMapSign, &templ);
+  sign->Object().SetActive(true);
+  sign->OnSelectedSignStyle(3, "Camp");
+  Step(3);
+  MapItemCacheManager::RecycleObj(E_MapItemType::BigMapSign, Handle<MapItemComponentBase>(sign.Get()));
+  const Handle<BigMapItemComponent> again =
+      MapItemCacheManager::GetPoolObj<BigMapItemComponent>(E_MapItemType::BigMapSign, &templ);
+  ASSERT_EQ(again, sign);
+  EXPECT_FALSE(again->IsSelected);
+  again->Object().SetActive(true);
+  const float scale = again->GetParentScale();
+  Step(12);  // What was left of the run does not go on.
+  EXPECT_EQ(again->GetParentScale(), scale);
+
+  // An entry's distance labels are written afresh.
+  const std::shared_ptr<MapItem> item = MapItemCacheManager::GetPoolItem();
+  item->BigMapDistance = 12.5f;
+  item->CompassDistance = 300;
+  MapItemCacheManager::Recycle(item);
+  const std::shared_ptr<MapItem> reused = MapItemCacheManager::GetPoolItem();
+  ASSERT_EQ(reused, item);
+  EXPECT_EQ(reused->BigMapDistance, 0);
+  EXPECT_EQ(reused->CompassDistance, 0);
+}
+
+TEST_F(MapMarkers, ShowTheIconAskedForLastWhateverOrderTheAnswersComeIn) {
+  const std::string png(AsText(Image(2, 2, Color32::From(kWhite)).EncodePng()));
+  UseContent({{"Icons/Far.png", png}, {"Icons/Near.png", png}});
+  SyncCatalog::s_Initialized = true;
+  const Ref<Sprite> near = ResourceManager::LoadResourceSync<Sprite>("Icons/Near");
+  ASSERT_TRUE(near);
+  SceneObject& templ = Template<BigMapItemComponent>("Sign");
+  const Handle<BigMapItemComponent> sign =
+      MapItemCacheManager::GetPoolObj<BigMapItemComponent>(E_MapItemType::BigMapSign, &templ);
+  sign->SetIcon("Icons/Far", false);   // Loads for a while.
+  sign->SetIcon("Icons/Near", false);  // Ready at once.
+  EXPECT_EQ(sign->mIcon->sprite, near) << "immediate";
+  const Handle<BigMapItemComponent> other =
+      MapItemCacheManager::GetPoolObj<BigMapItemComponent>(E_MapItemType::BigMapSign, &templ);
+  other->SetIcon("Icons/Far", false);
+  ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(other->mIcon->sprite); }));
+  Step(5);
+  EXPECT_EQ(sign->mIcon->sprite, near);
 }
 
 TEST_F(MapMarkers, ARowOfMassedInstancesThatDoesNotParseIsRefused) {
