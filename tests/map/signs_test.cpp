@@ -9,6 +9,7 @@
 #include "map/signs/cross_pos.h"
 #include "map/signs/sign_visual.h"
 #include "tests/units/units_test.h"
+#include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
 namespace {
@@ -55,6 +56,26 @@ TEST_F(SignVisuals, BonfiresShowNearTheLastSignAndLaddersWhileAnySignIsThere) {
 
   there.SetEnabled(false);  // Back to its state without signs.
   EXPECT_TRUE(Shown(there));
+}
+
+TEST_F(SignVisuals, AVisualThatHoldsAnotherOfItsTypeShowsBoth) {
+  // Showing the outer look switches the inner component on, which registers it in the middle of the loop,
+  // and the list has no room to spare for it.
+  SignVisualComponent& outer = Visual(102, {0, 0, 0});
+  const SignVisualComponent& beside = Visual(102, {0, 0, 0});
+  SceneObject& inner_look =
+      SceneObject::Create("InnerLook", &SceneObject::Create("Inner", outer.VisualSceneObj));
+  auto& inner = inner_look.Parent()->AddComponent<SignVisualComponent>();
+  inner.TrackPointType = 102;
+  inner.VisualSceneObj = &inner_look;
+  SignVisualManager::AddSignVisualByShow("l", 102, {}, 10);
+  EXPECT_TRUE(Shown(outer));
+  EXPECT_TRUE(Shown(inner));
+  EXPECT_TRUE(Shown(beside));
+  SignVisualManager::RemoveSignVisualByShow("l");
+  EXPECT_FALSE(Shown(outer));
+  EXPECT_FALSE(Shown(beside));
+  EXPECT_EQ(SignVisualManager::Instance().CurrentSignVisualComponentDic[102].size(), 2u);
 }
 
 // Time of day
@@ -169,6 +190,22 @@ TEST_F(PlayerSigns, AScreenEdgeMarkerSwitchesOffOnceThePlayerIsClose) {
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(text.text, "4");
   EXPECT_FALSE(placer.IsEnabled());
+}
+
+TEST_F(PlayerSigns, AScreenEdgeMarkerKeepsToItsPlaceWhenTheOriginMoves) {
+  Create<LocalCharactor>(1, Model(kSkeleton), kZero);
+  SceneObject& hud = SceneObject::Create("Hud");
+  auto& placer = hud.AddComponent<CrossPosComponent>();
+  auto& sign = hud.AddComponent<ArenaSceneSignComponent>();
+  sign.OnInitArenaSceneSign(&hud.AddComponent<UiRect>(), 1080, 1920);
+  sign.BindArenaSceneSignByPos({100, 0, 200}, 2, "camp");
+  Step();
+  const auto target = [&] { return placer.GetItem("camp")->TargetPosition(); };
+  EXPECT_THAT(target(), IsNear(Vector3(100, 2, 200)));
+  SubSceneManager::DynamicWorldCenter = {1000, 0, 2000};
+  Step();
+  EXPECT_THAT(target(), IsNear(Vector3(-900, 2, -1800)));
+  SubSceneManager::DynamicWorldCenter = kZero;
 }
 
 TEST_F(PlayerSigns, AWorldSignReportsAndSwitchesOffBeyondItsRange) {

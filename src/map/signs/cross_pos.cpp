@@ -220,7 +220,8 @@ void ArenaSceneSignComponent::SetBindShowMinDis(float minShowDis, Handle<UiText>
 void ArenaSceneSignComponent::BindArenaSceneSignByPos(const Vector3& targetPos, float upOff,
                                                       const std::string& signID) {
   UpOffset = upOff;
-  TargetPos = SubSceneManager::ServerToClientPosition(targetPos) + Vector3(0, upOff, 0);
+  target_server_ = targetPos + Vector3(0, upOff, 0);
+  TargetPos = SubSceneManager::ServerToClientPosition(target_server_);
   TargetUnitDigGuid = 0;
   Bind(signID);
 }
@@ -258,6 +259,8 @@ void ArenaSceneSignComponent::LateUpdate() {
       CacheTargetUnit = nullptr;
     }
   } else if (TargetPos != kZero) {
+    // Converted anew each frame, since the floating origin may have moved since the binding.
+    TargetPos = SubSceneManager::ServerToClientPosition(target_server_);
     if (CurrentCrossPosData) CurrentCrossPosData->SetTargetPosition(TargetPos);
     DistanceStep();
   }

@@ -145,7 +145,7 @@ class ArenaSceneSignComponent : public Component {
   float CurrentMinShowDis = 0;
   Handle<UiText> CurrentBindDisText;
   Callback<void()> EnterMinDisCallBack;
-  Vector3 TargetPos;  // Client coordinates, with the offset; zero while bound to a unit.
+  Vector3 TargetPos;  // Client coordinates as of this frame, with the offset; zero while bound to a unit.
   uint64_t TargetUnitDigGuid = 0;
   Handle<UnitBase> CacheTargetUnit, CacheLocalPlayerUnit;
   Callback<void(uint64_t)> OnUnitBindBreakageCallBack;
@@ -153,6 +153,8 @@ class ArenaSceneSignComponent : public Component {
  private:
   void Bind(const std::string& signID);
   void DistanceStep();
+
+  Vector3 target_server_;  // The bound position in server coordinates, with the offset.
 };
 
 }  // namespace qx

@@ -16,7 +16,13 @@ QX_TYPE(SignVisualComponent, Component) {
 
 namespace {
 constexpr int kProximity = 101, kPresence = 102;
+
+// Showing a visual may switch a visual component inside it on or off, which registers or unregisters it at
+// once, so the loops that show run over a copy of the list.
+std::vector<Handle<SignVisualComponent>> Copy(const std::vector<Handle<SignVisualComponent>>& components) {
+  return components;
 }
+}  // namespace
 
 void SignVisualComponent::Show(bool show) {
   if (VisualSceneObj) VisualSceneObj->SetActive(show);
@@ -35,7 +41,7 @@ bool SignVisualManager::Near(const SignVisualComponent& component, const SignVis
 void SignVisualManager::ApplyNear(const SignVisualData& sign) {
   const auto found = CurrentSignVisualComponentDic.find(sign.SignType);
   if (found == CurrentSignVisualComponentDic.end()) return;
-  for (const auto& component : found->second) {
+  for (const auto& component : Copy(found->second)) {
     if (component) component->Show(Near(*component, sign));
   }
 }
@@ -99,7 +105,7 @@ void SignVisualManager::RemoveSignVisual(const std::string& guidStr) {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     const auto found = self.CurrentSignVisualComponentDic.find(type);
     if (found == self.CurrentSignVisualComponentDic.end()) continue;
-    for (const auto& component : found->second) {
+    for (const auto& component : Copy(found->second)) {
       if (component) component->Show(true);
     }
     for (const SignVisualData& sign : std::vector(list)) self.ApplyNear(sign);
@@ -112,7 +118,7 @@ void SignVisualManager::AddSignVisualByShow(const std::string& guidStr, int sign
   Upsert(self.CurrentShowSignVisualDataList, guidStr, signType, signPos, fuccyValue);
   const auto found = self.CurrentSignVisualComponentDic.find(signType);
   if (found == self.CurrentSignVisualComponentDic.end()) return;
-  for (const auto& component : found->second) {
+  for (const auto& component : Copy(found->second)) {
     if (component) component->Show(true);
   }
 }
@@ -126,13 +132,13 @@ void SignVisualManager::RemoveSignVisualByShow(const std::string& guidStr) {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     const auto found = self.CurrentSignVisualComponentDic.find(type);
     if (found == self.CurrentSignVisualComponentDic.end()) continue;
-    for (const auto& component : found->second) {
+    for (const auto& component : Copy(found->second)) {
       if (component) component->Show(false);
     }
     for (const SignVisualData& sign : list) {
       const auto others = self.CurrentSignVisualComponentDic.find(sign.SignType);
       if (others == self.CurrentSignVisualComponentDic.end()) continue;
-      for (const auto& component : others->second) {
+      for (const auto& component : Copy(others->second)) {
         if (component) component->Show(true);
       }
     }
