@@ -48,21 +48,29 @@ void DrawInto(Image& atlas, const Image& source, const Rect& rect) {
   }
 }
 
-// The textures side by side in one texture of at most 1024 a side, each shrunk as far as it must be.
+// The textures drawn into the given places of one texture of at most 1024 a side.
+Ref<Texture> DrawAtlas(const std::vector<Ref<Texture>>& textures, int width, int height,
+                       const std::string& name, const std::vector<Rect>& placed) {
+  width = std::clamp(width, 1, 1024), height = std::clamp(height, 1, 1024);
+  Image atlas(std::max(width, 8), std::max(height, 8));
+  for (size_t i = 0; i < textures.size() && i < placed.size(); ++i)
+    DrawInto(atlas, textures[i]->Pixels(), placed[i]);
+  auto packed = MakeAsset<Texture>(std::move(atlas));
+  packed->SetName(name);
+  return packed;
+}
+
+// The textures side by side in one texture of at most 1024 a side, each shrunk as far as it must be. The
+// places go to `rects`, so that the other maps of the same parts can be drawn in the same layout.
 Ref<Texture> PackOnProcessor(const std::vector<Ref<Texture>>& textures, int width, int height,
-                             const std::string& name, std::vector<Rect>* rects) {
+                             const std::string& name, std::vector<Rect>& rects) {
   width = std::clamp(width, 1, 1024), height = std::clamp(height, 1, 1024);
   std::vector<PackerInfo> infos;
   for (const Ref<Texture>& texture : textures) infos.emplace_back(texture->Width(), texture->Height(), 100);
-  std::vector<Rect> placed(infos.size());
-  if (!TexturePacker::PackTextureAtlas(width, height, static_cast<int>(infos.size()), infos, placed, 0))
-    placed.assign(infos.size(), Rect{});
-  Image atlas(std::max(width, 8), std::max(height, 8));
-  for (size_t i = 0; i < textures.size(); ++i) DrawInto(atlas, textures[i]->Pixels(), placed[i]);
-  auto packed = MakeAsset<Texture>(std::move(atlas));
-  packed->SetName(name);
-  if (rects) *rects = std::move(placed);
-  return packed;
+  rects.assign(infos.size(), Rect{});
+  if (!TexturePacker::PackTextureAtlas(width, height, static_cast<int>(infos.size()), infos, rects, 0))
+    rects.assign(infos.size(), Rect{});
+  return DrawAtlas(textures, width, height, name, rects);
 }
 
 float Milliseconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
@@ -336,15 +344,16 @@ Handle<SceneObject> AvatarGenerator::Generate(Handle<SceneObject> _rRootObj,
   if (!albedo) {
     const std::string id = std::to_string(s_iGenerateID);
     albedo = PackOnProcessor(s_lrMainTextures, atlas_width / 2, atlas_height / 2,
-                             "GeneratedTexture2D_Avatar_diffuse" + id, &rects);
-    normal = s_lrNormalTextures.empty()
-                 ? nullptr
-                 : PackOnProcessor(s_lrNormalTextures, atlas_width / 2, atlas_height / 2,
-                                   "GeneratedTexture2D_Avatar_normal" + id, nullptr);
-    metallic = s_lrMetallicGlossMaps.empty()
-                   ? nullptr
-                   : PackOnProcessor(s_lrMetallicGlossMaps, atlas_width / 2, atlas_height / 2,
-                                     "GeneratedTexture2D_Avatar_metalic" + id, nullptr);
+                             "GeneratedTexture2D_Avatar_diffuse" + id, rects);
+    // The merged UVs follow the albedo's places, so the other maps take the same ones, as on the GPU path.
+    normal = !s_lrNormalTextures.empty() && s_lrNormalTextures.size() == s_lrMainTextures.size()
+                 ? DrawAtlas(s_lrNormalTextures, atlas_width / 2, atlas_height / 2,
+                             "GeneratedTexture2D_Avatar_normal" + id, rects)
+                 : nullptr;
+    metallic = !s_lrMetallicGlossMaps.empty() && s_lrMetallicGlossMaps.size() == s_lrMainTextures.size()
+                   ? DrawAtlas(s_lrMetallicGlossMaps, atlas_width / 2, atlas_height / 2,
+                               "GeneratedTexture2D_Avatar_metalic" + id, rects)
+                   : nullptr;
   }
   const auto step5 = Clock::now();
 

@@ -28,12 +28,14 @@ void AvatarVisual::LoadAvatar(Handle<SceneObject> root_template,
 }
 
 void AvatarVisual::LoadAvatar(const CreateUnitModelInfoCollection& models, bool hide_on_reset) {
-  // The list's own count includes parts that were removed from it, which would be waited for in vain.
-  const auto part_count = std::ranges::count(models.Entries(), false, &CreateUnitModelInfo::IsRootModel);
+  // The list's own count includes parts that were removed from it, which would be waited for in vain; an
+  // entry set to none is skipped.
+  const auto part_count =
+      std::ranges::count_if(models.Entries(), [](const auto& entry) { return entry && !entry->IsRootModel; });
   BeginLoad(static_cast<int>(part_count), hide_on_reset);
   for (int i = 0; i < models.Count(); ++i) {
-    const auto entry = models.Get(i);
-    LoadModel(entry->ModelPath, entry->DefaultModelPath, entry->IsRootModel);
+    if (const auto entry = models.Get(i))
+      LoadModel(entry->ModelPath, entry->DefaultModelPath, entry->IsRootModel);
   }
   if (!models.LightModelPath.empty()) LoadLight(models.LightModelPath, models.LightPosition);
 }

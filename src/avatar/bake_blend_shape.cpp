@@ -90,6 +90,8 @@ void BakeBlendShape::OnDisable() {
 }
 
 void BakeBlendShape::OnDestroy() {
+  // The entries let go of their renderers and materials with the component.
+  Renders.clear();
   ApplyAlphaAction = nullptr;
   AnimationClips.clear();
 }
@@ -127,6 +129,9 @@ void BakeBlendShape::ResetBakeBlend() {
       GameMaterialHelper::ApplyMaterialHairColor(entry.Mat, is_base_color, kBlack);
   }
   if (FaceAsset) FaceAsset->ResetBones(BaseBoneMapping);
+  // A fade still running would go on colouring the next avatar on this skeleton.
+  IsGradientHairColor = false;
+  IsApplyDecalAlpha = false;
   ApplyAlphaAction = nullptr;
   AnimationClips.clear();
 }

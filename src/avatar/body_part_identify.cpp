@@ -62,6 +62,11 @@ void BodyPartIdentify::Reset() {
   ReleaseModel(Object());
 }
 
+void BodyPartIdentify::OnDestroy() {
+  LodSwitcher.Reset();
+  skins_.clear();
+}
+
 void BodyPartIdentify::SwitchLOD(EViewLOD lod) {
   LodSwitcher.UseLod(lod);
   // 0 leaves it to the draw quality.

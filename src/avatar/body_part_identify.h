@@ -34,6 +34,8 @@ class BodyPartIdentify : public Component {
   // While it is worn at its finest level, its two finest levels keep posing off screen as long as the wearer
   // is near enough to the view to step into it.
   void Update() override;
+  // Restores the shared materials and forgets the recorded names.
+  void OnDestroy() override;
   void CheckSkinnedMeshRenerderInCameraViewport(int lodIndex);
 
   // What Update reads comes first, in the lines of the component that the frame fetches ahead.

@@ -30,7 +30,8 @@ CreateUnitModelInfoCollection::Info CreateUnitModelInfoCollection::Get(int index
 }
 
 void CreateUnitModelInfoCollection::Set(int index, Info info) {
-  if (info && HasIndex(list_, index)) list_[index] = std::move(info);
+  // None may stand in an entry; the visual loads nothing for it.
+  if (HasIndex(list_, index)) list_[index] = std::move(info);
 }
 
 void CreateUnitModelInfoCollection::Remove(const Info& info) {

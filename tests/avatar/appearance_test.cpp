@@ -65,6 +65,18 @@ TEST_F(Appearance, HairColoursShowAtOnceOrFadeAndTravelAsText) {
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("未找到头发材质")));
 }
 
+TEST_F(Appearance, AResetStopsTheFadesThatAreRunning) {
+  face_->ApplyHairColor({0, 1, 0, 1}, 2, true);
+  face_->ApplySkinDecalAlpha(Own(), true);
+  Step(1, kThirtieth);
+  ASSERT_TRUE(face_->IsGradientHairColor && face_->IsApplyDecalAlpha);
+  face_->ResetBakeBlend();
+  EXPECT_FALSE(face_->IsGradientHairColor);
+  EXPECT_FALSE(face_->IsApplyDecalAlpha);
+  Step(30, kThirtieth);
+  EXPECT_EQ(face_->GetCurrentHairColor(), "#000000|#000000");
+}
+
 TEST_F(Appearance, ADecalFadesOutToItsCallbackAndInToJustBelowFull) {
   const Ref<Material> skin = Own();
   int called = 0, frames = 0;

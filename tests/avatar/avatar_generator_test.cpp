@@ -89,6 +89,33 @@ TEST_F(Merging, PartsBecomeOneMeshOnTheRootsBonesWithTheirTexturesInOneAtlas) {
   EXPECT_FALSE(Scenes::Find("Body"));  // The parts went.
 }
 
+TEST_F(Merging, TheOtherAtlasesShareTheAlbedosLayout) {
+  // The metallic maps' sizes differ from their albedos' the other way round, so a layout of their own would
+  // swap the two parts' places.
+  SceneObject& body =
+      Part("Body", MakeAsset<Texture>(128, 128, Color32{255, 0, 0, 255}), {{0, 0}, {1, 1}, {1, 0}}, {"Hips"});
+  SceneObject& legs =
+      Part("Legs", MakeAsset<Texture>(32, 32, Color32{0, 0, 255, 255}), {{0, 0}, {1, 1}, {1, 0}}, {"Hips"});
+  body.GetComponent<SkinnedMeshRenderer>()->SharedMaterial()->SetTexture(
+      "_MetallicGlossMap", MakeAsset<Texture>(16, 16, Color32{10, 10, 10, 255}));
+  legs.GetComponent<SkinnedMeshRenderer>()->SharedMaterial()->SetTexture(
+      "_MetallicGlossMap", MakeAsset<Texture>(128, 128, Color32{200, 200, 200, 255}));
+  ASSERT_EQ(AvatarGenerator::Generate(root_, {body, legs}, 1024, 1024, true), Handle<SceneObject>(root_));
+  const auto merged = root_.GetComponent<SkinnedMeshRenderer>();
+  const Ref<Texture> albedo = merged->SharedMaterial()->GetTexture("_MainTex");
+  const Ref<Texture> metallic = merged->SharedMaterial()->GetTexture("_MetallicGlossMap");
+  ASSERT_TRUE(albedo && metallic);
+  const auto pixel = [](const Texture& atlas, Vector2 uv) {
+    return atlas.Pixels().At(static_cast<int>(uv.x * static_cast<float>(atlas.Width())) - 1,
+                             static_cast<int>(uv.y * static_cast<float>(atlas.Height())) - 1);
+  };
+  const Vector2 body_top = merged->mesh->uvs[1], legs_top = merged->mesh->uvs[4];
+  EXPECT_EQ(pixel(*albedo, body_top), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(*metallic, body_top), (Color32{10, 10, 10, 255}));
+  EXPECT_EQ(pixel(*albedo, legs_top), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(pixel(*metallic, legs_top), (Color32{200, 200, 200, 255}));
+}
+
 TEST_F(Merging, AMergeIsRefusedWithoutRootAnimatorOrTexture) {
   SceneObject& bare = Part("Bare", nullptr, {{0, 0}, {1, 1}, {1, 0}}, {"Hips"});
   EXPECT_EQ(AvatarGenerator::Generate(root_, {bare}, 1024, 1024, false), Handle<SceneObject>(root_));

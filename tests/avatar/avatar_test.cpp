@@ -64,8 +64,20 @@ TEST_F(Avatars, ScriptsIndexModelListsWithinTheirBounds) {
     for _, index in ipairs{-1, 2} do models[index] = root models:RemoveAt(index) assert(models[index] == nil) end
     assert(models.Count == 2 and models[1] == part)
     models[1] = root
-    return models:MoveNext() and models:MoveNext() and models.Current == root and not models:MoveNext())")
+    assert(models:MoveNext() and models:MoveNext() and models.Current == root and not models:MoveNext())
+    models[1] = nil
+    return models.Count == 2 and models[1] == nil)")
                   .As<bool>());
+}
+
+TEST_F(Avatars, AnEntrySetToNoneIsSkipped) {
+  CreateUnitModelInfoCollection models = Model(kSkeleton);
+  models.Add(Part("Head"), "", false);
+  models.Add(Part("Feet"), "", false);
+  models.Set(2, nullptr);
+  Charactor& unit = Load(Create<Charactor>(1, models));
+  EXPECT_TRUE(AvatarOf(unit).IsAvatarValid());
+  EXPECT_TRUE(BinderOf(unit).GetCurBodyPart(kHeadSlot));
 }
 
 TEST_F(Avatars, AHungPartStaysOnAndBorrowsOnlyItsPresentSkeletonsColliders) {

@@ -45,16 +45,20 @@ TEST_F(Portraits, ACaptureIsWrittenAtTheFrameEndAndLoadsAgainAtItsOwnSize) {
 }
 
 TEST_F(Portraits, AKeyThatIsNoPlainNameReachesNoOtherFile) {
-  for (const char* key : {"../escape", "a/b", "", "..\\up"}) {
-    EXPECT_THAT(ErrorOf([&] { HeadIconManager::GetHeadIcon(key); }), HasSubstr("portrait")) << key;
-  }
-  EXPECT_THAT(
-      RunScript("local ok, error = pcall(HeadIconManager.CaptureCamera, RenderTexture.New(4, 4), '../x') "
-                "return error")
-          .ToText(),
-      HasSubstr("no portrait's name"));
+  const char* keys[] = {"../escape", "a/b", "", "..\\up"};
+  for (const char* key : keys) EXPECT_EQ(HeadIconManager::GetHeadIcon(key), nullptr) << key;
+  RunScript("HeadIconManager.CaptureCamera(RenderTexture.New(4, 4), '../x')");
   Step();
   EXPECT_FALSE(FileExists(Device::DataFolder().parent_path() / "x.png"));
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no portrait's name"), HasSubstr("no portrait's name"),
+                                        HasSubstr("no portrait's name"), HasSubstr("no portrait's name"),
+                                        HasSubstr("\"../x\" is no portrait's name")));
+}
+
+TEST_F(Portraits, ADamagedFileGivesNoPortrait) {
+  WriteFile(Device::DataFolder() / "hero.png", ToBytes("not a picture"));
+  EXPECT_EQ(HeadIconManager::GetHeadIcon("hero"), nullptr);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("the portrait hero cannot be read")));
 }
 
 }  // namespace
