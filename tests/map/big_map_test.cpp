@@ -101,6 +101,17 @@ TEST_F(BigMap, SwitchesTheFogOnWithAOneStepZoomOnlyAndStopsAtTheSlidersEnds) {
   EXPECT_EQ(view_.GetSliderValue(), 0);
 }
 
+TEST_F(BigMap, AFogFadeEndsOnItsTarget) {
+  view_.Init(nullptr, nullptr, nullptr, 150, 0, 0, 50);  // The fog shows from half the zoom on.
+  Step();
+  slider_->SetValue(0.5f);
+  slider_->SetValue(2.5f);
+  ASSERT_EQ(ShaderGlobals().GetFloat("_FOWAlpha"), 1);
+  view_.PlayFogAnimation(1, 0.25f, 0.3f);
+  Step(30);
+  EXPECT_EQ(ShaderGlobals().GetFloat("_FOWAlpha"), 0.25f);
+}
+
 TEST_F(BigMap, TellsTheScriptsOnceWhenZoomedOutPastTheSignView) {
   Init();
   slider_->SetValue(2.5f);
