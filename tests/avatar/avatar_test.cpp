@@ -212,6 +212,17 @@ TEST_F(Avatars, TheBuildShowsAtEveryLevelOfDetail) {
         << skin.renderer->Object().Name();
 }
 
+TEST_F(Avatars, APartDestroyedWhileWornTakesItsMaterialCopiesWithIt) {
+  Charactor& unit = Character(1);
+  BodyPartIdentify& head = *BinderOf(unit).GetCurBodyPart(kHeadSlot);
+  ASSERT_FALSE(head.Skins().empty());
+  const Ref<Material> copy = head.Skins().front().renderer->SharedMaterial();
+  ASSERT_TRUE(copy);
+  head.Object().Destroy();
+  Step();
+  EXPECT_FALSE(copy);
+}
+
 TEST_F(Avatars, TheFinestMeshesKeepPosingOffScreenWhileTheWearerIsBesideTheView) {
   SceneObject& eye = SceneObject::Create("Camera");
   eye.SetLayer(GameLayer::LAYER_POSTPROCESSING);
