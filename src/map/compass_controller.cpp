@@ -8,6 +8,7 @@
 #include "engine/canvas/ui_text.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
+#include "map/map_items.h"
 #include "movement/player/local_player_controller.h"
 
 namespace qx {
@@ -32,9 +33,7 @@ QX_TYPE(CompassController, Component) {
 
 namespace {
 
-void SetActive(SceneObject& object, bool active) {
-  if (object.IsActiveSelf() != active) object.SetActive(active);
-}
+void SetActive(SceneObject& object, bool active) { MapItemComponentBase::SetActive(&object, active); }
 
 void SetLocalX(SceneObject& object, float x) {
   Vector3 position = object.LocalPosition();

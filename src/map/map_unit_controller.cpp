@@ -31,9 +31,7 @@ namespace {
 
 constexpr int kMapFlagType = 68, kDeleteMapFlag = 3;
 
-void SetActive(SceneObject& object, bool active) {
-  if (object.IsActiveSelf() != active) object.SetActive(active);
-}
+void SetActive(SceneObject& object, bool active) { MapItemComponentBase::SetActive(&object, active); }
 
 void ToFront(SceneObject& object) { object.SetSiblingIndex(std::numeric_limits<int>::max()); }
 
