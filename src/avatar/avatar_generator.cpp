@@ -374,6 +374,7 @@ Handle<SceneObject> AvatarGenerator::Generate(Handle<SceneObject> _rRootObj,
   // up it.
   const auto uv_begin = Clock::now();
   data.uvs.assign(uv_count, {});
+  const auto uv_made = Clock::now();
   size_t offset = 0;
   for (size_t k = 0; k < s_lrUVList.size(); ++k) {
     const auto main = std::ranges::find(s_lrMainTextures, s_mTexToUVMap[static_cast<int>(k)]);
@@ -402,8 +403,8 @@ Handle<SceneObject> AvatarGenerator::Generate(Handle<SceneObject> _rRootObj,
       "getwhtime {6} newTexture {7} newUVTime {8} calcUVTime {9} new Mat Time {10} set Mat Time {11}",
       Milliseconds(begin, end), Milliseconds(step1, step2), Milliseconds(step2, step3),
       Milliseconds(step3, step4), Milliseconds(step4, step5), Milliseconds(pack_begin, pack_end),
-      Milliseconds(step4, pack_begin), Milliseconds(pack_end, step5), Milliseconds(uv_begin, uv_begin),
-      Milliseconds(uv_begin, uv_end), Milliseconds(step5, material_made),
+      Milliseconds(step4, pack_begin), Milliseconds(pack_end, step5), Milliseconds(uv_begin, uv_made),
+      Milliseconds(uv_made, uv_end), Milliseconds(step5, material_made),
       Milliseconds(material_made, material_set), Milliseconds(begin, step1));
   Clear();
   return _rRootObj;
