@@ -301,9 +301,11 @@ void MapUnitController::RefreshFromUnit(MapItem& item) {
 template <class T>
 void MapUnitController::OnRefreshObjListCallBack(const Report<T>& report, std::vector<Handle<T>>& list) {
   if (list.empty() || !report) return;
-  // The list itself is lent, and keeps its room, so that reporting allocates nothing once it has grown.
+  // The list itself is lent, and keeps its room, so that reporting allocates nothing once it has grown. What
+  // the call itself adds waits for the next report.
+  const auto reported = static_cast<std::ptrdiff_t>(list.size());
   report(&list);
-  list.clear();
+  list.erase(list.begin(), list.begin() + std::min(reported, static_cast<std::ptrdiff_t>(list.size())));
 }
 
 void MapUnitController::Update() {
