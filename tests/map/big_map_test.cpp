@@ -249,6 +249,32 @@ TEST_F(BigMap, TilesRecycledBeforeTheirSpritesCameTakeNothing) {
   for (SceneObject* copy : tiles.Children()) EXPECT_FALSE(copy->IsActiveSelf()) << copy->Name();
 }
 
+TEST_F(BigMap, TilesOutOfRangeGoEvenWhenNoNewOneCanBeMade) {
+  UseContent(TileFiles());
+  SyncCatalog::s_Initialized = true;
+  SceneObject& picture = SceneObject::Create("Picture");
+  SceneObject& tiles = SceneObject::Create("Tiles", &picture);
+  SceneObject& tile = SceneObject::Create("Tile", &tiles);
+  SceneObject::Create("Image", &tile).AddComponent<UiImage>();
+  auto& map = picture.AddComponent<MapIconController>();
+  map.AllMapParent = &picture;
+  map.AllMapParntTransform = &tiles;
+  map.MapItemTemplate = &tile;
+  map.LoadMapPath = "Tiles/Map_{0:02}_{1:02}";
+  map.Info().MapUIWidth = map.Info().MapUIHeight = 16384;
+  map.CalculateMapNum(false);
+  const std::vector<int> before = map.GetLoadMapKeys();
+  ASSERT_FALSE(before.empty());
+  // Far across the picture, where every tile would be new, with no template to make them from.
+  map.MapItemTemplate = nullptr;
+  picture.SetLocalPosition({-6000, -6000, 0});
+  map.CalculateMapNum(false);
+  EXPECT_THAT(map.GetLoadMapKeys(), IsEmpty());
+  EXPECT_EQ(map.CacheMapItemList.size(), before.size());
+  ASSERT_TRUE(StepUntil([] { return ResourceManager::LoadsInFlight() == 0; }));
+  TakeErrors();  // Only the first four columns and rows of tiles are in the content.
+}
+
 TEST_F(BigMap, PlacesTilesByColumnAndRowWithThePictureCentredOnItsRoot) {
   SceneObject& root = SceneObject::Create("Picture");
   SceneObject& tile = SceneObject::Create("Tile", &root);
