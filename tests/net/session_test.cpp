@@ -250,6 +250,17 @@ TEST_F(Session, SendsTheLargestBodiesWholeAndRefusesLargerOnes) {
   EXPECT_EQ(intact.get(), 300);
 }
 
+TEST_F(Session, KeepsSendingWhileTheServerReadsNothing) {
+  ConnectEnciphered();
+  // Far more than the socket's buffers hold, all sent before the server reads a byte.
+  const Packet packet{20, 3, Bytes(50'000, 9)};
+  constexpr int kCount = 400;
+  for (int i = 0; i < kCount; ++i) ASSERT_TRUE(net_.SendBytes(20, 3, packet.body));
+  int intact = 0;
+  while (intact < kCount && gateway_.Read() == packet) ++intact;
+  EXPECT_EQ(intact, kCount);
+}
+
 TEST_F(Session, WritesRequiredFieldsThatWereLeftUnset) {
   ConnectToGateway();
   ProtoMapLogic::TsmUnitSync sync;

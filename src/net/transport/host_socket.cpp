@@ -1,9 +1,9 @@
 #include <arpa/inet.h>
-#include <poll.h>
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
 #include <thread>
 
 #include "core/log_subsystem.h"
@@ -17,10 +17,14 @@ using asio::ip::tcp;
 
 // Bytes a read. A small buffer spends a burst's time in system calls.
 constexpr size_t kReadSize = 16 * 1024;
-// A send blocks the frame, so a server that takes nothing for this long counts as gone.
+// A server that takes none of the bytes waiting for it for this long counts as gone. Longer leaves the player
+// in a game that no longer answers; much shorter ends connections that a slow network only holds up.
 constexpr std::chrono::seconds kSendPatience{5};
-// Milliseconds between a blocked send's looks at whether the socket has been closed.
-constexpr int kSendPollInterval = 20;
+// Bytes waiting to be written beyond which the server counts as gone, whatever the time: it bounds what a
+// script that sends without end can hold in memory.
+constexpr size_t kMostQueued = 64 << 20;
+// A read that fails for want of system buffers is tried again after this, instead of at once and for ever.
+constexpr std::chrono::milliseconds kReadRetryDelay{50};
 
 // Served by the one socket thread. It is never destroyed, since a socket may outlive any static object.
 asio::io_context& SocketContext() {
@@ -60,25 +64,29 @@ class HostSocket final : public SocketBase, public std::enable_shared_from_this<
   void Close() override {
     const std::lock_guard lock(lock_);
     closed_ = true;
+    stall_.cancel();
+    retry_.cancel();
     asio::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
   }
 
+  // Writes what the socket takes at once, and leaves the rest to the socket thread, so that the frame never
+  // waits for the server. Bytes leave in the order of the calls.
   bool Send(ByteView bytes) override {
-    auto last_progress = std::chrono::steady_clock::now();
-    while (true) {
-      asio::error_code error;
+    {
       std::unique_lock lock(lock_);
-      bytes = bytes.subspan(socket_.write_some(asio::buffer(bytes.data(), bytes.size()), error));
-      pollfd writable{socket_.native_handle(), POLLOUT};
-      lock.unlock();
-
+      if (closed_) return false;
+      asio::error_code error;
+      if (writing_.empty())
+        bytes = bytes.subspan(socket_.write_some(asio::buffer(bytes.data(), bytes.size()), error));
       if (bytes.empty()) return true;
-      const auto now = std::chrono::steady_clock::now();
-      if (!error) last_progress = now;
-      if (error && (!IsTransient(error) || now - last_progress > kSendPatience)) break;
-      poll(&writable, 1, kSendPollInterval);
+      if ((!error || IsTransient(error)) && queued_.size() + bytes.size() <= kMostQueued) {
+        Bytes& into = writing_.empty() ? writing_ : queued_;
+        into.insert(into.end(), bytes.begin(), bytes.end());
+        if (&into == &writing_) WriteQueued();
+        return true;
+      }
     }
     if (const Owner owner = owner_.lock()) owner->SocketDisconnect(true);
     return false;
@@ -118,6 +126,7 @@ class HostSocket final : public SocketBase, public std::enable_shared_from_this<
     if (error == asio::error::connection_reset)
       LogSubsystem::LogWarning("[SocketException Error] 2. Receive Data Failed...\n{}", error.message());
     if (error && !IsTransient(error)) return owner->SocketDisconnect(true);
+    if (error) return ReceiveLater(owner);
     try {
       owner->SocketRecevied({buffer_.data(), count});
     } catch (const std::exception& failure) {
@@ -126,11 +135,76 @@ class HostSocket final : public SocketBase, public std::enable_shared_from_this<
     Receive(owner);
   }
 
+  void ReceiveLater(const Owner& owner) {
+    const std::lock_guard lock(lock_);
+    if (closed_) return;
+    retry_.expires_after(kReadRetryDelay);
+    retry_.async_wait([self = shared_from_this(), owner](const asio::error_code& error) {
+      if (!error) self->Receive(owner);
+    });
+  }
+
+  // Under the lock, with writing_ just filled. While bytes wait, the stall timer watches for progress.
+  void WriteQueued() {
+    last_progress_ = std::chrono::steady_clock::now();
+    socket_.async_write_some(asio::buffer(writing_.data() + written_, writing_.size() - written_),
+                             [self = shared_from_this()](const asio::error_code& error, size_t count) {
+                               self->OnWritten(error, count);
+                             });
+    if (!stall_armed_) WatchForStall(kSendPatience);
+  }
+
+  void OnWritten(const asio::error_code& error, size_t count) {
+    {
+      const std::lock_guard lock(lock_);
+      if (closed_) return;
+      if (!error || IsTransient(error)) {
+        written_ += count;
+        if (written_ == writing_.size()) {
+          writing_.clear();
+          written_ = 0;
+          std::swap(writing_, queued_);
+        }
+        if (!writing_.empty()) WriteQueued();
+        return;
+      }
+    }
+    if (const Owner owner = owner_.lock()) owner->SocketDisconnect(true);
+  }
+
+  void WatchForStall(std::chrono::steady_clock::duration wait) {
+    stall_armed_ = true;
+    stall_.expires_after(wait);
+    stall_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+      if (!error) self->OnStallWatch();
+    });
+  }
+
+  void OnStallWatch() {
+    {
+      const std::lock_guard lock(lock_);
+      stall_armed_ = false;
+      if (closed_ || writing_.empty()) return;
+      const auto since = std::chrono::steady_clock::now() - last_progress_;
+      if (since < kSendPatience) return WatchForStall(kSendPatience - since);
+    }
+    LogSubsystem::LogWarning("The server has taken nothing for {} s, so the connection counts as lost",
+                             kSendPatience.count());
+    if (const Owner owner = owner_.lock()) owner->SocketDisconnect(true);
+  }
+
   const std::weak_ptr<ISocketOwner> owner_;
   std::mutex lock_;  // Around every use of the socket, and never around a call to the owner.
   tcp::socket socket_{SocketContext()};
   bool closed_ = false;
   std::array<uint8_t, kReadSize> buffer_;
+  asio::steady_timer retry_{SocketContext()};
+  // writing_ is in flight from written_ on; queued_ goes out after it.
+  Bytes writing_, queued_;
+  size_t written_ = 0;
+  asio::steady_timer stall_{SocketContext()};
+  bool stall_armed_ = false;
+  std::chrono::steady_clock::time_point last_progress_;
 };
 
 }  // namespace

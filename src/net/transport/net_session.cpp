@@ -59,7 +59,6 @@ void NetSession::Disconnect() {
     const std::lock_guard lock(report_lock_);
     state_ = SessionState::Disconnected;
   }
-  // Closing comes first, since it is what frees the send lock from a blocked send.
   CurrentSocket()->Close();
   const std::lock_guard lock(send_lock_);
   send_cipher_.Resest();

@@ -31,7 +31,8 @@ class SocketBase {
   virtual void Init(const std::string& ip, int port) = 0;
   // From any thread, any number of times.
   virtual void Close() = 0;
-  // Blocks until all is sent. Otherwise the connection is over, and it gives false.
+  // Never waits for the server: what the socket cannot take at once is written out later, in order. False
+  // once the connection is over.
   virtual bool Send(ByteView bytes) = 0;
 };
 
