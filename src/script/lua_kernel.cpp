@@ -56,16 +56,18 @@ void LuaKernelBase::Update() {
   updating_.clear();
 }
 
-void LuaKernel::InitKernel() {
-  if (_KennelInstance) return;
+bool LuaKernel::InitKernel() {
+  if (_KennelInstance) return true;
   try {
     _KennelInstance = CreatePersistent<LuaKernel>("LuaKernel");
     _KennelInstance->InitClient();
+    return true;
   } catch (const std::exception& error) {
     // To the engine's log: at start-up the game's own is not active yet.
     const auto* ours = dynamic_cast<const Error*>(&error);
     Log::Write(LogType::Error, fmt::format("LuaException: {}", error.what()), ours ? ours->StackTrace() : "");
     lua::ScriptError::occurred = true;
+    return false;
   }
 }
 

@@ -72,9 +72,9 @@ class SingleKernel : public LuaKernelBase {
 //   if (const auto events = LuaKernel::GetProxy<LuaUnitEventProxy>()) events->LocalCharacterEnterArea(id);
 class LuaKernel final : public SingleKernel<LuaKernel> {
  public:
-  // Runs "main.lua" and its "Main", unless a kernel exists. An error is logged, and leaves the kernel as far
-  // as it got.
-  static void InitKernel();
+  // Runs "main.lua" and its "Main", unless a kernel exists. An error is logged, leaves the kernel as far as
+  // it got, and gives false.
+  static bool InitKernel();
   static void DestoryKernel();
   static lua::State* GetMainState() { return _KennelInstance ? _KennelInstance->state_.get() : nullptr; }
 

@@ -70,13 +70,26 @@ TEST_F(KernelTest, ARestartLoadsTheNewScriptsEvenIfTheOldOnesFailToQuit) {
   EXPECT_EQ(LuaKernel::GetProxy<LuaLanguageManagerProxy>()->GetLanguage(), 10u);
 }
 
-TEST_F(KernelTest, ARestartThatMakesNoStateIsReportedAndEntersNothing) {
-  StartGame();
-  SyncCatalog::s_Initialized = false;
-  Lua("LuaKernelProxy.ResetLuaKernel(1, 1)");
-  Step();
-  EXPECT_THAT(TakeErrors(),
-              ElementsAre(HasSubstr("Catalog"), HasSubstr("LuaException: "), HasSubstr("did not restart")));
+TEST_F(KernelTest, ARestartWhoseScriptsFailToStartIsReportedAndEntersNothing) {
+  StartGame("function SwitchSceneGameEntrance() note('entered') end");
+  TakeNotes();
+  const struct {
+    const char* main;  // None makes no state at all.
+    const char* error;
+  } cases[] = {{"function Main() error('no luck') end function SwitchSceneGameEntrance() note('entered') end",
+                "no luck"},
+               {"function SwitchSceneGameEntrance() note('entered') end", "Main"},
+               {nullptr, "catalogue"}};
+  for (const auto& [main, error] : cases) {
+    if (main) WriteScript("main.lua", main);
+    SyncCatalog::s_Initialized = main != nullptr;
+    Lua("LuaKernelProxy.ResetLuaKernel(1, 1)");
+    Step();
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_THAT(errors, Contains(HasSubstr(error)));
+    EXPECT_THAT(errors, Contains(HasSubstr("did not restart")).Times(1)) << error;
+    EXPECT_THAT(TakeNotes(), IsEmpty()) << error;
+  }
 }
 
 TEST_F(KernelTest, ConsoleCommandsOfTheOldScriptsMakeWayForTheNew) {

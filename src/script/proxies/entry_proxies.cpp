@@ -11,9 +11,11 @@ enum GameEntranceType { kBySwitchScene = 1, kByConnectGameServer };
 
 void Restart(int entrance, TargetSceneType target) {
   LuaKernel::DestoryKernel();
-  LuaKernel::InitKernel();
+  // Scripts that fail to start would be entered half made.
+  const bool started = LuaKernel::InitKernel();
   const auto main = LuaKernel::GetProxy<LuaMainProxy>();
-  if (!main) return Log::Error("the script kernel did not restart, so the game is not entered again");
+  if (!started || !main)
+    return Log::Error("the script kernel did not restart, so the game is not entered again");
   if (entrance == kBySwitchScene) main->GameEntranceBySwitchScene(SwitchSceneGameEntrance(target));
   if (entrance == kByConnectGameServer) main->GameEntranceByConnectGameServer();
 }
