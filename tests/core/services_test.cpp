@@ -46,6 +46,17 @@ TEST_F(CoreServices, ATimerPassHonoursChangesAndAlwaysEnds) {
   EXPECT_EQ(FiredIn(kFrame), "zaa");
 }
 
+TEST_F(CoreServices, ATinyIntervalFiresAHundredTimesAPassAtMost) {
+  TimerTask::NewTimer(1e-6f, -1, Note('e'));
+  TimerTask::NewTimer(1e-6f, 250, Note('c'));
+  const auto count = [](const std::string& fired, char mark) { return std::ranges::count(fired, mark); };
+  for (const int counted : {100, 100, 50}) {
+    const std::string fired = FiredIn(0.35);
+    EXPECT_EQ(count(fired, 'e'), 100);
+    EXPECT_EQ(count(fired, 'c'), counted);
+  }
+}
+
 TEST_F(CoreServices, TimersWaitForTheirStartAndFollowTheirObject) {
   SceneObject& object = SceneObject::Create("owner");
   TimerTask::BindSceneObject(TimerTask::NewTimer(0.1f, -1, Note('b')), object);

@@ -1,5 +1,7 @@
 #include "core/services/timer_task.h"
 
+#include <cmath>
+
 #include "core/util/float_compare.h"
 #include "engine/base/time.h"
 #include "engine/scene/scene.h"
@@ -10,6 +12,9 @@ namespace {
 constexpr int kTimerIdLimit = 2147483646;
 // Later generations wait for the next pass, or a short timer that re-arms itself would never let one end.
 constexpr int kLastGenerationInPass = 1;
+// Firings of one timer in one pass. A tiny interval would otherwise fire hundreds of thousands of times in
+// a long frame; fewer would drop firings of ordinary timers in a hitch of a few seconds.
+constexpr int kMostFiringsInPass = 100;
 
 Handle<TimerTask> host;
 int last_timer_id = 0;
@@ -113,7 +118,12 @@ void TimerTask::Update() {
 void TimerTask::Advance(TimerTaskExecutor& timer, float elapsed) {
   if (Time::Real() < timer.StartTime) return;
   timer.Timer += elapsed;
-  while (!timer.IsComplated && timer.Timer >= timer.Interval) {
+  for (int firings = 0; !timer.IsComplated && timer.Timer >= timer.Interval; ++firings) {
+    if (firings == kMostFiringsInPass) {
+      // An endless timer forgets what it is behind by; a counted one catches up in the passes that follow.
+      if (timer.TimerCount < 0) timer.Timer = std::fmod(timer.Timer, timer.Interval);
+      return;
+    }
     const float before = std::exchange(timer.Timer, timer.Timer - timer.Interval);
     Guarded([&] { timer.OnTimer(timer.TimerId); });
     if (!timer.OnTimer) {
