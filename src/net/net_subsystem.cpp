@@ -97,7 +97,10 @@ void NetSubsystem::AddByteMessageReceiver(IReceivedByteMessageEventReceiver& rec
 }
 
 void NetSubsystem::RemoveByteMessageReceiver(IReceivedByteMessageEventReceiver& receiver) {
-  std::ranges::replace(receivers_, &receiver, nullptr);
+  if (dispatching_)
+    std::ranges::replace(receivers_, &receiver, nullptr);
+  else
+    std::erase(receivers_, &receiver);
 }
 
 void NetSubsystem::OnReceivedLuaMessage(int type_id, int cmd_id, const AnyRef& lua_message) {
@@ -110,8 +113,18 @@ void NetSubsystem::OnReceivedByteMessage(const ReceivedMessageInfo& record) {
   if (receivers_.empty()) return;
   if (WaitingManager::IsHostNetworkTriggerEnabled())
     WaitingManager::HideLoadingUI(record.CmdTypeId, record.CmdId);
-  for (size_t i = 0, count = receivers_.size(); i < count; ++i) {
-    if (receivers_[i]) receivers_[i]->OnReceivedByteMessage(record);
+  {
+    // The receivers that went meanwhile leave with the dispatch, even when one of them throws.
+    const struct Dispatching {
+      explicit Dispatching(NetSubsystem& net) : net(net) { ++net.dispatching_; }
+      ~Dispatching() {
+        if (--net.dispatching_ == 0) std::erase(net.receivers_, nullptr);
+      }
+      NetSubsystem& net;
+    } dispatching(*this);
+    for (size_t i = 0, count = receivers_.size(); i < count; ++i) {
+      if (receivers_[i]) receivers_[i]->OnReceivedByteMessage(record);
+    }
   }
   if (record.MessageObj)
     MessageProcessor::Instance().ProcessorMsg(record.CmdTypeId, record.CmdId, {}, record.MessageObj);

@@ -51,8 +51,9 @@ class NetSubsystem : public ISubsystem {
   // Taken from the queue. After an error in a receiver, the next frame goes on with the rest.
   ReceiveQueue::Batch in_hand_;
   size_t dispatched_ = 0;
-  // A removed receiver leaves a null behind, since it may go during a dispatch.
+  // A receiver removed during a dispatch leaves a null behind until the dispatch ends.
   std::vector<IReceivedByteMessageEventReceiver*> receivers_;
+  int dispatching_ = 0;
 };
 
 }  // namespace qx

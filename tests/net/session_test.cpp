@@ -7,6 +7,7 @@
 #include "engine/math/random.h"
 #include "net/connect_info.h"
 #include "net/host_message_serializer.h"
+#include "net/message_processor.h"
 #include "net/net_subsystem.h"
 #include "net/transport/custom_socket.h"
 #include "net/transport/net_session.h"
@@ -259,6 +260,27 @@ TEST_F(Session, KeepsSendingWhileTheServerReadsNothing) {
   int intact = 0;
   while (intact < kCount && gateway_.Read() == packet) ++intact;
   EXPECT_EQ(intact, kCount);
+}
+
+TEST_F(Session, DecodedMessagesGoNowhereOnceTheLastReceiverHasGone) {
+  HostMessageSerializer::RegistDeserialize<ProtoMapLogic::TsmTimeAdjust>(101, 77);
+  int processed = 0;
+  MessageProcessor::Instance().Reg(101, 77, [&](const AnyRef&, const HostMessage*) { ++processed; });
+  ProtoMapLogic::TsmTimeAdjust adjust;
+  adjust.set_serverstamp(1);
+  const std::string body = adjust.SerializePartialAsString();
+  ConnectEnciphered();
+  on_packet_ = [&](Packet) { net_.RemoveByteMessageReceiver(*this); };
+  gateway_.Write(gateway_.Frame(101, 77, AsBytes(body)));
+  ASSERT_TRUE(UpdateUntil([&] { return processed == 1; }));
+
+  // Gone during a dispatch, and then between two.
+  for (const bool again : {false, true}) {
+    if (again) net_.AddByteMessageReceiver(*this), net_.RemoveByteMessageReceiver(*this);
+    gateway_.Write(gateway_.Frame(101, 77, AsBytes(body)));
+    FlushSocketThread();
+    EXPECT_EQ(processed, 1) << again;
+  }
 }
 
 TEST_F(Session, WritesRequiredFieldsThatWereLeftUnset) {
