@@ -6,6 +6,7 @@
 
 #include "engine/assets/catalogue_index.h"
 #include "engine/base/error.h"
+#include "engine/base/log.h"
 #include "engine/device/device.h"
 
 namespace qx {
@@ -45,6 +46,17 @@ void ApplySetting(std::string_view setting) {
   const size_t equals = setting.find('=');
   if (equals == 0 || equals == setting.npos) throw Error("--set wants KEY=VALUE, not \"{}\"", setting);
   Device::Set(setting.substr(0, equals), std::string(setting.substr(equals + 1)));
+}
+
+// A release build runs what the publisher signed: no loose scripts over it, and no other key to check it by.
+void RefuseDevelopmentAids() {
+  if (Device::IsDevelopmentBuild()) return;
+  std::vector<std::string_view> refused;
+  if (!Device::Setting("scripts").empty()) refused.push_back("--scripts"), Device::Set("scripts", "");
+  if (Device::Unset("public_key")) refused.push_back("public_key");
+  if (!refused.empty())
+    Log::Warning("A release build refuses {}, and runs only what the publisher signed",
+                 fmt::join(refused, " and "));
 }
 
 }  // namespace
@@ -96,6 +108,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv) {
   Device::Set("launcher", Contains(launcher, ":") ? launcher : launcher + ":8000");
   Device::Set("headless", headless ? "1" : "0");
   std::for_each(settings.begin(), settings.end(), ApplySetting);
+  RefuseDevelopmentAids();
   return options;
 }
 

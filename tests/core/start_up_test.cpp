@@ -1,6 +1,7 @@
 #include "core/code_patch.h"
 #include "engine/assets/signing.h"
 #include "engine/base/crypto.h"
+#include "tests/end_to_end/sample_game.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/process.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 // The real client, with an entry script that tells what it sees.
 struct StartUp : ::testing::Test {
-  void Run() {
+  void Run(std::vector<std::string> more = {}) {
     WriteFile(folder / "scripts/main.lua", R"(
       function Main()
         print("Main", GameManager.Manager, SystemSettingHelper.New():GetQualitySettingValue(0))
@@ -18,9 +19,17 @@ struct StartUp : ::testing::Test {
         print("Entrance", scene, GameManager.Manager.object.name, GameUtil.GetTimeStr(5), GlobalConfig.Gravity)
         Host.Quit(0)
       end)");
-    Process client("qxclient",
-                   {"--headless", "--data", folder / "data", "--scripts", folder / "scripts", "--set",
-                    "reachability=none", "--set", "public_key=" + ToHex(PublicKeyOf(key))});
+    std::vector<std::string> arguments = {"--headless",
+                                          "--data",
+                                          folder / "data",
+                                          "--scripts",
+                                          folder / "scripts",
+                                          "--set",
+                                          "reachability=none",
+                                          "--set",
+                                          "public_key=" + ToHex(PublicKeyOf(key))};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    Process client("qxclient", arguments);
     EXPECT_EQ(client.Wait(), 0);
     output = client.Output();
     log = client.LogText();
@@ -57,6 +66,14 @@ TEST_F(StartUp, ASignedPatchIsInForceAndATamperedOneIsNeverLoaded) {
   Run();
   EXPECT_THAT(log, HasSubstr("Patch not applied"));
   EXPECT_THAT(output, HasSubstr("05\t20"));
+}
+
+TEST_F(StartUp, AReleaseBuildRefusesLooseScriptsAndAnotherPublisherKey) {
+  Install(Patch());
+  Run({"--set", "development=0", "--frames", "30"});
+  EXPECT_EQ(Occurrences(log, "A release build refuses --scripts and public_key"), 1) << log;
+  EXPECT_THAT(output, ::testing::Not(HasSubstr("Main"))) << output;
+  EXPECT_THAT(log, HasSubstr("Patch not applied"));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ TextMap<std::string>& Settings() {
 
 void Device::Set(std::string_view key, std::string value) { Settings()[std::string(key)] = std::move(value); }
 
+bool Device::Unset(std::string_view key) { return Settings().erase(std::string(key)) > 0; }
+
 std::string Device::Setting(std::string_view key, std::string_view fallback) {
   const std::string* value = FindValue(Settings(), key);
   return value ? *value : std::string(fallback);

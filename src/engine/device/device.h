@@ -17,6 +17,8 @@ enum class Reachability { NotReachable, Carrier, LocalNetwork };
 class Device {
  public:
   static void Set(std::string_view key, std::string value);
+  // False if it was not set.
+  static bool Unset(std::string_view key);
   static std::string Setting(std::string_view key, std::string_view fallback = {});
   // The same without a copy, empty when unset, and good until the setting is set again.
   static std::string_view SettingView(std::string_view key);
