@@ -47,7 +47,8 @@ std::shared_ptr<HostMessage> Convert(const script::TSM_CHANGECLIENTSTATE* from) 
   if (!from) return nullptr;
   const auto to = std::make_shared<ProtoMapLogic::TsmChangeclientstate>();
   to->set_object_id(from->_object_id);
-  to->set_name(Required(from->_name, "_name"));
+  // Without a name the handler has no parameter to set, and drops the message.
+  if (from->_name) to->set_name(*from->_name);
   to->set_value(from->_value);
   to->set_value_type(from->_value_type);
   to->set_m_igameframe(from->_m_iGameFrame);

@@ -4,6 +4,7 @@
 #include "engine/device/device.h"
 #include "net/message_processor.h"
 #include "net/net_subsystem.h"
+#include "protocol/field_key.h"
 #include "protocol/world/fog.script.h"
 #include "protocol/world/map_logic.host.h"
 #include "resources/sync_catalog.h"
@@ -129,6 +130,17 @@ TEST_F(Dispatch, AStateChangeSetsAnAnimatorParameterUnlessItHasNoName) {
     Receive(SM_CHANGECLIENTSTATE, change);
   }
   EXPECT_EQ(recorder.calls, "int Mood=-1;bool Mood=true;float Mood=-1.5;");
+
+  // The same from the scripts.
+  const auto key = [](const char* name) { return static_cast<int32_t>(FieldKey(name)); };
+  Run(fmt::format(R"(local change = Network.Info.PROTO_MAP_LOGIC.TSM_CHANGECLIENTSTATE.New()
+                     change:SetValue({}, 7)
+                     change:SetValue({}, 2000)
+                     LuaNetworkInterface.OnReceived(101, 4, change)
+                     change:SetValue({}, "Calm")
+                     LuaNetworkInterface.OnReceived(101, 4, change))",
+                  key("_object_id"), key("_value"), key("_name")));
+  EXPECT_EQ(recorder.calls, "int Mood=-1;bool Mood=true;float Mood=-1.5;int Calm=2;");
 }
 
 }  // namespace
