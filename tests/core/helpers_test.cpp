@@ -112,6 +112,25 @@ TEST(CoreBytes, StreamsRoundTripAndAnOverLongTextLeavesNoTrace) {
   EXPECT_THROW(reader.ReadBoolean(), Error);
 }
 
+TEST(CoreBytes, ASigned32BitVarintTakesTheTenByteFormOfANegativeValueOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ffffffff0f", "-2147483648"},          {"ffffffffffffffffff01", "-2147483648"},
+      {"feffffffffffffffff01", "2147483647"}, {"ffffffffffffffff7f", "Overflow"},
+      {"ffffffff8fffffffff01", "Overflow"},   {"ffffffffffffffffff00", "Overflow"},
+      {"ffffffffffffffffff02", "Overflow"},   {"ffffffff1f", "Overflow"}};
+  for (const auto& [hex, outcome] : cases) {
+    std::istringstream stream(std::string(AsText(FromHex(hex))));
+    FastBinnayReader reader;
+    reader.Init(stream);
+    std::string read;
+    const std::string error = ErrorOf([&] { read = std::to_string(reader.ReadInt32()); });
+    if (read.empty())
+      EXPECT_THAT(error, HasSubstr(outcome)) << hex;
+    else
+      EXPECT_EQ(read, outcome) << hex;
+  }
+}
+
 TEST(CoreBytes, MalformedInputIsRefused) {
   const std::pair<const char*, const char*> cases[] = {{"8080808010", "Overflow"},
                                                        {"ffffffffffffffffff01", "Overflow"},
