@@ -134,6 +134,24 @@ TEST_F(Session, AnErrorInAReceiverCostsOnlyItsOwnRecord) {
   EXPECT_THAT(statuses_, ElementsAre(1, 3));
 }
 
+TEST_F(Session, SpeaksTheWireFormOfBothDirections) {
+  // Worked out by hand from the key schedule and the packet layout, apart from this client's code: the
+  // set-up in plaintext with the keys 0x04030201 and 0xDEADBEEF, then "hi" as (10, 1) and a keep-alive of
+  // 01020304, each enciphered with the key of the client's receive direction.
+  ConnectToGateway();
+  gateway_.Write(
+      FromHex("0c00000001020304efbeadde"
+              "7aa70fe19d0f"
+              "73bf7d9c7f6e939a"));
+  // The reply to the set-up, the answer to the keep-alive and then (20, 1) with "ok", in one stream.
+  EXPECT_EQ(ToHex(gateway_.ReadRaw(16)), "58dc72d26c47362a480d4d95c3449ead");
+  EXPECT_EQ(ToHex(gateway_.ReadRaw(8)), "e86df6fd3e339b72");
+  ASSERT_TRUE(UpdateUntil([&] { return !packets_.empty(); }));
+  EXPECT_THAT(packets_, ElementsAre(Packet{10, 1, ToBytes("hi")}));
+  EXPECT_TRUE(net_.SendBytes(20, 1, AsBytes("ok")));
+  EXPECT_EQ(ToHex(gateway_.ReadRaw(6)), "9e9645c75cbf");
+}
+
 TEST_F(Session, StaysInPlaintextForTwoZeroKeys) {
   ConnectToGateway();
   gateway_.Write(gateway_.SetUpPacket(0, 0));
