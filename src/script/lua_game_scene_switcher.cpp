@@ -26,7 +26,7 @@ void LuaGameSceneSwitcher::LeaveMap() { SubSceneManager::ActivedMapName.clear();
 
 void LuaGameSceneSwitcher::PrepearInitSubScenes(std::string mapName, Vector3 dir, Vector3 pos,
                                                 ArenaSceneOnActiveEventHandler onActive) {
-  LogSubsystem::LogWarning("PrepearInitSubScenes Pos: {:.1f}", pos);
+  LogSubsystem::LogWarning("PrepearInitSubScenes Pos: {}", pos);
   SubSceneManager::ActivedMapName = std::move(mapName);
   SubSceneManager::PrepearInitSubScenes(pos, dir, [pos, onActive](Vector3, float height) {
     onActive({pos.x, std::max(pos.y, height), pos.z});
