@@ -35,13 +35,13 @@ WebService::WebService(int port, Path cdn_folder, int game_port)
     response.set_content(LauncherReply(), "application/json");
   });
   // The game's problem reports: their kind, a few words and the photos that came with them, told on the
-  // server's log.
+  // server's log. A photo is a part with neither a name nor a file name.
   server_->set_payload_max_length(kMaxReportBytes);
   server_->Post("/feedback", [](const httplib::Request& request, httplib::Response& response) {
     int photos = 0;
     std::string words, kind = "?";
     for (const auto& [name, part] : request.files) {
-      if (!part.filename.empty()) ++photos;
+      if (name.empty() && part.filename.empty()) ++photos;
       if (name == "fld_content") words = part.content;
       if (name == "fld_problem_id" && !part.content.empty() && part.content.size() < 4 &&
           std::ranges::all_of(part.content, [](char c) { return c >= '0' && c <= '9'; }))

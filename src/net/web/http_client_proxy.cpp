@@ -49,7 +49,7 @@ void HttpClientProxy::PostHttpData(const std::string& url, const std::string& js
   const std::optional<std::vector<Bytes>> pictures =
       image_proxy ? image_proxy->GetAllTextureData() : std::nullopt;
   for (const Bytes& picture : pictures.value_or(std::vector<Bytes>()))
-    form.push_back({"", std::string(AsText(picture)), "file.dat", "application/octet-stream"});
+    form.push_back({"", std::string(AsText(picture)), "", "application/octet-stream"});
   GameManager::Manager()->SendDataToWeb(url, std::move(form), on_post_finished);
 }
 
