@@ -86,6 +86,32 @@ TEST_F(UpdateScreens, TheScriptsTextsComeFirst) {
   EXPECT_EQ(CDNLanguageManager::GetLanguage("System_CDN_DownloadSize"), "Download\u00A0size");
 }
 
+TEST_F(UpdateScreens, TheScriptsHearOfAHideOnlyAfterAShowAndTheirErrorsReachTheUpdater) {
+  // The update screen's script listens to what the module returns, and these stand in for its hooks.
+  WriteFile(folder_ / "scripts/UI/CDN/CDNUpdateStaterProxy.lua", R"(
+    local updater = require("Common.Signal").ForHost{waitingShown = "A", waitingHidden = "B"}
+    calls = ""
+    function CDNShowUIWaiting() calls = calls .. "show " if broken then error("no show") end end
+    function CDNHideUIWaiting() calls = calls .. "hide " end
+    function GetLanguageValueByName(id, key) if broken then error("no text") end return key end
+    return updater)");
+  Device::Set("scripts", folder_ / "scripts");
+  using enum E_CDNErrorLogCode;
+  game_.ShowWaitUI(true, NetworkFail);  // Before the scripts start.
+  LuaKernel::InitKernel();
+  const auto run = [](std::string_view code) { return LuaKernel::GetMainState()->Run(code); };
+  game_.HideWaitUI();
+  game_.ShowWaitUI(true, NetworkFail);
+  game_.HideWaitUI();
+  game_.HideWaitUI();
+  EXPECT_EQ(run("return calls").As<std::string>(), "show hide ");
+
+  run("broken = true");
+  EXPECT_THAT(ErrorOf([&] { game_.ShowWaitUI(true, NetworkFail); }), HasSubstr("no show"));
+  EXPECT_THAT(ErrorOf([&] { CDNLanguageManager::GetLanguage("System_CDN_DialogTitle"); }),
+              HasSubstr("no text"));
+}
+
 TEST_F(UpdateScreens, AScriptErrorOpensTheFallbackScreenWhichAsksForARestartAtTheEnd) {
   game_.EnterUpdate();
   Step(2);

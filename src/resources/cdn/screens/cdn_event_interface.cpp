@@ -39,12 +39,8 @@ void OfferRetry(const std::string& content) {
                                     [] { GameManager::Manager()->StartUpdate(); });
 }
 
-// Broken scripts must not stop the update that may mend them.
-void CallScripts(LuaProxy::Function<void()> LuaCDNUpdateStaterProxy::*function) {
-  Guarded([&] {
-    if (const auto proxy = LuaKernel::GetProxy<LuaCDNUpdateStaterProxy>()) ((*proxy).*function)();
-  });
-}
+// Script errors reach the updater.
+std::shared_ptr<LuaCDNUpdateStaterProxy> Scripts() { return LuaKernel::GetProxy<LuaCDNUpdateStaterProxy>(); }
 
 }  // namespace
 
@@ -152,13 +148,20 @@ void CDNEventInterface::ShowCountdown(int seconds, Callback<void()> onEnd) {
 void CDNEventInterface::ShowWaitUI(bool isShow, E_CDNErrorLogCode reason) {
   State()->WaitingReason = static_cast<int>(reason);
   if (!isShow) return;
-  mIsShowWaitUI = true;
-  CallScripts(&LuaCDNUpdateStaterProxy::CDNShowUIWaiting);
+  // Marked only where the scripts were told, so that they hear of a hide only after a show.
+  if (const auto scripts = Scripts()) {
+    mIsShowWaitUI = true;
+    scripts->CDNShowUIWaiting();
+  }
 }
 
 void CDNEventInterface::HideWaitUI() {
   State()->WaitingReason = static_cast<int>(E_CDNErrorLogCode::None);
-  if (std::exchange(mIsShowWaitUI, false)) CallScripts(&LuaCDNUpdateStaterProxy::CDNHideUIWaiting);
+  if (!mIsShowWaitUI) return;
+  if (const auto scripts = Scripts()) {
+    mIsShowWaitUI = false;
+    scripts->CDNHideUIWaiting();
+  }
 }
 
 void CDNEventInterface::ForceUpdate(bool isForceUpdate) { Note(isForceUpdate ? "强更" : "无需强更"); }

@@ -72,11 +72,9 @@ std::string BuiltInText(std::string_view key) {
 
 std::string CDNLanguageManager::GetLanguage(std::string_view key, int languageTableID) {
   std::string text;
-  // These texts matter most when the scripts are broken.
-  Guarded([&] {
-    if (const auto proxy = LuaKernel::GetProxy<LuaCDNUpdateStaterProxy>())
-      text = proxy->GetLanguage(languageTableID, key);
-  });
+  // A script error reaches the updater.
+  if (const auto proxy = LuaKernel::GetProxy<LuaCDNUpdateStaterProxy>())
+    text = proxy->GetLanguage(languageTableID, key);
   return text.empty() || text == key ? BuiltInText(key) : text;
 }
 
