@@ -50,10 +50,10 @@ void LuaInteractiveMonitor::CloseInteractiveMonitor() {
   InteractiveMonitorManager::Instance().CurrentIsEnable = false;
 }
 
-// The last reports go out before the proxy goes, so that the scripts hear of every target that ended.
+// The reset's last reports make the proxy again, so the scripts still hear of every target that ended.
 void LuaInteractiveMonitor::Destroy() {
-  InteractiveMonitorManager::ResetInteractiveMonitor();
   LuaKernel::DestroyProxy<LuaInteractiveMonitorProxy>();
+  InteractiveMonitorManager::ResetInteractiveMonitor();
 }
 
 }  // namespace qx
