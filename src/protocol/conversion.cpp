@@ -62,7 +62,12 @@ Integer ToInteger(const MessageValue& value, const char* target) {
   Refuse("overflow", value, target);
 }
 
+// A decimal number only: not "inf", "infinity", "nan" or a hexadecimal form.
 std::optional<float> ParseFloat(std::string_view text) {
+  const auto decimal = [](char c) {
+    return (c >= '0' && c <= '9') || std::string_view("+-.eE").find(c) != std::string_view::npos;
+  };
+  if (!std::ranges::all_of(Trim(text), decimal)) return {};
   const std::optional<double> number = ParseNumber<double>(text);
   return number ? std::optional(static_cast<float>(*number)) : std::nullopt;
 }
