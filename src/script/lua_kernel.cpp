@@ -50,10 +50,14 @@ void LuaKernelBase::Forget(const std::type_info& type) {
 void LuaKernelBase::Update() {
   if (state_) state_->Tick();
   updating_ = LuaFrameUpdaterList;
+  // Emptied however the pass ends, so that it holds no proxy past the frame.
+  const struct Emptied {
+    ~Emptied() { list.clear(); }
+    decltype(updating_)& list;
+  } emptied{updating_};
   for (const auto& updater : updating_) {
     if (std::count(LuaFrameUpdaterList.begin(), LuaFrameUpdaterList.end(), updater)) updater->Update();
   }
-  updating_.clear();
 }
 
 bool LuaKernel::InitKernel() {
@@ -73,8 +77,18 @@ bool LuaKernel::InitKernel() {
 
 void LuaKernel::DestoryKernel() {
   if (!_KennelInstance) return;
-  _KennelInstance->DestroyClient();
-  if (_KennelInstance) _KennelInstance->Object().DestroyNow();
+  // A teardown that fails half way must still make room for the next kernel.
+  const auto logged = [](const auto& step) {
+    try {
+      step();
+    } catch (const std::exception& error) {
+      Log::Error("{}", error.what());
+    }
+  };
+  logged([] { _KennelInstance->DestroyClient(); });
+  logged([] {
+    if (_KennelInstance) _KennelInstance->Object().DestroyNow();
+  });
   // Rows and misses that were read from these scripts must not outlive them.
   Data::GameTableManager::Clear();
 }

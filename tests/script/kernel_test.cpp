@@ -92,6 +92,17 @@ TEST_F(KernelTest, ARestartWhoseScriptsFailToStartIsReportedAndEntersNothing) {
   }
 }
 
+TEST_F(KernelTest, AFrameTickThatFailsHoldsNoProxyPastTheFrame) {
+  WriteScript("Common/LuaFrameUpdater.lua", "function LuaFrameUpdate() error('tripped') end");
+  StartGame();
+  TakeErrors();
+  const std::weak_ptr<LuaUpdaterProxy> ticker = LuaKernel::GetProxy<LuaUpdaterProxy>();
+  Step();
+  EXPECT_THAT(TakeErrors(), Contains(HasSubstr("tripped")));
+  LuaKernel::DestroyProxy<LuaUpdaterProxy>();
+  EXPECT_TRUE(ticker.expired());
+}
+
 TEST_F(KernelTest, ConsoleCommandsOfTheOldScriptsMakeWayForTheNew) {
   StartGame(
       "function Main() DebugLogConsoleRegister.AddCommand('wave', '', function() note('waved') end) end");
