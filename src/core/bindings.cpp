@@ -8,6 +8,7 @@
 #include "core/services/timer_task.h"
 #include "core/services/worker_thread_queue.h"
 #include "engine/lua/binder.h"
+#include "engine/lua/state.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 
@@ -166,6 +167,9 @@ int AddScriptCommand(lua::Stack& stack) {
 
 void BindConsole() {
   using Register = DebugLogConsoleRegister;
+  // Listed in the help no longer, and typing one would do nothing.
+  static bool listening = (lua::State::Closed().Add([] { RemoveScriptCommands(true); }), true);
+  (void)listening;
   lua::Module("DebugLogConsoleRegister")
       .Static("AddCommand", AddScriptCommand<0>)
       .Static("AddCommand1", AddScriptCommand<1>)

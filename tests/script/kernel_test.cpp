@@ -110,6 +110,12 @@ TEST_F(KernelTest, ConsoleCommandsOfTheOldScriptsMakeWayForTheNew) {
   Step();
   DebugConsole::Execute("wave");
   EXPECT_THAT(notes_, ElementsAre("waved"));
+
+  // Scripts that add none leave none behind.
+  WriteMain("");
+  Lua("LuaKernelProxy.ResetLuaKernel(1, 1)");
+  Step();
+  EXPECT_THAT(DebugConsole::Usages("wave"), IsEmpty());
 }
 
 TEST_F(KernelTest, WhatOldStatesLeftUnderWayDoesNoHarm) {

@@ -200,7 +200,15 @@ State::State(Source source) : runtime_(std::make_shared<Runtime>()) {
   runtime_->Protect([](lua_State* main) { OpenEverything(main); });
 }
 
-State::~State() { runtime_->Close(); }
+State::~State() {
+  runtime_->Close();
+  Closed().FireGuarded();
+}
+
+Event<>& State::Closed() {
+  static auto& closed = *new Event<>;  // A state may close during static destruction.
+  return closed;
+}
 
 Value State::Run(std::string_view code, std::string_view chunk_name) {
   Value result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/event.h"
 #include "engine/lua/value.h"
 
 namespace qx::lua {
@@ -17,6 +18,8 @@ class State {
   // Its values and callbacks go inert at once. It may be destroyed by a call that one of its own scripts
   // made.
   ~State();
+  // After any state has closed, when its values and callbacks are inert already.
+  static Event<>& Closed();
 
   // All three throw ScriptError. `Run` gives the chunk's first result.
   Value Run(std::string_view code, std::string_view chunk_name = "chunk");
