@@ -7,8 +7,9 @@
 namespace qx {
 namespace {
 
-// Far more than fits a packet. It keeps a script's slip from taking all memory.
-constexpr int kMaxArrayLength = 1 << 24;
+// Every element takes at least a byte on the wire, so no packet of 64 KiB has more. It keeps a script's slip
+// from taking much memory.
+constexpr int kMaxArrayLength = 1 << 16;
 // No field has it.
 constexpr uint32_t kUnknownKey = 0;
 

@@ -109,6 +109,7 @@ TEST_F(Messages, OnlySetValueAndNewArrSetFlags) {
     pcall(piece.SetValue, piece, K._level, -1)
     piece:SetValue(K._attach, 0)
     assert(not pcall(piece.NewArr, piece, K._piece_link_infos, -1))
+    assert(not pcall(piece.NewArr, piece, K._piece_link_infos, 65537))
     return piece)")
                          .As<std::shared_ptr<PROTO_BUILDING::PIECE_INFO>>();
   EXPECT_EQ(piece->_layer, 3);
@@ -117,6 +118,8 @@ TEST_F(Messages, OnlySetValueAndNewArrSetFlags) {
   EXPECT_TRUE(piece->_level_valid && piece->_attach_valid);
   piece->NewArr(FieldKey("_piece_link_infos"), 0);
   EXPECT_TRUE(piece->_piece_link_infos_valid && piece->_piece_link_infos);
+  piece->NewArr(FieldKey("_piece_link_infos"), 65536);
+  EXPECT_EQ(piece->_piece_link_infos->size(), 65536u);
 }
 
 TEST_F(Messages, RecordsAndArraysAreSharedByReference) {
