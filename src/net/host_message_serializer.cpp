@@ -74,7 +74,8 @@ std::span<uint8_t> HostMessageSerializer::Serialize(int cmd_type, int cmd_id, co
     FillRequiredFields(*whole);
     return Serialize(cmd_type, cmd_id, *whole);
   }
-  static std::array<uint8_t, kMaxPacketLength> buffer;
+  // One for each thread that sends, made on its first send.
+  thread_local Bytes buffer(kMaxPacketLength);
   const std::span<uint8_t> packet = StartPacket(buffer, cmd_type, cmd_id, message.ByteSizeLong());
   message.SerializeWithCachedSizesToArray(packet.data() + kPacketHeadLength);
   return packet;

@@ -20,7 +20,7 @@ class HostMessageSerializer {
   // throws.
   static bool Deserialize(int cmd_type, int cmd_id, ByteView body, std::shared_ptr<HostMessage>& result);
 
-  // The whole packet, valid until the next call; main thread only. Required fields that are not set are
+  // The whole packet, valid until the same thread calls again. Required fields that are not set are
   // written as zero. Throws if its length does not fit the header.
   static std::span<uint8_t> Serialize(int cmd_type, int cmd_id, const HostMessage& message);
 

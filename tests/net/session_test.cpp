@@ -41,6 +41,23 @@ TEST(Endpoints, AreKeyedByAddressAndPort) {
   EXPECT_THROW(SocketHelper::GetKey("localhost", 1), Error);
 }
 
+TEST(Encoding, EachThreadWritesIntoItsOwnPacket) {
+  std::atomic<int> ready = 0;
+  const auto encode = [&](uint64_t id) {
+    ProtoMapLogic::TsmUnitSync sync;
+    sync.mutable_data()->set_object_id(id);
+    const Bytes expected = ToBytes(AsText(HostMessageSerializer::Serialize(101, 5, sync)));
+    for (++ready; ready < 2;) std::this_thread::yield();
+    int damaged = 0;
+    for (int i = 0; i < 20'000; ++i)
+      damaged += !std::ranges::equal(HostMessageSerializer::Serialize(101, 5, sync), expected);
+    return damaged;
+  };
+  auto other = std::async(std::launch::async, encode, 2);
+  EXPECT_EQ(encode(1), 0);
+  EXPECT_EQ(other.get(), 0);
+}
+
 // It needs no frames, so that it also runs on its own under a sanitizer.
 class Session : public ::testing::Test, public IReceivedByteMessageEventReceiver {
  protected:
