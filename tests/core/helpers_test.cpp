@@ -89,6 +89,8 @@ TEST(CoreTexts, NumbersAndStrings) {
   EXPECT_TRUE(GameUtil::StringStartsWith("ab", "abc"));
   EXPECT_EQ(GameUtil::Checksum::GetChecksum(AsBytes("abc")), 0xCA6598D0);
   EXPECT_THAT(StringHelper::StringSplitLitter(",a,", ','), ElementsAre("", "a", ""));
+  const auto& pieces = StringHelper::StringSplitLitter(std::string(40, 'b') + ",c", ',');
+  EXPECT_THAT(pieces, ElementsAre(std::string(40, 'b'), "c"));
 }
 
 TEST(CoreBytes, StreamsRoundTripAndAnOverLongTextLeavesNoTrace) {

@@ -15,15 +15,18 @@ struct StringHelper {
     }
     return pieces;
   }
-  // With them, as views of `text` in a shared list that lasts until the next call.
-  static const std::vector<std::string_view>& StringSplitLitter(std::string_view text, char separator) {
-    static std::vector<std::string_view> EmptyStrList, SStrList;
+  // With them, in a shared list that lasts until the next call. Its texts are copies, so `text` may be a
+  // temporary, and they reuse their memory from call to call.
+  static const std::vector<std::string>& StringSplitLitter(std::string_view text, char separator) {
+    static std::vector<std::string> EmptyStrList, SStrList;
     if (text.empty()) return EmptyStrList;
-    SStrList.clear();
-    for (size_t start = 0, end = 0; end != text.npos; start = end + 1) {
+    size_t count = 0;
+    for (size_t start = 0, end = 0; end != text.npos; start = end + 1, ++count) {
       end = text.find(separator, start);
-      SStrList.push_back(text.substr(start, end - start));
+      if (count == SStrList.size()) SStrList.emplace_back();
+      SStrList[count].assign(text.substr(start, end - start));
     }
+    SStrList.resize(count);
     return SStrList;
   }
 };
