@@ -288,9 +288,10 @@ TEST_F(Session, SendsTheLargestBodiesWholeAndRefusesLargerOnes) {
 
 TEST_F(Session, KeepsSendingWhileTheServerReadsNothing) {
   ConnectEnciphered();
-  // Far more than the socket's buffers hold, all sent before the server reads a byte.
+  // More than the socket's buffers hold, all sent before the server reads a byte, and soon enough that the
+  // connection does not count as stalled even under a sanitizer.
   const Packet packet{20, 3, Bytes(50'000, 9)};
-  constexpr int kCount = 400;
+  constexpr int kCount = 150;
   for (int i = 0; i < kCount; ++i) ASSERT_TRUE(net_.SendBytes(20, 3, packet.body));
   int intact = 0;
   while (intact < kCount && gateway_.Read() == packet) ++intact;
