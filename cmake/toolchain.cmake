@@ -6,14 +6,17 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 set(QX_OPTIMISATION "-O2;-g1" CACHE STRING "Optimisation and debug information flags")
 set(QX_SANITIZE "" CACHE STRING "Value of -fsanitize, or empty")
+option(QX_FUZZ "Build the fuzz targets of tests/fuzz/ with libFuzzer, and little else" OFF)
 
 add_compile_options(${QX_OPTIMISATION} -pthread)
 # Results reach the wire, so arithmetic must be the same on every processor.
 add_compile_options(-ffp-contract=off -fwrapv -fsigned-char -fno-math-errno)
 add_compile_options(-Wall -Wextra -Wdouble-promotion -Werror -Wno-missing-field-initializers)
-# GCC 12 raises these falsely inside the standard library once it is inlined.
-add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
-                    -Wno-stringop-overread)
+if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+  # GCC 12 raises these falsely inside the standard library once it is inlined.
+  add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
+                      -Wno-stringop-overread)
+endif()
 add_compile_definitions(GLM_FORCE_CTOR_INIT FMT_SHARED)
 add_link_options(-pthread)
 # A cross compiler does not look for mold by that name, but takes it as its linker from mold's own folder.
@@ -27,6 +30,10 @@ if(QX_SANITIZE)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)  # An index out of range stops the program where it happens.
   add_compile_options(-fsanitize=${QX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${QX_SANITIZE})
+  # The fuzz targets add -fsanitize=fuzzer when they link; everything else only carries the coverage counters.
+  if(QX_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
   # Asio's fences are correct but invisible to ThreadSanitizer, which GCC warns of.
   if(QX_SANITIZE MATCHES thread)
     add_compile_options(-Wno-tsan)

@@ -1,5 +1,6 @@
 // Asks the launcher where the resources are, and hands its answer to the updater.
 #include "core/debug/debug_console_manager.h"
+#include "core/flow/launcher_reply.h"
 #include "core/game_manager.h"
 #include "core/services/timer_task.h"
 #include "engine/base/json.h"
@@ -38,8 +39,27 @@ std::string LauncherQuery() {
                      UrlEncode(network));
 }
 
-// The "Param" of a reply, with each value as text. None if the reply is of no use.
-std::optional<TextMap<std::string>> ParametersOf(const std::string& reply) {
+// Gives the parameters for further use.
+std::optional<TextMap<std::string>> ApplyDebugSwitch(GameManager& manager, const std::string& reply) {
+  auto parameters = LauncherParameters(reply);
+  if (!parameters) {
+    SetUpdateState(0);
+  } else if (const std::string* open_debug = FindValue(*parameters, "open_debug")) {
+    manager.OpenDebug(*open_debug);
+  }
+  return parameters;
+}
+
+// False if an address cannot be resolved.
+bool StartResourceUpdate(TextMap<std::string>& parameters) {
+  std::optional<std::vector<CDNServerUrlData>> records = LauncherUpdateUrls(parameters);
+  if (records) CDNManager::StartUpdate(std::move(*records));
+  return records.has_value();
+}
+
+}  // namespace
+
+std::optional<TextMap<std::string>> LauncherParameters(const std::string& reply) {
   Json parameters;
   try {
     parameters = Json::Parse(reply)["Param"];
@@ -54,19 +74,7 @@ std::optional<TextMap<std::string>> ParametersOf(const std::string& reply) {
   return texts;
 }
 
-// Gives the parameters for further use.
-std::optional<TextMap<std::string>> ApplyDebugSwitch(GameManager& manager, const std::string& reply) {
-  auto parameters = ParametersOf(reply);
-  if (!parameters) {
-    SetUpdateState(0);
-  } else if (const std::string* open_debug = FindValue(*parameters, "open_debug")) {
-    manager.OpenDebug(*open_debug);
-  }
-  return parameters;
-}
-
-// False if an address cannot be resolved.
-bool StartResourceUpdate(TextMap<std::string>& parameters) {
+std::optional<std::vector<CDNServerUrlData>> LauncherUpdateUrls(TextMap<std::string>& parameters) {
   std::vector<CDNServerUrlData> records;
   const auto add = [&](E_CDNResType type, const std::string& url, const std::string& version) {
     if (url.empty()) return true;
@@ -74,14 +82,11 @@ bool StartResourceUpdate(TextMap<std::string>& parameters) {
     if (record) records.push_back(*record);
     return record.has_value();
   };
-  if (!add(E_CDNResType::PrepareRes, parameters["cdn_pr_url"], "")) return false;
+  if (!add(E_CDNResType::PrepareRes, parameters["cdn_pr_url"], "")) return std::nullopt;
   const std::string* version = FindValue(parameters, "svr_use_version");
-  if (version && !add(E_CDNResType::GameRes, parameters["cdn_gr_url"], *version)) return false;
-  CDNManager::StartUpdate(std::move(records));
-  return true;
+  if (version && !add(E_CDNResType::GameRes, parameters["cdn_gr_url"], *version)) return std::nullopt;
+  return records;
 }
-
-}  // namespace
 
 void GameManager::StartUpdate() {
   mRetryCount = 0;

@@ -1,0 +1,82 @@
+#include "tests/fuzz/client.h"
+
+#include <chrono>
+
+#include "app/subsystems.h"
+#include "engine/assets/asset_loader.h"
+#include "engine/assets/catalogue.h"
+#include "engine/device/device.h"
+#include "engine/scene/frame_loop.h"
+#include "tests/support/folders.h"
+
+namespace qx::fuzz {
+namespace {
+
+struct Client {
+  Client() {
+    Device::Set("data", folder.Get() / "data");
+    Device::Set("content", BuildFolder() / "sample/content");
+    std::filesystem::create_directories(Device::DataFolder());
+    RegisterSubsystems();
+    const std::shared_ptr<Operation> opening = Catalogue::InitializeAsync();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!opening->IsDone() && std::chrono::steady_clock::now() < deadline) FrameLoop::Step(0.02);
+    if (!opening->Succeeded()) throw Error("the sample's content does not open: {}", opening->ErrorText());
+  }
+  TemporaryFolder folder;
+};
+
+class InputFile : public AssetFile {
+ public:
+  InputFile(ByteView input, std::string ending, const TypeInfo& type) : input_(input) {
+    path = "Fuzz/input" + ending;
+    wanted = &type;
+  }
+
+  Bytes Read() override { return Bytes(input_.begin(), input_.end()); }
+
+  AnyRef ResolveAsset(const std::string& reference, const TypeInfo& type) override {
+    const std::string_view own = std::string_view(reference).substr(0, reference.find('#'));
+    if (own != path) return AnyRef::To(Catalogue::Require(reference, type).Untyped());
+    InputFile inner(input_, path.substr(path.find('.')), type);
+    if (const size_t mark = reference.find('#'); mark != std::string::npos)
+      inner.part = reference.substr(mark + 1);
+    const AssetLoader loader = FindAssetLoader(inner.path, type);
+    if (!loader) throw Error("no loader makes a {} of {}", type.name, inner.path);
+    return AnyRef::To(loader(inner).Untyped());
+  }
+
+ private:
+  ByteView input_;
+};
+
+}  // namespace
+
+void EnterClient() { [[maybe_unused]] static const Client& client = *new Client; }
+
+Path ScratchFolder() {
+  EnterClient();
+  const Path folder = Device::DataFolder() / "scratch";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+bool Refused(const std::function<void()>& read) {
+  try {
+    read();
+    return false;
+  } catch (const Error&) {
+    return true;
+  }
+}
+
+Ref<Asset> LoadInput(ByteView input, std::string ending, const TypeInfo& type) {
+  EnterClient();
+  InputFile file(input, std::move(ending), type);
+  const AssetLoader loader = FindAssetLoader(file.path, type);
+  if (!loader) throw std::logic_error("no loader for " + file.path);
+  return loader(file);
+}
+
+}  // namespace qx::fuzz

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/assets/asset.h"
+#include "engine/base/files.h"
+
+// What the doors share: one headless client for the whole process, as a test has, with the sample's content.
+namespace qx::fuzz {
+
+// Sets the client up on the first call.
+void EnterClient();
+// A folder of the client's own for files that a door reads or writes, emptied for each input.
+Path ScratchFolder();
+// Runs `read`, which may refuse the input with a qx::Error. Any other exception is left to escape.
+bool Refused(const std::function<void()>& read);
+// Has the loader for files ending in `ending` make a `type` of the input, as the catalogue would. The file
+// may refer to things inside itself; other references are looked up in the content.
+Ref<Asset> LoadInput(ByteView input, std::string ending, const TypeInfo& type);
+
+}  // namespace qx::fuzz

@@ -1,0 +1,13 @@
+// One fuzz target for each door: QX_DOOR names the door's function.
+#include "tests/fuzz/doors.h"
+
+// The client is set up before the first input is timed.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  qx::fuzz::QX_DOOR({});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  qx::fuzz::QX_DOOR(qx::ByteView(data, size));
+  return 0;
+}
