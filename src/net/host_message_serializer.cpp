@@ -61,7 +61,8 @@ bool HostMessageSerializer::Deserialize(int cmd_type, int cmd_id, ByteView body,
                                         std::shared_ptr<HostMessage>& result) {
   const auto* prototype = FindValue(Decoders(), GetID(cmd_type, cmd_id));
   if (!prototype || body.empty()) return false;
-  if (!result || typeid(*result) != typeid(**prototype)) result.reset((*prototype)->New());
+  const HostMessage* held = result.get();
+  if (!held || typeid(*held) != typeid(**prototype)) result.reset((*prototype)->New());
   if (!result->ParsePartialFromArray(body.data(), static_cast<int>(body.size())))
     throw Error("malformed {}", result->GetTypeName());
   return true;

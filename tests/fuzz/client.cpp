@@ -2,6 +2,13 @@
 
 #include <chrono>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define QX_LEAK_CHECKED 1
+#endif
+#endif
+
 #include "app/subsystems.h"
 #include "engine/assets/asset_loader.h"
 #include "engine/assets/catalogue.h"
@@ -69,6 +76,21 @@ bool Refused(const std::function<void()>& read) {
   } catch (const Error&) {
     return true;
   }
+}
+
+void OutOfLeakSight(const std::function<void()>& work) {
+#ifdef QX_LEAK_CHECKED
+  __lsan_disable();
+  try {
+    work();
+  } catch (...) {
+    __lsan_enable();
+    throw;
+  }
+  __lsan_enable();
+#else
+  work();
+#endif
 }
 
 Ref<Asset> LoadInput(ByteView input, std::string ending, const TypeInfo& type) {

@@ -14,6 +14,9 @@ void EnterClient();
 Path ScratchFolder();
 // Runs `read`, which may refuse the input with a qx::Error. Any other exception is left to escape.
 bool Refused(const std::function<void()>& read);
+// LuaJIT keeps its heap where the leak checker does not look, so what only a script holds would seem lost.
+// What `work` allocates is taken as held, and so is all that it refers to later.
+void OutOfLeakSight(const std::function<void()>& work);
 // Has the loader for files ending in `ending` make a `type` of the input, as the catalogue would. The file
 // may refer to things inside itself; other references are looked up in the content.
 Ref<Asset> LoadInput(ByteView input, std::string ending, const TypeInfo& type);

@@ -92,8 +92,8 @@ struct Codec {
     // The schema as the build describes it for the scripts, and the server's commands and their messages by
     // the rule of the scripts' connection.
     const Bytes schema = ReadFile(BuildFolder() / "sample/schema/Network/Schema.bytes");
-    decode = scripts
-                 .Run(R"(return function(schema)
+    scripts
+        .Run(R"(return function(schema)
       ProtoBuffDescriber = {GetDescribe = function() return schema end}
       local Codec = require('Network.Codec')
       local incoming = {}
@@ -105,24 +105,41 @@ struct Codec {
       end
       for name, typeId in pairs(pb.enum("qx.ProtoCmdType.CMD_TYPE")) do AddFamily(name:sub(#"CMD_TYPE_" + 1), typeId) end
       AddFamily("PING_PONG", pb.enum("qx.ProtoPingPong.CMD_TYPE").PROTO_PING_PONG)
-      return function(typeId, id, body)
+      function Decode(typeId, id, body)
         local name = incoming[typeId * 256 + id]
         if name then return Codec.Encode(Codec.Decode(name, body)) end
       end
+      -- Each message once, and the other libraries that a script may touch.
+      function WarmUp()
+        for _, name in pairs(incoming) do Codec.Encode(Codec.Decode(name, "")) end
+        cjson.encode({})
+      end
     end)")
-                 .Call<lua::Value>(std::string(AsText(schema)));
+        .Call(std::string(AsText(schema)));
+    decode = scripts.Global("Decode");
+    warm_up = scripts.Global("WarmUp");
   }
   lua::State scripts;
-  lua::Value decode;
+  lua::Value decode, warm_up, collect = scripts.Global("collectgarbage");
 };
 
 }  // namespace
 
 void Messages(ByteView input) {
   EnterClient();
-  static Codec& codec = *new Codec;
+  static Codec& codec = []() -> Codec& {
+    Codec* made = nullptr;
+    // What the schema and each message's first use make is the codec's for good.
+    OutOfLeakSight([&] {
+      made = new Codec;
+      made->warm_up.Call();
+    });
+    return *made;
+  }();
   if (input.size() < 2) return;
   Refused([&] { codec.decode.Call(int{input[0]}, int{input[1]}, AsText(input.subspan(2))); });
+  // What the scripts dropped is freed, so that only what the input lost is left over.
+  codec.collect.Call();
 }
 
 void Launcher(ByteView input) {

@@ -6,7 +6,7 @@ namespace qx {
 namespace {
 
 int AccFomularDist(int speed, int acceleration, int time) {
-  const double half = static_cast<float>(acceleration) * 0.5f;
+  const double half = static_cast<double>(static_cast<float>(acceleration) * 0.5f);
   return TruncateToInt(static_cast<double>(speed) * time / 1000) + TruncateToInt(half * time * time / 1e6);
 }
 
