@@ -33,6 +33,15 @@ struct Client {
   TemporaryFolder folder;
 };
 
+// What the content has under this name, held for good: the sample's content is loaded once, and an input
+// that refers to it is timed by its own work.
+Ref<Asset> Content(const std::string& reference, const TypeInfo& type) {
+  static auto& held = *new std::map<std::pair<std::string, const TypeInfo*>, Ref<Asset>>;
+  Ref<Asset>& asset = held[{reference, &type}];
+  if (!asset) asset = Catalogue::Require(reference, type);
+  return asset;
+}
+
 class InputFile : public AssetFile {
  public:
   InputFile(ByteView input, std::string ending, const TypeInfo& type) : input_(input) {
@@ -44,7 +53,7 @@ class InputFile : public AssetFile {
 
   AnyRef ResolveAsset(const std::string& reference, const TypeInfo& type) override {
     const std::string_view own = std::string_view(reference).substr(0, reference.find('#'));
-    if (own != path) return AnyRef::To(Catalogue::Require(reference, type).Untyped());
+    if (own != path) return AnyRef::To(Content(reference, type).Untyped());
     InputFile inner(input_, path.substr(path.find('.')), type);
     if (const size_t mark = reference.find('#'); mark != std::string::npos)
       inner.part = reference.substr(mark + 1);
@@ -67,6 +76,15 @@ Path ScratchFolder() {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
+}
+
+void WarmUp(const char* door, void (*enter)(ByteView input)) {
+  enter({});
+  for (const Path& folder :
+       {SourceFolder() / "tests/fuzz/corpus" / door, BuildFolder() / "fuzz/seeds" / door}) {
+    if (!std::filesystem::exists(folder)) continue;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) enter(ReadFile(file.path()));
+  }
 }
 
 bool Refused(const std::function<void()>& read) {

@@ -10,6 +10,9 @@ namespace qx::fuzz {
 
 // Sets the client up on the first call.
 void EnterClient();
+// Enters the door with nothing and then with each of its seeds, so that the content that they refer to is
+// loaded before the first input is timed.
+void WarmUp(const char* door, void (*enter)(ByteView input));
 // A folder of the client's own for files that a door reads or writes, emptied for each input.
 Path ScratchFolder();
 // Runs `read`, which may refuse the input with a qx::Error. Any other exception is left to escape.
