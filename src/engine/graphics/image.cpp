@@ -18,6 +18,25 @@ Image Image::DecodePng(ByteView file) {
   return Decode(file);
 }
 
+namespace {
+
+// The PNG decoder makes room for each chunk by the length that the chunk claims before it reads the chunk,
+// so a few bytes could ask for gigabytes. Every chunk up to the last must lie within the file.
+void CheckPngChunks(ByteView file) {
+  constexpr size_t kSignature = 8, kFrame = 12;  // A chunk's length, type and checksum.
+  if (file.size() < kSignature) return;
+  for (size_t at = kSignature; file.size() - at >= kFrame;) {
+    const uint32_t length = uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 |
+                            uint32_t{file[at + 2]} << 8 | uint32_t{file[at + 3]};
+    if (length > file.size() - at - kFrame)
+      throw Error("the PNG image is damaged: a chunk runs past its end");
+    if (AsText(file.subspan(at + 4, 4)) == "IEND") return;
+    at += kFrame + length;
+  }
+}
+
+}  // namespace
+
 Image Image::Decode(ByteView file) {
   if (file.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
     throw Error("the image is too large");
@@ -26,6 +45,7 @@ Image Image::Decode(ByteView file) {
   const bool known = AsText(file).starts_with("\x89PNG") || AsText(file).starts_with("\xFF\xD8\xFF");
   if (!known || !stbi_info_from_memory(file.data(), size, &width, &height, &channels))
     throw Error("this is no PNG or JPEG image");
+  if (AsText(file).starts_with("\x89PNG")) CheckPngChunks(file);
   Image image(width, height);
   const std::unique_ptr<stbi_uc, void (*)(void*)> rows(
       stbi_load_from_memory(file.data(), size, &width, &height, &channels, 4), stbi_image_free);
