@@ -2,11 +2,15 @@
 
 #include <chrono>
 
-#if defined(__has_feature)
+#if defined(__SANITIZE_ADDRESS__)
+#define QX_LEAK_CHECKED 1
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
 #define QX_LEAK_CHECKED 1
 #endif
+#endif
+#ifdef QX_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
 #endif
 
 #include "app/subsystems.h"
