@@ -50,7 +50,7 @@ TEST_F(StartUp, RunsMainThenTheGameManagerThenAsksForTheLoginScene) {
   EXPECT_THAT(log, HasSubstr("Patch not found."));
   EXPECT_THAT(log, HasSubstr("QXGame VersionCode:818710"));
   EXPECT_THAT(log, HasSubstr("1 loose scripts from")) << "scripts that bypass the signatures are told of";
-  // The quality is the stored one, here the first start's level 3 of 4, before the first frame.
+  // The entry scripts see the stored quality, here the first start's level 3 of 4.
   EXPECT_EQ(output, "Main\tnil\t3\nEntrance\t1\t_GameManager_\t05\t20\n");
 }
 

@@ -84,6 +84,16 @@ TEST_F(QualitySettings, TheLevelDecidesShadowsAndRenderScaleAndSurvivesARestart)
   EXPECT_EQ(Draw().at("Main"), std::pair(150.0f, 0.9f));
 }
 
+// The game's entrance makes the pipeline before any frame, and its scripts may ask for the quality at once.
+TEST_F(QualitySettings, TheStoredLevelIsThereAsSoonAsThePipelineIsMadeBeforeAnyFrame) {
+  GamePrefs::SetFloatValue(Quality::KeyOf(Setting::CustomQuality_GameQuality), 1);
+  Preferences::Save();
+  Preferences::Reload();
+  RenderPipeline::Register();
+  EXPECT_EQ(SystemSettingHelper::GetQualitySettingValue(0), 2u);
+  EXPECT_EQ(Quality::shadowDistance(), 100);
+}
+
 TEST_F(QualitySettings, ACameraThatForcesALevelIsDrawnAtItWhileTheOthersKeepThePlayers) {
   RenderPipeline::Register();
   Quality::GameQuality(3);
