@@ -209,6 +209,23 @@ TEST_F(RenderEffects, TheWeatherOfACameraFollowsItsSwitchAndTheSkysWeather) {
   EXPECT_NEAR(ShaderGlobals().GetVector("_GlobalWeatherParam").y, 1000, 0.01f);
 }
 
+// A camera without weather drawn after the game camera must not dry the game camera's rain in the next frame.
+TEST_F(RenderEffects, EachCameraDrawsTheRainOfItsOwnWeather) {
+  RenderPipeline::Register();
+  Settings::UpdateGlobalWeather(0.6f, 0.5f, kWhite, 0.2f);
+  GameCamera();
+  Camera& dry = SceneObject::Create("Dry").AddComponent<Camera>();
+  dry.depth = 1;
+  dry.target = MakeAsset<RenderTexture>(TargetSpec{.width = 64, .height = 32});
+  dry.Object().AddComponent<CameraRenderData>().enableWeatherFx = false;
+  std::map<std::string, float> rain;
+  Graphics::CameraPrepared().Add([&](Camera& drawn, const CameraSetup&) {
+    rain[drawn.Object().Name()] = Settings::WeatherRainIntensity;
+  });
+  Step(2);
+  EXPECT_EQ(std::pair(rain["Main Camera"], rain["Dry"]), std::pair(0.6f, 0.0f));
+}
+
 TEST_F(RenderEffects, RainLeansWithTheWindWhichComesFromTheAssetUntilTheSkyPushesIts) {
   Asset().GlobalWindDir = 0;
   Asset().GlobalWindSpeed = 2;
