@@ -213,6 +213,28 @@ TEST_F(PieceModels, OfDoorsOfferTheirPointsOnlyOncePlacedAndTurnTheirParts) {
   EXPECT_EQ(piece.CurrentDoorAniController->RootObj, &model);
 }
 
+TEST_F(PieceModels, OfDoorsMoveThePartsOfTheModelOfTheirPresentLevel) {
+  PieceBehaviour& piece = Levelled({kLogs, kBoar});
+  piece.PieceDataID = 5;
+  piece.Placed(kLocalRole);
+  Settle();
+  const Handle<DoorAnimComponent> old_leaf =
+      &piece.PieceCurrentModelObj->Find("One")->AddComponent<DoorAnimComponent>();
+  piece.InitDoorAnimation();
+
+  piece.OnLevelUp(2, 500);
+  Settle();
+  ASSERT_EQ(ModelPath(piece), kBoar);
+  SceneObject& hinge = SceneObject::Create("Hinge");
+  hinge.SetParent(piece.PieceCurrentModelObj, Keep::Local);
+  auto& leaf = hinge.AddComponent<DoorAnimComponent>();
+  piece.InitDoorAnimation();
+  piece.PlayDoorAnimation(static_cast<int>(DoorOperationAniEnum::OpenDoorExternal), true);
+  EXPECT_EQ(leaf.CurrentDoorState, DoorOperationAniEnum::OpenDoorExternal);
+  EXPECT_TRUE(!old_leaf || old_leaf->CurrentDoorState != DoorOperationAniEnum::OpenDoorExternal)
+      << "the part of the model of the level before stays still";
+}
+
 TEST_F(PieceModels, MoveNoDoorBeforeTheirModelIsThere) {
   PieceBehaviour& piece = Levelled({kLogs});
   piece.PlayDoorAnimation(1, true);
