@@ -84,6 +84,8 @@ void BuilderDesktopInput::UpdateTemplateSelection() {
   SelectAt(SelectedIndex);
 }
 
+// Neither the locked cursor nor a missing event system can happen here: nothing locks the cursor (see
+// GameUtil::LockMouseLockState), and the interface's events are always running.
 bool BuilderDesktopInput::IsPointerOverUIElement() const {
   if (!UIBlocking) return false;
   return static_cast<bool>(UiEvents::Hit(Input::MousePosition()));
