@@ -96,6 +96,13 @@ TEST_F(ShowcaseTest, RoleCreationTurnsZoomsAndReportsTaps) {
   int taps = 0;
   view.OnClickClosePalette = [&] { ++taps; };
   Drag({100, 900}, {3, -40});
+  EXPECT_EQ(taps, 1);
+  // Two fingers that come down together where the tap ended: the one left is no tap when it is lifted.
+  Input::InjectTouch(0, {103, 860}, true);
+  Hold(1, {900, 900});
+  Lift(1);
+  Step();
+  Lift(0);
   Drag({100, 900}, {6, 0});
   EXPECT_EQ(taps, 1);
 }

@@ -182,8 +182,13 @@ void RoleCreateCameraController::CheckHitObject(const Vector2& position) {
   const auto hit = Physics::Raycast(CurCamera->ScreenPointToRay(position), kInfinity,
                                     ~MaskOf(GameLayer::LAYER_IGNORE_RAYCAST));
   const bool on_role = hit && hit->collider->Object().GetComponent<BakeBlendShape>();
-  if (on_role && IsEnableClickRole) return OnClickRole();
-  OnClickClosePalette();
+  if (on_role && IsEnableClickRole) {
+    OnClickRole();
+  } else {
+    OnClickClosePalette();
+  }
+  // A tap is used up: a finger whose press went unseen, as one of two that came down together, is no tap.
+  mouseDownPosition = {};
 }
 
 }  // namespace qx
