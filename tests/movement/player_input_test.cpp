@@ -98,6 +98,23 @@ TEST_F(GroundSampler, TellsAStepFromTheGroundBeforeItWithoutAllocating) {
   EXPECT_FALSE(planes.back().StepBasedSceneObject);
 }
 
+// On a steep even slope the triangles under the centre lie too far apart in height for one group, so the
+// centre is a blend of two groups on the same slope, and must keep its steepness.
+TEST_F(GroundSampler, BlendsTheCentreOfASteepSlopeToTheSlopeItself) {
+  using enum GroundDesc::StepType;
+  Put({-1, 0, -18});
+  AddBox({30, 5, 30}, {4, 1, 4}, {45, 0, 0}).Object().SetLayer(GameLayer::LAYER_BUILDING);
+  Physics::SyncTransforms();
+  Sloper& sampler = *Mover().GetSloper();
+  sampler.Object().SetPosition({30, 5 + 0.5f * std::sqrt(2.0f), 30});
+  sampler.Object().SetEulerAngles({});
+  sampler.ForceUpdate();
+  const GroundDesc& ground = sampler.OwnerGroundDesc();
+  ASSERT_EQ(ground.GetStepPlane(Center), &ground.GetUniqueStepPlanes().back());
+  EXPECT_NEAR(GameUtil::GetNormalAngleToHori(ground.GetStepPlane(Foward)->Normal), 45, 0.1f);
+  EXPECT_NEAR(GameUtil::GetNormalAngleToHori(ground.GetStepPlane(Center)->Normal), 45, 0.1f);
+}
+
 // Level scripts ask where a ladder can be climbed, and hand the climb to its controller.
 TEST_F(PlayerInput, ScriptsSeeTheLaddersAndWaterfallsOfTheLevel) {
   const Vector3 top = RunScript(R"(
