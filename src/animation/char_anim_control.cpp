@@ -13,7 +13,8 @@ bool CharAnimControl::Init(UnitVisualBase* visual, Handle<Animator> animator) {
   m_rVisual = visual;
   m_rAnimAtor = animator;
   if (!visual || !animator) return false;
-  animator->culling = Animator::Culling::StopWhenUnseen;
+  // A whole-body model that no camera sees does not move on at all.
+  animator->culling = Animator::Culling::CullCompletely;
   AddLockMixLowerWeightState(StandToCreepStateNameHash);
   AddLockMixLowerWeightState(DieNameHash);
   return true;

@@ -476,6 +476,22 @@ TEST_F(UnitAnimation, AStateFiresEachEffectOncePerPassAndWhatIsLeftWhenItEndsEar
   EXPECT_EQ(heard([&] { behaviour->OnStateUpdate(animator, at(1.3f), 0); }), "23");
 }
 
+// Unlike a character, a whole-body model that no camera sees does not move on at all.
+TEST_F(UnitAnimation, AMonsterThatNoCameraSeesStandsStillInItsStateUntilItIsSeen) {
+  const Figure boar = SpawnBoar();
+  Animator& animator = *boar.unit->MainObj()->GetComponent<Animator>();
+  boar.unit->GetUnitVisual()->MainObj()->Find("Boar_Lod0")->SetActive(true);
+  const auto time = [&] { return animator.CurrentState(0).normalized_time; };
+  Run(0.1f);
+  const float before = time();
+  Run(1);
+  EXPECT_EQ(time(), before);
+  EXPECT_TRUE(animator.IsCulled());
+  animator.culling = Animator::Culling::AlwaysAnimate;
+  Run(1);
+  EXPECT_GT(time(), before);
+}
+
 TEST_F(UnitAnimation, AMonsterGallopsByItsSpeedAndStaysDownWhenItDies) {
   const Figure boar = SpawnBoar();
   Animator& animator = *boar.unit->MainObj()->GetComponent<Animator>();

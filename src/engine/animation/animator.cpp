@@ -20,7 +20,8 @@ constexpr size_t kFetchAhead = 4;
 }  // namespace
 
 QX_ENUM(Animator::Culling, {"AlwaysAnimate", Animator::Culling::AlwaysAnimate},
-        {"StopWhenUnseen", Animator::Culling::StopWhenUnseen});
+        {"StopWhenUnseen", Animator::Culling::StopWhenUnseen},
+        {"CullCompletely", Animator::Culling::CullCompletely});
 
 QX_TYPE(Animator, Component) {
   type.Field("controller", &Animator::controller_).Field("speed", &Animator::speed);
@@ -131,17 +132,20 @@ void Animator::Pose(float seconds) {
   player->Graph().Evaluate(seconds * speed, rig_, events_);
 }
 
-// Out of sight it is not posed, but it plays on and is kept ready, so that coming into view costs no more
-// than a pose.
+// Out of sight it is not posed, but it plays on, unless it stops completely, and is kept ready, so that
+// coming into view costs no more than a pose.
 void Animator::KeepReady(float seconds) {
   if (rig_.Binding() == 0) rig_.Bind(Object());
+  const bool plays_on = culling != Culling::CullCompletely;
   if (graph_) {
     graph_->Follow(rig_);
-    return graph_->Advance(seconds, events_);
+    if (plays_on) graph_->Advance(seconds, events_);
+    return;
   }
   if (!Player()) return;
   const std::shared_ptr<ChartPlayer> player = player_;
   player->Graph().Follow(rig_);
+  if (!plays_on) return;
   player->Step(*this, seconds * speed);
   player->Graph().Advance(seconds * speed, events_);
 }
@@ -172,7 +176,7 @@ void Animator::AdvanceAll() {
     if (i + kFetchAhead < count) running[i + kFetchAhead].Prefetch();
     Animator* animator = running[i].Get();
     if (!animator) continue;
-    animator->culled_ = animator->culling == Culling::StopWhenUnseen && !animator->IsSeen();
+    animator->culled_ = animator->culling != Culling::AlwaysAnimate && !animator->IsSeen();
     if (animator->culled_) {
       Guarded([&] { animator->KeepReady(Time::Delta()); });
     } else {

@@ -27,6 +27,9 @@ class Animator : public Component {
     // While it has renderers and no camera sees one, its bones are not posed. Time, states and clip events
     // go on as ever.
     StopWhenUnseen,
+    // While it has renderers and no camera sees one, it stands still: no time passes, its states stay and no
+    // clip event comes.
+    CullCompletely,
   };
 
   // Plays this graph, for as long as it lives, in place of the chart's.
