@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "bench/frame_meter.h"
+#include "bench/own_process.h"
 #include "core/game_entrance.h"
 #include "core/game_manager.h"
 #include "engine/base/error.h"
@@ -297,13 +298,22 @@ constexpr Size kCrowd4x{4 * kCrowd.characters, 4 * kCrowd.world_units, 4 * kCrow
 }  // namespace
 
 void RegisterCrowdBenchmarks() {
-  const auto frames = [](benchmark::internal::Benchmark* benchmark) {
-    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);
-  };
-  frames(benchmark::RegisterBenchmark("Crowd/ours", Ours, kCrowd));
-  frames(benchmark::RegisterBenchmark("Crowd/floor", Floor, kCrowd));
-  frames(benchmark::RegisterBenchmark("Crowd4x/ours", Ours, kCrowd4x));
-  frames(benchmark::RegisterBenchmark("Crowd4x/floor", Floor, kCrowd4x));
+  constexpr int kFrames = 1200;
+  const struct {
+    const char* name;
+    void (*run)(benchmark::State&, Size);
+    Size size;
+  } benchmarks[] = {{"Crowd/ours", Ours, kCrowd},
+                    {"Crowd/floor", Floor, kCrowd},
+                    {"Crowd4x/ours", Ours, kCrowd4x},
+                    {"Crowd4x/floor", Floor, kCrowd4x}};
+  for (const auto& [name, run, size] : benchmarks) {
+    benchmark::internal::Benchmark* benchmark =
+        IsOwnProcess()
+            ? benchmark::RegisterBenchmark(name, run, size)->UseRealTime()
+            : benchmark::RegisterBenchmark(name, RunInOwnProcess, std::string(name))->UseManualTime();
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+  }
 }
 
 }  // namespace qx

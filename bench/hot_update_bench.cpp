@@ -53,7 +53,7 @@ double HeapMebibytes() {
 }
 
 // The whole update of one resource type, at 60 frames a second. `heap_MiB` is the most that the heap grew by.
-void Ours(benchmark::State& state, uint64_t package_size) {
+void Update(benchmark::State& state, uint64_t package_size) {
   const Patch patch(package_size);
   const std::string usual_data = Device::Setting("data");
   FrameMeter meter(state);
@@ -72,10 +72,14 @@ void Ours(benchmark::State& state, uint64_t package_size) {
       most_heap = std::max(most_heap, HeapMebibytes() - heap_before);
     }
     state.PauseTiming();
-    if (game->result->Failed() || ListFiles(data->Get()).size() < kFiles)
-      state.SkipWithError("the update failed");
+    const bool failed = game->result->Failed() || ListFiles(data->Get()).size() < kFiles;
     data.reset();
     state.ResumeTiming();
+    // The library takes no more timing calls once an error is reported.
+    if (failed) {
+      state.SkipWithError("the update failed");
+      break;
+    }
   }
   state.counters["heap_MiB"] = most_heap;
   CDNEventManager::RegisteCDNEventHandler(nullptr);
@@ -83,7 +87,7 @@ void Ours(benchmark::State& state, uint64_t package_size) {
 }
 
 // Downloads, hashes and extracts one package after the other.
-void Floor(benchmark::State& state, uint64_t package_size) {
+void Download(benchmark::State& state, uint64_t package_size) {
   const Patch patch(package_size);
   const std::string place = "game/1.0.0/1.0.0.1/";
   httplib::Client client("http://" + patch.cdn.Address());
@@ -92,8 +96,9 @@ void Floor(benchmark::State& state, uint64_t package_size) {
     for (const std::string& name : ListFiles(patch.folder / place)) {
       if (name.size() != 32) continue;
       const auto answer = client.Get("/" + place + name);
+      if (!answer) return state.SkipWithError("a package did not come");
       const ByteView package = AsBytes(answer->body);
-      if (ToUpper(ToHex(Md5(package))) != name) state.SkipWithError("a package is damaged");
+      if (ToUpper(ToHex(Md5(package))) != name) return state.SkipWithError("a package is damaged");
       const ZipReader archive(package);
       for (const auto& [entry, size] : archive.Entries()) {
         create_directories((*data / entry).parent_path());
@@ -106,6 +111,20 @@ void Floor(benchmark::State& state, uint64_t package_size) {
     state.ResumeTiming();
   }
 }
+
+// A folder that cannot be written, as on a full disk, fails only the benchmark that needs it.
+template <void (*Run)(benchmark::State&, uint64_t)>
+void Guarded(benchmark::State& state, uint64_t package_size) {
+  const std::string usual_data = Device::Setting("data");
+  try {
+    Run(state, package_size);
+  } catch (const std::exception& error) {
+    Device::Set("data", usual_data);
+    state.SkipWithError(error.what());
+  }
+}
+void Ours(benchmark::State& state, uint64_t package_size) { Guarded<Update>(state, package_size); }
+void Floor(benchmark::State& state, uint64_t package_size) { Guarded<Download>(state, package_size); }
 
 void Measure(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

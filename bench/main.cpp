@@ -2,6 +2,7 @@
 
 #include "app/subsystems.h"
 #include "bench/crowd.h"
+#include "bench/own_process.h"
 #include "engine/base/huge_pages.h"
 #include "engine/device/device.h"
 #include "engine/scene/frame_loop.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
   using namespace qx;
   RestartOnHugePages(argv);
+  TakeOwnProcessFlag(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
