@@ -23,8 +23,9 @@ constexpr std::chrono::seconds kSendPatience{5};
 // Bytes waiting to be written beyond which the server counts as gone, whatever the time: it bounds what a
 // script that sends without end can hold in memory.
 constexpr size_t kMostQueued = 64 << 20;
-// A read that fails for want of system buffers is tried again after this, instead of at once and for ever.
-constexpr std::chrono::milliseconds kReadRetryDelay{50};
+// A read or a write that fails for want of system buffers is tried again after this, instead of at once and
+// for ever.
+constexpr std::chrono::milliseconds kRetryDelay{50};
 
 // Served by the one socket thread. It is never destroyed, since a socket may outlive any static object.
 asio::io_context& SocketContext() {
@@ -66,6 +67,7 @@ class HostSocket final : public SocketBase, public std::enable_shared_from_this<
     closed_ = true;
     stall_.cancel();
     retry_.cancel();
+    write_retry_.cancel();
     asio::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
@@ -84,7 +86,10 @@ class HostSocket final : public SocketBase, public std::enable_shared_from_this<
       if ((!error || IsTransient(error)) && queued_.size() + bytes.size() <= kMostQueued) {
         Bytes& into = writing_.empty() ? writing_ : queued_;
         into.insert(into.end(), bytes.begin(), bytes.end());
-        if (&into == &writing_) WriteQueued();
+        if (&into == &writing_) {
+          last_progress_ = std::chrono::steady_clock::now();
+          WriteQueued();
+        }
         return true;
       }
     }
@@ -138,7 +143,7 @@ class HostSocket final : public SocketBase, public std::enable_shared_from_this<
   void ReceiveLater(const Owner& owner) {
     const std::lock_guard lock(lock_);
     if (closed_) return;
-    retry_.expires_after(kReadRetryDelay);
+    retry_.expires_after(kRetryDelay);
     retry_.async_wait([self = shared_from_this(), owner](const asio::error_code& error) {
       if (!error) self->Receive(owner);
     });
@@ -146,7 +151,6 @@ class HostSocket final : public SocketBase, public std::enable_shared_from_this<
 
   // Under the lock, with writing_ just filled. While bytes wait, the stall timer watches for progress.
   void WriteQueued() {
-    last_progress_ = std::chrono::steady_clock::now();
     socket_.async_write_some(asio::buffer(writing_.data() + written_, writing_.size() - written_),
                              [self = shared_from_this()](const asio::error_code& error, size_t count) {
                                self->OnWritten(error, count);
@@ -159,17 +163,31 @@ class HostSocket final : public SocketBase, public std::enable_shared_from_this<
       const std::lock_guard lock(lock_);
       if (closed_) return;
       if (!error || IsTransient(error)) {
+        // Only bytes that leave count as progress: a lasting want of buffers must end in the stall.
+        if (count > 0) last_progress_ = std::chrono::steady_clock::now();
         written_ += count;
         if (written_ == writing_.size()) {
           writing_.clear();
           written_ = 0;
           std::swap(writing_, queued_);
         }
-        if (!writing_.empty()) WriteQueued();
+        if (writing_.empty()) return;
+        if (error) return WriteLater();
+        WriteQueued();
         return;
       }
     }
     if (const Owner owner = owner_.lock()) owner->SocketDisconnect(true);
+  }
+
+  // Under the lock, after a write that failed for want of buffers.
+  void WriteLater() {
+    write_retry_.expires_after(kRetryDelay);
+    write_retry_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+      if (error) return;
+      const std::lock_guard lock(self->lock_);
+      if (!self->closed_ && !self->writing_.empty()) self->WriteQueued();
+    });
   }
 
   void WatchForStall(std::chrono::steady_clock::duration wait) {
@@ -198,7 +216,7 @@ class HostSocket final : public SocketBase, public std::enable_shared_from_this<
   tcp::socket socket_{SocketContext()};
   bool closed_ = false;
   std::array<uint8_t, kReadSize> buffer_;
-  asio::steady_timer retry_{SocketContext()};
+  asio::steady_timer retry_{SocketContext()}, write_retry_{SocketContext()};
   // writing_ is in flight from written_ on; queued_ goes out after it.
   Bytes writing_, queued_;
   size_t written_ = 0;
