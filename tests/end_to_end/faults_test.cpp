@@ -132,7 +132,9 @@ TEST_F(Faults, RunShStartsTheServerOnFreePortsWhenTheDefaultOneIsHeld) {
     GTEST_SKIP() << "another program holds port 8000 already";
   }
 
-  Process run("/bin/bash", {checkout / "run.sh", "--headless", "--frames", "5", "--data", folder_ / "data"});
+  // Whatever preset ran the tests, the checkout's build is the default one.
+  Process run("/usr/bin/env", {"-u", "PRESET", "/bin/bash", checkout / "run.sh", "--headless", "--frames",
+                               "5", "--data", folder_ / "data"});
   EXPECT_EQ(run.Wait(), 0) << run.Output() << run.LogText();
   const std::string output = run.Output();
   EXPECT_THAT(output, HasSubstr("==> Another program holds port 8000, so the server takes free ports"));
