@@ -1,6 +1,7 @@
 // The doors through which the game server and the launcher speak.
 #include <functional>
 
+#include "avatar/model_info.h"
 #include "core/flow/launcher_reply.h"
 #include "engine/lua/state.h"
 #include "engine/lua/value.h"
@@ -12,6 +13,9 @@
 #include "tests/fuzz/client.h"
 #include "tests/fuzz/doors.h"
 #include "tests/support/folders.h"
+#include "units/sync/unit_sync_controller.h"
+#include "units/unit_base.h"
+#include "units/unit_manager.h"
 
 namespace qx::fuzz {
 namespace {
@@ -54,6 +58,16 @@ struct Network {
   Network() {
     net.Init();
     net.AddByteMessageReceiver(listener);
+    // Units 1 to 3 are in the world, so that the moves, state changes and syncs that name them reach their
+    // handlers instead of being dropped for want of a unit.
+    const CreateUnitModelInfoCollection no_models;
+    for (uint64_t id = 1; id <= 3; ++id) {
+      UnitBase* unit = UnitManager::Instance().CreateUnit(std::to_string(id), id, UnitTypeDefine::WorldUnit,
+                                                          kZero, kZero, 0, &no_models);
+      if (!unit) throw std::logic_error("the packets' door could not make its units");
+      unit->InitStateMap();
+      unit->GetController<UnitSyncController>(true);
+    }
   }
   NetSubsystem net;
   Listener listener;

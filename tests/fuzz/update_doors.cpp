@@ -1,7 +1,10 @@
 // The doors through which the CDN speaks: its texts, its packages and the signed files inside them.
+#include <map>
+
 #include "engine/assets/bundle.h"
 #include "engine/assets/catalogue_index.h"
 #include "engine/assets/signing.h"
+#include "engine/base/ordered_map.h"
 #include "engine/device/device.h"
 #include "resources/cdn/formats/cdn_helper.h"
 #include "tests/fuzz/client.h"
@@ -36,21 +39,40 @@ void Archives(ByteView input) {
 
 namespace {
 
-// Whether the input is one of the files that the publisher signed: the sample's catalogue as it was packed.
-bool IsPublished(ByteView input) {
-  static const Bytes& catalogue = *new Bytes(ReadFile(Device::ContentFolder() / CatalogueIndex::kFileName));
-  return std::ranges::equal(input, catalogue);
+// The files that the publisher signed, by name: the sample's bundles and catalogue as they were packed.
+const std::map<std::string, Bytes>& Published() {
+  static const auto& files = *[] {
+    auto* made = new std::map<std::string, Bytes>;
+    for (const auto& entry : std::filesystem::directory_iterator(Device::ContentFolder())) {
+      const Path& path = entry.path();
+      if (path.extension() == ".bundle" || path.filename() == CatalogueIndex::kFileName)
+        (*made)[path.filename().string()] = ReadFile(path);
+    }
+    return made;
+  }();
+  return files;
+}
+
+bool IsPublished(const std::string& name, ByteView input) {
+  const Bytes* file = FindValue(Published(), name);
+  return file && std::ranges::equal(input, *file);
 }
 
 }  // namespace
 
 void Bundles(ByteView input) {
   EnterClient();
-  // No bundle was signed under this name.
+  // Under its own name a bundle opens only as the publisher signed it, and under another name not at all.
+  for (const auto& [name, file] : Published()) {
+    if (name == CatalogueIndex::kFileName) continue;
+    if (!Refused([&] { Bundle::FromDownload(name, Bytes(input.begin(), input.end())); }) &&
+        !IsPublished(name, input))
+      throw std::logic_error("a bundle that the publisher did not sign was opened as " + name);
+  }
   if (!Refused([&] { Bundle::FromDownload("fuzz.bundle", Bytes(input.begin(), input.end())); }))
     throw std::logic_error("a bundle that the publisher did not sign was opened");
   if (!Refused([&] { VerifiedContent(CatalogueIndex::kFileName, input, PublisherKey()); }) &&
-      !IsPublished(input))
+      !IsPublished(CatalogueIndex::kFileName, input))
     throw std::logic_error("a catalogue that the publisher did not sign was accepted");
 }
 
