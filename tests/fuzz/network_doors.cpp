@@ -58,10 +58,10 @@ struct Network {
   Network() {
     net.Init();
     net.AddByteMessageReceiver(listener);
-    // Units 1 to 3 are in the world, so that the moves, state changes and syncs that name them reach their
-    // handlers instead of being dropped for want of a unit.
+    // The first three units that the sample's server makes are in the world, so that the moves, state changes
+    // and syncs that name them reach their handlers instead of being dropped for want of a unit.
     const CreateUnitModelInfoCollection no_models;
-    for (uint64_t id = 1; id <= 3; ++id) {
+    for (uint64_t id = uint64_t{1} << 63 | 1; id <= (uint64_t{1} << 63 | 3); ++id) {
       UnitBase* unit = UnitManager::Instance().CreateUnit(std::to_string(id), id, UnitTypeDefine::WorldUnit,
                                                           kZero, kZero, 0, &no_models);
       if (!unit) throw std::logic_error("the packets' door could not make its units");
