@@ -12,7 +12,7 @@ namespace {
 
 using Avatars = UnitsTest;
 
-constexpr int kHeadSlot = 1;
+constexpr int kHeadSlot = 1, kFeetSlot = 5;
 
 AvatarVisual& AvatarOf(UnitBase& unit) { return static_cast<AvatarVisual&>(*unit.GetUnitVisual()); }
 BoneBinder& BinderOf(UnitBase& unit) { return *unit.MainObj()->GetComponent<BoneBinder>(); }
@@ -78,6 +78,7 @@ TEST_F(Avatars, AnEntrySetToNoneIsSkipped) {
   Charactor& unit = Load(Create<Charactor>(1, models));
   EXPECT_TRUE(AvatarOf(unit).IsAvatarValid());
   EXPECT_TRUE(BinderOf(unit).GetCurBodyPart(kHeadSlot));
+  EXPECT_FALSE(BinderOf(unit).GetCurBodyPart(kFeetSlot));
 }
 
 TEST_F(Avatars, AHungPartStaysOnAndBorrowsOnlyItsPresentSkeletonsColliders) {
@@ -223,6 +224,22 @@ TEST_F(Avatars, APartDestroyedWhileWornTakesItsMaterialCopiesWithIt) {
   EXPECT_FALSE(copy);
 }
 
+TEST_F(Avatars, APartTakenOffGoesBackWithItsSharedMaterialsAndNoWearer) {
+  Charactor& unit = Character(1);
+  const Handle<BodyPartIdentify> head = BinderOf(unit).GetCurBodyPart(kHeadSlot);
+  ASSERT_TRUE(head && !head->Skins().empty());
+  const Handle<SkinnedMeshRenderer> renderer = head->Skins().front().renderer;
+  const Ref<Material> copy = renderer->SharedMaterial();
+  AvatarOf(unit).RemoveAvatarPart(kHeadSlot);
+  Step();
+  EXPECT_FALSE(BinderOf(unit).GetCurBodyPart(kHeadSlot));
+  EXPECT_FALSE(head->Object().IsActiveInHierarchy());
+  // The next wearer takes it from the cache as it was authored, and it no longer names this one.
+  EXPECT_FALSE(copy);
+  EXPECT_TRUE(renderer->SharedMaterial());
+  EXPECT_FALSE(head->Owner);
+}
+
 TEST_F(Avatars, TheFinestMeshesKeepPosingOffScreenWhileTheWearerIsBesideTheView) {
   SceneObject& eye = SceneObject::Create("Camera");
   eye.SetLayer(GameLayer::LAYER_POSTPROCESSING);
@@ -230,7 +247,7 @@ TEST_F(Avatars, TheFinestMeshesKeepPosingOffScreenWhileTheWearerIsBesideTheView)
   eye.AddComponent<Camera>();
   Charactor& unit = Character(1);
   BodyPartIdentify& head = *BinderOf(unit).GetCurBodyPart(kHeadSlot);
-  const BodyPartIdentify& feet = *BinderOf(unit).GetCurBodyPart(5);
+  const BodyPartIdentify& feet = *BinderOf(unit).GetCurBodyPart(kFeetSlot);
   const auto posing = [](const BodyPartIdentify& part, int group) {
     std::vector<bool> flags;
     for (const auto& renderer : *part.LodSwitcher.GetSkinnedMeshByLodIndex(group))
