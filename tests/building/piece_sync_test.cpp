@@ -220,7 +220,7 @@ class PieceRequestTest : public ManagerTest {
   PieceRequestTest() {
     QuietScripts();
     WriteFile(folder_ / "scripts/Network/NetworkProxy.lua",
-              "sent = {} function SendNetworkMessageFromHost(typeId, cmdId, message) "
+              "sent = {} function SendNetworkMessageFromHost(typeId, cmdId, message) last = message "
               "local adding = tostring(message):find('TCM_ADD_PIECE') "
               "local id = adding and message._piece_info._pieceID or message._pieceID "
               "table.insert(sent, typeId .. ' ' .. cmdId .. ' ' .. id) "
@@ -244,6 +244,25 @@ TEST_F(PieceRequestTest, APlacementAndARemovalAreSentAndTheRemovalWaitsForTheSer
   EXPECT_EQ(Sent(), "131 1 1, 131 2 1");
   EXPECT_EQ(Manager().GetPiece("me", 1), piece);
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("SendDelPieceMessage error,piece == null")));
+}
+
+TEST_F(PieceRequestTest, AChangedSocketThatIsGoneKeepsItsPlaceInThePlacement) {
+  Manager().PlacePieceByLocalPlayer(Manager().GetPieceTemplateByDataID(kWall), kZero, kZero, kOne, nullptr, 0,
+                                    0);
+  PieceBehaviour* wall = Manager().GetPiece("me", 1);
+  ASSERT_TRUE(wall);
+  auto socket = std::make_shared<Building::Socket::SocketBehaviour>();
+  socket->Index = 4;
+  PieceLinkedStateChangeCollecter changes;
+  changes[Handle<PieceBehaviour>(wall)] = {socket, nullptr};
+  Manager().SendAddPieceMessage(wall, changes, 0, 0);
+  EXPECT_EQ(
+      LuaKernel::GetMainState()
+          ->Run("local links = last._change_info[0]._piece_link_infos "
+                "return links.Count .. ' ' .. links[0]._index .. ' ' .. links[0]._linkedPieceID .. ' ' .. "
+                "tostring(links[1])")
+          .ToText(),
+      "2 4 1 nil");
 }
 
 TEST_F(PieceRequestTest, APlacementIsRefusedOnceEveryPieceIdIsTaken) {

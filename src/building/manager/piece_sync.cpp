@@ -139,9 +139,9 @@ void BuildManager::SendAddPieceMessage(PieceBehaviour* piece,
     auto change = std::make_shared<proto::CHANGE_INFO>();
     change->_pieceID = neighbour ? neighbour->PieceID : 0;
     change->_piece_link_infos = NewArray<proto::PIECE_LINK_INFO>();
-    for (const auto& socket : sockets) {
-      if (socket) change->_piece_link_infos->push_back(LinkRecord(socket->Index, piece->PieceID));
-    }
+    // A socket that is gone keeps its place in the list as none.
+    for (const auto& socket : sockets)
+      change->_piece_link_infos->push_back(socket ? LinkRecord(socket->Index, piece->PieceID) : nullptr);
     message->_change_info->push_back(change);
   }
   if (itemID != 0) message->_item_id = itemID;
