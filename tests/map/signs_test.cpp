@@ -205,7 +205,13 @@ TEST_F(PlayerSigns, AScreenEdgeMarkerKeepsToItsPlaceWhenTheOriginMoves) {
   SubSceneManager::DynamicWorldCenter = {1000, 0, 2000};
   Step();
   EXPECT_THAT(target(), IsNear(Vector3(-900, 2, -1800)));
+  // Once right at the origin, it still follows the next move.
+  SubSceneManager::DynamicWorldCenter = {100, 2, 200};
+  Step();
+  EXPECT_THAT(target(), IsNear(kZero));
   SubSceneManager::DynamicWorldCenter = kZero;
+  Step();
+  EXPECT_THAT(target(), IsNear(Vector3(100, 2, 200)));
 }
 
 TEST_F(PlayerSigns, AWorldSignReportsAndSwitchesOffBeyondItsRange) {

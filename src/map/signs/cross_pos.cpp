@@ -229,7 +229,7 @@ void ArenaSceneSignComponent::BindArenaSceneSignByPos(const Vector3& targetPos, 
 void ArenaSceneSignComponent::BindArenaSceneSignByUnit(uint64_t unitDigGuid, float upOff,
                                                        const std::string& signID) {
   UpOffset = upOff;
-  TargetPos = kZero;
+  TargetPos = target_server_ = kZero;
   TargetUnitDigGuid = unitDigGuid;
   Bind(signID);
 }
@@ -258,8 +258,9 @@ void ArenaSceneSignComponent::LateUpdate() {
       if (OnUnitBindBreakageCallBack) OnUnitBindBreakageCallBack(TargetUnitDigGuid);
       CacheTargetUnit = nullptr;
     }
-  } else if (TargetPos != kZero) {
-    // Converted anew each frame, since the floating origin may have moved since the binding.
+  } else if (target_server_ != kZero) {
+    // Converted anew each frame, since the floating origin may have moved since the binding; the place may
+    // meanwhile lie at the client's origin.
     TargetPos = SubSceneManager::ServerToClientPosition(target_server_);
     if (CurrentCrossPosData) CurrentCrossPosData->SetTargetPosition(TargetPos);
     DistanceStep();
