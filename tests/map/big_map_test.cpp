@@ -368,6 +368,22 @@ TEST_F(BigMap, CellNamesGrowWithTheZoomAndTheLayerUpToTheirFullSize) {
 namespace qx {
 namespace {
 
+TEST_F(BigMap, ARulerLabelShowsTheGlyphAskedForLastWhateverOrderTheAnswersComeIn) {
+  const std::string png(AsText(Image(2, 2, Color32::From(kWhite)).EncodePng()));
+  UseContent({{"Glyphs/A.png", png}, {"Glyphs/B.png", png}});
+  SyncCatalog::s_Initialized = true;
+  const Ref<Sprite> b = ResourceManager::LoadResourceSync<Sprite>("Glyphs/B");
+  ASSERT_TRUE(b);
+  SceneObject& label = SceneObject::Create("Label");
+  const UiImage& image = SceneObject::Create("Image", &label).AddComponent<UiImage>();
+  MapTextData data(label);
+  data.SetImage("Glyphs/A", false);  // Loads for a while.
+  data.SetImage("Glyphs/B", false);  // Ready at once.
+  ASSERT_TRUE(StepUntil([] { return ResourceManager::LoadsInFlight() == 0; }));
+  Step(5);
+  EXPECT_EQ(image.sprite, b);
+}
+
 TEST_F(BigMap, ARulerLetterKeepsItsLeastSpanWithinTheVisiblePartOfItsRow) {
   auto& controller = canvas_.Object().AddComponent<MapController>();
   controller.MaskFullWidth = 1300, controller.MaskFullHeight = 990;

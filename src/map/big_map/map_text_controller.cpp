@@ -1,6 +1,7 @@
 #include "map/big_map/map_text_controller.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/base/numbers.h"
 #include "engine/canvas/canvas.h"
@@ -45,13 +46,24 @@ Handle<SceneObject> Descendant(SceneObject& root, std::string_view name) {
   return found;
 }
 
-// Sets the sprite when it comes; `then` runs after that.
+// The glyph last asked for, for each image whose answer is still to come. A label that is reused asks for
+// another glyph, and the answer to its older request may come after the newer one.
+std::unordered_map<Handle<UiImage>, std::string>& RequestedGlyphs() {
+  static auto& requested = *new std::unordered_map<Handle<UiImage>, std::string>;
+  return requested;
+}
+
+// Sets the sprite when it comes, unless another has been asked for since; `then` runs after that.
 void LoadGlyph(Handle<UiImage> image, const std::string& path, bool isAutoSize,
                std::function<void()> then = {}) {
   if (!image) return;
-  ResourceManager::LoadResource<Sprite>(path, [image, isAutoSize, then](const AnyRef& loaded) {
+  RequestedGlyphs()[image] = path;
+  ResourceManager::LoadResource<Sprite>(path, [image, path, isAutoSize, then](const AnyRef& loaded) {
     const Ref<Sprite> sprite = loaded ? loaded.Share<Sprite>() : Ref<Sprite>();
     if (!sprite || !image) return;
+    const auto asked = RequestedGlyphs().find(image);
+    if (asked == RequestedGlyphs().end() || asked->second != path) return;
+    RequestedGlyphs().erase(asked);  // Only requests still to be answered are kept.
     image->sprite = sprite;
     if (isAutoSize) image->SetNativeSize();
     if (then) then();
