@@ -14,17 +14,6 @@ constexpr float kScaleTolerance = 1e-4f;
 // Colliders lie all over the heap: those that wait to be placed are fetched this many ahead.
 constexpr size_t kFetchAhead = 4;
 
-bool IsExactlyIdentity(const btMatrix3x3& basis) {
-  const btMatrix3x3& identity = btMatrix3x3::getIdentity();
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      if (std::bit_cast<uint64_t>(basis[row][column]) != std::bit_cast<uint64_t>(identity[row][column]))
-        return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 Placed Proxy::Present() {

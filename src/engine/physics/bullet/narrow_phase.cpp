@@ -23,16 +23,47 @@ constexpr double kLeastApproach = 1e-5;
 // A flat surface takes one step. Grazing a curved one halves the distance with each.
 constexpr int kMostCastSteps = 32;
 
+// The library's margin, read in place for the shapes whose margin is a plain field of theirs.
+double MarginOf(const btConvexShape& shape) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+    case TRIANGLE_SHAPE_PROXYTYPE:
+    case CAPSULE_SHAPE_PROXYTYPE:
+      return static_cast<const btConvexInternalShape&>(shape).getMarginNV();
+    default:
+      return shape.getMarginNonVirtual();
+  }
+}
+
+// The library's point of the core furthest along the local `direction`. That of a capsule is the centre of
+// the cap further along, the upper one on a tie; the library normalises the direction first, which cannot
+// change the sign of the component along the axis while it is either nothing or far from underflow, and the
+// direction is near unit length. Otherwise, and for other shapes, the library is asked.
+btVector3 CoreSupport(const btConvexShape& shape, const btVector3& direction) {
+  if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    const int up = capsule.getUpAxis();
+    const double half = capsule.getHalfHeight(), along = direction[up], length2 = direction.length2();
+    if (length2 >= 0.25 && length2 <= 4 && half >= 1e-100 && half <= 1e10 &&
+        (along == 0 || std::abs(along) >= 1e-200)) {
+      btVector3 cap(0, 0, 0);
+      cap[up] = along < 0 ? -half : half;
+      return cap;
+    }
+  }
+  return shape.localGetSupportVertexWithoutMarginNonVirtual(direction);
+}
+
 // How far along `axis` the core of a shape begins.
 double LowestAlong(const btVector3& axis, const btConvexShape& shape, const btTransform& pose) {
-  return axis.dot(pose(shape.localGetSupportVertexWithoutMarginNonVirtual(-axis * pose.getBasis())));
+  return axis.dot(pose(CoreSupport(shape, -axis * pose.getBasis())));
 }
 
 // A convex collider, or one triangle of a concave one.
 struct Piece {
   // How far the probe is clear of a triangle's plane, on its front.
   double ClearanceOf(const Probe& probe) const {
-    return LowestAlong(*face, *probe.shape, probe.pose) - level - probe.shape->getMarginNonVirtual();
+    return LowestAlong(*face, *probe.shape, probe.pose) - level - MarginOf(*probe.shape);
   }
 
   const btConvexShape* shape;
@@ -46,14 +77,29 @@ void ForEachPiece(const Placed& target, const Box& region, FunctionRef<void(cons
   if (target.shape->isConvex()) return visit({static_cast<const btConvexShape*>(target.shape), target.pose});
 
   struct Triangles final : btTriangleCallback {
-    Triangles(const Placed& t, FunctionRef<void(const Piece&)> v) : target(t), visit(v) {
+    Triangles(const Placed& t, FunctionRef<void(const Piece&)> v)
+        : target(t), visit(v), only_shifted(IsOnlyShifted(t)) {
       const btVector3& scale = target.shape->getLocalScaling();
       winding = scale.x() * scale.y() * scale.z() < 0 ? -1 : 1;
       shape.setMargin(0);
     }
+    // A height field's corners are finite. Turned by the identity, with no -0 in the shift to make a zero
+    // negative, each comes out as the sum of itself and the shift, to the bit.
+    static bool IsOnlyShifted(const Placed& target) {
+      if (target.shape->getShapeType() != FAST_CONCAVE_MESH_PROXYTYPE) return false;
+      const btVector3& shift = target.pose.getOrigin();
+      for (int axis = 0; axis < 3; ++axis) {
+        if (shift[axis] == 0 && std::signbit(shift[axis])) return false;
+      }
+      return IsExactlyIdentity(target.pose.getBasis());
+    }
     void processTriangle(btVector3* corners, int, int index) override {
       btVector3* world = shape.m_vertices1;
-      for (int i = 0; i < 3; ++i) world[i] = target.pose(corners[i]);
+      if (only_shifted) {
+        for (int i = 0; i < 3; ++i) world[i] = corners[i] + target.pose.getOrigin();
+      } else {
+        for (int i = 0; i < 3; ++i) world[i] = target.pose(corners[i]);
+      }
       btVector3 face = (world[1] - world[0]).cross(world[2] - world[0]);
       if (face.length2() < 1e-20) return;
       face *= winding / face.length();
@@ -61,6 +107,7 @@ void ForEachPiece(const Placed& target, const Box& region, FunctionRef<void(cons
     }
     const Placed& target;
     FunctionRef<void(const Piece&)> visit;
+    const bool only_shifted;
     btTriangleShape shape;
     double winding;
   } triangles(target, visit);
@@ -97,9 +144,9 @@ std::optional<Contact> MeasureQuickly(const Probe& probe, const Piece& piece) {
   const double proven =
       LowestAlong(normal, *probe.shape, probe.pose) + LowestAlong(-normal, *piece.shape, piece.pose);
   if (found.distance - proven > kRounding) return std::nullopt;
-  const double margin = piece.shape->getMarginNonVirtual();
+  const double margin = MarginOf(*piece.shape);
   return Contact{found.witnesses[1] + normal * margin, normal,
-                 found.distance - margin - probe.shape->getMarginNonVirtual()};
+                 found.distance - margin - MarginOf(*probe.shape)};
 }
 
 std::optional<Contact> MeasureCarefully(const Probe& probe, const Piece& piece) {
@@ -109,7 +156,7 @@ std::optional<Contact> MeasureCarefully(const Probe& probe, const Piece& piece) 
   poses.m_transformB = piece.pose;
   btPointCollector found;
   btGjkPairDetector(probe.shape, piece.shape, &simplex, nullptr).getClosestPoints(poses, found, nullptr);
-  const double margins = probe.shape->getMarginNonVirtual() + piece.shape->getMarginNonVirtual();
+  const double margins = MarginOf(*probe.shape) + MarginOf(*piece.shape);
   if (!found.m_hasResult || found.m_distance + margins < kArrival) return std::nullopt;
   return Contact{found.m_pointInWorld, found.m_normalOnBInWorld, found.m_distance};
 }
@@ -221,7 +268,7 @@ Contact Measure(const Probe& probe, const Piece& piece) {
   std::optional<Contact> contact;
   const std::optional<Segment> core = piece.face ? RoundCoreOf(probe) : std::nullopt;
   if (core) {
-    contact = MeasureRound(*core, probe.shape->getMarginNonVirtual(), piece);
+    contact = MeasureRound(*core, MarginOf(*probe.shape), piece);
   } else {
     contact = MeasureQuickly(probe, piece);
     // Now and then the quick solver stops short of the nearest points, and a cast would then go too far.

@@ -95,6 +95,9 @@ struct Shape {
   btTransform offset = btTransform::getIdentity();  // From the object's position and rotation.
 };
 
+// Bit for bit, with no -0 among the zeros.
+bool IsExactlyIdentity(const btMatrix3x3& basis);
+
 // The turn that lays a capsule shape, which stands upright, between two points.
 btTransform CapsulePose(const Vector3& start, const Vector3& end);
 
