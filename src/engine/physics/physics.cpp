@@ -100,16 +100,40 @@ Physics::Neighbourhood::~Neighbourhood() {
   if (opened_) ColliderTree::Instance().CloseNeighbourhood();
 }
 
+// What RaycastAll gives with room for one, without making a hit of every contact on the way.
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float distance, LayerMask layers,
                                            Triggers triggers) {
-  RaycastHit hit;
-  if (!RaycastAll(ray, {&hit, 1}, distance, layers, triggers)) return std::nullopt;
-  return hit;
+  const btVector3 origin = ToBullet(ray.origin), direction = ToBullet(ray.direction);
+  if (!Box{origin, origin}.IsFinite() || !(SqrLength(ray.direction) > 0 && distance >= 0))
+    return std::nullopt;
+  std::optional<Contact> nearest;
+  Proxy* nearest_proxy = nullptr;
+  float nearest_distance = 0;
+  double length = distance;
+  ColliderTree::Instance().ForEachAlong(
+      {origin, origin}, direction, length, {layers, Resolved(triggers)}, [&](Proxy& proxy, double reach) {
+        std::optional<Contact> contact = CastRay(origin, direction, reach, proxy.Target());
+        // A later one takes the place only if it is nearer at the precision of the hit's distance.
+        if (!contact || (nearest && !(static_cast<float>(contact->travel) < nearest_distance))) return;
+        nearest = contact;
+        nearest_proxy = &proxy;
+        nearest_distance = static_cast<float>(contact->travel);
+        length = nearest_distance;
+      });
+  if (!nearest) return std::nullopt;
+  return RaycastHit{nearest_proxy->collider, FromBullet(nearest->point), FromBullet(nearest->normal),
+                    nearest_distance, nearest->triangle};
 }
 
 std::optional<RaycastHit> Physics::Linecast(const Vector3& from, const Vector3& to, LayerMask layers,
                                             Triggers triggers) {
-  return Raycast({from, to - from}, Distance(from, to), layers, triggers);
+  // The ray's direction and the distance, from one length.
+  const Vector3 path = to - from;
+  const float distance = Length(path);
+  Ray ray;
+  ray.origin = from;
+  ray.direction = distance > kTinyLength ? path / distance : Vector3(0);
+  return Raycast(ray, distance, layers, triggers);
 }
 
 int Physics::RaycastAll(const Ray& ray, std::span<RaycastHit> hits, float distance, LayerMask layers,

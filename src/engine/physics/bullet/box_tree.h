@@ -42,6 +42,14 @@ class BoxTree {
     if (IsLeaf(root_)) return visit(*leaves_[LeafOf(root_)].proxy);
     Descend(root_, enters, visit);
   }
+  // The same, except that a leaf alone at the root is offered without asking `enters`: for visitors that test
+  // each proxy's own box, which lies inside its leaf's, so that bare ground is found with one test, not two.
+  template <class Enters, class Visit>
+  void ForEachCandidate(const Enters& enters, const Visit& visit) const {
+    if (IsEmpty()) return;
+    if (IsLeaf(root_)) return visit(*leaves_[LeafOf(root_)].proxy);
+    if (enters(root_box_.Widened())) Descend(root_, enters, visit);
+  }
 
  private:
   static constexpr int32_t kEmpty = INT32_MIN, kNone = -1;

@@ -119,7 +119,8 @@ bool ColliderTree::OpenNeighbourhood(const Box& region, LayerMask layers) {
   const auto gather = [&](Proxy& proxy) {
     if (enters(proxy.bounds)) near_.proxies.push_back(&proxy);
   };
-  ForEachTree({layers, Triggers::Ignore}, [&](const BoxTree& tree) { tree.ForEach(enters, gather); });
+  ForEachTree({layers, Triggers::Ignore},
+              [&](const BoxTree& tree) { tree.ForEachCandidate(enters, gather); });
   near_.region = region;
   near_.layers = layers;
   near_.changes = changes_;
@@ -145,7 +146,7 @@ void ColliderTree::ForEachIn(const Box& region, const Filter& filter, FunctionRe
     if (filter.Accepts(proxy) && enters(proxy.bounds)) visit(proxy);
   };
   if (ForEachNear(region, filter, accept)) return;
-  ForEachTree(filter, [&](const BoxTree& tree) { tree.ForEach(enters, accept); });
+  ForEachTree(filter, [&](const BoxTree& tree) { tree.ForEachCandidate(enters, accept); });
 }
 
 void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, const double& length,
@@ -170,7 +171,7 @@ void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, c
     reach.max.setMax(padded.max + direction * length);
     if (ForEachNear(reach, filter, accept)) return;
   }
-  ForEachTree(filter, [&](const BoxTree& tree) { tree.ForEach(enters, accept); });
+  ForEachTree(filter, [&](const BoxTree& tree) { tree.ForEachCandidate(enters, accept); });
 }
 
 }  // namespace qx::physics

@@ -11,11 +11,33 @@ HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3&
       scale_(ToBullet(scale)),
       unit_(scale_ * btVector3(field->CellSize().x, 1, field->CellSize().y)),
       per_unit_(btVector3(1, 1, 1) / unit_),
+      near_border_(btVector3(kRounding, kRounding, kRounding) / unit_),
       bounds_(
           Box{ToBullet(field->LocalBounds().Min()) * scale_, ToBullet(field->LocalBounds().Max()) * scale_}
               .Grown(10 * kRounding)) {
   // The library takes its "custom" concave type for a distance field. This one it treats as plain triangles.
   m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
+}
+
+inline bool HeightFieldShape::Reaches(int x, int z, double low, double high) const {
+  const HeightField& field = *field_;
+  if (x < 0 || z < 0 || x >= field.Cells().x || z >= field.Cells().y) return false;
+  const float h00 = field.Height(x, z), h10 = field.Height(x + 1, z);
+  const float h01 = field.Height(x, z + 1), h11 = field.Height(x + 1, z + 1);
+  return !(std::max(std::max(h00, h10), std::max(h01, h11)) < low ||
+           std::min(std::min(h00, h10), std::min(h01, h11)) > high);
+}
+
+void HeightFieldShape::Offer(btTriangleCallback* callback, int x, int z) const {
+  const HeightField& field = *field_;
+  if (field.IsHole(x, z)) return;
+  const double h00 = field.Height(x, z), h10 = field.Height(x + 1, z);
+  const double h01 = field.Height(x, z + 1), h11 = field.Height(x + 1, z + 1);
+  const btVector3 near = btVector3(x, h00, z) * unit_, far = btVector3(x + 1, h11, z + 1) * unit_;
+  btVector3 left[] = {near, btVector3(x, h01, z + 1) * unit_, far};
+  btVector3 right[] = {near, far, btVector3(x + 1, h10, z) * unit_};
+  callback->processTriangle(left, 0, -1);
+  callback->processTriangle(right, 0, -1);
 }
 
 void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
@@ -40,22 +62,30 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   // triangles on either side.
   const auto sides = [&](int axis, int cell) -> std::pair<int, int> {
     if (across[axis] != 0) return {0, 0};
-    const double near_border = kRounding / unit_[axis];
-    return {FloorToInt(start[axis] - near_border) - cell, FloorToInt(start[axis] + near_border) - cell};
+    return {FloorToInt(start[axis] - near_border_[axis]) - cell,
+            FloorToInt(start[axis] + near_border_[axis]) - cell};
   };
   const auto [below_x, above_x] = sides(0, x);
   const auto [below_z, above_z] = sides(2, z);
   // A straight line crosses no more cells than this. From very far away a cell can be less than the rounding
   // of the ray's fraction, which would otherwise stop the walk from getting anywhere.
   int cells_left = field_->Cells().x + field_->Cells().y + 4;
+  const bool one_cell = (below_x | above_x | below_z | above_z) == 0;
+  // Where the ray leaves one cell it enters the next, at the same height.
+  double y_from = ray.m_from.y() + path.y() * enter;
   for (double from = enter; from <= leave && from <= ray.m_hitFraction && cells_left-- > 0;) {
     const double to = std::min({next_x, next_z, leave});
-    const double y_from = ray.m_from.y() + path.y() * from, y_to = ray.m_from.y() + path.y() * to;
+    const double y_to = ray.m_from.y() + path.y() * to;
     const double low = (std::min(y_from, y_to) - kRounding) * per_unit_.y();
     const double high = (std::max(y_from, y_to) + kRounding) * per_unit_.y();
-    for (int side_z = below_z; side_z <= above_z; ++side_z) {
-      for (int side_x = below_x; side_x <= above_x; ++side_x)
-        ProcessCell(&ray, x + side_x, z + side_z, low, high);
+    y_from = y_to;
+    if (one_cell) {
+      if (Reaches(x, z, low, high)) Offer(&ray, x, z);
+    } else {
+      for (int side_z = below_z; side_z <= above_z; ++side_z) {
+        for (int side_x = below_x; side_x <= above_x; ++side_x)
+          if (Reaches(x + side_x, z + side_z, low, high)) Offer(&ray, x + side_x, z + side_z);
+      }
     }
     if (next_x < next_z) {
       x += step_x, from = next_x, next_x += each_x;
@@ -72,24 +102,10 @@ void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const b
   const int last_x = std::min(FloorToInt(high.x()), field_->Cells().x - 1);
   const int last_z = std::min(FloorToInt(high.z()), field_->Cells().y - 1);
   for (int z = first_z; z <= last_z; ++z) {
-    for (int x = first_x; x <= last_x; ++x) ProcessCell(callback, x, z, low.y(), high.y());
+    for (int x = first_x; x <= last_x; ++x) {
+      if (Reaches(x, z, low.y(), high.y())) Offer(callback, x, z);
+    }
   }
-}
-
-void HeightFieldShape::ProcessCell(btTriangleCallback* callback, int x, int z, double low,
-                                   double high) const {
-  const HeightField& field = *field_;
-  if (x < 0 || z < 0 || x >= field.Cells().x || z >= field.Cells().y) return;
-  const double h00 = field.Height(x, z), h10 = field.Height(x + 1, z);
-  const double h01 = field.Height(x, z + 1), h11 = field.Height(x + 1, z + 1);
-  if (std::max({h00, h10, h01, h11}) < low || std::min({h00, h10, h01, h11}) > high) return;
-  if (field.IsHole(x, z)) return;
-
-  const btVector3 near = btVector3(x, h00, z) * unit_, far = btVector3(x + 1, h11, z + 1) * unit_;
-  btVector3 left[] = {near, btVector3(x, h01, z + 1) * unit_, far};
-  btVector3 right[] = {near, far, btVector3(x + 1, h10, z) * unit_};
-  callback->processTriangle(left, 0, -1);
-  callback->processTriangle(right, 0, -1);
 }
 
 void HeightFieldShape::getAabb(const btTransform& pose, btVector3& min, btVector3& max) const {

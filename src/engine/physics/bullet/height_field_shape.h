@@ -26,14 +26,16 @@ class HeightFieldShape final : public btConcaveShape {
   const char* getName() const override { return "HeightField"; }
 
  private:
-  // Offers a cell's two triangles unless it is a hole, out of the grid, or wholly above `high` or below `low`
-  // (in units of height).
-  void ProcessCell(btTriangleCallback* callback, int x, int z, double low, double high) const;
+  // Whether the cell is in the grid, and not wholly above `high` or below `low` (in units of height).
+  bool Reaches(int x, int z, double low, double high) const;
+  // Offers the cell's two triangles unless it is a hole.
+  void Offer(btTriangleCallback* callback, int x, int z) const;
 
   std::shared_ptr<const HeightField> field_;
   btVector3 scale_;
   btVector3 unit_;  // Metres for one cell along x and z, and for one unit of height.
   btVector3 per_unit_;
+  btVector3 near_border_;  // The rounding, in cells.
   Box bounds_;
 };
 

@@ -29,12 +29,9 @@ constexpr double kRounding = 1e-4;
 // meets. The distances between which it is inside; the first is the larger if it misses.
 class Slabs {
  public:
-  explicit Slabs(const btVector3& direction) {
-    for (int axis = 0; axis < 3; ++axis) {
-      flat_[axis] = direction[axis] == 0;
-      across_[axis] = flat_[axis] ? 0 : 1 / direction[axis];
-    }
-  }
+  explicit Slabs(const btVector3& direction)
+      : across_{Across(direction.x()), Across(direction.y()), Across(direction.z())},
+        flat_{direction.x() == 0, direction.y() == 0, direction.z() == 0} {}
 
   std::pair<double, double> Clip(const btVector3& min, const btVector3& max, double length) const {
     double enter = 0, leave = length;
@@ -51,6 +48,8 @@ class Slabs {
   }
 
  private:
+  static double Across(double along) { return along == 0 ? 0 : 1 / along; }
+
   std::array<double, 3> across_;
   std::array<bool, 3> flat_;
 };
