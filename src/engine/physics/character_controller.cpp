@@ -15,12 +15,15 @@ QX_TYPE(CharacterController, CapsuleShaped) {
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
   if (!IsRunning() || !std::isfinite(SqrLength(motion) + skin_width + step_offset + slope_limit)) return 0;
-  const physics::Placed start = GetProxy().Present();
+  btMatrix3x3 turn;
+  const physics::Placed start = GetProxy().Present(&turn);
   if (!start.shape) return 0;
 
   const physics::MoveResult result = physics::MoveCapsule(*this, start, physics::ToBullet(motion));
   Object().SetPosition(physics::FromBullet(physics::ToBullet(Object().Position()) + result.offset));
-  physics::ColliderTree::Instance().Place(GetProxy());
+  // Moving turned and scaled nothing, so the pose is made from the rotation read at the start.
+  physics::ColliderTree::Instance().Place(
+      GetProxy(), GetProxy().PresentAt(btTransform(turn, physics::ToBullet(Object().Position()))));
   return last_flags_ = result.flags;
 }
 

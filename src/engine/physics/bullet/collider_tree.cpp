@@ -16,7 +16,7 @@ constexpr size_t kFetchAhead = 4;
 
 }  // namespace
 
-Placed Proxy::Present() {
+Placed Proxy::Present(btMatrix3x3* turn) {
   const SceneObject& object = collider.Object();
   const Vector3 scale = object.LossyScale();
   if (std::exchange(latest_is_stale, false) ||
@@ -29,6 +29,11 @@ Placed Proxy::Present() {
     latest_shape = latest.solid.get();
   }
   const btTransform at = ToBullet(object.Position(), object.Rotation());
+  if (turn) *turn = at.getBasis();
+  return PresentAt(at);
+}
+
+Placed Proxy::PresentAt(const btTransform& at) const {
   // The same sums either way; the identity's turn is not read from the proxy.
   btTransform world = latest_turns
                           ? at * latest.offset
@@ -50,9 +55,10 @@ void ColliderTree::PlaceAtNextSync(Proxy& proxy) {
   if (!std::exchange(proxy.awaits_sync, true)) awaiting_sync_.emplace_back(proxy.collider);
 }
 
-void ColliderTree::Place(Proxy& proxy) {
+void ColliderTree::Place(Proxy& proxy) { Place(proxy, proxy.Present()); }
+
+void ColliderTree::Place(Proxy& proxy, const Placed& present) {
   ++changes_;
-  const Placed present = proxy.Present();
   if (proxy.solid.get() != proxy.latest_shape) {
     proxy.solid = proxy.latest.solid;
     proxy.extent = proxy.solid ? Extent(*proxy.solid) : Extent();

@@ -11,8 +11,11 @@ struct Proxy {
   explicit Proxy(Collider& owner) : collider(owner) {}
 
   Placed Target() const { return {solid.get(), pose}; }
-  // The shape at the object's present scale and pose, whatever queries see. Its `shape` may be null.
-  Placed Present();
+  // The shape at the object's present scale and pose, whatever queries see. Its `shape` may be null. `turn`,
+  // if given, receives the object's rotation.
+  Placed Present(btMatrix3x3* turn = nullptr);
+  // The same for an object at `at` whose scale is what Present() last saw.
+  Placed PresentAt(const btTransform& at) const;
   bool IsPlaced() const { return tree != nullptr; }
 
   // What a query reads of every proxy that it passes comes first, to share a cache line. What a placement
@@ -62,6 +65,8 @@ class ColliderTree {
   void PlaceBeforeNextQuery(Proxy& proxy);
   void PlaceAtNextSync(Proxy& proxy);
   void Place(Proxy& proxy);
+  // With what Present() gives now.
+  void Place(Proxy& proxy, const Placed& present);
   void Remove(Proxy& proxy);
   void Sync();
   void PlaceNewcomers() {

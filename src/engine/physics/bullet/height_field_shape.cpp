@@ -17,6 +17,17 @@ HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3&
               .Grown(10 * kRounding)) {
   // The library takes its "custom" concave type for a distance field. This one it treats as plain triangles.
   m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
+  // Dividing by a power of two and multiplying by its inverse give the same number, rounding and all, since
+  // both are the same product rounded once.
+  for (int axis = 0; axis < 3; ++axis) {
+    int exponent = 0;
+    units_are_powers_of_two_ = units_are_powers_of_two_ && std::frexp(unit_[axis], &exponent) == 0.5 &&
+                               exponent > -1000 && exponent < 1000;
+  }
+}
+
+btVector3 HeightFieldShape::InUnits(const btVector3& place) const {
+  return units_are_powers_of_two_ ? place * per_unit_ : place / unit_;
 }
 
 inline bool HeightFieldShape::Reaches(int x, int z, double low, double high) const {
@@ -97,7 +108,7 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
 
 void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const btVector3& min,
                                            const btVector3& max) const {
-  const btVector3 low = min / unit_, high = max / unit_;
+  const btVector3 low = InUnits(min), high = InUnits(max);
   const int first_x = std::max(FloorToInt(low.x()), 0), first_z = std::max(FloorToInt(low.z()), 0);
   const int last_x = std::min(FloorToInt(high.x()), field_->Cells().x - 1);
   const int last_z = std::min(FloorToInt(high.z()), field_->Cells().y - 1);

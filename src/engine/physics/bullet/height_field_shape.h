@@ -30,12 +30,15 @@ class HeightFieldShape final : public btConcaveShape {
   bool Reaches(int x, int z, double low, double high) const;
   // Offers the cell's two triangles unless it is a hole.
   void Offer(btTriangleCallback* callback, int x, int z) const;
+  // `place` divided by the unit of each axis.
+  btVector3 InUnits(const btVector3& place) const;
 
   std::shared_ptr<const HeightField> field_;
   btVector3 scale_;
   btVector3 unit_;  // Metres for one cell along x and z, and for one unit of height.
   btVector3 per_unit_;
   btVector3 near_border_;  // The rounding, in cells.
+  bool units_are_powers_of_two_ = true;
   Box bounds_;
 };
 
