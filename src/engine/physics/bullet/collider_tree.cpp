@@ -171,8 +171,8 @@ void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, c
     if (!filter.Accepts(proxy)) return;
     if (const auto [enter, leave] = span(proxy.bounds); enter <= leave) visit(proxy, leave);
   };
-  Box reach = padded;
-  if (std::isfinite(length)) {
+  if (near_.open && std::isfinite(length)) {
+    Box reach = padded;
     reach.min.setMin(padded.min + direction * length);
     reach.max.setMax(padded.max + direction * length);
     if (ForEachNear(reach, filter, accept)) return;

@@ -4,7 +4,6 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
-#include <bit>
 #include <typeinfo>
 
 #include "engine/physics/bullet/cooked_mesh.h"
@@ -13,17 +12,6 @@
 
 namespace qx {
 namespace physics {
-
-bool IsExactlyIdentity(const btMatrix3x3& basis) {
-  const btMatrix3x3& identity = btMatrix3x3::getIdentity();
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      if (std::bit_cast<uint64_t>(basis[row][column]) != std::bit_cast<uint64_t>(identity[row][column]))
-        return false;
-    }
-  }
-  return true;
-}
 
 Box Box::Swept(const btVector3& motion) const {
   Box swept = *this;

@@ -4,6 +4,8 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 
 #include "engine/math/geometry.h"
@@ -95,7 +97,14 @@ struct Shape {
 };
 
 // Bit for bit, with no -0 among the zeros.
-bool IsExactlyIdentity(const btMatrix3x3& basis);
+inline bool IsExactlyIdentity(const btMatrix3x3& basis) {
+  const auto is = [&](int row, int column, uint64_t bits) {
+    return std::bit_cast<uint64_t>(basis[row][column]) == bits;
+  };
+  constexpr uint64_t kOne = std::bit_cast<uint64_t>(1.0);
+  return is(0, 0, kOne) && is(1, 1, kOne) && is(2, 2, kOne) && is(0, 1, 0) && is(0, 2, 0) && is(1, 0, 0) &&
+         is(1, 2, 0) && is(2, 0, 0) && is(2, 1, 0);
+}
 
 // The turn that lays a capsule shape, which stands upright, between two points.
 btTransform CapsulePose(const Vector3& start, const Vector3& end);
