@@ -13,16 +13,24 @@ namespace {
 struct BoundClass {
   const MessageClass* table;
   const TypeInfo* type;
+  FieldIndex fields;
 };
 
-Message& Self(lua::Stack& stack, const void* bound) {
-  return *static_cast<Message*>(stack.ObjectAt(1, *static_cast<const BoundClass*>(bound)->type));
+const BoundClass& Bound(const void* bound) { return *static_cast<const BoundClass*>(bound); }
+
+Message& Self(lua::Stack& stack, const BoundClass& bound) {
+  return *static_cast<Message*>(stack.ObjectAt(1, *bound.type));
 }
 
 // The low 32 bits, so that a key may be written signed or unsigned.
 inline uint32_t KeyArgument(lua::Stack& stack) {
   const double number = lua_tonumber(stack.Thread(), 2);
   return static_cast<uint32_t>(number != 0 ? TruncateToInt<int64_t>(number) : stack.Get<int64_t>(2));
+}
+
+// The field of the class that the key names; null for an unknown key.
+const MessageField* FieldArgument(lua::Stack& stack, const BoundClass& bound) {
+  return bound.fields.Find(KeyArgument(stack));
 }
 
 int IndexArgument(lua::Stack& stack) { return TruncateToInt(stack.Get<double>(3)); }
@@ -48,7 +56,7 @@ int PushResult(lua::Stack& stack, AnyValue value) {
 }
 
 int New(lua::Stack& stack, const void* bound) {
-  const auto& [table, type] = *static_cast<const BoundClass*>(bound);
+  const auto& [table, type, fields] = Bound(bound);
   std::shared_ptr<void> message = table->create();
   stack.WriteObject({message.get(), type, std::move(message)});
   return 1;
@@ -68,38 +76,54 @@ bool StoreExactNumber(double number, const MessageField& field, Message& message
   return detail::At<bool>(bytes + field.flag_offset) = true;
 }
 
+// The arguments after the object are read from the last to the first, so that of several wrong ones the
+// last is named.
+
 int SetValue(lua::Stack& stack, const void* bound) {
   lua_State* thread = stack.Thread();
-  Message& message = Self(stack, bound);
-  const uint32_t key = KeyArgument(stack);
-  const MessageField* field = static_cast<const BoundClass*>(bound)->table->Find(key);
+  Message& message = Self(stack, Bound(bound));
+  const MessageField* field = FieldArgument(stack, Bound(bound));
   if (field && lua_type(thread, 3) == LUA_TNUMBER &&
       StoreExactNumber(lua_tonumber(thread, 3), *field, message))
     return 0;
-  message.SetValue(key, ValueArgument(stack, 3));
+  const MessageValue value = ValueArgument(stack, 3);
+  if (field) message.SetValue(*field, value);
   return 0;
 }
 
 int GetValue(lua::Stack& stack, const void* bound) {
-  return PushResult(stack, Self(stack, bound).GetValue(KeyArgument(stack)));
+  Message& message = Self(stack, Bound(bound));
+  const MessageField* field = FieldArgument(stack, Bound(bound));
+  return PushResult(stack, field ? message.GetValue(*field) : AnyValue());
 }
 
 int NewArr(lua::Stack& stack, const void* bound) {
-  Self(stack, bound).NewArr(KeyArgument(stack), IndexArgument(stack));
+  Message& message = Self(stack, Bound(bound));
+  const int length = IndexArgument(stack);
+  if (const MessageField* field = FieldArgument(stack, Bound(bound))) message.NewArr(*field, length);
   return 0;
 }
 
 int GetArrLength(lua::Stack& stack, const void* bound) {
-  return stack.Push(Self(stack, bound).GetArrLength(KeyArgument(stack)));
+  Message& message = Self(stack, Bound(bound));
+  const MessageField* field = FieldArgument(stack, Bound(bound));
+  return stack.Push(field ? message.GetArrLength(*field) : 0);
 }
 
 int SetArrValue(lua::Stack& stack, const void* bound) {
-  Self(stack, bound).SetArrValue(KeyArgument(stack), IndexArgument(stack), ValueArgument(stack, 4));
+  Message& message = Self(stack, Bound(bound));
+  const MessageValue value = ValueArgument(stack, 4);
+  const int index = IndexArgument(stack);
+  if (const MessageField* field = FieldArgument(stack, Bound(bound)))
+    message.SetArrValue(*field, index, value);
   return 0;
 }
 
 int GetArrValue(lua::Stack& stack, const void* bound) {
-  return PushResult(stack, Self(stack, bound).GetArrValue(KeyArgument(stack), IndexArgument(stack)));
+  Message& message = Self(stack, Bound(bound));
+  const int index = IndexArgument(stack);
+  const MessageField* field = FieldArgument(stack, Bound(bound));
+  return PushResult(stack, field ? message.GetArrValue(*field, index) : AnyValue());
 }
 
 constexpr std::pair<const char*, decltype(lua::Overload::call)> kAccessors[] = {
@@ -129,7 +153,7 @@ void NameArray(const MessageField& field) {
 }
 
 void Publish(const MessageClass& table) {
-  const auto* bound = new BoundClass{&table, &TypeInfo::Of(*table.id)};
+  const auto* bound = new BoundClass{&table, &TypeInfo::Of(*table.id), FieldIndex(table.fields)};
   lua::detail::ClassBinding& binding = lua::detail::BindClass(table.full_name, bound->type);
   lua::detail::AddMember(binding, lua::MemberKind::Constructor, "New", {New, bound});
   for (const auto& [name, call] : kAccessors)

@@ -35,6 +35,14 @@ class Message {
   void SetArrValue(uint32_t key, int index, const MessageValue& value);
   AnyValue GetArrValue(uint32_t key, int index);
 
+  // The same for a field of this message's own class, which the caller has found by its key.
+  void SetValue(const MessageField& field, const MessageValue& value);
+  AnyValue GetValue(const MessageField& field);
+  void NewArr(const MessageField& field, int length);
+  int GetArrLength(const MessageField& field);
+  void SetArrValue(const MessageField& field, int index, const MessageValue& value);
+  AnyValue GetArrValue(const MessageField& field, int index);
+
  protected:
   explicit Message(const MessageClass& type) : class_(&type) {}
   const MessageClass& Class() const { return *class_; }
@@ -42,7 +50,7 @@ class Message {
  private:
   void* AddressOf(size_t offset) { return reinterpret_cast<char*>(this) + offset; }
   // The vector behind an array field; no type if there is none.
-  AnyValue ArrayAt(uint32_t key);
+  AnyValue ArrayAt(const MessageField& field);
 
   const MessageClass* class_;
 };

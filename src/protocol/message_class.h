@@ -36,6 +36,24 @@ struct MessageClass {
   std::shared_ptr<void> (*create)();
 };
 
+// Finds a class's field by its key with one comparison, through a hash of the class's keys without
+// collisions, chosen once: a multiplier whose product with each key has different top bits.
+class FieldIndex {
+ public:
+  explicit FieldIndex(std::span<const MessageField> fields);
+
+  // Null for a key that is not one of the class's own.
+  const MessageField* Find(uint32_t key) const {
+    const uint16_t slot = slots_[(key * multiplier_) >> shift_];
+    return slot && fields_[slot - 1].key == key ? &fields_[slot - 1] : nullptr;
+  }
+
+ private:
+  std::span<const MessageField> fields_;
+  uint32_t multiplier_ = 0, shift_ = 31;
+  std::vector<uint16_t> slots_;  // One more than the field's index; 0 where no key lands.
+};
+
 // The classes that scripts see.
 std::span<const MessageClass* const> PublishedMessageClasses();
 
