@@ -28,15 +28,17 @@ inline uint32_t KeyArgument(lua::Stack& stack) {
   return static_cast<uint32_t>(number != 0 ? TruncateToInt<int64_t>(number) : stack.Get<int64_t>(2));
 }
 
-// The field of the class that the key names; null for an unknown key.
-const MessageField* FieldArgument(lua::Stack& stack, const BoundClass& bound) {
+// The field of the class that the key names; null for an unknown key. In line, since every accessor starts
+// with it.
+[[gnu::always_inline]] inline const MessageField* FieldArgument(lua::Stack& stack, const BoundClass& bound) {
   return bound.fields.Find(KeyArgument(stack));
 }
 
 int IndexArgument(lua::Stack& stack) { return TruncateToInt(stack.Get<double>(3)); }
 
 MessageValue ValueArgument(lua::Stack& stack, int index) {
-  if (const AnyRef* object = stack.RefAt(index)) return *object;
+  if (const AnyRef* object = stack.RefAt(index))
+    return MessageValue(std::in_place_type<const AnyRef*>, object);
   // clang-format off
   switch (stack.TypeAt(index)) {
     case lua::Type::Nil: return {};
@@ -58,7 +60,7 @@ int PushResult(lua::Stack& stack, AnyValue value) {
 int New(lua::Stack& stack, const void* bound) {
   const auto& [table, type, fields] = Bound(bound);
   std::shared_ptr<void> message = table->create();
-  stack.WriteObject({message.get(), type, std::move(message)});
+  stack.WriteNewObject({message.get(), type, std::move(message)});
   return 1;
 }
 

@@ -22,7 +22,7 @@ std::string TextOf(const MessageValue& value) {
           [](std::monostate) { return std::string(); }, [](bool flag) { return std::string(BoolText(flag)); },
           [](double number) { return FloatText(number); },
           [](std::string_view text) { return std::string(text); },
-          [](const AnyRef& object) { return ReplaceAll(object.type ? object.type->name : "", "::", "."); },
+          [](const AnyRef* object) { return ReplaceAll(object->type ? object->type->name : "", "::", "."); },
           [](const ScriptObject& object) { return object.text_form; },
           [](auto integer) { return std::to_string(integer); }},
       value);
@@ -103,10 +103,10 @@ Bytes BytesOf(const MessageValue& value) {
 
 void StoreReference(const MessageValue& value, AnyValue into) {
   const TypeInfo& wanted = into.type->type();
-  const auto* object = std::get_if<AnyRef>(&value);
-  if (!object || object->type != &wanted || !object->owner)
+  const AnyRef* const* object = std::get_if<const AnyRef*>(&value);
+  if (!object || (*object)->type != &wanted || !(*object)->owner)
     Refuse("invalid cast", value, ReplaceAll(wanted.name, "::", "."));
-  into.type->set(into.address, *object);
+  into.type->set(into.address, **object);
 }
 
 }  // namespace

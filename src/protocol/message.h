@@ -14,12 +14,13 @@ struct MessageField;
 template <class Element>
 using MessageArray = std::shared_ptr<std::vector<Element>>;
 
-// What the accessors take: none, or anything that a script can pass.
+// What the accessors take: none, or anything that a script can pass. A host object is the caller's, who keeps
+// it for the call.
 struct ScriptObject {
   std::string text_form;  // Of a table or function.
 };
-using MessageValue =
-    std::variant<std::monostate, bool, double, int64_t, uint64_t, std::string_view, AnyRef, ScriptObject>;
+using MessageValue = std::variant<std::monostate, bool, double, int64_t, uint64_t, std::string_view,
+                                  const AnyRef*, ScriptObject>;
 
 // Base of the classes that scripts encode and decode. Client code uses their fields directly; a script's
 // codec uses these accessors, which ignore unknown keys, absent values and indexes out of range.

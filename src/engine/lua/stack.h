@@ -48,6 +48,8 @@ class Stack {
   // live reference, which lasts as long as the holder. A plain pointer is tied to the holder in the same way.
   void Write(AnyValue value, const AnyRef* holder = nullptr);
   void WriteObject(AnyRef object);
+  // The same for an object that was made just now, for which no userdata can exist yet.
+  void WriteNewObject(AnyRef object);
 
   lua_State* Thread() const { return thread_; }
 
