@@ -128,9 +128,33 @@ int GetArrValue(lua::Stack& stack, const void* bound) {
   return PushResult(stack, field ? message.GetArrValue(*field, index) : AnyValue());
 }
 
-constexpr std::pair<const char*, decltype(lua::Overload::call)> kAccessors[] = {
-    {"SetValue", SetValue},         {"GetValue", GetValue},       {"NewArr", NewArr},
-    {"GetArrLength", GetArrLength}, {"SetArrValue", SetArrValue}, {"GetArrValue", GetArrValue}};
+// An accessor as scripts call it: in line, without the binder's dispatch, which has nothing to choose here.
+template <int (*Accessor)(lua::Stack&, const void*)>
+[[gnu::flatten]] int Direct(lua_State* thread) {
+  const auto& member =
+      *static_cast<const lua::detail::DirectMember*>(lua_touserdata(thread, lua_upvalueindex(1)));
+  try {
+    lua::Stack stack(thread);
+    return Accessor(stack, member.function);
+  } catch (const std::exception& error) {
+    lua::detail::PushMemberError(thread, member, error);
+  }
+  return lua_error(thread);
+}
+
+struct Accessor {
+  const char* name;
+  decltype(lua::Overload::call) call;
+  decltype(lua::Overload::direct) direct;
+};
+template <int (*Call)(lua::Stack&, const void*)>
+constexpr Accessor AccessorOf(const char* name) {
+  return {name, Call, Direct<Call>};
+}
+constexpr Accessor kAccessors[] = {
+    AccessorOf<SetValue>("SetValue"),       AccessorOf<GetValue>("GetValue"),
+    AccessorOf<NewArr>("NewArr"),           AccessorOf<GetArrLength>("GetArrLength"),
+    AccessorOf<SetArrValue>("SetArrValue"), AccessorOf<GetArrValue>("GetArrValue")};
 
 // What scripts call a field's type: "uint32", "string", "Network.Info.PROTO_FIGHT_BUFF.TBuff".
 std::string ScriptNameOf(const ValueType& type) {
@@ -158,8 +182,8 @@ void Publish(const MessageClass& table) {
   const auto* bound = new BoundClass{&table, &TypeInfo::Of(*table.id), FieldIndex(table.fields)};
   lua::detail::ClassBinding& binding = lua::detail::BindClass(table.full_name, bound->type);
   lua::detail::AddMember(binding, lua::MemberKind::Constructor, "New", {New, bound});
-  for (const auto& [name, call] : kAccessors)
-    lua::detail::AddMember(binding, lua::MemberKind::Function, name, {call, bound, {}, true});
+  for (const auto& [name, call, direct] : kAccessors)
+    lua::detail::AddMember(binding, lua::MemberKind::Function, name, {call, bound, {}, true, direct});
   for (const MessageField& field : table.fields) {
     NameArray(field);
     lua::detail::AddField(binding, {field.name, field.type, field.offset}, true);

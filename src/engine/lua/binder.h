@@ -29,11 +29,23 @@ struct Overload {
   const void* function;  // Lives as long as the process.
   std::span<const Parameter> parameters;
   bool takes_anything = false;
+  // For a member that reads its own arguments, the C function that scripts call in its place while it has no
+  // other overload. It does what `call` does, without the dispatch: its one upvalue is a DirectMember, and it
+  // reports an error through PushMemberError, then raises it.
+  int (*direct)(lua_State*) = nullptr;
 };
 
 enum class MemberKind { Function, Constructor, Getter, Setter, StaticGetter, StaticSetter };
 
 namespace detail {
+
+struct DirectMember {
+  const void* function;  // The overload's.
+  const void* member;
+};
+// Pushes the script error for an exception in a direct member, naming it. The caller raises it once it has
+// left the catch block.
+void PushMemberError(lua_State* thread, const DirectMember& member, const std::exception& error);
 
 struct ClassBinding;
 ClassBinding& BindClass(std::string_view name, const TypeInfo* type);

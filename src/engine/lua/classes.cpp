@@ -132,8 +132,15 @@ void AddMembers(lua_State* thread, const ClassBinding& binding, MemberKind kind)
   for (const Member& member : binding.members) {
     if (member.kind != kind || member.removed) continue;
     PushText(thread, member.name);
-    lua_pushlightuserdata(thread, const_cast<Member*>(&member));
-    lua_pushcclosure(thread, CallMember, 1);
+    if (const Overload& first = member.overloads.front(); first.direct && member.overloads.size() == 1) {
+      // A full userdata, whose address the interpreter finds in fewer steps than that of a light one.
+      new (lua_newuserdata(thread, sizeof(detail::DirectMember)))
+          detail::DirectMember{first.function, &member};
+      lua_pushcclosure(thread, first.direct, 1);
+    } else {
+      lua_pushlightuserdata(thread, const_cast<Member*>(&member));
+      lua_pushcclosure(thread, CallMember, 1);
+    }
     lua_rawset(thread, -3);
   }
 }
@@ -237,6 +244,10 @@ void detail::AddStaticField(ClassBinding& owner, std::string_view name, AnyValue
   const auto set = [value](Stack& stack) { return stack.Read(1, value), 0; };
   AddMember(owner, MemberKind::StaticGetter, name, OverloadOf<void>(get));
   if (writable) AddMember(owner, MemberKind::StaticSetter, name, OverloadOf<void>(set));
+}
+
+void detail::PushMemberError(lua_State* thread, const DirectMember& member, const std::exception& error) {
+  lua::PushMemberError(thread, *static_cast<const Member*>(member.member), error);
 }
 
 void detail::AddConstant(ClassBinding& owner, std::string_view name, AnyValue value) {
