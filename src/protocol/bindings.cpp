@@ -57,10 +57,11 @@ int PushResult(lua::Stack& stack, AnyValue value) {
   return 1;
 }
 
-int New(lua::Stack& stack, const void* bound) {
+// `metatable` is the index of the class's metatable, or 0 to look it up.
+int New(lua::Stack& stack, const void* bound, int metatable = 0) {
   const auto& [table, type, fields] = Bound(bound);
   std::shared_ptr<void> message = table->create();
-  stack.WriteNewObject({message.get(), type, std::move(message)});
+  stack.WriteNewObject({message.get(), type, std::move(message)}, metatable);
   return 1;
 }
 
@@ -142,6 +143,27 @@ template <int (*Accessor)(lua::Stack&, const void*)>
   return lua_error(thread);
 }
 
+// `Class.New()`, which keeps the class's metatable in its own upvalue once it has made the first object. A
+// call with arguments goes to the usual dispatch, which refuses it.
+int DirectNew(lua_State* thread) {
+  const auto& member =
+      *static_cast<const lua::detail::DirectMember*>(lua_touserdata(thread, lua_upvalueindex(1)));
+  if (lua_gettop(thread) != 0) return lua::detail::CallMember(thread, member);
+  try {
+    lua::Stack stack(thread);
+    const bool has_metatable = !lua_isnil(thread, lua_upvalueindex(2));
+    New(stack, member.function, has_metatable ? lua_upvalueindex(2) : 0);
+    if (!has_metatable) {
+      lua_getmetatable(thread, -1);
+      lua_replace(thread, lua_upvalueindex(2));
+    }
+    return 1;
+  } catch (const std::exception& error) {
+    lua::detail::PushMemberError(thread, member, error);
+  }
+  return lua_error(thread);
+}
+
 struct Accessor {
   const char* name;
   decltype(lua::Overload::call) call;
@@ -181,7 +203,9 @@ void NameArray(const MessageField& field) {
 void Publish(const MessageClass& table) {
   const auto* bound = new BoundClass{&table, &TypeInfo::Of(*table.id), FieldIndex(table.fields)};
   lua::detail::ClassBinding& binding = lua::detail::BindClass(table.full_name, bound->type);
-  lua::detail::AddMember(binding, lua::MemberKind::Constructor, "New", {New, bound});
+  lua::detail::AddMember(
+      binding, lua::MemberKind::Constructor, "New",
+      {[](lua::Stack& stack, const void* bound) { return New(stack, bound); }, bound, {}, false, DirectNew});
   for (const auto& [name, call, direct] : kAccessors)
     lua::detail::AddMember(binding, lua::MemberKind::Function, name, {call, bound, {}, true, direct});
   for (const MessageField& field : table.fields) {

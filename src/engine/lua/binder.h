@@ -29,9 +29,10 @@ struct Overload {
   const void* function;  // Lives as long as the process.
   std::span<const Parameter> parameters;
   bool takes_anything = false;
-  // For a member that reads its own arguments, the C function that scripts call in its place while it has no
-  // other overload. It does what `call` does, without the dispatch: its one upvalue is a DirectMember, and it
-  // reports an error through PushMemberError, then raises it.
+  // The C function that scripts call in place of the usual dispatch while the member has no other overload.
+  // It does what `call` does. Its first upvalue is a DirectMember; the second starts as nil, and is the
+  // function's own. It reports an error through PushMemberError and then raises it, or hands a call that it
+  // does not take to CallMember.
   int (*direct)(lua_State*) = nullptr;
 };
 
@@ -46,6 +47,8 @@ struct DirectMember {
 // Pushes the script error for an exception in a direct member, naming it. The caller raises it once it has
 // left the catch block.
 void PushMemberError(lua_State* thread, const DirectMember& member, const std::exception& error);
+// The usual dispatch, which reports wrong arguments.
+int CallMember(lua_State* thread, const DirectMember& member);
 
 struct ClassBinding;
 ClassBinding& BindClass(std::string_view name, const TypeInfo* type);

@@ -75,8 +75,7 @@ const Overload& Choose(const Member& member, const Stack& stack) {
             error);
 }
 
-int CallMember(lua_State* thread) {
-  const auto& member = *static_cast<const Member*>(lua_touserdata(thread, lua_upvalueindex(1)));
+int CallMember(lua_State* thread, const Member& member) {
   try {
     Stack stack(thread);
     const Overload& overload = Choose(member, stack);
@@ -85,6 +84,10 @@ int CallMember(lua_State* thread) {
     PushMemberError(thread, member, error);
   }
   return lua_error(thread);
+}
+
+int CallMember(lua_State* thread) {
+  return CallMember(thread, *static_cast<const Member*>(lua_touserdata(thread, lua_upvalueindex(1))));
 }
 
 struct BoundField {
@@ -136,7 +139,8 @@ void AddMembers(lua_State* thread, const ClassBinding& binding, MemberKind kind)
       // A full userdata, whose address the interpreter finds in fewer steps than that of a light one.
       new (lua_newuserdata(thread, sizeof(detail::DirectMember)))
           detail::DirectMember{first.function, &member};
-      lua_pushcclosure(thread, first.direct, 1);
+      lua_pushnil(thread);
+      lua_pushcclosure(thread, first.direct, 2);
     } else {
       lua_pushlightuserdata(thread, const_cast<Member*>(&member));
       lua_pushcclosure(thread, CallMember, 1);
@@ -248,6 +252,10 @@ void detail::AddStaticField(ClassBinding& owner, std::string_view name, AnyValue
 
 void detail::PushMemberError(lua_State* thread, const DirectMember& member, const std::exception& error) {
   lua::PushMemberError(thread, *static_cast<const Member*>(member.member), error);
+}
+
+int detail::CallMember(lua_State* thread, const DirectMember& member) {
+  return lua::CallMember(thread, *static_cast<const Member*>(member.member));
 }
 
 void detail::AddConstant(ClassBinding& owner, std::string_view name, AnyValue value) {

@@ -376,7 +376,7 @@ void Stack::WriteObject(AnyRef object) {
   lua_remove(thread_, -2);
 }
 
-void Stack::WriteNewObject(AnyRef object) {
+void Stack::WriteNewObject(AnyRef object, int metatable) {
   // What WriteObject would do once it found that no userdata stands for the object: an entry for its address
   // can only be that of an object that is gone, and is replaced.
   if (!object) return lua_pushnil(thread_);
@@ -385,7 +385,7 @@ void Stack::WriteNewObject(AnyRef object) {
   lua_pushlightuserdata(thread_, box->ref.address);
   lua_pushvalue(thread_, -2);
   lua_rawset(thread_, -4);
-  PushMetatable(thread_, *box->ref.type);
+  metatable ? lua_pushvalue(thread_, metatable) : PushMetatable(thread_, *box->ref.type);
   lua_setmetatable(thread_, -2);
   lua_remove(thread_, -2);
 }
