@@ -28,10 +28,17 @@ inline uint32_t KeyArgument(lua::Stack& stack) {
   return static_cast<uint32_t>(number != 0 ? TruncateToInt<int64_t>(number) : stack.Get<int64_t>(2));
 }
 
-// The field of the class that the key names; null for an unknown key. In line, since every accessor starts
-// with it.
-[[gnu::always_inline]] inline const MessageField* FieldArgument(lua::Stack& stack, const BoundClass& bound) {
+// Where the class keeps the field that the key names; null for an unknown key. In line, since every accessor
+// starts with it.
+[[gnu::always_inline]] inline const FieldIndex::Slot* SlotArgument(lua::Stack& stack,
+                                                                   const BoundClass& bound) {
   return bound.fields.Find(KeyArgument(stack));
+}
+
+// The field itself, or null.
+const MessageField* FieldArgument(lua::Stack& stack, const BoundClass& bound) {
+  const FieldIndex::Slot* slot = SlotArgument(stack, bound);
+  return slot ? &bound.fields.FieldOf(*slot) : nullptr;
 }
 
 int IndexArgument(lua::Stack& stack) { return TruncateToInt(stack.Get<double>(3)); }
@@ -66,17 +73,17 @@ int New(lua::Stack& stack, const void* bound, int metatable = 0) {
 }
 
 // Most of what a codec stores is a number that needs no rounding, and is spared the general conversion.
-bool StoreExactNumber(double number, const MessageField& field, Message& message) {
+bool StoreExactNumber(double number, const FieldIndex::Slot& slot, Message& message) {
   char* bytes = reinterpret_cast<char*>(&message);
-  if (field.type->kind == ValueKind::Float) {
-    detail::At<float>(bytes + field.offset) = static_cast<float>(number);
+  if (slot.kind == ValueKind::Float) {
+    detail::At<float>(bytes + slot.offset) = static_cast<float>(number);
   } else if (const auto whole = TruncateToInt<uint32_t>(number);
-             field.type->kind == ValueKind::UInt32 && whole == number) {
-    detail::At<uint32_t>(bytes + field.offset) = whole;
+             slot.kind == ValueKind::UInt32 && whole == number) {
+    detail::At<uint32_t>(bytes + slot.offset) = whole;
   } else {
     return false;
   }
-  return detail::At<bool>(bytes + field.flag_offset) = true;
+  return detail::At<bool>(bytes + slot.flag_offset) = true;
 }
 
 // The arguments after the object are read from the last to the first, so that of several wrong ones the
@@ -85,12 +92,11 @@ bool StoreExactNumber(double number, const MessageField& field, Message& message
 int SetValue(lua::Stack& stack, const void* bound) {
   lua_State* thread = stack.Thread();
   Message& message = Self(stack, Bound(bound));
-  const MessageField* field = FieldArgument(stack, Bound(bound));
-  if (field && lua_type(thread, 3) == LUA_TNUMBER &&
-      StoreExactNumber(lua_tonumber(thread, 3), *field, message))
+  const FieldIndex::Slot* slot = SlotArgument(stack, Bound(bound));
+  if (slot && lua_type(thread, 3) == LUA_TNUMBER && StoreExactNumber(lua_tonumber(thread, 3), *slot, message))
     return 0;
   const MessageValue value = ValueArgument(stack, 3);
-  if (field) message.SetValue(*field, value);
+  if (slot) message.SetValue(Bound(bound).fields.FieldOf(*slot), value);
   return 0;
 }
 

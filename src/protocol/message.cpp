@@ -33,12 +33,13 @@ FieldIndex::FieldIndex(std::span<const MessageField> fields) : fields_(fields) {
     uint32_t multiplier = 0x9E3779B9;  // The first of a fixed sequence of odd numbers.
     for (int attempt = 0; attempt < 256; ++attempt, multiplier = multiplier * 0x2C1B3C6D + 0x297A2D38) {
       multiplier |= 1;
-      std::vector<uint16_t> slots(size_t{1} << bits);
+      std::vector<Slot> slots(size_t{1} << bits);
       const uint32_t shift = 32 - bits;
       const bool distinct = std::ranges::all_of(fields, [&](const MessageField& field) {
-        uint16_t& slot = slots[(field.key * multiplier) >> shift];
-        if (slot) return false;
-        slot = static_cast<uint16_t>(&field - fields.data() + 1);
+        Slot& slot = slots[(field.key * multiplier) >> shift];
+        if (slot.field) return false;
+        slot = {field.key, field.offset, field.flag_offset, field.type->kind,
+                static_cast<uint16_t>(&field - fields.data() + 1)};
         return true;
       });
       if (distinct) {

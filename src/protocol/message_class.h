@@ -40,18 +40,27 @@ struct MessageClass {
 // collisions, chosen once: a multiplier whose product with each key has different top bits.
 class FieldIndex {
  public:
+  // What the accessors need first of a field, at hand where its key lands.
+  struct Slot {
+    uint32_t key;
+    uint16_t offset, flag_offset;
+    ValueKind kind;
+    uint16_t field;  // One more than its index in the class; 0 where no key lands.
+  };
+
   explicit FieldIndex(std::span<const MessageField> fields);
 
   // Null for a key that is not one of the class's own.
-  const MessageField* Find(uint32_t key) const {
-    const uint16_t slot = slots_[(key * multiplier_) >> shift_];
-    return slot && fields_[slot - 1].key == key ? &fields_[slot - 1] : nullptr;
+  const Slot* Find(uint32_t key) const {
+    const Slot& slot = slots_[(key * multiplier_) >> shift_];
+    return slot.key == key && slot.field ? &slot : nullptr;
   }
+  const MessageField& FieldOf(const Slot& slot) const { return fields_[slot.field - 1]; }
 
  private:
   std::span<const MessageField> fields_;
   uint32_t multiplier_ = 0, shift_ = 31;
-  std::vector<uint16_t> slots_;  // One more than the field's index; 0 where no key lands.
+  std::vector<Slot> slots_;
 };
 
 // The classes that scripts see.
