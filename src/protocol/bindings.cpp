@@ -41,7 +41,12 @@ const MessageField* FieldArgument(lua::Stack& stack, const BoundClass& bound) {
   return slot ? &bound.fields.FieldOf(*slot) : nullptr;
 }
 
-int IndexArgument(lua::Stack& stack) { return TruncateToInt(stack.Get<double>(3)); }
+int IndexArgument(lua::Stack& stack) {
+  const double number = lua_tonumber(stack.Thread(), 3);
+  // Zero is also what an argument that is no number gives, which the general reading refuses in its own
+  // words.
+  return TruncateToInt(number != 0 ? number : stack.Get<double>(3));
+}
 
 MessageValue ValueArgument(lua::Stack& stack, int index) {
   if (const AnyRef* object = stack.RefAt(index))
