@@ -1,6 +1,8 @@
 #include "map/map_items.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_set>
 
 #include "core/log_subsystem.h"
 #include "engine/base/time.h"
@@ -11,6 +13,7 @@
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
 #include "map/big_map/big_map_view.h"
+#include "resources/resource_manager.h"
 #include "script/lua_resource_loader.h"
 #include "script/lua_ui_animation_player.h"
 #include "ui/anim/ui_animation_controller.h"
@@ -115,46 +118,78 @@ void MapItemComponentBase::SetActive(SceneObject* obj, bool active) {
   if (obj && obj->IsActiveSelf() != active) obj->SetActive(active);
 }
 
-std::string& MapItemComponentBase::RequestedPath(const Handle<UiImage>& img) {
+namespace {
+
+// Every sprite path that a marker has asked for, once: markers keep pointers into it, so that a marker made
+// for a crowd, or given another icon, copies no text. Its entries never move.
+const std::string& Interned(std::string_view path) {
+  static auto& paths = *new std::unordered_set<std::string, TextHash, std::equal_to<>>;
+  const auto found = paths.find(path);
+  return found != paths.end() ? *found : *paths.emplace(path).first;
+}
+
+}  // namespace
+
+const std::string*& MapItemComponentBase::RequestedPath(const Handle<UiImage>& img) {
   for (auto& [image, path] : requested_) {
+    if (image == img || !path) {
+      image = img;
+      return path;
+    }
+  }
+  for (auto& [image, path] : requested_more_) {
     if (image == img) return path;
   }
-  return requested_.emplace_back(img, std::string()).second;
+  return requested_more_.emplace_back(img, nullptr).second;
+}
+
+bool MapItemComponentBase::IsRequested(const Handle<UiImage>& img, std::string_view spritePath) {
+  const std::string* requested = RequestedPath(img);
+  return requested && *requested == spritePath;
 }
 
 void MapItemComponentBase::SetSprite(Handle<UiImage> img, std::string_view spritePath, bool isSetNativeSize) {
   if (!img) return;
   // Only the answer to the last request for an image shows; an older one that comes later is dropped.
-  RequestedPath(img) = spritePath;
+  const std::string& path = Interned(spritePath);
+  RequestedPath(img) = &path;
   if (isSetNativeSize && img->sprite && !img->sprite->Name().empty() &&
       spritePath.find(img->sprite->Name()) != std::string_view::npos)
     img->SetNativeSize();
-  if (img == shown_image_ && img->sprite && img->sprite == shown_sprite_ &&
-      spritePath == shown_sprite_path_) {
+  if (img == shown_image_ && img->sprite && img->sprite == shown_sprite_ && &path == shown_sprite_path_) {
     if (isSetNativeSize) img->SetNativeSize();
     if (IsValid) img->color.a = 1;
     return;
   }
   const Handle<MapItemComponentBase> self = this;
+  // A sprite that the resource manager holds comes back inside the load's own call; taking it here does the
+  // same as that answer, without building the request.
+  if (const AnyRef cached = ResourceManager::FindCached(TypeOf<Sprite>(), spritePath))
+    return ShowLoaded(self, img, path, isSetNativeSize, path, cached);
   LuaResourceLoader::LoadResource(
-      &TypeOf<Sprite>(), std::string(spritePath),
-      [self, img, spritePath = std::string(spritePath), isSetNativeSize](const std::string& path,
-                                                                         const AnyRef& loaded, bool) {
-        const Ref<Sprite> sprite = loaded ? loaded.Share<Sprite>() : Ref<Sprite>();
-        if (!sprite || path != spritePath) {
-          LogSubsystem::LogError("ImageWrap根据路径设置Texture失败,根据路径{0}加载Texture失败", path);
-          return;
-        }
-        if (!img || (self && self->RequestedPath(img) != spritePath)) return;
-        img->sprite = sprite;
-        if (isSetNativeSize) img->SetNativeSize();
-        if (!self) return;
-        if (self->IsValid) img->color.a = 1;
-        self->shown_image_ = img;
-        self->shown_sprite_ = sprite;
-        self->shown_sprite_path_ = spritePath;
+      &TypeOf<Sprite>(), spritePath,
+      [self, img, &path, isSetNativeSize](const std::string& loadedPath, const AnyRef& loaded, bool) {
+        ShowLoaded(self, img, path, isSetNativeSize, loadedPath, loaded);
       },
       false, AutoInstanceClearType::StartCollectionUnloadUnusedAssets, ResourceLoadPriority::Priority_Auto);
+}
+
+void MapItemComponentBase::ShowLoaded(Handle<MapItemComponentBase> self, Handle<UiImage> img,
+                                      const std::string& spritePath, bool isSetNativeSize,
+                                      const std::string& path, const AnyRef& loaded) {
+  const Ref<Sprite> sprite = loaded ? loaded.Share<Sprite>() : Ref<Sprite>();
+  if (!sprite || path != spritePath) {
+    LogSubsystem::LogError("ImageWrap根据路径设置Texture失败,根据路径{0}加载Texture失败", path);
+    return;
+  }
+  if (!img || (self && !self->IsRequested(img, spritePath))) return;
+  img->sprite = sprite;
+  if (isSetNativeSize) img->SetNativeSize();
+  if (!self) return;
+  if (self->IsValid) img->color.a = 1;
+  self->shown_image_ = img;
+  self->shown_sprite_ = sprite;
+  self->shown_sprite_path_ = &spritePath;
 }
 
 void MapItemComponentBase::UpdateAutoScale(BigMapView* view, float showZoomMin, float showZoomMax,
@@ -376,6 +411,22 @@ void MapPreItemComponent::SignStyle(const std::string& signIcon, const std::stri
 
 // Pools
 
+namespace {
+
+// Copies of a template made ahead of need, outside every scene, so that a crowd whose markers come and go at
+// the edge of a view does not copy the template in the middle of its frames. Kept for each pool.
+struct Spares {
+  Handle<SceneObject> templ;
+  uint64_t shape = 0;  // The template's TreeShapeVersion when they were copied.
+  std::vector<std::unique_ptr<SceneObject>> copies;
+  size_t next = 0;  // The first not yet placed; they are placed in the order in which they were made.
+  size_t made = 0;  // Markers made from this template, placed or spare.
+};
+
+std::array<Spares, 5>& spares = *new std::array<Spares, 5>;
+
+}  // namespace
+
 std::shared_ptr<MapItem> MapItemCacheManager::GetPoolItem() {
   std::shared_ptr<MapItem> item;
   if (MapUnitItemCache.empty()) {
@@ -450,9 +501,41 @@ Handle<MapItemComponentBase> MapItemCacheManager::GetPoolComponent(E_MapItemType
       pool->pop_front();
     }
   }
-  if (!marker && templ) marker = NewItemObj(*templ).GetComponent(component).As<MapItemComponentBase>();
+  if (!marker && templ)
+    marker = NewMarkerObj(type, *templ).GetComponent(component).As<MapItemComponentBase>();
   if (marker) marker->Init();
   return marker;
+}
+
+SceneObject& MapItemCacheManager::NewMarkerObj(E_MapItemType type, const SceneObject& templ) {
+  Spares& kept = spares.at(static_cast<size_t>(type));
+  // Copies of another template, or of this one before it changed shape, are no longer what a copy made now
+  // would be.
+  if (kept.templ.Get() != &templ || kept.shape != templ.TreeShapeVersion()) {
+    kept.copies.clear();
+    kept.next = 0;
+    kept.templ = const_cast<SceneObject*>(&templ);
+    kept.shape = templ.TreeShapeVersion();
+    kept.made = 0;
+  }
+  if (kept.next == kept.copies.size()) {
+    kept.copies.clear();
+    kept.next = 0;
+    // The pool grows by a quarter of what it has made, as a vector grows, so that the frames after it seldom
+    // copy again. A spare lies outside every scene until it is placed: nothing searches, counts, draws or
+    // calls it, and placed, it is named, parented and switched on exactly as a copy made then would be.
+    // Spares are copies of the template as it stands when the pool grows; the maps' templates are set up
+    // once with their views, and one that gets another shape or is replaced drops them.
+    SceneObject& copy = NewItemObj(templ);
+    const size_t step = kept.made / 4;
+    kept.copies.reserve(step);
+    for (size_t i = 0; i < step; ++i) kept.copies.push_back(templ.CloneDormant());
+    kept.made += step + 1;
+    return copy;
+  }
+  SceneObject& copy = SceneObject::PlaceClone(std::move(kept.copies[kept.next++]), templ.Parent());
+  copy.SetLocalScale(kOne);
+  return copy;
 }
 
 SceneObject& MapItemCacheManager::NewItemObj(const SceneObject& templ) {
@@ -465,6 +548,7 @@ void MapItemCacheManager::ClearCache() {
   for (const auto type : {E_MapItemType::MiniMap, E_MapItemType::BigMapUnit, E_MapItemType::BigMapSign,
                           E_MapItemType::CompassSign, E_MapItemType::PreSign})
     GetCache(type)->clear();
+  for (Spares& kept : spares) kept = {};
 }
 
 }  // namespace qx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -105,10 +106,17 @@ class MapItemComponentBase : public Component {
   // without another load.
   Handle<UiImage> shown_image_;
   Ref<Sprite> shown_sprite_;
-  std::string shown_sprite_path_;
-  // The path last asked for, for each image of the marker.
-  std::string& RequestedPath(const Handle<UiImage>& img);
-  std::vector<std::pair<Handle<UiImage>, std::string>> requested_;
+  const std::string* shown_sprite_path_ = nullptr;
+  // The path last asked for, for each image of the marker, from the markers' list of every path asked for.
+  const std::string*& RequestedPath(const Handle<UiImage>& img);
+  bool IsRequested(const Handle<UiImage>& img, std::string_view spritePath);
+  // A marker's own images are one or two, which stay in the object; others, if any, go to the list.
+  std::array<std::pair<Handle<UiImage>, const std::string*>, 2> requested_{};
+  std::vector<std::pair<Handle<UiImage>, const std::string*>> requested_more_;
+  // The answer to a load of `spritePath`, which came for `path`.
+  static void ShowLoaded(Handle<MapItemComponentBase> self, Handle<UiImage> img,
+                         const std::string& spritePath, bool isSetNativeSize, const std::string& path,
+                         const AnyRef& loaded);
 
  public:
  protected:
@@ -244,6 +252,8 @@ class MapItemCacheManager {
  private:
   static Handle<MapItemComponentBase> GetPoolComponent(E_MapItemType type, SceneObject* templ,
                                                        const TypeInfo& component);
+  // A copy of the template for a pool, made at once or ahead of need.
+  static SceneObject& NewMarkerObj(E_MapItemType type, const SceneObject& templ);
 };
 
 }  // namespace qx

@@ -94,6 +94,17 @@ void ResourceManager::LoadResource(const TypeInfo& wanted, std::string_view give
   }
 }
 
+AnyRef ResourceManager::FindCached(const TypeInfo& wanted, std::string_view given) {
+  State* state = State::Get();
+  if (!state || given.empty()) return {};
+  const std::string* replacement = FindValue(ResourceLanguagePathDic, given);
+  const std::string_view path = replacement ? std::string_view(*replacement) : given;
+  const AnyRef* cached = path.empty() ? nullptr : FindValue(state->loads.sCachedResourceTemplate, path);
+  // A destroyed one is left for the load to forget.
+  if (!cached || cached->As<Asset>()->IsDestroyed() || !cached->As(AssetTypeFor(wanted))) return {};
+  return *cached;
+}
+
 void ResourceManager::LoadResourceInstance(const TypeInfo& type, std::string_view given,
                                            ObjectFunctionCallback callback, Priority priority,
                                            AutoInstanceClearType clearType) {

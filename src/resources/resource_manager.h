@@ -26,6 +26,9 @@ class ResourceManager : public Component {
   // A cached template or a parked instance is delivered inside the call.
   static void LoadResource(const TypeInfo& type, std::string_view path, ObjectFunctionCallback callback,
                            Priority priority = Priority::Priority_Auto);
+  // What LoadResource would deliver inside the call, or none when it would queue a load, fail or find no
+  // manager: so that a caller who has the answer at once need not build the request. It changes nothing.
+  static AnyRef FindCached(const TypeInfo& type, std::string_view path);
   static void LoadResourceInstance(const TypeInfo& type, std::string_view path,
                                    ObjectFunctionCallback callback,
                                    Priority priority = Priority::Priority_Auto,
