@@ -94,8 +94,12 @@ void SkinnedMeshRenderer::ApplyBones(const std::vector<Vector3>& positions,
       blend.Scale(weights[0] * share);
       for (int i = 1; i < used; ++i) blend.Add(palette[indexes[i]], weights[i] * share);
     }
-    posed.positions[v] = blend.Move(positions[v]);
-    if (has_normals) posed.normals[v] = blend.Turn(normals[v]);
+    const Lanes position = blend.Move(positions[v]);
+    posed.positions[v] = Vector3(position[0], position[1], position[2]);
+    if (has_normals) {
+      const Lanes normal = blend.Turn(normals[v]);
+      posed.normals[v] = Vector3(normal[0], normal[1], normal[2]);
+    }
     ++v;
   }
   // Vertices without weights stay as they are.

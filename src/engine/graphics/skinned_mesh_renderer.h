@@ -46,11 +46,16 @@ class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer
  private:
   friend Running<SkinnedMeshRenderer>;
 
+  // Four floats that the compiler keeps in one vector register, on either processor. Each lane is worked out
+  // alone, with the same operations in the same order as a Vector3 would have, so the results are the same to
+  // the bit; the fourth lane is never read.
+  using Lanes = float __attribute__((vector_size(16)));
+
   // The upper three rows of an affine matrix, by column: all that moving a point or turning a vector reads,
   // and three quarters of what blending a whole matrix would.
   struct Affine {
     Affine() = default;
-    explicit Affine(const Matrix4& m) : x(m[0]), y(m[1]), z(m[2]), w(m[3]) {}
+    explicit Affine(const Matrix4& m) : x(Of(m[0])), y(Of(m[1])), z(Of(m[2])), w(Of(m[3])) {}
 
     void Scale(float share) {
       x *= share;
@@ -64,10 +69,12 @@ class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer
       z += other.z * share;
       w += other.w * share;
     }
-    Vector3 Turn(const Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
-    Vector3 Move(const Vector3& p) const { return Turn(p) + w; }
+    Lanes Turn(const Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
+    Lanes Move(const Vector3& p) const { return Turn(p) + w; }
 
-    Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, w{0, 0, 0};
+    static Lanes Of(const Vector4& column) { return Lanes{column.x, column.y, column.z, 0}; }
+
+    Lanes x{1, 0, 0, 0}, y{0, 1, 0, 0}, z{0, 0, 1, 0}, w{0, 0, 0, 0};
   };
 
   // Once for each picture.
