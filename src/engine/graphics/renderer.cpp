@@ -56,7 +56,7 @@ void Renderer::OnEnable() {
     throw Error("only a mesh renderer's bounds are watched through its mesh");
   Enlist();
   const auto layer = static_cast<uint8_t>(Object().Layer());
-  culling.slots.push_back({.layer = layer, .watch = bounds_watch_});
+  culling.slots.push_back({.layer = layer, .watch = bounds_watch_, .posed = posed_});
   ++culling.on_layer[layer];
   if (bounds_watch_ != BoundsWatch::EveryFrame) WatchPose(true);
 }

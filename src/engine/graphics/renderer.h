@@ -26,6 +26,7 @@ struct CullSlot {
   uint8_t layer = 0;  // The object's.
   BoundsWatch watch = BoundsWatch::EveryFrame;
   bool measured = false;  // False once the bounds may have changed since.
+  bool posed = false;  // A skinned mesh, which is posed before a camera that sees it, or its shadow, draws.
 };
 
 // One part of a mesh with what it is drawn with. It points to things that its maker keeps.
@@ -43,7 +44,8 @@ class Renderer : public Component, public Running<Renderer> {
  public:
   // A kind states how its bounds are watched. Constructors run on loading threads too, so this touches no
   // list.
-  explicit Renderer(BoundsWatch watch = BoundsWatch::EveryFrame) : bounds_watch_(watch) {}
+  explicit Renderer(BoundsWatch watch = BoundsWatch::EveryFrame, bool posed = false)
+      : bounds_watch_(watch), posed_(posed) {}
 
   // The first material, as it is shared with others; missing if there is none.
   Ref<Material> SharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
@@ -85,6 +87,7 @@ class Renderer : public Component, public Running<Renderer> {
 
   std::vector<Ref<Material>> own_materials_;
   BoundsWatch bounds_watch_;
+  bool posed_;               // For CullSlot::posed.
   uint32_t lod_levels_ = 0;  // One bit for each level that shows it.
   int seen_frame_ = -2;
   Handle<LodGroup> lod_group_;

@@ -168,18 +168,13 @@ void SkinnedMeshRenderer::Pose() {
 void SkinnedMeshRenderer::PoseSeen(const Culler& culled) {
   static auto& posing = *new std::vector<SkinnedMeshRenderer*>;
   posing.clear();
-  const auto consider = [&](Renderer* renderer) {
-    auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer);
+  // Culling listed them as it found them seen or casting into a cascade, so they need no second look.
+  for (const Handle<Renderer>& renderer : culled.posed) {
+    auto* skinned = static_cast<SkinnedMeshRenderer*>(renderer.Get());
     if (skinned && skinned->mesh && skinned->posed_picture_ != Graphics::PictureCount())
       Guarded([&] {
         if (skinned->TakePose()) posing.push_back(skinned);
       });
-  };
-  for (const auto& [renderer, bounds] : culled.visible) consider(renderer.Get());
-  for (const auto& [renderer, bounds] : culled.casters) {
-    if (std::ranges::any_of(culled.Cascades(),
-                            [&](const Cascade& cascade) { return cascade.frustum.Touches(bounds); }))
-      consider(renderer.Get());
   }
   // Each moves only its own copy's vertices; the bones were read above.
   ParallelFor(posing.size(), kPosedAtOnce, [](size_t begin, size_t end) {

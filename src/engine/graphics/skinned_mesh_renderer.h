@@ -12,6 +12,8 @@ class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer
  public:
   using Running<Renderer>::All;
 
+  SkinnedMeshRenderer() : Renderer(BoundsWatch::EveryFrame, true) {}
+
   // Weights run from 0 to 100. Both throw if the mesh has no such shape.
   float BlendShapeWeight(int index) const;
   void SetBlendShapeWeight(int index, float weight);

@@ -39,6 +39,7 @@ void Culler::Run(const Camera& camera) {
 
   visible.clear();
   casters.clear();
+  posed.clear();
   // Renderers and their objects lie all over the heap. Their slots lie side by side, and tell whether a
   // renderer needs to be looked at.
   if (Renderer::LayersInUse() & static_cast<uint32_t>(mask_)) {
@@ -133,6 +134,7 @@ void Culler::Consider(Renderer& renderer, CullSlot& slot, const Camera& camera) 
   renderer.seen_frame_ = Time::FrameCount();
   if (seen) visible.push_back({renderer, bounds});
   if (casts) casters.push_back({renderer, bounds});
+  if (slot.posed) posed.emplace_back(&renderer);
 }
 
 }  // namespace qx

@@ -31,6 +31,8 @@ class Culler {
   CameraSetup setup;
   View view;
   std::vector<Sighting> visible, casters;
+  // The skinned meshes among both, each once, in the order of Renderer::All().
+  std::vector<Handle<Renderer>> posed;
   Matrix4 world_to_light;  // Metres in x and y, and the shadow map's depth in z.
   float shadow_strength = 0;
   int shadow_resolution = 0;
