@@ -83,21 +83,25 @@ void SkinnedMeshRenderer::ApplyBones(const std::vector<Vector3>& positions,
   posed.normals.resize(normals.size());
   const bool has_normals = !posed.normals.empty();
   size_t v = 0;
+  Affine blended;
   for (const auto& [indexes, weights] : mesh->bone_weights) {
-    Affine blend = palette[indexes[0]];
+    // Most vertices follow one bone, whose matrix is read where it lies.
+    const Affine* blend = &palette[indexes[0]];
     if (influences > 1 && weights[1] > 0) {
       // The weights that are used are shared out anew.
       int used = 1;
       float total = weights[0];
       for (; used < influences && weights[used] > 0; ++used) total += weights[used];
       const float share = 1 / total;
-      blend.Scale(weights[0] * share);
-      for (int i = 1; i < used; ++i) blend.Add(palette[indexes[i]], weights[i] * share);
+      blended = *blend;
+      blended.Scale(weights[0] * share);
+      for (int i = 1; i < used; ++i) blended.Add(palette[indexes[i]], weights[i] * share);
+      blend = &blended;
     }
-    const Lanes position = blend.Move(positions[v]);
+    const Lanes position = blend->Move(positions[v]);
     posed.positions[v] = Vector3(position[0], position[1], position[2]);
     if (has_normals) {
-      const Lanes normal = blend.Turn(normals[v]);
+      const Lanes normal = blend->Turn(normals[v]);
       posed.normals[v] = Vector3(normal[0], normal[1], normal[2]);
     }
     ++v;
