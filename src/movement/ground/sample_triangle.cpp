@@ -29,6 +29,7 @@ void SampleTriangle::SetupSampTriangle(int index, const GroundSamples& samples) 
   }
   m_vNormal = Normalized(Cross(corners_[1] - corners_[0], corners_[2] - corners_[0]));
   m_vPos = (corners_[0] + corners_[1] + corners_[2]) / 3.0f;
+  m_fAngleToHori = GameUtil::GetNormalAngleToHori(m_vNormal);
 }
 
 // What lies as far beyond the edge between `a` and `b` as the odd corner lies before it tells which surface
@@ -49,8 +50,6 @@ void SampleTriangle::MoveOddCorner(int a, int b, int odd, const Handle<SceneObje
     corners_[odd].y = ground.y;
   }
 }
-
-float SampleTriangle::AngleToHori() const { return GameUtil::GetNormalAngleToHori(m_vNormal); }
 
 bool SampleTriangle::Touches(const SampleTriangle& other) const {
   for (int i = 0; i < 3; ++i) {

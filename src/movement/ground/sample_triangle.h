@@ -34,7 +34,8 @@ class SampleTriangle {
   int Index() const { return m_iIndex; }
   const Vector3& Normal() const { return m_vNormal; }
   const Vector3& Pos() const { return m_vPos; }
-  float AngleToHori() const;
+  // Degrees from level, taken once as the triangle is set up: grouping asks for it several times.
+  float AngleToHori() const { return m_fAngleToHori; }
   // How many objects its corners lie on, and the one that most of them do.
   int ObjectCount() const { return m_iObjCount; }
   Handle<SceneObject> TriangleObj() const { return object_; }
@@ -46,6 +47,7 @@ class SampleTriangle {
 
   int m_iIndex = -1, m_iObjCount = 0;
   Vector3 m_vNormal = kUp, m_vPos;
+  float m_fAngleToHori = 0;
   std::array<Vector3, 3> corners_;
   Handle<SceneObject> object_;
   int m_iSelfLayer = 0, m_iDetectLayer = 0;
