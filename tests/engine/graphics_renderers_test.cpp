@@ -1,5 +1,6 @@
 #include "engine/assets/catalogue.h"
 #include "engine/assets/template.h"
+#include "engine/graphics/light.h"
 #include "engine/graphics/model.h"
 #include "engine/graphics/particle_emitter.h"
 #include "engine/graphics/ribbons.h"
@@ -86,6 +87,36 @@ TEST_F(GraphicsTest, AFigureOutOfViewKeepsUpWithItsBonesOnlyIfAskedTo) {
   arm.SetLocalPosition({1, 0, 0});
   Shoot();
   EXPECT_FLOAT_EQ(body.Posed()->positions[0].x, rest_x + 2);
+}
+
+// Out of view, high above it, a figure still casts its shadow into the view, and so follows its bones; one
+// far to the side casts nothing there and is left as it was.
+TEST_F(GraphicsTest, AFigureWhoseShadowFallsIntoViewIsPosedAndOneFarAwayIsNot) {
+  UseContent({{"Models/Figure.glb", std::string(AsText(MakeFigure()))}});
+  auto& sun = SceneObject::Create("Sun").AddComponent<Light>();
+  sun.type = LightType::Directional;
+  sun.shadows = LightShadows::Hard;
+  sun.Object().SetRotation(LookRotation({0, -1, 0.01f}));
+  const auto make_figure = [](const Vector3& at) -> SkinnedMeshRenderer& {
+    SceneObject& figure = Catalogue::Require<Template>("Models/Figure.glb")->Instantiate();
+    figure.SetPosition(at);
+    SkinnedMeshRenderer& body = *figure.GetComponentInChildren<SkinnedMeshRenderer>();
+    body.bones_per_vertex = 1;  // All its vertices follow the arm.
+    figure.Find("Hip/Arm")->SetLocalPosition({5, 0, 0});
+    return body;
+  };
+  SkinnedMeshRenderer& above = make_figure({0, 30, 5});
+  SkinnedMeshRenderer& aside = make_figure({300, 0, 5});
+  const float rest_x = above.mesh->positions[0].x;
+  for (const int cascades : {1, 4}) {
+    Graphics::Quality().shadow_cascades = cascades;
+    Step();  // Not rasterised: listing the draws of the view and of its shadows poses what they show.
+    EXPECT_FALSE(camera_.GetFrustum().Touches(above.WorldBounds())) << "it is out of view";
+    EXPECT_TRUE(above.IsVisible()) << cascades;
+    EXPECT_FLOAT_EQ(above.Posed()->positions[0].x, rest_x + 4) << cascades;
+    EXPECT_FALSE(aside.IsVisible()) << cascades;
+    EXPECT_FLOAT_EQ(aside.Posed()->positions[0].x, rest_x) << cascades;
+  }
 }
 
 // A frame that nobody sees lists the draws as one that is seen does, posing what is in view; only rasterising
