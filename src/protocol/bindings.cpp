@@ -3,6 +3,7 @@
 #include "engine/base/numbers.h"
 #include "engine/base/text.h"
 #include "engine/lua/binder.h"
+#include "engine/lua/runtime.h"
 #include "engine/lua/value.h"
 #include "protocol/message_class.h"
 
@@ -69,11 +70,12 @@ int PushResult(lua::Stack& stack, AnyValue value) {
   return 1;
 }
 
-// `metatable` is the index of the class's metatable, or 0 to look it up.
-int New(lua::Stack& stack, const void* bound, int metatable = 0) {
+// `metatable` and `objects` are the indexes of the class's metatable and of the table of objects' userdata,
+// or 0 to look them up.
+int New(lua::Stack& stack, const void* bound, int metatable = 0, int objects = 0) {
   const auto& [table, type, fields] = Bound(bound);
   std::shared_ptr<void> message = table->create();
-  stack.WriteNewObject({message.get(), type, std::move(message)}, metatable);
+  stack.WriteNewObject({message.get(), type, std::move(message)}, metatable, objects);
   return 1;
 }
 
@@ -154,20 +156,22 @@ template <int (*Accessor)(lua::Stack&, const void*)>
   return lua_error(thread);
 }
 
-// `Class.New()`, which keeps the class's metatable in its own upvalue once it has made the first object. A
-// call with arguments goes to the usual dispatch, which refuses it.
+// `Class.New()`, which keeps the class's metatable and the table of objects' userdata in its own upvalues
+// once it has made the first object. A call with arguments goes to the usual dispatch, which refuses it.
 int DirectNew(lua_State* thread) {
   const auto& member =
       *static_cast<const lua::detail::DirectMember*>(lua_touserdata(thread, lua_upvalueindex(1)));
   if (lua_gettop(thread) != 0) return lua::detail::CallMember(thread, member);
   try {
     lua::Stack stack(thread);
-    const bool has_metatable = !lua_isnil(thread, lua_upvalueindex(2));
-    New(stack, member.function, has_metatable ? lua_upvalueindex(2) : 0);
-    if (!has_metatable) {
-      lua_getmetatable(thread, -1);
-      lua_replace(thread, lua_upvalueindex(2));
+    if (!lua_isnil(thread, lua_upvalueindex(2))) {
+      return New(stack, member.function, lua_upvalueindex(2), lua_upvalueindex(3));
     }
+    New(stack, member.function);
+    lua_getmetatable(thread, -1);
+    lua_replace(thread, lua_upvalueindex(2));
+    lua::PushRegistry(thread, lua::kObjects);
+    lua_replace(thread, lua_upvalueindex(3));
     return 1;
   } catch (const std::exception& error) {
     lua::detail::PushMemberError(thread, member, error);

@@ -140,7 +140,8 @@ void AddMembers(lua_State* thread, const ClassBinding& binding, MemberKind kind)
       new (lua_newuserdata(thread, sizeof(detail::DirectMember)))
           detail::DirectMember{first.function, &member};
       lua_pushnil(thread);
-      lua_pushcclosure(thread, first.direct, 2);
+      lua_pushnil(thread);
+      lua_pushcclosure(thread, first.direct, 3);
     } else {
       lua_pushlightuserdata(thread, const_cast<Member*>(&member));
       lua_pushcclosure(thread, CallMember, 1);

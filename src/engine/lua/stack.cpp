@@ -376,18 +376,18 @@ void Stack::WriteObject(AnyRef object) {
   lua_remove(thread_, -2);
 }
 
-void Stack::WriteNewObject(AnyRef object, int metatable) {
+void Stack::WriteNewObject(AnyRef object, int metatable, int objects) {
   // What WriteObject would do once it found that no userdata stands for the object: an entry for its address
   // can only be that of an object that is gone, and is replaced.
   if (!object) return lua_pushnil(thread_);
-  PushRegistry(thread_, kObjects);
   auto* box = new (lua_newuserdata(thread_, sizeof(Box))) Box{.ref = std::move(object)};
-  lua_pushlightuserdata(thread_, box->ref.address);
-  lua_pushvalue(thread_, -2);
-  lua_rawset(thread_, -4);
   metatable ? lua_pushvalue(thread_, metatable) : PushMetatable(thread_, *box->ref.type);
   lua_setmetatable(thread_, -2);
-  lua_remove(thread_, -2);
+  objects ? lua_pushvalue(thread_, objects) : PushRegistry(thread_, kObjects);
+  lua_pushlightuserdata(thread_, box->ref.address);
+  lua_pushvalue(thread_, -3);
+  lua_rawset(thread_, -3);
+  lua_pop(thread_, 1);
 }
 
 }  // namespace qx::lua

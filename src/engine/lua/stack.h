@@ -48,9 +48,10 @@ class Stack {
   // live reference, which lasts as long as the holder. A plain pointer is tied to the holder in the same way.
   void Write(AnyValue value, const AnyRef* holder = nullptr);
   void WriteObject(AnyRef object);
-  // The same for an object that was made just now, for which no userdata can exist yet. `metatable` is the
-  // index of its class's metatable, if the caller has it at hand.
-  void WriteNewObject(AnyRef object, int metatable = 0);
+  // The same for an object that was made just now, for which no userdata can exist yet. `metatable` and
+  // `objects` are the indexes of its class's metatable and of the table of objects' userdata, if the caller
+  // has them at hand.
+  void WriteNewObject(AnyRef object, int metatable = 0, int objects = 0);
 
   lua_State* Thread() const { return thread_; }
 
