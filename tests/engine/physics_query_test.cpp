@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "engine/base/crypto.h"
 #include "engine/graphics/mesh.h"
 #include "engine/math/random.h"
 #include "tests/engine/physics_test_scene.h"
@@ -123,6 +124,85 @@ TEST_F(PhysicsQueries, SlantedCastsNeverSlipThroughDistantTerrain) {
     ASSERT_LT(touch.distance, hit.distance);
     ASSERT_NEAR(Distance(ray.PointAt(touch.distance), touch.point), 0.3f, 2e-3f);
   }
+}
+
+// Where a ray stops reaches the server and the other players, so it must come out the same to the bit on
+// every machine and after every change to how it is found. Rays of all kinds (straight down onto corners and
+// borders of cells, level along the grid, slanted, short, endless) at terrains that are shifted, turned,
+// scaled and holed, and at a scaled and turned mesh and at convex shapes. The ground is made with sums alone,
+// which every processor rounds alike.
+TEST_F(PhysicsQueries, GiveTheSameBitsForEveryKindOfRay) {
+  Random random(40);
+  const auto turn = [&] {
+    // Braces, since their items are taken in order.
+    return Normalized(Quaternion{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                                 random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)});
+  };
+  const auto rough = [&](Vector2) { return random.Range(-1.5f, 1.5f); };
+  std::vector<Handle<Collider>> colliders;
+  std::vector<uint8_t> holes(64);
+  for (int i = 0; i < 6; ++i) holes[random.Range(0, 64)] = 1;
+  colliders.push_back(AddTerrain({0, 0}, 8, rough, holes));
+  for (const Vector3& scale : {Vector3(1.5f, 0.75f, 1.25f), Vector3(2, 0.5f, 4)}) {
+    TerrainCollider& terrain = AddTerrain({0, 0}, 8, rough);
+    terrain.Object().SetPosition({colliders.size() * 20.0f, 0.25f, -3});
+    terrain.Object().SetLocalScale(scale);
+    if (scale.x != 2) terrain.Object().SetRotation(turn());
+    colliders.push_back(terrain);
+  }
+  TerrainCollider& fine = AddAt<TerrainCollider>({-20, 0.5f, 0});
+  std::vector<float> heights(13 * 13);
+  for (float& height : heights) height = random.Range(-1.0f, 1.0f);
+  fine.SetHeights(MakeAsset<HeightField>(Vector2Int(13), Vector2(8.4f, 6.6f), heights));
+  colliders.push_back(fine);
+  Collider& cube = AddCubeMesh({-10, 0, 20});
+  cube.Object().SetLocalScale({-3, 2, 1.5f});
+  cube.Object().SetRotation(turn());
+  colliders.push_back(cube);
+  colliders.push_back(AddBox({10, 0, 20}, {2, 1, 3}));
+  colliders.back()->Object().SetRotation(turn());
+  colliders.push_back(AddAt<SphereCollider>({20, 0, 20}));
+
+  Digest digest(Digest::Kind::Sha256);
+  const auto add = [&](const RaycastHit& hit) {
+    const auto index = std::ranges::find(colliders, hit.collider) - colliders.begin();
+    for (const float value :
+         {hit.point.x, hit.point.y, hit.point.z, hit.normal.x, hit.normal.y, hit.normal.z, hit.distance,
+          static_cast<float>(hit.triangle_index), static_cast<float>(index)})
+      digest.Add({reinterpret_cast<const uint8_t*>(&value), sizeof value});
+  };
+  const Vector3 levels[] = {kRight, kLeft, kForward, kBack};
+  int hits_found = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const Bounds around = colliders[random.Range(0, std::ssize(colliders))]->WorldBounds();
+    const auto inside = [&] {
+      return around.Min() +
+             (around.Max() - around.Min()) * Vector3{random.Value(), random.Value(), random.Value()};
+    };
+    Vector3 from = inside();
+    from.y += random.Range(0.0f, 4.0f);
+    Vector3 direction = inside() - from;
+    switch (i % 4) {
+      case 0:  // Onto a corner, a border or the inside of a cell.
+        from = Vector3(std::floor(from.x * 2) / 2, from.y, std::round(from.z));
+        direction = kDown;
+        break;
+      case 1:  // Along a row or a column of cells.
+        from = Vector3(std::round(from.x), from.y, std::floor(from.z) + 0.5f) - levels[i / 4 % 4] * 10.0f;
+        direction = levels[i / 4 % 4];
+        break;
+      default:
+        break;
+    }
+    const float distance = i % 3 ? random.Range(0.0f, 20.0f) : kInfinity;
+    if (const auto hit = Physics::Raycast({from, direction}, distance)) add(*hit), ++hits_found;
+    if (const auto hit = Physics::Linecast(from, from + direction * random.Range(0.0f, 12.0f))) add(*hit);
+    std::array<RaycastHit, 3> all;
+    const int count = Physics::RaycastAll({from, direction}, all, distance);
+    for (int n = 0; n < count; ++n) add(all[n]);
+  }
+  EXPECT_GT(hits_found, 1500);
+  EXPECT_EQ(ToHex(digest.Finish()), "70857e809dafc739905dfa7974468416a44e755b7dc6691874d3257d94361663");
 }
 
 TEST_F(PhysicsQueries, KeepTheNearestThatMaskAndTriggerModeAllow) {
