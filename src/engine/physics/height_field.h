@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/assets/asset.h"
@@ -21,6 +22,9 @@ class HeightField : public Asset {
   const Bounds& LocalBounds() const { return bounds_; }
   float Height(int x, int z) const { return heights_[z * samples_.x + x]; }
   bool IsHole(int x, int z) const { return !holes_.empty() && holes_[z * Cells().x + x]; }
+  // In the order of `heights` and `holes` above.
+  std::span<const float> Heights() const { return heights_; }
+  std::span<const uint8_t> Holes() const { return holes_; }
 
  private:
   Vector2Int samples_;

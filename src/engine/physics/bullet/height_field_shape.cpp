@@ -5,6 +5,19 @@
 #include "engine/base/numbers.h"
 
 namespace qx::physics {
+namespace {
+
+// What FloorToInt gives, in a few instructions for the values well inside the range of int, where a processor
+// without an instruction for the floor would take many: truncation gives the floor, less one for a negative
+// value with a fraction. Any other value takes the general way.
+inline int FloorOf(double value) {
+  constexpr double kFar = 1 << 30;
+  if (!(value > -kFar && value < kFar)) return FloorToInt(value);
+  const int towards_zero = static_cast<int>(value);
+  return towards_zero - (value < towards_zero);
+}
+
+}  // namespace
 
 HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3& scale)
     : field_(field.Untyped(), field.Get()),
@@ -12,6 +25,10 @@ HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3&
       unit_(scale_ * btVector3(field->CellSize().x, 1, field->CellSize().y)),
       per_unit_(btVector3(1, 1, 1) / unit_),
       near_border_(btVector3(kRounding, kRounding, kRounding) / unit_),
+      heights_(field->Heights().data()),
+      holes_(field->Holes().empty() ? nullptr : field->Holes().data()),
+      row_(field->Cells().x + 1),
+      cells_(field->Cells()),
       bounds_(
           Box{ToBullet(field->LocalBounds().Min()) * scale_, ToBullet(field->LocalBounds().Max()) * scale_}
               .Grown(10 * kRounding)) {
@@ -30,20 +47,22 @@ btVector3 HeightFieldShape::InUnits(const btVector3& place) const {
   return units_are_powers_of_two_ ? place * per_unit_ : place / unit_;
 }
 
-inline bool HeightFieldShape::Reaches(int x, int z, double low, double high) const {
-  const HeightField& field = *field_;
-  if (x < 0 || z < 0 || x >= field.Cells().x || z >= field.Cells().y) return false;
-  const float h00 = field.Height(x, z), h10 = field.Height(x + 1, z);
-  const float h01 = field.Height(x, z + 1), h11 = field.Height(x + 1, z + 1);
-  return !(std::max(std::max(h00, h10), std::max(h01, h11)) < low ||
-           std::min(std::min(h00, h10), std::min(h01, h11)) > high);
+inline const float* HeightFieldShape::Reached(int x, int z, double low, double high) const {
+  if (x < 0 || z < 0 || x >= cells_.x || z >= cells_.y) return nullptr;
+  const float* near_row = heights_ + static_cast<ptrdiff_t>(z) * row_ + x;
+  const float* far_row = near_row + row_;
+  const float h00 = near_row[0], h10 = near_row[1], h01 = far_row[0], h11 = far_row[1];
+  // Which of equal heights is taken cannot change how they compare.
+  const auto higher = [](float a, float b) { return a < b ? b : a; };
+  const auto lower = [](float a, float b) { return b < a ? b : a; };
+  const float highest = higher(higher(h00, h10), higher(h01, h11));
+  const float lowest = lower(lower(h00, h10), lower(h01, h11));
+  return highest < low || lowest > high ? nullptr : near_row;
 }
 
-void HeightFieldShape::Offer(btTriangleCallback* callback, int x, int z) const {
-  const HeightField& field = *field_;
-  if (field.IsHole(x, z)) return;
-  const double h00 = field.Height(x, z), h10 = field.Height(x + 1, z);
-  const double h01 = field.Height(x, z + 1), h11 = field.Height(x + 1, z + 1);
+void HeightFieldShape::Offer(btTriangleCallback* callback, int x, int z, const float* corner) const {
+  if (holes_ && holes_[static_cast<ptrdiff_t>(z) * cells_.x + x]) return;
+  const double h00 = corner[0], h10 = corner[1], h01 = corner[row_], h11 = corner[row_ + 1];
   const btVector3 near = btVector3(x, h00, z) * unit_, far = btVector3(x + 1, h11, z + 1) * unit_;
   btVector3 left[] = {near, btVector3(x, h01, z + 1) * unit_, far};
   btVector3 right[] = {near, far, btVector3(x + 1, h10, z) * unit_};
@@ -59,7 +78,7 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   // The cells that the ray crosses, in order, each until the ray leaves it along x or along z. A hit in one
   // lies inside it, so none further on can be nearer.
   const btVector3 start = (ray.m_from + path * enter) * per_unit_, across = path * per_unit_;
-  int x = FloorToInt(start.x()), z = FloorToInt(start.z());
+  int x = FloorOf(start.x()), z = FloorOf(start.z());
   const auto crossings = [&](int axis, int cell, double& next, double& each) {
     next = each = kInfinity;
     if (across[axis] == 0) return 1;
@@ -73,30 +92,41 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   // triangles on either side.
   const auto sides = [&](int axis, int cell) -> std::pair<int, int> {
     if (across[axis] != 0) return {0, 0};
-    return {FloorToInt(start[axis] - near_border_[axis]) - cell,
-            FloorToInt(start[axis] + near_border_[axis]) - cell};
+    return {FloorOf(start[axis] - near_border_[axis]) - cell,
+            FloorOf(start[axis] + near_border_[axis]) - cell};
   };
   const auto [below_x, above_x] = sides(0, x);
   const auto [below_z, above_z] = sides(2, z);
   // A straight line crosses no more cells than this. From very far away a cell can be less than the rounding
   // of the ray's fraction, which would otherwise stop the walk from getting anywhere.
-  int cells_left = field_->Cells().x + field_->Cells().y + 4;
+  int cells_left = cells_.x + cells_.y + 4;
   const bool one_cell = (below_x | above_x | below_z | above_z) == 0;
   // Where the ray leaves one cell it enters the next, at the same height.
-  double y_from = ray.m_from.y() + path.y() * enter;
-  for (double from = enter; from <= leave && from <= ray.m_hitFraction && cells_left-- > 0;) {
-    const double to = std::min({next_x, next_z, leave});
-    const double y_to = ray.m_from.y() + path.y() * to;
-    const double low = (std::min(y_from, y_to) - kRounding) * per_unit_.y();
-    const double high = (std::max(y_from, y_to) + kRounding) * per_unit_.y();
+  const double y_start = ray.m_from.y(), y_along = path.y(), per_height = per_unit_.y();
+  double y_from = y_start + y_along * enter;
+  // The walk goes on while it is before both the end and the nearest hit so far, which is never NaN: before
+  // the lesser of them, then, which only an offer can change.
+  const auto lesser = [](double a, double b) { return b < a ? b : a; };
+  double until = lesser(leave, ray.m_hitFraction);
+  for (double from = enter; from <= until && cells_left-- > 0;) {
+    // The lesser of the three, the first of equals, as std::min takes it.
+    const double to = lesser(lesser(next_x, next_z), leave);
+    const double y_to = y_start + y_along * to;
+    const double low = (lesser(y_from, y_to) - kRounding) * per_height;
+    const double high = ((y_from < y_to ? y_to : y_from) + kRounding) * per_height;
     y_from = y_to;
     if (one_cell) {
-      if (Reaches(x, z, low, high)) Offer(&ray, x, z);
+      if (const float* corner = Reached(x, z, low, high)) {
+        Offer(&ray, x, z, corner);
+        until = lesser(leave, ray.m_hitFraction);
+      }
     } else {
       for (int side_z = below_z; side_z <= above_z; ++side_z) {
         for (int side_x = below_x; side_x <= above_x; ++side_x)
-          if (Reaches(x + side_x, z + side_z, low, high)) Offer(&ray, x + side_x, z + side_z);
+          if (const float* corner = Reached(x + side_x, z + side_z, low, high))
+            Offer(&ray, x + side_x, z + side_z, corner);
       }
+      until = lesser(leave, ray.m_hitFraction);
     }
     if (next_x < next_z) {
       x += step_x, from = next_x, next_x += each_x;
@@ -110,11 +140,11 @@ void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const b
                                            const btVector3& max) const {
   const btVector3 low = InUnits(min), high = InUnits(max);
   const int first_x = std::max(FloorToInt(low.x()), 0), first_z = std::max(FloorToInt(low.z()), 0);
-  const int last_x = std::min(FloorToInt(high.x()), field_->Cells().x - 1);
-  const int last_z = std::min(FloorToInt(high.z()), field_->Cells().y - 1);
+  const int last_x = std::min(FloorToInt(high.x()), cells_.x - 1);
+  const int last_z = std::min(FloorToInt(high.z()), cells_.y - 1);
   for (int z = first_z; z <= last_z; ++z) {
     for (int x = first_x; x <= last_x; ++x) {
-      if (Reaches(x, z, low.y(), high.y())) Offer(callback, x, z);
+      if (const float* corner = Reached(x, z, low.y(), high.y())) Offer(callback, x, z, corner);
     }
   }
 }

@@ -26,10 +26,11 @@ class HeightFieldShape final : public btConcaveShape {
   const char* getName() const override { return "HeightField"; }
 
  private:
-  // Whether the cell is in the grid, and not wholly above `high` or below `low` (in units of height).
-  bool Reaches(int x, int z, double low, double high) const;
+  // The height of the cell's first corner, if it is in the grid and does not lie wholly above `high` or below
+  // `low` (in units of height).
+  const float* Reached(int x, int z, double low, double high) const;
   // Offers the cell's two triangles unless it is a hole.
-  void Offer(btTriangleCallback* callback, int x, int z) const;
+  void Offer(btTriangleCallback* callback, int x, int z, const float* corner) const;
   // `place` divided by the unit of each axis.
   btVector3 InUnits(const btVector3& place) const;
 
@@ -39,6 +40,11 @@ class HeightFieldShape final : public btConcaveShape {
   btVector3 per_unit_;
   btVector3 near_border_;  // The rounding, in cells.
   bool units_are_powers_of_two_ = true;
+  // The field's, which never change, read here without going through it.
+  const float* heights_;
+  const uint8_t* holes_;  // Null where it has none.
+  int row_;               // Samples along x.
+  Vector2Int cells_;
   Box bounds_;
 };
 
