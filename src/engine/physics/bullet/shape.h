@@ -31,27 +31,29 @@ constexpr double kRounding = 1e-4;
 // meets. The distances between which it is inside; the first is the larger if it misses.
 class Slabs {
  public:
+  // An axis along which the ray does not move has no reciprocal, and its slab is tested on its own.
   explicit Slabs(const btVector3& direction)
-      : across_{Across(direction.x()), Across(direction.y()), Across(direction.z())},
+      : across_{1 / direction.x(), 1 / direction.y(), 1 / direction.z()},
         flat_{direction.x() == 0, direction.y() == 0, direction.z() == 0} {}
 
   std::pair<double, double> Clip(const btVector3& min, const btVector3& max, double length) const {
+    // Axis by axis in plain values, which the compiler keeps in registers. Each min and max takes the same
+    // one of equals as std::min and std::max.
     double enter = 0, leave = length;
-    for (int axis = 0; axis < 3; ++axis) {
-      if (flat_[axis]) {
-        if (0 < min[axis] || 0 > max[axis]) return {1, 0};
-        continue;
-      }
-      const double a = min[axis] * across_[axis], b = max[axis] * across_[axis];
-      enter = std::max(enter, std::min(a, b));
-      leave = std::min(leave, std::max(a, b));
-    }
+    const auto meets = [&](int axis) {
+      const double low = min[axis], high = max[axis];
+      if (flat_[axis]) return !(0 < low || 0 > high);
+      const double a = low * across_[axis], b = high * across_[axis];
+      const double nearer = b < a ? b : a, further = a < b ? b : a;
+      enter = enter < nearer ? nearer : enter;
+      leave = further < leave ? further : leave;
+      return true;
+    };
+    if (!meets(0) || !meets(1) || !meets(2)) return {1, 0};
     return {enter, leave};
   }
 
  private:
-  static double Across(double along) { return along == 0 ? 0 : 1 / along; }
-
   std::array<double, 3> across_;
   std::array<bool, 3> flat_;
 };
