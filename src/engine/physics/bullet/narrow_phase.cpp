@@ -316,6 +316,16 @@ std::optional<Contact> CastRayAtConvex(const btVector3& origin, const btVector3&
   return contact;
 }
 
+// What the library's normalized() gives: the vector times one over the root of its squared length. That
+// leaves it as it is where the square is one or the number just above it, whose root rounds to one, as it
+// mostly is for a normal that the library has made of unit length already.
+btVector3 OfUnitLength(const btVector3& v) {
+  constexpr double kJustAboveOne = 1 + std::numeric_limits<double>::epsilon();
+  const double length2 = v.length2();
+  if (length2 == 1 || length2 == kJustAboveOne) return v;
+  return v * (1 / std::sqrt(length2));
+}
+
 struct NearestTriangle final : btTriangleRaycastCallback {
   NearestTriangle(const btVector3& from, const btVector3& to)
       : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
@@ -378,7 +388,7 @@ std::optional<Contact> CastRay(const btVector3& origin, const btVector3& directi
     ray.hit->travel *= length;
     ray.hit->point = origin + direction * ray.hit->travel;
     ray.hit->normal =
-        (target.pose.getBasis() * (is_mesh ? ray.hit->normal / scale : ray.hit->normal)).normalized();
+        OfUnitLength(target.pose.getBasis() * (is_mesh ? ray.hit->normal / scale : ray.hit->normal));
   }
   return ray.hit;
 }
