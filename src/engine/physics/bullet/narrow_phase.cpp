@@ -326,14 +326,20 @@ btVector3 OfUnitLength(const btVector3& v) {
   return v * (1 / std::sqrt(length2));
 }
 
+// The library reports a hit only where it is nearer than any before, so the last is the nearest, and its
+// fraction is the callback's m_hitFraction.
 struct NearestTriangle final : btTriangleRaycastCallback {
   NearestTriangle(const btVector3& from, const btVector3& to)
       : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
-  btScalar reportHit(const btVector3& normal, btScalar fraction, int, int index) override {
-    hit = Contact{{}, normal, 0, fraction, index};
+  btScalar reportHit(const btVector3& found_normal, btScalar fraction, int, int index) override {
+    found = true;
+    normal = found_normal;
+    triangle = index;
     return fraction;
   }
-  std::optional<Contact> hit;
+  bool found = false;
+  btVector3 normal;
+  int triangle = -1;
 };
 
 }  // namespace
@@ -384,13 +390,11 @@ std::optional<Contact> CastRay(const btVector3& origin, const btVector3& directi
   } else {
     static_cast<const HeightFieldShape*>(target.shape)->CastRay(ray);
   }
-  if (ray.hit) {
-    ray.hit->travel *= length;
-    ray.hit->point = origin + direction * ray.hit->travel;
-    ray.hit->normal =
-        OfUnitLength(target.pose.getBasis() * (is_mesh ? ray.hit->normal / scale : ray.hit->normal));
-  }
-  return ray.hit;
+  if (!ray.found) return std::nullopt;
+  Contact hit{.travel = ray.m_hitFraction * length, .triangle = ray.triangle};
+  hit.point = origin + direction * hit.travel;
+  hit.normal = OfUnitLength(target.pose.getBasis() * (is_mesh ? ray.normal / scale : ray.normal));
+  return hit;
 }
 
 }  // namespace qx::physics
