@@ -61,11 +61,12 @@ void ColliderTree::Place(Proxy& proxy, const Placed& present) {
   ++changes_;
   if (proxy.solid.get() != proxy.latest_shape) {
     proxy.solid = proxy.latest.solid;
+    proxy.target.shape = proxy.solid.get();
     proxy.extent = proxy.solid ? Extent(*proxy.solid) : Extent();
   }
   if (!present.shape) return Remove(proxy);
 
-  proxy.pose = present.pose;
+  proxy.target.pose = present.pose;
   proxy.bounds = proxy.extent.Around(*present.shape, present.pose);
   proxy.layer_bit = MaskOf(proxy.collider.Object().Layer());
   if (!proxy.bounds.IsFinite()) return Remove(proxy);

@@ -10,7 +10,8 @@ namespace qx::physics {
 struct Proxy {
   explicit Proxy(Collider& owner) : collider(owner) {}
 
-  Placed Target() const { return {solid.get(), pose}; }
+  // `solid` at its pose, as it was placed.
+  const Placed& Target() const { return target; }
   // The shape at the object's present scale and pose, whatever queries see. Its `shape` may be null. `turn`,
   // if given, receives the object's rotation.
   Placed Present(btMatrix3x3* turn = nullptr);
@@ -34,10 +35,10 @@ struct Proxy {
   Vector3 latest_scale;
   btVector3 latest_origin;  // Of latest.offset.
 
-  std::shared_ptr<btCollisionShape> solid;  // As it was placed.
-  Extent extent;                            // Of `solid`.
-  btTransform pose;
-  Shape latest;  // Its shape becomes `solid` at the next placement.
+  std::shared_ptr<btCollisionShape> solid;             // As it was placed.
+  Extent extent;                                       // Of `solid`.
+  Placed target{nullptr, btTransform::getIdentity()};  // Of `solid`, which it does not own.
+  Shape latest;                                        // Its shape becomes `solid` at the next placement.
 };
 
 struct Filter {

@@ -94,14 +94,14 @@ class Simulation {
     Obstacle& obstacle = obstacles_[proxy.collider];
     obstacle.is_needed = true;
     btCollisionObject& object = obstacle.object;
-    if (obstacle.shape == proxy.solid && object.getWorldTransform() == proxy.pose) return false;
+    if (obstacle.shape == proxy.solid && object.getWorldTransform() == proxy.Target().pose) return false;
 
     if (obstacle.shape) world_.removeCollisionObject(&object);
     obstacle.collider = proxy.collider;
     obstacle.shape = proxy.solid;
     object.setUserPointer(&obstacle);
     object.setCollisionShape(obstacle.shape.get());
-    object.setWorldTransform(proxy.pose);
+    object.setWorldTransform(proxy.Target().pose);
     object.setFriction(1);  // The library multiplies the two sides' values, so the body's counts alone.
     object.setActivationState(ISLAND_SLEEPING);
     world_.addCollisionObject(&object, proxy.layer_bit, kAllLayers);

@@ -38,7 +38,8 @@ TriggerState& State() {
 
 bool Overlap(const Proxy& a, const Proxy& b) {
   if (!a.solid->isConvex()) return b.solid->isConvex() && Overlap(b, a);
-  return DeepestContact({static_cast<const btConvexShape*>(a.solid.get()), a.pose}, b.Target()).has_value();
+  return DeepestContact({static_cast<const btConvexShape*>(a.solid.get()), a.Target().pose}, b.Target())
+      .has_value();
 }
 
 void FindTouches(Collider& mover, const Handle<RigidBody>& body, std::vector<Touch>& touches) {
