@@ -1,7 +1,5 @@
 #include "engine/physics/bullet/collider_tree.h"
 
-#include <bit>
-
 #include "engine/scene/scene_object.h"
 
 namespace qx::physics {
@@ -108,16 +106,6 @@ void ColliderTree::PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*i
   queue.clear();
 }
 
-template <class Visit>
-void ColliderTree::ForEachTree(const Filter& filter, const Visit& visit) {
-  if (filter.solids) {
-    for (auto layers = static_cast<uint32_t>(filter.layers & occupied_); layers; layers &= layers - 1) {
-      visit(solids_[std::countr_zero(layers)]);
-    }
-  }
-  if (filter.triggers == Triggers::Hit) visit(triggers_);
-}
-
 bool ColliderTree::OpenNeighbourhood(const Box& region, LayerMask layers) {
   if (near_.open) return false;
   PlaceNewcomers();
@@ -134,18 +122,6 @@ bool ColliderTree::OpenNeighbourhood(const Box& region, LayerMask layers) {
   return near_.open = true;
 }
 
-template <class Visit>
-bool ColliderTree::ForEachNear(const Box& reach, const Filter& filter, const Visit& visit) {
-  if (!near_.open || near_.changes != changes_ || !filter.solids || filter.triggers != Triggers::Ignore ||
-      (filter.layers & ~near_.layers))
-    return false;
-  for (int axis = 0; axis < 3; ++axis) {
-    if (reach.min[axis] < near_.region.min[axis] || reach.max[axis] > near_.region.max[axis]) return false;
-  }
-  for (Proxy* proxy : near_.proxies) visit(*proxy);
-  return true;
-}
-
 void ColliderTree::ForEachIn(const Box& region, const Filter& filter, FunctionRef<void(Proxy&)> visit) {
   PlaceNewcomers();
   const auto enters = [&](const Box& box) { return box.Intersects(region); };
@@ -153,31 +129,6 @@ void ColliderTree::ForEachIn(const Box& region, const Filter& filter, FunctionRe
     if (filter.Accepts(proxy) && enters(proxy.bounds)) visit(proxy);
   };
   if (ForEachNear(region, filter, accept)) return;
-  ForEachTree(filter, [&](const BoxTree& tree) { tree.ForEachCandidate(enters, accept); });
-}
-
-void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, const double& length,
-                                const Filter& filter, FunctionRef<void(Proxy&, double)> visit) {
-  PlaceNewcomers();
-  const Box padded = moving.Grown(kRounding);
-  const Slabs slabs(direction);
-  const auto span = [&](const Box& box) {
-    return slabs.Clip(box.min - padded.max, box.max - padded.min, length);
-  };
-  const auto enters = [&](const Box& box) {
-    const auto [enter, leave] = span(box);
-    return enter <= leave;
-  };
-  const auto accept = [&](Proxy& proxy) {
-    if (!filter.Accepts(proxy)) return;
-    if (const auto [enter, leave] = span(proxy.bounds); enter <= leave) visit(proxy, leave);
-  };
-  if (near_.open && std::isfinite(length)) {
-    Box reach = padded;
-    reach.min.setMin(padded.min + direction * length);
-    reach.max.setMax(padded.max + direction * length);
-    if (ForEachNear(reach, filter, accept)) return;
-  }
   ForEachTree(filter, [&](const BoxTree& tree) { tree.ForEachCandidate(enters, accept); });
 }
 

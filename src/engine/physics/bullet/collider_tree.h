@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+
 #include "engine/physics/bullet/box_tree.h"
 #include "engine/physics/bullet/narrow_phase.h"
 #include "engine/physics/physics.h"
@@ -83,8 +85,10 @@ class ColliderTree {
   void ForEachIn(const Box& region, const Filter& filter, FunctionRef<void(Proxy&)> visit);
   // Those that `moving` may meet along the unit `direction`, each with the distance beyond which it cannot.
   // The visitor may shorten `length`.
+  // `visit(proxy, reach)` is called in place, so that the work of one ray is not spread over calls.
+  template <class Visit>
   void ForEachAlong(const Box& moving, const btVector3& direction, const double& length, const Filter& filter,
-                    FunctionRef<void(Proxy&, double reach)> visit);
+                    const Visit& visit);
 
  private:
   void PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*is_queued);
@@ -112,5 +116,53 @@ class ColliderTree {
     std::vector<Proxy*> proxies;
   } near_;
 };
+
+template <class Visit>
+inline void ColliderTree::ForEachTree(const Filter& filter, const Visit& visit) {
+  if (filter.solids) {
+    for (auto layers = static_cast<uint32_t>(filter.layers & occupied_); layers; layers &= layers - 1) {
+      visit(solids_[std::countr_zero(layers)]);
+    }
+  }
+  if (filter.triggers == Triggers::Hit) visit(triggers_);
+}
+
+template <class Visit>
+inline bool ColliderTree::ForEachNear(const Box& reach, const Filter& filter, const Visit& visit) {
+  if (!near_.open || near_.changes != changes_ || !filter.solids || filter.triggers != Triggers::Ignore ||
+      (filter.layers & ~near_.layers))
+    return false;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (reach.min[axis] < near_.region.min[axis] || reach.max[axis] > near_.region.max[axis]) return false;
+  }
+  for (Proxy* proxy : near_.proxies) visit(*proxy);
+  return true;
+}
+
+template <class Visit>
+void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, const double& length,
+                                const Filter& filter, const Visit& visit) {
+  PlaceNewcomers();
+  const Box padded = moving.Grown(kRounding);
+  const Slabs slabs(direction);
+  const auto span = [&](const Box& box) {
+    return slabs.Clip(box.min - padded.max, box.max - padded.min, length);
+  };
+  const auto enters = [&](const Box& box) {
+    const auto [enter, leave] = span(box);
+    return enter <= leave;
+  };
+  const auto accept = [&](Proxy& proxy) {
+    if (!filter.Accepts(proxy)) return;
+    if (const auto [enter, leave] = span(proxy.bounds); enter <= leave) visit(proxy, leave);
+  };
+  if (near_.open && std::isfinite(length)) {
+    Box reach = padded;
+    reach.min.setMin(padded.min + direction * length);
+    reach.max.setMax(padded.max + direction * length);
+    if (ForEachNear(reach, filter, accept)) return;
+  }
+  ForEachTree(filter, [&](const BoxTree& tree) { tree.ForEachCandidate(enters, accept); });
+}
 
 }  // namespace qx::physics
