@@ -106,23 +106,23 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float distance, Layer
   const btVector3 origin = ToBullet(ray.origin), direction = ToBullet(ray.direction);
   if (!Box{origin, origin}.IsFinite() || !(SqrLength(ray.direction) > 0 && distance >= 0))
     return std::nullopt;
-  std::optional<Contact> nearest;
-  Proxy* nearest_proxy = nullptr;
+  Contact nearest;
+  Proxy* nearest_proxy = nullptr;  // None until one is hit.
   float nearest_distance = 0;
   double length = distance;
   ColliderTree::Instance().ForEachAlong(
       {origin, origin}, direction, length, {layers, Resolved(triggers)}, [&](Proxy& proxy, double reach) {
-        std::optional<Contact> contact = CastRay(origin, direction, reach, proxy.Target());
+        const std::optional<Contact> contact = CastRay(origin, direction, reach, proxy.Target());
         // A later one takes the place only if it is nearer at the precision of the hit's distance.
-        if (!contact || (nearest && !(static_cast<float>(contact->travel) < nearest_distance))) return;
-        nearest = contact;
+        if (!contact || (nearest_proxy && !(static_cast<float>(contact->travel) < nearest_distance))) return;
+        nearest = *contact;
         nearest_proxy = &proxy;
         nearest_distance = static_cast<float>(contact->travel);
         length = nearest_distance;
       });
-  if (!nearest) return std::nullopt;
-  return RaycastHit{nearest_proxy->collider, FromBullet(nearest->point), FromBullet(nearest->normal),
-                    nearest_distance, nearest->triangle};
+  if (!nearest_proxy) return std::nullopt;
+  return RaycastHit{nearest_proxy->collider, FromBullet(nearest.point), FromBullet(nearest.normal),
+                    nearest_distance, nearest.triangle};
 }
 
 std::optional<RaycastHit> Physics::Linecast(const Vector3& from, const Vector3& to, LayerMask layers,
