@@ -48,8 +48,15 @@ btVector3 HeightFieldShape::InUnits(const btVector3& place) const {
 }
 
 inline const float* HeightFieldShape::Reached(int x, int z, double low, double high) const {
-  if (x < 0 || z < 0 || x >= cells_.x || z >= cells_.y) return nullptr;
-  const float* near_row = heights_ + static_cast<ptrdiff_t>(z) * row_ + x;
+  return Reached(x, z, static_cast<ptrdiff_t>(z) * row_ + x, low, high);
+}
+
+inline const float* HeightFieldShape::Reached(int x, int z, ptrdiff_t corner, double low, double high) const {
+  // Negative numbers are taken as large ones, beyond the grid.
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(cells_.x) ||
+      static_cast<unsigned>(z) >= static_cast<unsigned>(cells_.y))
+    return nullptr;
+  const float* near_row = heights_ + corner;
   const float* far_row = near_row + row_;
   const float h00 = near_row[0], h10 = near_row[1], h01 = far_row[0], h11 = far_row[1];
   // Which of equal heights is taken cannot change how they compare.
@@ -88,6 +95,9 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   };
   double next_x, each_x, next_z, each_z;
   const int step_x = crossings(0, x, next_x, each_x), step_z = crossings(2, z, next_z, each_z);
+  // The index of the cell's first corner among the heights, which follows each step.
+  ptrdiff_t corner = static_cast<ptrdiff_t>(z) * row_ + x;
+  const ptrdiff_t corner_step_z = static_cast<ptrdiff_t>(step_z) * row_;
   // A ray that runs along the border between cells, as one straight down onto a vertex does, may hit the
   // triangles on either side.
   const auto sides = [&](int axis, int cell) -> std::pair<int, int> {
@@ -116,22 +126,22 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
     const double high = ((y_from < y_to ? y_to : y_from) + kRounding) * per_height;
     y_from = y_to;
     if (one_cell) {
-      if (const float* corner = Reached(x, z, low, high)) {
-        Offer(&ray, x, z, corner);
+      if (const float* heights = Reached(x, z, corner, low, high)) {
+        Offer(&ray, x, z, heights);
         until = lesser(leave, ray.m_hitFraction);
       }
     } else {
       for (int side_z = below_z; side_z <= above_z; ++side_z) {
         for (int side_x = below_x; side_x <= above_x; ++side_x)
-          if (const float* corner = Reached(x + side_x, z + side_z, low, high))
-            Offer(&ray, x + side_x, z + side_z, corner);
+          if (const float* heights = Reached(x + side_x, z + side_z, low, high))
+            Offer(&ray, x + side_x, z + side_z, heights);
       }
       until = lesser(leave, ray.m_hitFraction);
     }
     if (next_x < next_z) {
-      x += step_x, from = next_x, next_x += each_x;
+      x += step_x, corner += step_x, from = next_x, next_x += each_x;
     } else {
-      z += step_z, from = next_z, next_z += each_z;
+      z += step_z, corner += corner_step_z, from = next_z, next_z += each_z;
     }
   }
 }

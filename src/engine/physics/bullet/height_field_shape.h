@@ -29,6 +29,8 @@ class HeightFieldShape final : public btConcaveShape {
   // The height of the cell's first corner, if it is in the grid and does not lie wholly above `high` or below
   // `low` (in units of height).
   const float* Reached(int x, int z, double low, double high) const;
+  // The same with the index of its first corner among the heights.
+  const float* Reached(int x, int z, ptrdiff_t corner, double low, double high) const;
   // Offers the cell's two triangles unless it is a hole.
   void Offer(btTriangleCallback* callback, int x, int z, const float* corner) const;
   // `place` divided by the unit of each axis.
