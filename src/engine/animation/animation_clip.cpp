@@ -1,7 +1,5 @@
 #include "engine/animation/animation_clip.h"
 
-#include <cstring>
-
 #include "engine/base/text.h"
 #include "engine/reflection/declare.h"
 
@@ -37,16 +35,16 @@ void AnimationClip::SetKeys(std::span<const std::string> bones, std::vector<Bone
   keys_ = std::move(keys);
   length_ = length;
 
-  rotations_.clear();
-  for (const BonePose& key : keys_) rotations_.push_back(key.rotation);
-  shapes_.clear();
-  // To the bit, so that sampling a value that stays gives exactly what sampling the keys would.
-  const auto same = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  for (size_t track = 0; track < bones_.size(); ++track) {
-    Shape& shape = shapes_.emplace_back(keys_[track].position, keys_[track].scale);
-    for (size_t key = track + bones_.size(); key < keys_.size(); key += bones_.size()) {
-      shape.position_moves |= !same(keys_[key].position, shape.position);
-      shape.scale_moves |= !same(keys_[key].scale, shape.scale);
+  const size_t groups = GroupCount();
+  groups_.clear();
+  groups_.reserve(bones_.empty() ? 0 : keys_.size() / bones_.size() * groups);
+  for (size_t frame = 0; frame < keys_.size(); frame += bones_.size()) {
+    for (size_t group = 0; group < groups; ++group) {
+      PoseLanes& lanes = groups_.emplace_back();
+      for (int lane = 0; lane < 4; ++lane) {
+        const size_t track = group * 4 + static_cast<size_t>(lane);
+        SetLane(lanes, lane, track < bones_.size() ? PoseOfBone(keys_[frame + track]) : kRestingLane);
+      }
     }
   }
 }
@@ -54,8 +52,7 @@ void AnimationClip::SetKeys(std::span<const std::string> bones, std::vector<Bone
 void AnimationClip::CopyKeys(const AnimationClip& from) {
   bones_ = from.bones_;
   keys_ = from.keys_;
-  rotations_ = from.rotations_;
-  shapes_ = from.shapes_;
+  groups_ = from.groups_;
   last_frame_ = from.last_frame_;
   length_ = from.length_;
 }

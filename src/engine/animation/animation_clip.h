@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/pose_lanes.h"
 #include "engine/assets/asset.h"
 #include "engine/math/curve.h"
 #include "engine/math/quaternion.h"
@@ -14,6 +15,17 @@ struct BonePose {
   Quaternion rotation;
   Vector3 scale = kOne;
 };
+
+inline PoseOf<float> PoseOfBone(const BonePose& pose) {
+  return {{pose.position.x, pose.position.y, pose.position.z},
+          {pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w},
+          {pose.scale.x, pose.scale.y, pose.scale.z}};
+}
+inline BonePose BoneOfPose(const PoseOf<float>& pose) {
+  return {{pose.position.x, pose.position.y, pose.position.z},
+          {pose.rotation.w, pose.rotation.x, pose.rotation.y, pose.rotation.z},
+          {pose.scale.x, pose.scale.y, pose.scale.z}};
+}
 
 // A moment of a clip at which the animated object's components are told something.
 struct ClipEvent {
@@ -39,8 +51,8 @@ struct ClipCurve {
 };
 
 // The motion of some bones, which it knows by name. Keys are evenly spaced and stored frame by frame, so
-// sampling reads two runs of memory and searches for nothing. Most bones only turn, so for sampling the
-// rotations lie apart from the rest, and a position or scale that stays the same all through is kept once.
+// sampling reads two runs of memory and searches for nothing. For sampling, each frame's tracks also lie in
+// groups of four, side by side in each part of their poses, so that four are sampled at once.
 class AnimationClip : public Asset {
  public:
   // The two frames around a moment, and how far between them it lies.
@@ -67,42 +79,34 @@ class AnimationClip : public Asset {
   // A track's pose between the two frames. Its rotation is a little short, which blending's final
   // normalisation makes up for.
   BonePose Between(const FramePair& frames, size_t track) const;
+  // The same for tracks 4 * group to 4 * group + 3, in lanes 0 to 3. Lanes past the last track rest.
+  size_t GroupCount() const { return (bones_.size() + 3) / 4; }
+  PoseLanes SampleGroup(const FramePair& frames, size_t group) const {
+    const size_t groups = GroupCount();
+    return SamplePose(groups_[frames.before * groups + group], groups_[frames.after * groups + group],
+                      Lanes{} + frames.blend);
+  }
 
   bool loops = false;
   std::vector<ClipCurve> curves;
 
  protected:
-  void OnDestroy() override { keys_ = {}, bones_ = {}, rotations_ = {}, shapes_ = {}; }
+  void OnDestroy() override { keys_ = {}, bones_ = {}, groups_ = {}; }
 
  private:
-  // What a track does apart from turning. A position or scale that moves is read from the keys.
-  struct Shape {
-    Vector3 position, scale;
-    bool position_moves = false, scale_moves = false;
-  };
-
   std::vector<int32_t> bones_;
   std::vector<BonePose> keys_;
-  std::vector<Quaternion> rotations_;  // Those of the keys, on their own.
-  std::vector<Shape> shapes_;          // By track.
+  std::vector<PoseLanes> groups_;  // Those of the keys, by frame and then by group.
   std::vector<ClipEvent> events_;
   int last_frame_ = 0;
   float length_ = 0;
 };
 
 inline BonePose AnimationClip::Between(const FramePair& frames, size_t track) const {
-  const size_t tracks = bones_.size();
-  const Quaternion &a = rotations_[frames.before * tracks + track],
-                   &b = rotations_[frames.after * tracks + track];
-  const Shape& shape = shapes_[track];
-  // A value that stays is sampled as one that moves would be, from itself to itself.
-  const auto sample = [&](bool moves, const Vector3& still, Vector3 BonePose::*part) {
-    if (!moves) return LerpUnclamped(still, still, frames.blend);
-    return LerpUnclamped(keys_[frames.before * tracks + track].*part,
-                         keys_[frames.after * tracks + track].*part, frames.blend);
-  };
-  return {sample(shape.position_moves, shape.position, &BonePose::position), a + (b - a) * frames.blend,
-          sample(shape.scale_moves, shape.scale, &BonePose::scale)};
+  const size_t groups = GroupCount(), group = track / 4;
+  const int lane = static_cast<int>(track % 4);
+  return BoneOfPose(SamplePose(LaneOf(groups_[frames.before * groups + group], lane),
+                               LaneOf(groups_[frames.after * groups + group], lane), frames.blend));
 }
 
 // The bones that a layer may move. A name stands for that bone and all below it; the nearest named one

@@ -3,20 +3,37 @@
 namespace qx {
 namespace {
 
-// Clips agree with each other first: two that are both half a turn from the pose below must not cancel. So
-// the first clip on a bone turns to the side of the pose below, and the others to the side of their sum.
+SumOf<float> SumOfSum(const PoseSum& sum) {
+  return {{sum.position.x, sum.position.y, sum.position.z},
+          {sum.scale.x, sum.scale.y, sum.scale.z},
+          {sum.rotation.x, sum.rotation.y, sum.rotation.z, sum.rotation.w},
+          sum.weight};
+}
+
+QuaternionOf<float> QuaternionOfRotation(const Quaternion& rotation) {
+  return {rotation.x, rotation.y, rotation.z, rotation.w};
+}
+
 void Accumulate(PoseSum& sum, const BonePose& key, float weight, const Quaternion& side) {
-  sum.rotation += key.rotation * std::copysign(weight, glm::dot(key.rotation, side));
-  sum.position += key.position * weight;
-  sum.scale += key.scale * weight;
-  sum.weight += weight;
+  SumOf<float> added = SumOfSum(sum);
+  AccumulatePose(added, PoseOfBone(key), weight, QuaternionOfRotation(side));
+  sum = {{added.position.x, added.position.y, added.position.z},
+         {added.scale.x, added.scale.y, added.scale.z},
+         {added.rotation.w, added.rotation.x, added.rotation.y, added.rotation.z},
+         added.weight};
 }
 
 void Resolve(const PoseSum& sum, float share, BonePose& bone) {
-  const float rest = 1 - sum.weight * share;
-  bone.position = bone.position * rest + sum.position * share;
-  bone.scale = bone.scale * rest + sum.scale * share;
-  bone.rotation = Normalized(bone.rotation * rest + sum.rotation * share);
+  bone = BoneOfPose(ResolvePose(SumOfSum(sum), share, PoseOfBone(bone)));
+}
+
+// The factors of a group's four slots; none past the end.
+Lanes FactorsOf(std::span<const float> mask, size_t group) {
+  const size_t first = group * 4;
+  if (first + 4 <= mask.size()) return LoadLanes(&mask[first]);
+  Lanes factors{};
+  for (size_t slot = first; slot < mask.size(); ++slot) factors[slot - first] = mask[slot];
+  return factors;
 }
 
 }  // namespace
@@ -66,6 +83,62 @@ void ResolveSums(std::span<PoseSum> sums, std::span<const float> mask, std::span
     if (sums[slot].weight == 0) continue;
     const PoseSum sum = std::exchange(sums[slot], {});
     if (mask[slot] != 0) Resolve(sum, mask[slot], pose[slot]);
+  }
+}
+
+void BindTrackGroups(std::span<const int> slots, std::vector<TrackGroupBinding>& groups) {
+  groups.clear();
+  for (size_t first = 0; first < slots.size(); first += 4) {
+    TrackGroupBinding& group = groups.emplace_back();
+    bool straight = true;
+    for (size_t track = first; track < std::min(first + 4, slots.size()); ++track) {
+      const int slot = slots[track], lane = static_cast<int>(track - first);
+      if (slot < 0) continue;
+      if (group.target < 0) group.target = slot / 4;
+      straight &= slot == group.target * 4 + lane;
+      group.has_bone[lane] = -1;
+    }
+    if (!straight) group = {};
+  }
+}
+
+void AddClipLanes(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
+                  std::span<const TrackGroupBinding> groups, std::span<const PoseLanes> below,
+                  std::span<SumLanes> sums) {
+  const AnimationClip::FramePair frames = clip.FramesAt(time);
+  const Lanes weights = Broadcast(weight);
+  for (size_t group = 0; group < groups.size(); ++group) {
+    const PoseLanes key = clip.SampleGroup(frames, group);
+    if (const int target = groups[group].target; target >= 0) {
+      SumLanes& sum = sums[target];
+      const QuaternionOf<Lanes> side = SelectOf(sum.weight > 0, sum.rotation, below[target].rotation);
+      SumLanes added = sum;
+      AccumulatePose(added, key, weights, side);
+      sum = SelectOf(groups[group].has_bone, added, sum);
+      continue;
+    }
+    // Tracks that reach their slots out of order, or two of them one slot, go one after another, as they
+    // lie in the clip.
+    for (size_t track = group * 4; track < std::min(group * 4 + 4, slots.size()); ++track) {
+      const int slot = slots[track];
+      if (slot < 0) continue;
+      const int lane = slot % 4;
+      SumOf<float> sum = LaneOf(sums[slot / 4], lane);
+      const QuaternionOf<float> side = sum.weight > 0 ? sum.rotation : LaneOf(below[slot / 4], lane).rotation;
+      AccumulatePose(sum, LaneOf(key, static_cast<int>(track % 4)), weight, side);
+      SetLane(sums[slot / 4], lane, sum);
+    }
+  }
+}
+
+void ResolveLanes(std::span<SumLanes> sums, std::span<const float> mask, std::span<PoseLanes> pose) {
+  for (size_t group = 0; group < sums.size(); ++group) {
+    SumLanes& sum = sums[group];
+    const Lanes factors = FactorsOf(mask, group);
+    const LaneMask applies = (sum.weight != 0) & (factors != 0);
+    if (AnyLane(applies))
+      pose[group] = SelectOf(applies, ResolvePose(sum, factors, pose[group]), pose[group]);
+    sum = SumLanes();
   }
 }
 

@@ -29,6 +29,22 @@ void AddClipMotion(const AnimationClip& clip, float time, float weight, std::spa
 // `pose`.
 void ResolveSums(std::span<PoseSum> sums, std::span<const float> mask, std::span<BonePose> pose);
 
+// The same two over poses and sums that lie in groups of four slots, slot 4 * g + l in lane l of group g,
+// with the same arithmetic in the same order, and so the same bits.
+
+// How a clip's tracks 4 * g to 4 * g + 3 reach such a pose: all into the lanes of one group of slots, each
+// track that has a bone in its own lane, or else one track after another.
+struct TrackGroupBinding {
+  int target = -1;      // The group of slots, or -1 for one track after another.
+  LaneMask has_bone{};  // The lanes that reach a bone of the target.
+};
+void BindTrackGroups(std::span<const int> slots, std::vector<TrackGroupBinding>& groups);
+void AddClipLanes(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
+                  std::span<const TrackGroupBinding> groups, std::span<const PoseLanes> below,
+                  std::span<SumLanes> sums);
+// `mask` has a factor for each slot; slots past it are left as they are.
+void ResolveLanes(std::span<SumLanes> sums, std::span<const float> mask, std::span<PoseLanes> pose);
+
 // The weight of one of several motions along a line: 1 at its own threshold and 0 at its neighbours'.
 float ThresholdWeight(std::span<const float> thresholds, size_t index, float value);
 

@@ -28,9 +28,19 @@ bool Crosses(const AnimationClip& clip, const ClipEvent& event, float from, floa
 // the sums of a layer's clips. It holds nothing from one evaluation to the next, so graphs share one, and it
 // stays in the cache from one animator to the next.
 struct PoseGraph::Workspace {
+  // Brings in the rest pose of the slots past those that it has.
+  void Extend(std::span<const BonePose> rest) {
+    pose.resize((rest.size() + 3) / 4);
+    for (; bones < rest.size(); ++bones) SetLane(pose[bones / 4], bones % 4, PoseOfBone(rest[bones]));
+    for (size_t padding = bones; padding % 4 != 0; ++padding)
+      SetLane(pose[padding / 4], padding % 4, kRestingLane);
+  }
+
   std::vector<WeightedClip> clips;
-  std::vector<BonePose> pose;
-  std::vector<PoseSum> sums;  // Empty again after each layer.
+  std::vector<PoseLanes> pose;  // By group of four slots.
+  size_t bones = 0;             // The slots in `pose`.
+  std::vector<SumLanes> sums;   // Empty again after each layer.
+  std::vector<BonePose> flat;   // The pose one slot after another, for additive layers.
   bool is_busy = false;
 };
 
@@ -47,6 +57,7 @@ PoseNode::~PoseNode() {
 ClipNode::ClipNode(Ref<AnimationClip> clip) : clip_(std::move(clip)) {
   if (!clip_) return;
   slots_.reserve(clip_->Bones().size());
+  groups_.reserve(clip_->GroupCount());
   shared_slots_.Reserve(clip_->Bones().size());
 }
 
@@ -82,9 +93,7 @@ void ClipNode::BindTo(Rig& rig) {
   binding_ = rig.Binding();
   slots_.clear();
   for (const int32_t bone : clip_->Bones()) slots_.push_back(rig.SlotOf(bone));
-  slots_differ_ = true;
-  for (auto slot = slots_.begin(); slot != slots_.end() && slots_differ_; ++slot)
-    slots_differ_ = *slot < 0 || std::find(slot + 1, slots_.end(), *slot) == slots_.end();
+  BindTrackGroups(slots_, groups_);
   shared_slots_.Share(slots_);
 }
 
@@ -149,8 +158,10 @@ void PoseGraph::Follow(const Rig& rig) {
     layer.shared_factors.Reset(), layer.shared_factors.Reserve(rig.BoneCount());
   }
   Workspace& work = SharedWorkspace();
-  work.pose.reserve(rig.BoneCount());
-  work.sums.reserve(rig.BoneCount());
+  const size_t groups = (rig.BoneCount() + 3) / 4;
+  work.pose.reserve(groups);
+  work.sums.reserve(groups);
+  work.flat.reserve(rig.BoneCount());
   work.clips.reserve(kTypicalClips);
 }
 
@@ -167,22 +178,22 @@ void PoseGraph::Run(float seconds, Rig* rig, std::vector<CrossedEvent>& events) 
   } hold{work};
   work.is_busy = true;
 
-  if (rig) work.pose.assign(rig->RestPose().begin(), rig->RestPose().end());
+  if (rig) work.bones = 0, work.Extend(rig->RestPose());
   for (size_t i = 0; i < layers_.size(); ++i) {
     const MixerNode::Input& input = inputs_.inputs_[i];
     work.clips.clear();
     if (input.clips > 0) input.source->Advance({seconds, work.clips, events}, Clamp01(input.weight));
     if (rig && !work.clips.empty()) Blend(layers_[i], *rig, work);
   }
-  if (rig) rig->Apply(work.pose);
+  if (rig) rig->Apply(work.pose, work.bones);
 }
 
 void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {
   // A clip that plays for the first time may bring bones in.
   for (const WeightedClip& clip : work.clips) clip.node->BindTo(rig);
   const std::span<const BonePose> rest = rig.RestPose();
-  work.pose.insert(work.pose.end(), rest.begin() + std::ssize(work.pose), rest.end());
-  work.sums.resize(rest.size());
+  work.Extend(rest);
+  work.sums.resize(work.pose.size());
   if (!layer.shared_factors.IsCurrent() || layer.shared_factors.View().size() != rest.size()) {
     for (int slot = static_cast<int>(layer.factors.size()); slot < std::ssize(rest); ++slot)
       layer.factors.push_back(!layer.mask || rig.IsInMask(slot, *layer.mask));
@@ -190,21 +201,22 @@ void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {
   }
   const std::span<const float> factors = layer.shared_factors.View();
 
-  // Most often one clip plays alone, and is laid on without adding it up first.
-  const WeightedClip& first = work.clips[0];
-  if (work.clips.size() == 1 && !layer.additive && first.node->slots_differ_) {
-    const ClipNode& node = *first.node;
-    return BlendClipPose(*node.clip_, node.time_, first.weight, node.shared_slots_.View(), factors,
-                         work.pose);
+  if (layer.additive) {
+    work.flat.clear();
+    for (size_t slot = 0; slot < work.bones; ++slot)
+      work.flat.push_back(BoneOfPose(LaneOf(work.pose[slot / 4], slot % 4)));
+    for (const auto& [node, weight] : work.clips)
+      AddClipMotion(*node->clip_, node->time_, weight, node->shared_slots_.View(), factors, work.flat);
+    for (size_t slot = 0; slot < work.bones; ++slot)
+      SetLane(work.pose[slot / 4], slot % 4, PoseOfBone(work.flat[slot]));
+    return;
   }
+  // A clip that plays alone is added up too: laid on from the sums, it comes out as it would on its own.
   for (const auto& [node, weight] : work.clips) {
-    if (layer.additive) {
-      AddClipMotion(*node->clip_, node->time_, weight, node->shared_slots_.View(), factors, work.pose);
-    } else {
-      AddClipPose(*node->clip_, node->time_, weight, node->shared_slots_.View(), work.pose, work.sums);
-    }
+    AddClipLanes(*node->clip_, node->time_, weight, node->shared_slots_.View(), node->groups_, work.pose,
+                 work.sums);
   }
-  if (!layer.additive) ResolveSums(work.sums, factors, work.pose);
+  ResolveLanes(work.sums, factors, work.pose);
 }
 
 }  // namespace qx

@@ -81,10 +81,10 @@ class ClipNode final : public PoseNode {
   bool foot_ik_ = false;
   float reported_time_ = 0;  // Events up to here have been dealt with.
   bool time_was_set_ = false, is_starting_ = true;
-  bool slots_differ_ = true;  // No two tracks move the same bone.
   int binding_ = -1;
-  SharedTable<int> shared_slots_;  // Of `slots_`.
-  std::vector<int> slots_;         // By track.
+  SharedTable<int> shared_slots_;          // Of `slots_`.
+  std::vector<int> slots_;                 // By track.
+  std::vector<TrackGroupBinding> groups_;  // By group of four tracks.
 };
 
 // Adds up its inputs by their weights as they are set. Empty inputs cost nothing.

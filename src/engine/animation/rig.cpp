@@ -61,10 +61,19 @@ bool Rig::IsInMask(int slot, const BoneMask& mask) const {
 }
 
 void Rig::Apply(std::span<const BonePose> pose) {
+  Write(pose.size(), [&](size_t slot) -> const BonePose& { return pose[slot]; });
+}
+
+void Rig::Apply(std::span<const PoseLanes> pose, size_t bones) {
+  Write(bones, [&](size_t slot) { return BoneOfPose(LaneOf(pose[slot / 4], static_cast<int>(slot % 4))); });
+}
+
+template <class PoseOfSlot>
+void Rig::Write(size_t bones, PoseOfSlot pose_of) {
   // While nothing has changed shape anywhere, the root's tree has not either.
   const uint64_t now = SceneObject::ShapeVersion();
   if ((reached_shape_ != now && root_ && root_->TreeShapeVersion() > reached_shape_) ||
-      reached_.size() != pose.size()) {
+      reached_.size() != bones) {
     reached_.clear();
     has_strays_ = false;
     for (const Handle<SceneObject>& bone : driven_) {
@@ -73,11 +82,13 @@ void Rig::Apply(std::span<const BonePose> pose) {
     }
   }
   reached_shape_ = now;
-  for (size_t slot = 0; slot < pose.size(); ++slot) {
+  for (size_t slot = 0; slot < bones; ++slot) {
     // The bones lie all over the heap.
-    if (slot + kFetchAhead < pose.size() && !has_strays_) Prefetch(reached_[slot + kFetchAhead], kBoneReach);
-    if (SceneObject* bone = has_strays_ ? driven_[slot].Get() : reached_[slot])
-      bone->SetLocalPose(pose[slot].position, pose[slot].rotation, pose[slot].scale);
+    if (slot + kFetchAhead < bones && !has_strays_) Prefetch(reached_[slot + kFetchAhead], kBoneReach);
+    if (SceneObject* bone = has_strays_ ? driven_[slot].Get() : reached_[slot]) {
+      const BonePose& pose = pose_of(slot);
+      bone->SetLocalPose(pose.position, pose.rotation, pose.scale);
+    }
   }
 }
 

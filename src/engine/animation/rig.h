@@ -29,8 +29,13 @@ class Rig {
   bool IsInMask(int slot, const BoneMask& mask) const;
 
   void Apply(std::span<const BonePose> pose);
+  // The first `bones` slots of a pose in groups of four, slot 4 * g + l in lane l of group g.
+  void Apply(std::span<const PoseLanes> pose, size_t bones);
 
  private:
+  template <class PoseOfSlot>
+  void Write(size_t bones, PoseOfSlot pose_of);
+
   struct Bone {
     Handle<SceneObject> object;
     BonePose rest;
