@@ -99,8 +99,29 @@ void BindTrackGroups(std::span<const int> slots, std::vector<TrackGroupBinding>&
       group.has_bone[lane] = -1;
     }
     if (!straight) group = {};
+    group.has_all = AllLanes(group.has_bone);
   }
 }
+
+namespace {
+
+// Tracks that reach their slots out of order, or two of them one slot, go one after another, as they lie in
+// the clip.
+[[gnu::noinline]] void AddTracksOneByOne(const PoseLanes& key, float weight, std::span<const int> slots,
+                                         size_t group, std::span<const PoseLanes> below,
+                                         std::span<SumLanes> sums) {
+  for (size_t track = group * 4; track < std::min(group * 4 + 4, slots.size()); ++track) {
+    const int slot = slots[track];
+    if (slot < 0) continue;
+    const int lane = slot % 4;
+    SumOf<float> sum = LaneOf(sums[slot / 4], lane);
+    const QuaternionOf<float> side = sum.weight > 0 ? sum.rotation : LaneOf(below[slot / 4], lane).rotation;
+    AccumulatePose(sum, LaneOf(key, static_cast<int>(track % 4)), weight, side);
+    SetLane(sums[slot / 4], lane, sum);
+  }
+}
+
+}  // namespace
 
 void AddClipLanes(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
                   std::span<const TrackGroupBinding> groups, std::span<const PoseLanes> below,
@@ -109,24 +130,19 @@ void AddClipLanes(const AnimationClip& clip, float time, float weight, std::span
   const Lanes weights = Broadcast(weight);
   for (size_t group = 0; group < groups.size(); ++group) {
     const PoseLanes key = clip.SampleGroup(frames, group);
-    if (const int target = groups[group].target; target >= 0) {
-      SumLanes& sum = sums[target];
-      const QuaternionOf<Lanes> side = SelectOf(sum.weight > 0, sum.rotation, below[target].rotation);
-      SumLanes added = sum;
-      AccumulatePose(added, key, weights, side);
-      sum = SelectOf(groups[group].has_bone, added, sum);
+    const TrackGroupBinding& binding = groups[group];
+    if (binding.target < 0) {
+      AddTracksOneByOne(key, weight, slots, group, below, sums);
       continue;
     }
-    // Tracks that reach their slots out of order, or two of them one slot, go one after another, as they
-    // lie in the clip.
-    for (size_t track = group * 4; track < std::min(group * 4 + 4, slots.size()); ++track) {
-      const int slot = slots[track];
-      if (slot < 0) continue;
-      const int lane = slot % 4;
-      SumOf<float> sum = LaneOf(sums[slot / 4], lane);
-      const QuaternionOf<float> side = sum.weight > 0 ? sum.rotation : LaneOf(below[slot / 4], lane).rotation;
-      AccumulatePose(sum, LaneOf(key, static_cast<int>(track % 4)), weight, side);
-      SetLane(sums[slot / 4], lane, sum);
+    SumLanes& sum = sums[binding.target];
+    const QuaternionOf<Lanes> side = SelectOf(sum.weight > 0, sum.rotation, below[binding.target].rotation);
+    if (binding.has_all) {
+      AccumulatePose(sum, key, weights, side);
+    } else {
+      SumLanes added = sum;
+      AccumulatePose(added, key, weights, side);
+      sum = SelectOf(binding.has_bone, added, sum);
     }
   }
 }
@@ -136,8 +152,11 @@ void ResolveLanes(std::span<SumLanes> sums, std::span<const float> mask, std::sp
     SumLanes& sum = sums[group];
     const Lanes factors = FactorsOf(mask, group);
     const LaneMask applies = (sum.weight != 0) & (factors != 0);
-    if (AnyLane(applies))
+    if (AllLanes(applies)) {
+      pose[group] = ResolvePose(sum, factors, pose[group]);
+    } else if (AnyLane(applies)) {
       pose[group] = SelectOf(applies, ResolvePose(sum, factors, pose[group]), pose[group]);
+    }
     sum = SumLanes();
   }
 }

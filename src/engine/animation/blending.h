@@ -37,6 +37,7 @@ void ResolveSums(std::span<PoseSum> sums, std::span<const float> mask, std::span
 struct TrackGroupBinding {
   int target = -1;      // The group of slots, or -1 for one track after another.
   LaneMask has_bone{};  // The lanes that reach a bone of the target.
+  bool has_all = false;
 };
 void BindTrackGroups(std::span<const int> slots, std::vector<TrackGroupBinding>& groups);
 void AddClipLanes(const AnimationClip& clip, float time, float weight, std::span<const int> slots,

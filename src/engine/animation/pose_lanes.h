@@ -82,15 +82,21 @@ PoseOf<F> ResolvePose(const SumOf<F>& sum, F share, const PoseOf<F>& bone) {
       {blend(bone.scale.x, sum.scale.x), blend(bone.scale.y, sum.scale.y), blend(bone.scale.z, sum.scale.z)}};
 }
 
-template <class V>
-V SelectOf(LaneMask mask, const V& yes, const V& no) {
-  constexpr size_t kParts = sizeof(V) / sizeof(Lanes);
-  const auto* a = reinterpret_cast<const Lanes*>(&yes);
-  const auto* b = reinterpret_cast<const Lanes*>(&no);
-  V chosen;
-  auto* to = reinterpret_cast<Lanes*>(&chosen);
-  for (size_t i = 0; i < kParts; ++i) to[i] = Select(mask, a[i], b[i]);
-  return chosen;
+inline Vector3Of<Lanes> SelectOf(LaneMask mask, const Vector3Of<Lanes>& yes, const Vector3Of<Lanes>& no) {
+  return {Select(mask, yes.x, no.x), Select(mask, yes.y, no.y), Select(mask, yes.z, no.z)};
+}
+inline QuaternionOf<Lanes> SelectOf(LaneMask mask, const QuaternionOf<Lanes>& yes,
+                                    const QuaternionOf<Lanes>& no) {
+  return {Select(mask, yes.x, no.x), Select(mask, yes.y, no.y), Select(mask, yes.z, no.z),
+          Select(mask, yes.w, no.w)};
+}
+inline PoseLanes SelectOf(LaneMask mask, const PoseLanes& yes, const PoseLanes& no) {
+  return {SelectOf(mask, yes.position, no.position), SelectOf(mask, yes.rotation, no.rotation),
+          SelectOf(mask, yes.scale, no.scale)};
+}
+inline SumLanes SelectOf(LaneMask mask, const SumLanes& yes, const SumLanes& no) {
+  return {SelectOf(mask, yes.position, no.position), SelectOf(mask, yes.scale, no.scale),
+          SelectOf(mask, yes.rotation, no.rotation), Select(mask, yes.weight, no.weight)};
 }
 
 // One bone's lane of four, and back.

@@ -56,10 +56,23 @@ inline Lanes Select(LaneMask mask, Lanes yes, Lanes no) {
 }
 inline float Select(bool condition, float yes, float no) { return condition ? yes : no; }
 
+// Lanes of `v` in the order given.
+template <int A, int B, int C, int D>
+Lanes Shuffle(Lanes v) {
+  return __builtin_shufflevector(v, v, A, B, C, D);
+}
+// The sign of the lanes where `mask` holds turned over: exactly what subtracting them does in their stead.
+inline Lanes FlipSigns(Lanes v, LaneMask mask) { return FromBits(BitsOf(v) ^ (mask & INT32_MIN)); }
+
 inline bool AnyLane(LaneMask mask) {
   uint64_t halves[2];
   std::memcpy(halves, &mask, sizeof halves);
   return (halves[0] | halves[1]) != 0;
+}
+inline bool AllLanes(LaneMask mask) {
+  uint64_t halves[2];
+  std::memcpy(halves, &mask, sizeof halves);
+  return (halves[0] & halves[1]) == ~uint64_t{0};
 }
 
 }  // namespace qx

@@ -2,18 +2,61 @@
 
 #include "engine/base/log.h"
 #include "engine/base/prefetch.h"
+#include "engine/math/lanes.h"
 #include "engine/scene/scene_object.h"
 
 // The world pose is worked out when it is read. If an object's is stale, so are those of all below it.
 namespace qx {
 
+namespace {
+
+constexpr LaneMask kLane0{-1, 0, 0, 0}, kLane1{0, -1, 0, 0}, kLane2{0, 0, -1, 0}, kLane3{0, 0, 0, -1};
+
+// The columns of Compose(position, rotation, scale), with the same operations in the same order.
+void ComposeColumns(const Vector3& position, const Quaternion& rotation, const Vector3& scale,
+                    Lanes (&columns)[4]) {
+  const Lanes q = LoadLanes(&rotation.x);  // x, y, z, w
+  // Each column of the turn is 2 * (a ± b) along its axes, and 1 - 2 * (a + b) on the diagonal.
+  const auto column = [&](Lanes a, Lanes b, LaneMask minus, LaneMask diagonal, float size) {
+    const Lanes twice = 2.0f * (a + FlipSigns(b, minus));
+    return Select(kLane3, Lanes{}, Select(diagonal, 1.0f - twice, twice) * size);
+  };
+  columns[0] = column(Shuffle<1, 0, 0, 3>(q) * Shuffle<1, 1, 2, 3>(q),
+                      Shuffle<2, 3, 3, 3>(q) * Shuffle<2, 2, 1, 3>(q), kLane2, kLane0, scale.x);
+  columns[1] = column(Shuffle<0, 0, 1, 3>(q) * Shuffle<1, 0, 2, 3>(q),
+                      Shuffle<3, 2, 3, 3>(q) * Shuffle<2, 2, 0, 3>(q), kLane0, kLane1, scale.y);
+  columns[2] = column(Shuffle<0, 1, 0, 3>(q) * Shuffle<2, 2, 0, 3>(q),
+                      Shuffle<3, 3, 1, 3>(q) * Shuffle<1, 0, 1, 3>(q), kLane1, kLane2, scale.z);
+  columns[3] = Lanes{position.x, position.y, position.z, 1};
+}
+
+// parent * child, as a Quaternion multiplies, term by term in the same order.
+Lanes Turn(Lanes p, Lanes q) {
+  const Lanes first = Shuffle<3, 3, 3, 3>(p) * q;
+  const Lanes second = FlipSigns(Shuffle<0, 1, 2, 0>(p) * Shuffle<3, 3, 3, 0>(q), kLane3);
+  const Lanes third = FlipSigns(Shuffle<1, 2, 0, 1>(p) * Shuffle<2, 0, 1, 1>(q), kLane3);
+  return ((first + second) + third) - Shuffle<2, 0, 1, 2>(p) * Shuffle<1, 2, 0, 2>(q);
+}
+
+}  // namespace
+
+// Four lanes at a time, a column or a quaternion each, to the bits of the Matrix4 and Quaternion products.
 void SceneObject::UpdateWorldPose() const {
-  const Matrix4 local = Compose(local_position_, local_rotation_, local_scale_);
+  Lanes local[4];
+  ComposeColumns(local_position_, local_rotation_, local_scale_, local);
   if (parent_ && !parent_->scene_) {
-    local_to_world_ = parent_->LocalToWorld() * local;
-    rotation_ = parent_->rotation_ * local_rotation_;
+    const Matrix4& above = parent_->LocalToWorld();
+    const Lanes a0 = LoadLanes(&above[0].x), a1 = LoadLanes(&above[1].x), a2 = LoadLanes(&above[2].x),
+                a3 = LoadLanes(&above[3].x);
+    for (int j = 0; j < 4; ++j) {
+      const Lanes b = local[j];
+      StoreLanes(((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) +
+                     a3 * Shuffle<3, 3, 3, 3>(b),
+                 &local_to_world_[j].x);
+    }
+    StoreLanes(Turn(LoadLanes(&parent_->rotation_.x), LoadLanes(&local_rotation_.x)), &rotation_.x);
   } else {
-    local_to_world_ = local;
+    for (int j = 0; j < 4; ++j) StoreLanes(local[j], &local_to_world_[j].x);
     rotation_ = local_rotation_;
   }
   pose_is_stale_ = false;
