@@ -84,7 +84,7 @@ class AnimationClip : public Asset {
   PoseLanes SampleGroup(const FramePair& frames, size_t group) const {
     const size_t groups = GroupCount();
     return SamplePose(groups_[frames.before * groups + group], groups_[frames.after * groups + group],
-                      Lanes{} + frames.blend);
+                      Broadcast(frames.blend));
   }
 
   bool loops = false;

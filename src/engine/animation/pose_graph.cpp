@@ -178,7 +178,11 @@ void PoseGraph::Run(float seconds, Rig* rig, std::vector<CrossedEvent>& events) 
   } hold{work};
   work.is_busy = true;
 
-  if (rig) work.bones = 0, work.Extend(rig->RestPose());
+  if (rig) {
+    const std::span<const PoseLanes> rest = rig->RestLanes();
+    work.pose.assign(rest.begin(), rest.end());
+    work.bones = rig->RestPose().size();
+  }
   for (size_t i = 0; i < layers_.size(); ++i) {
     const MixerNode::Input& input = inputs_.inputs_[i];
     work.clips.clear();

@@ -41,7 +41,7 @@ QuaternionOf<F> LerpOf(const QuaternionOf<F>& a, const QuaternionOf<F>& b, F t) 
 }
 // Between two frames' poses, as a clip samples them.
 template <class F>
-PoseOf<F> SamplePose(const PoseOf<F>& a, const PoseOf<F>& b, F t) {
+[[gnu::always_inline]] inline PoseOf<F> SamplePose(const PoseOf<F>& a, const PoseOf<F>& b, F t) {
   return {LerpOf(a.position, b.position, t), LerpOf(a.rotation, b.rotation, t), LerpOf(a.scale, b.scale, t)};
 }
 
@@ -53,7 +53,8 @@ F DotOf(const QuaternionOf<F>& a, const QuaternionOf<F>& b) {
 // Clips agree with each other first: two that are both half a turn from the pose below must not cancel. So
 // the first clip on a bone turns to the side of the pose below, and the others to the side of their sum.
 template <class F>
-void AccumulatePose(SumOf<F>& sum, const PoseOf<F>& key, F weight, const QuaternionOf<F>& side) {
+[[gnu::always_inline]] inline void AccumulatePose(SumOf<F>& sum, const PoseOf<F>& key, F weight,
+                                                  const QuaternionOf<F>& side) {
   const F turned = CopySign(weight, DotOf(key.rotation, side));
   sum.rotation = {sum.rotation.x + key.rotation.x * turned, sum.rotation.y + key.rotation.y * turned,
                   sum.rotation.z + key.rotation.z * turned, sum.rotation.w + key.rotation.w * turned};
@@ -66,7 +67,7 @@ void AccumulatePose(SumOf<F>& sum, const PoseOf<F>& key, F weight, const Quatern
 
 // What the sum lacks of a whole weight comes from the pose it is laid on. A rotation of no length is none.
 template <class F>
-PoseOf<F> ResolvePose(const SumOf<F>& sum, F share, const PoseOf<F>& bone) {
+[[gnu::always_inline]] inline PoseOf<F> ResolvePose(const SumOf<F>& sum, F share, const PoseOf<F>& bone) {
   const F rest = 1.0f - sum.weight * share;
   const auto blend = [&](F below, F summed) { return below * rest + summed * share; };
   const QuaternionOf<F> q{blend(bone.rotation.x, sum.rotation.x), blend(bone.rotation.y, sum.rotation.y),

@@ -20,6 +20,7 @@ void Rig::Bind(SceneObject& root) {
   reached_.clear();
   rest_.clear();
   shared_rest_.Reset();
+  shared_rest_lanes_.Reset();
   ++binding_;
   root_ = &root;
   root.Walk(Inactive::Include, [&](SceneObject& object) {
@@ -33,6 +34,8 @@ void Rig::Bind(SceneObject& root) {
   reached_.reserve(bones_.size());
   rest_.reserve(bones_.size());
   shared_rest_.Reserve(bones_.size());
+  rest_lanes_.reserve((bones_.size() + 3) / 4);
+  shared_rest_lanes_.Reserve((bones_.size() + 3) / 4);
 }
 
 int Rig::SlotOf(int32_t name) {
@@ -43,6 +46,7 @@ int Rig::SlotOf(int32_t name) {
     driven_.push_back(bone->object);
     rest_.push_back(bone->rest);
     shared_rest_.Reset();
+    shared_rest_lanes_.Reset();
   }
   return bone->slot;
 }
@@ -50,6 +54,18 @@ int Rig::SlotOf(int32_t name) {
 std::span<const BonePose> Rig::RestPose() {
   if (!shared_rest_.IsCurrent()) shared_rest_.Share(rest_);
   return shared_rest_.View();
+}
+
+std::span<const PoseLanes> Rig::RestLanes() {
+  if (!shared_rest_lanes_.IsCurrent()) {
+    rest_lanes_.resize((rest_.size() + 3) / 4);
+    for (size_t slot = 0; slot < rest_lanes_.size() * 4; ++slot) {
+      SetLane(rest_lanes_[slot / 4], static_cast<int>(slot % 4),
+              slot < rest_.size() ? PoseOfBone(rest_[slot]) : kRestingLane);
+    }
+    shared_rest_lanes_.Share(rest_lanes_);
+  }
+  return shared_rest_lanes_.View();
 }
 
 bool Rig::IsInMask(int slot, const BoneMask& mask) const {

@@ -26,6 +26,8 @@ class Rig {
   int SlotOf(int32_t name);
   // By slot. Models of one kind read the same copy.
   std::span<const BonePose> RestPose();
+  // The same in groups of four slots, slot 4 * g + l in lane l of group g; lanes past the last slot rest.
+  std::span<const PoseLanes> RestLanes();
   bool IsInMask(int slot, const BoneMask& mask) const;
 
   void Apply(std::span<const BonePose> pose);
@@ -52,9 +54,11 @@ class Rig {
   // be asked again whether they live. A bone that has been moved out of the tree could go with no sign here,
   // so while there is one, every bone is asked each time.
   std::vector<SceneObject*> reached_;
-  SharedTable<BonePose> shared_rest_;  // Of `rest_`.
+  SharedTable<BonePose> shared_rest_;         // Of `rest_`.
+  SharedTable<PoseLanes> shared_rest_lanes_;  // Of `rest_lanes_`.
 
   std::vector<BonePose> rest_;
+  std::vector<PoseLanes> rest_lanes_;
   std::vector<Handle<SceneObject>> driven_;
   std::unordered_map<int32_t, Bone> bones_;
 };
