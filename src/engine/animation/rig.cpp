@@ -32,6 +32,7 @@ void Rig::Bind(SceneObject& root) {
   // A clip that first plays much later finds the room for its bones.
   driven_.reserve(bones_.size());
   reached_.reserve(bones_.size());
+  moved_.reserve(bones_.size());
   rest_.reserve(bones_.size());
   shared_rest_.Reserve(bones_.size());
   rest_lanes_.reserve((bones_.size() + 3) / 4);
@@ -103,9 +104,13 @@ void Rig::Write(size_t bones, PoseOfSlot pose_of) {
     if (slot + kFetchAhead < bones && !has_strays_) Prefetch(reached_[slot + kFetchAhead], kBoneReach);
     if (SceneObject* bone = has_strays_ ? driven_[slot].Get() : reached_[slot]) {
       const BonePose& pose = pose_of(slot);
-      bone->SetLocalPose(pose.position, pose.rotation, pose.scale);
+      if (bone->WriteLocalPose(pose.position, pose.rotation, pose.scale)) moved_.push_back(bone);
     }
   }
+  // Marked only once all are written: the first mark walks the whole tree below it, which then lies in the
+  // cache.
+  for (SceneObject* bone : moved_) bone->MarkLocalPoseWritten();
+  moved_.clear();
 }
 
 }  // namespace qx

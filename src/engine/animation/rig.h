@@ -54,6 +54,7 @@ class Rig {
   // be asked again whether they live. A bone that has been moved out of the tree could go with no sign here,
   // so while there is one, every bone is asked each time.
   std::vector<SceneObject*> reached_;
+  std::vector<SceneObject*> moved_;           // Of the bones being written, those whose pose changed.
   SharedTable<BonePose> shared_rest_;         // Of `rest_`.
   SharedTable<PoseLanes> shared_rest_lanes_;  // Of `rest_lanes_`.
 

@@ -108,14 +108,17 @@ void SceneObject::SetLocalScale(const Vector3& scale) {
 }
 
 void SceneObject::SetLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+  if (WriteLocalPose(position, rotation, scale)) MarkPoseStale();
+}
+
+bool SceneObject::WriteLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
   // Animation writes every bone in every frame, and many keep still.
-  if (position == local_position_ && rotation == local_rotation_ && scale == local_scale_) return;
-  if (!std::isfinite(SqrLength(position) + rotation.w + SqrLength(scale)))
-    return void(Accepts(false, "pose"));
+  if (position == local_position_ && rotation == local_rotation_ && scale == local_scale_) return false;
+  if (!std::isfinite(SqrLength(position) + rotation.w + SqrLength(scale))) return Accepts(false, "pose");
   local_position_ = position;
   local_rotation_ = rotation;
   local_scale_ = scale;
-  MarkPoseStale();
+  return true;
 }
 
 Matrix4 SceneObject::WorldToLocal() const { return glm::affineInverse(LocalToWorld()); }

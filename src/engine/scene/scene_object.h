@@ -105,6 +105,11 @@ class SceneObject final : public Tracked {
   void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
   // All three at once; `rotation` must be of unit length.
   void SetLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+  // The same in two halves, for whoever writes many objects at once: all the writes, and then, for those that
+  // gave true, in the same order, the marks, before anything reads a pose again. Between the writes nothing
+  // is called but the log, so that those who watch poses are called in the same order as ever.
+  bool WriteLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+  void MarkLocalPoseWritten() { MarkPoseStale(); }
   void ResetLocalPose() { SetLocalPose(kZero, kIdentity, kOne); }
 
   const Matrix4& LocalToWorld() const {
