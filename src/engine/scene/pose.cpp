@@ -48,12 +48,18 @@ void SceneObject::UpdateWorldPose() const {
     const Matrix4& above = parent_->LocalToWorld();
     const Lanes a0 = LoadLanes(&above[0].x), a1 = LoadLanes(&above[1].x), a2 = LoadLanes(&above[2].x),
                 a3 = LoadLanes(&above[3].x);
-    for (int j = 0; j < 4; ++j) {
-      const Lanes b = local[j];
-      StoreLanes(((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) +
-                     a3 * Shuffle<3, 3, 3, 3>(b),
-                 &local_to_world_[j].x);
-    }
+    const auto times = [&](Lanes b) {
+      return ((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) +
+             a3 * Shuffle<3, 3, 3, 3>(b);
+    };
+    StoreLanes(times(local[0]), &local_to_world_[0].x);
+    StoreLanes(times(local[1]), &local_to_world_[1].x);
+    StoreLanes(times(local[2]), &local_to_world_[2].x);
+    // Its last lane is 1, and a3 * 1 is a3 to the bit.
+    const Lanes b = local[3];
+    StoreLanes(
+        ((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) + a3,
+        &local_to_world_[3].x);
     StoreLanes(Turn(LoadLanes(&parent_->rotation_.x), LoadLanes(&local_rotation_.x)), &rotation_.x);
   } else {
     for (int j = 0; j < 4; ++j) StoreLanes(local[j], &local_to_world_[j].x);
