@@ -10,23 +10,28 @@ namespace qx {
 
 namespace {
 
-constexpr LaneMask kLane0{-1, 0, 0, 0}, kLane1{0, -1, 0, 0}, kLane2{0, 0, -1, 0}, kLane3{0, 0, 0, -1};
+constexpr LaneMask kLane3{0, 0, 0, -1};
 
 // The columns of Compose(position, rotation, scale), with the same operations in the same order.
 void ComposeColumns(const Vector3& position, const Quaternion& rotation, const Vector3& scale,
                     Lanes (&columns)[4]) {
-  const Lanes q = LoadLanes(&rotation.x);  // x, y, z, w
-  // Each column of the turn is 2 * (a ± b) along its axes, and 1 - 2 * (a + b) on the diagonal.
-  const auto column = [&](Lanes a, Lanes b, LaneMask minus, LaneMask diagonal, float size) {
-    const Lanes twice = 2.0f * (a + FlipSigns(b, minus));
-    return Select(kLane3, Lanes{}, Select(diagonal, 1.0f - twice, twice) * size);
-  };
-  columns[0] = column(Shuffle<1, 0, 0, 3>(q) * Shuffle<1, 1, 2, 3>(q),
-                      Shuffle<2, 3, 3, 3>(q) * Shuffle<2, 2, 1, 3>(q), kLane2, kLane0, scale.x);
-  columns[1] = column(Shuffle<0, 0, 1, 3>(q) * Shuffle<1, 0, 2, 3>(q),
-                      Shuffle<3, 2, 3, 3>(q) * Shuffle<2, 2, 0, 3>(q), kLane0, kLane1, scale.y);
-  columns[2] = column(Shuffle<0, 1, 0, 3>(q) * Shuffle<2, 2, 0, 3>(q),
-                      Shuffle<3, 3, 1, 3>(q) * Shuffle<1, 0, 1, 3>(q), kLane1, kLane2, scale.z);
+  const Lanes q = LoadLanes(&rotation.x);                                // x, y, z, w
+  const Lanes squares = q * q;                                           // xx, yy, zz
+  const Lanes mixed = Shuffle<0, 1, 0, 3>(q) * Shuffle<1, 2, 2, 3>(q);   // xy, yz, xz
+  const Lanes turned = Shuffle<3, 3, 3, 3>(q) * Shuffle<2, 0, 1, 3>(q);  // wz, wx, wy
+  // The diagonal is 1 - 2 * (yy + zz), 1 - 2 * (xx + zz), 1 - 2 * (xx + yy); the rest 2 * (a ± b).
+  const Lanes diagonal = 1.0f - 2.0f * (Shuffle<1, 0, 0, 3>(squares) + Shuffle<2, 2, 1, 3>(squares));
+  const Lanes plus = 2.0f * (mixed + turned), minus = 2.0f * (mixed - turned);
+  const auto sized = [](Lanes column, float size) { return Select(kLane3, Lanes{}, column * size); };
+  columns[0] =
+      sized(__builtin_shufflevector(diagonal, __builtin_shufflevector(plus, minus, 0, 6, 0, 6), 0, 4, 5, 3),
+            scale.x);
+  columns[1] =
+      sized(__builtin_shufflevector(__builtin_shufflevector(minus, plus, 0, 5, 0, 5), diagonal, 0, 5, 1, 3),
+            scale.y);
+  columns[2] =
+      sized(__builtin_shufflevector(__builtin_shufflevector(plus, minus, 2, 5, 2, 5), diagonal, 0, 1, 6, 3),
+            scale.z);
   columns[3] = Lanes{position.x, position.y, position.z, 1};
 }
 
