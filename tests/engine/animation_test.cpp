@@ -140,8 +140,8 @@ TEST(Blending, AClipLaidOnAloneGivesExactlyWhatAddingItUpGives) {
   }
 }
 
-// Positions and scales that stay the same all through a clip are kept once, and must sample to the bit as
-// the keys would.
+// Positions and scales that stay the same all through a clip, and those that move, sample to the bit as the
+// keys would, whichever lane of four a track lies in.
 TEST(Blending, AClipSamplesWhatItsKeysGiveWhetherAPartMovesOrStays) {
   const Vector3 zero_below(-0.0f, 0, 0);
   const BonePose frames[][3] = {
