@@ -4,7 +4,8 @@
 namespace qx {
 namespace {
 
-// Numbers made with integer steps and exact float operations alone, so that every processor draws the same.
+// Numbers made with integer steps and exact float operations alone, so that every processor draws the same,
+// in an order that no compiler may change.
 class Draws {
  public:
   float Next() {
@@ -12,7 +13,15 @@ class Draws {
     return static_cast<float>(static_cast<int32_t>(state_ >> 40) % 2001 - 1000) / 256.0f;
   }
   Vector3 Point() { return {Next(), Next(), Next()}; }
-  Quaternion Turn() { return Normalized(Quaternion(Next(), Next(), Next(), Next())); }
+  Quaternion Turn() {
+    const float z = Next(), y = Next(), x = Next(), w = Next();
+    return Normalized(Quaternion(w, x, y, z));
+  }
+  // A turn drawn before a place.
+  std::pair<Vector3, Quaternion> Pose() {
+    const Quaternion turn = Turn();
+    return {Point(), turn};
+  }
 
  private:
   uint64_t state_ = 7;
@@ -33,13 +42,15 @@ TEST_F(PoseBits, AModelPosedByEveryKindOfLayerComesOutTheSameToTheBit) {
   constexpr int kBones = 23;
   Draws draws;
   SceneObject& model = SceneObject::Create("Model");
-  model.SetLocalPose(draws.Point(), draws.Turn(), {1.5f, -0.5f, 2});
+  const auto [place, turn] = draws.Pose();
+  model.SetLocalPose(place, turn, {1.5f, -0.5f, 2});
   std::vector<SceneObject*> bones;
   std::vector<std::string> names;
   for (int i = 0; i < kBones; ++i) {
     names.push_back(fmt::format("B{}", i));
     bones.push_back(&SceneObject::Create(names.back(), i ? *bones[i % 5 == 1 ? i / 5 : i - 1] : model));
-    bones.back()->SetLocalPose(draws.Point(), draws.Turn(), kOne);
+    const auto [position, rotation] = draws.Pose();
+    bones.back()->SetLocalPose(position, rotation, kOne);
   }
   const auto clip = [&](const std::vector<std::string>& tracks, int frames, bool moves) {
     std::vector<BonePose> keys;
