@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/renderer.h"
+#include "engine/math/lanes.h"
 
 namespace qx {
 
@@ -48,13 +49,9 @@ class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer
  private:
   friend Running<SkinnedMeshRenderer>;
 
-  // Four floats that the compiler keeps in one vector register, on either processor. Each lane is worked out
-  // alone, with the same operations in the same order as a Vector3 would have, so the results are the same to
-  // the bit; the fourth lane is never read.
-  using Lanes = float __attribute__((vector_size(16)));
-
-  // The upper three rows of an affine matrix, by column: all that moving a point or turning a vector reads,
-  // and three quarters of what blending a whole matrix would.
+  // The upper three rows of an affine matrix, a column in each `Lanes`: all that moving a point or turning a
+  // vector reads, and three quarters of what blending a whole matrix would. Each lane is worked out as a
+  // Vector3's part would be, so the results are the same to the bit; the fourth lane is never read.
   struct Affine {
     Affine() = default;
     explicit Affine(const Matrix4& m) : x(Of(m[0])), y(Of(m[1])), z(Of(m[2])), w(Of(m[3])) {}
