@@ -1,7 +1,6 @@
 #include "map/map_items.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_set>
 
 #include "core/log_subsystem.h"
@@ -411,22 +410,6 @@ void MapPreItemComponent::SignStyle(const std::string& signIcon, const std::stri
 
 // Pools
 
-namespace {
-
-// Copies of a template made ahead of need, outside every scene, so that a crowd whose markers come and go at
-// the edge of a view does not copy the template in the middle of its frames. Kept for each pool.
-struct Spares {
-  Handle<SceneObject> templ;
-  uint64_t shape = 0;  // The template's TreeShapeVersion when they were copied.
-  std::vector<std::unique_ptr<SceneObject>> copies;
-  size_t next = 0;  // The first not yet placed; they are placed in the order in which they were made.
-  size_t made = 0;  // Markers made from this template, placed or spare.
-};
-
-std::array<Spares, 5>& spares = *new std::array<Spares, 5>;
-
-}  // namespace
-
 std::shared_ptr<MapItem> MapItemCacheManager::GetPoolItem() {
   std::shared_ptr<MapItem> item;
   if (MapUnitItemCache.empty()) {
@@ -501,41 +484,9 @@ Handle<MapItemComponentBase> MapItemCacheManager::GetPoolComponent(E_MapItemType
       pool->pop_front();
     }
   }
-  if (!marker && templ)
-    marker = NewMarkerObj(type, *templ).GetComponent(component).As<MapItemComponentBase>();
+  if (!marker && templ) marker = NewItemObj(*templ).GetComponent(component).As<MapItemComponentBase>();
   if (marker) marker->Init();
   return marker;
-}
-
-SceneObject& MapItemCacheManager::NewMarkerObj(E_MapItemType type, const SceneObject& templ) {
-  Spares& kept = spares.at(static_cast<size_t>(type));
-  // Copies of another template, or of this one before it changed shape, are no longer what a copy made now
-  // would be.
-  if (kept.templ.Get() != &templ || kept.shape != templ.TreeShapeVersion()) {
-    kept.copies.clear();
-    kept.next = 0;
-    kept.templ = const_cast<SceneObject*>(&templ);
-    kept.shape = templ.TreeShapeVersion();
-    kept.made = 0;
-  }
-  if (kept.next == kept.copies.size()) {
-    kept.copies.clear();
-    kept.next = 0;
-    // The pool grows by a quarter of what it has made, as a vector grows, so that the frames after it seldom
-    // copy again. A spare lies outside every scene until it is placed: nothing searches, counts, draws or
-    // calls it, and placed, it is named, parented and switched on exactly as a copy made then would be.
-    // Spares are copies of the template as it stands when the pool grows; the maps' templates are set up
-    // once with their views, and one that gets another shape or is replaced drops them.
-    SceneObject& copy = NewItemObj(templ);
-    const size_t step = kept.made / 4;
-    kept.copies.reserve(step);
-    for (size_t i = 0; i < step; ++i) kept.copies.push_back(templ.CloneDormant());
-    kept.made += step + 1;
-    return copy;
-  }
-  SceneObject& copy = SceneObject::PlaceClone(std::move(kept.copies[kept.next++]), templ.Parent());
-  copy.SetLocalScale(kOne);
-  return copy;
 }
 
 SceneObject& MapItemCacheManager::NewItemObj(const SceneObject& templ) {
@@ -548,7 +499,6 @@ void MapItemCacheManager::ClearCache() {
   for (const auto type : {E_MapItemType::MiniMap, E_MapItemType::BigMapUnit, E_MapItemType::BigMapSign,
                           E_MapItemType::CompassSign, E_MapItemType::PreSign})
     GetCache(type)->clear();
-  for (Spares& kept : spares) kept = {};
 }
 
 }  // namespace qx

@@ -252,8 +252,6 @@ class MapItemCacheManager {
  private:
   static Handle<MapItemComponentBase> GetPoolComponent(E_MapItemType type, SceneObject* templ,
                                                        const TypeInfo& component);
-  // A copy of the template for a pool, made at once or ahead of need.
-  static SceneObject& NewMarkerObj(E_MapItemType type, const SceneObject& templ);
 };
 
 }  // namespace qx

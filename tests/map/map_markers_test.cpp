@@ -6,7 +6,6 @@
 #include "map/map_unit_controller.h"
 #include "resources/resource_manager.h"
 #include "resources/sync_catalog.h"
-#include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -123,41 +122,6 @@ TEST_F(MapMarkers, ShowTheIconAskedForLastWhateverOrderTheAnswersComeIn) {
   ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(other->mIcon->sprite); }));
   Step(5);
   EXPECT_EQ(sign->mIcon->sprite, near);
-}
-
-TEST_F(MapMarkers, ACrowdComingIntoViewGetsMarkersCopiedAheadThatNothingSeesUntilTheyAreTaken) {
-  const std::string png(AsText(Image(2, 2, Color32::From(kWhite)).EncodePng()));
-  UseContent({{"Icons/Dot.png", png}});
-  SyncCatalog::s_Initialized = true;
-  const Ref<Sprite> dot = ResourceManager::LoadResourceSync<Sprite>("Icons/Dot");
-  ASSERT_TRUE(dot);
-  SceneObject& templ = Template<MapItemComponent>("Marker");
-  templ.SetActive(false);
-  const auto take = [&] {
-    const Handle<MapItemComponent> marker =
-        MapItemCacheManager::GetPoolObj<MapItemComponent>(E_MapItemType::MiniMap, &templ);
-    marker->SetIcon("Icons/Dot", true);
-    return marker;
-  };
-  for (int i = 0; i < 100; ++i) take();
-  // Of the next hundred, all but the few that grow the pool come from the spares, with their icon at hand.
-  Handle<MapItemComponent> marker;
-  int copying = 0;
-  for (int i = 0; i < 100; ++i) copying += AllocationsIn([&] { marker = take(); }) > 0;
-  EXPECT_LE(copying, 4);
-  // Those taken and the template, in the order taken; the spares are in no scene.
-  ASSERT_EQ(templ.Parent()->ChildCount(), 201);
-  for (const SceneObject* taken : templ.Parent()->Children())
-    EXPECT_EQ(taken->Name(), taken == &templ ? "Marker" : "Marker(Clone)");
-  EXPECT_EQ(marker->Object().Parent(), templ.Parent());
-  EXPECT_EQ(templ.Parent()->Children().back(), &marker->Object());
-  EXPECT_EQ(marker->mIcon->sprite, dot);
-  EXPECT_TRUE(marker->mIcon && marker->mParent && marker->IsValid);
-  EXPECT_FALSE(marker->Object().IsActiveSelf());
-
-  // A template that changes its shape is copied anew.
-  SceneObject::Create("Direction", &templ.Child(0));
-  EXPECT_TRUE(take()->mDirection);
 }
 
 TEST_F(MapMarkers, ARowOfMassedInstancesThatDoesNotParseIsRefused) {

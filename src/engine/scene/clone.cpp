@@ -52,17 +52,7 @@ SceneObject& SceneObject::Clone(Handle<SceneObject> parent) const {
 }
 
 SceneObject& SceneObject::Clone(Handle<SceneObject> parent, FunctionRef<void(SceneObject&)> prepare) const {
-  return Place(CloneDormant(), parent, prepare);
-}
-
-SceneObject& SceneObject::PlaceClone(std::unique_ptr<SceneObject> copy, Handle<SceneObject> parent) {
-  if (!copy || copy->parent_) throw Error("only a copy that is no one's child can be placed");
-  return Place(std::move(copy), parent, [](SceneObject&) {});
-}
-
-SceneObject& SceneObject::Place(std::unique_ptr<SceneObject> dormant, Handle<SceneObject> parent,
-                                FunctionRef<void(SceneObject&)> prepare) {
-  SceneObject& copy = *dormant.release();
+  SceneObject& copy = *CloneDormant().release();
   copy.name_ += "(Clone)";
   copy.Attach(parent ? *parent : Scenes::Active().Holder());
   Guarded([&] { prepare(copy); });

@@ -36,9 +36,6 @@ class SceneObject final : public Tracked {
   SceneObject& Clone(Handle<SceneObject> parent = {}) const;
   SceneObject& Clone(Handle<SceneObject> parent, FunctionRef<void(SceneObject&)> prepare) const;
   std::unique_ptr<SceneObject> CloneDormant() const;
-  // Puts a copy that CloneDormant made into the scene as Clone puts its own: named "<name>(Clone)", under
-  // `parent` or at the top of the active scene. So a copy may be made at one time and placed at another.
-  static SceneObject& PlaceClone(std::unique_ptr<SceneObject> copy, Handle<SceneObject> parent = {});
 
   // With everything below it: at the end of the frame, or at once. Either way its memory lasts until the
   // frame ends.
@@ -229,8 +226,6 @@ class SceneObject final : public Tracked {
   // Of its own tree, as it stands at the call.
   void ChangeShape();
   void Attach(SceneObject& parent);
-  static SceneObject& Place(std::unique_ptr<SceneObject> dormant, Handle<SceneObject> parent,
-                            FunctionRef<void(SceneObject&)> prepare);
   void Detach();
   void MoveUnder(SceneObject& parent);
   void RefreshActivity();
