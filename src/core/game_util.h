@@ -35,6 +35,14 @@ class GameUtil {
     if (auto free = TakeFromPool(typeid(T))) return std::static_pointer_cast<T>(std::move(free));
     return std::make_shared<T>();
   }
+  // The same, for a kind that is wanted in bursts: a dry pool is stocked with `step` objects at once, so that
+  // the next burst finds some at hand. The objects are new either way.
+  template <class T>
+  static std::shared_ptr<T> GetValidPoolObject(int step) {
+    if (auto free = TakeFromPool(typeid(T))) return std::static_pointer_cast<T>(std::move(free));
+    for (int i = 1; i < step; ++i) RecyclePoolObject(std::make_shared<T>());
+    return std::make_shared<T>();
+  }
   // For a type that QX_TYPE declared; empty if it cannot be made.
   static AnyRef GetValidPoolObject(const TypeInfo& type);
   // Harmless for null and for an object that is already free.

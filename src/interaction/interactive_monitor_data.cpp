@@ -141,8 +141,20 @@ InteractiveMonitorDataManager& InteractiveMonitorDataManager::Instance() {
 }
 
 InteractiveMonitorProcessData* InteractiveMonitorDataManager::GetProcessData() {
-  if (CurrentProcessDataList.Count() > 0) return CurrentProcessDataList.RemoveFirst();
-  return &process_records_.emplace_back();
+  // A dry pool is stocked with a few records at once, so that a pass that needs a few more than any before
+  // finds them at hand. A record keeps its list's storage in the pool, and room for a few effects from the
+  // start means that one first used without any does not allocate when it is later given some. Records are
+  // blank when taken either way, so nothing that is reported changes.
+  constexpr int kRecordsStockedAtOnce = 8;
+  constexpr size_t kEffectsAtHand = 4;
+  if (CurrentProcessDataList.Count() == 0) {
+    for (int i = 0; i < kRecordsStockedAtOnce; ++i) {
+      InteractiveMonitorProcessData& record = process_records_.emplace_back();
+      record.InteractiveEffectTypeList.reserve(kEffectsAtHand);
+      CurrentProcessDataList.AddFirst(&record);
+    }
+  }
+  return CurrentProcessDataList.RemoveFirst();
 }
 
 void InteractiveMonitorDataManager::RecycleProcessData(InteractiveMonitorProcessData* processData) {

@@ -66,8 +66,17 @@ void InteractiveMonitorBase::InitInteractiveMonitor(
 
 void InteractiveMonitorBase::AddParentInteractiveMonitor(InteractiveMonitorBase* parentInteractiveMonitor) {
   if (parentInteractiveMonitor &&
-      std::ranges::count(ParentInteractiveMonitorList, parentInteractiveMonitor) == 0)
+      std::ranges::count(ParentInteractiveMonitorList, parentInteractiveMonitor) == 0) {
     ParentInteractiveMonitorList.push_back(parentInteractiveMonitor);
+    ++parentInteractiveMonitor->ChildCount;
+  }
+}
+
+// Only storage: the offers and their order are the same, but a pass allocates nothing once the candidates
+// stop growing in number.
+void InteractiveMonitorBase::ReserveOffers(size_t per_child) {
+  GroupSelectInterfaceList.reserve(ChildCount);
+  GroupRangeInterfaceList.reserve(ChildCount * per_child);
 }
 
 InteractiveMonitorProcessData* InteractiveMonitorBase::MakeRecord(const InteractiveTarget& target,
@@ -198,6 +207,9 @@ float InteractiveMonitorBase::GetInteractiveInterfaceAngle(InteractiveInterface*
 void InteractiveMonitorBase::ScreenObject(int, ProcessDataList& selectDataList, InteractiveTargetList&,
                                           const InteractiveTarget&) {
   InteractiveMonitorManager* manager = InteractiveMonitorManager::Existing();
+  // At most the chosen record and each range offer, for which ReserveOffers made room; reserving as much here
+  // changes nothing that is reported.
+  selectDataList.reserve(selectDataList.size() + GroupRangeInterfaceList.capacity() + 1);
   if (!GroupSelectInterfaceList.empty()) {
     InteractiveMonitorProcessData* chosen = nullptr;
     if (IsCrossHairsSelect) chosen = GetSelectInteractiveInterfaceByFocus(GroupSelectInterfaceList);
@@ -306,6 +318,9 @@ void SectorInteractiveMonitor::ScreenObject(int poseType, ProcessDataList& selec
   }
 
   if (!IsHaveParent()) return;  // Offers would only go back to the pool.
+  // It offers each target in range: some of the candidates, and the focus.
+  for (InteractiveMonitorBase* parent : ParentInteractiveMonitorList)
+    parent->ReserveOffers(interactiveInfoList.capacity() + 1);
   if (CurrentSelectInterface)
     AddParentSelectInteractiveInterface(MakeRecord(CurrentSelectInterface, SelectEffectList));
   for (const InteractiveTarget& target : CachedRangeInteractiveInterfaceList)
@@ -358,6 +373,8 @@ void SectorInteractiveMonitor::GetCurrentRangeInteractiveInfo(const Vector3& loc
                                                               float detectionHeight, float downwardHeight,
                                                               InteractiveTargetList& checkList) {
   CachedRangeInteractiveInterfaceList.clear();
+  // It holds some of the candidates and the focus, so this room is enough for any pass; only storage.
+  CachedRangeInteractiveInterfaceList.reserve(checkList.capacity() + 1);
   for (size_t i = checkList.size(); i-- > 0;) {
     InteractiveInterface* candidate = checkList[i].Get();
     if (!candidate) {

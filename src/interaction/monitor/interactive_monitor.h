@@ -53,6 +53,9 @@ class InteractiveMonitorBase {
   const std::vector<InteractiveMonitorBase*>& GetParents() const { return ParentInteractiveMonitorList; }
 
   void AddParentInteractiveMonitor(InteractiveMonitorBase* parentInteractiveMonitor);
+  // Makes room for the offers of a pass from each child, which offers at most `per_child` records in range
+  // and one selection.
+  void ReserveOffers(size_t per_child);
   // Offer a record to every parent; without parents it goes back to the pool. Every parent but the first
   // gets a copy of its own, so that each record returns to the pool once.
   void AddParentSelectInteractiveInterface(InteractiveMonitorProcessData* processData);
@@ -80,6 +83,7 @@ class InteractiveMonitorBase {
   std::vector<int> SelectEffectList, RangeEffectList, GroupSignIDList;
   int GroupID = 0;
   std::vector<InteractiveMonitorBase*> ParentInteractiveMonitorList;  // Owned by the same manager.
+  size_t ChildCount = 0;                                              // Of the monitors that offer to it.
   ProcessDataList GroupSelectInterfaceList, GroupRangeInterfaceList;
   Handle<Camera> CurrentCamera;
 

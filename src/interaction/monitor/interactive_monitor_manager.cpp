@@ -257,6 +257,14 @@ void InteractiveMonitorManager::RunPass() {
 
 void InteractiveMonitorManager::InitInteractiveInfoList() {
   CurrentInteractiveInfoList.clear();
+  // Room for every candidate that exists, and for what a sector monitor reports of them: a record for each
+  // target in range (some of the candidates and the focus) and at most three for its selection. The lists
+  // then stop allocating once the candidates stop growing in number; only storage is reserved.
+  CurrentInteractiveInfoList.reserve(
+      CachedInteractiveInfoList.Count() +
+      BuildPieceInteractiveMonitorManager::GetInteractiveInterfaceList().Count() +
+      AssetInstanceInfo::GetCachedAssetInstances().size());
+  ReceiveSelectInteractiveInterfaceList.reserve(CurrentInteractiveInfoList.capacity() + 4);
   for (const InteractiveTarget& unit : CachedInteractiveInfoList) {
     if (unit && unit->InteractiveIsCanInteractive()) CurrentInteractiveInfoList.push_back(unit);
   }

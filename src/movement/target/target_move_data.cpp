@@ -19,8 +19,11 @@ const TargetMoveData* AsOrder(const SyncDataInterface& record) {
   return dynamic_cast<const TargetMoveData*>(&record);
 }
 
+// Orders come in bursts as a crowd moves, and each is reset before use, so stocking ahead is unseen.
+constexpr int kOrdersStockedAtOnce = 8;
+
 std::shared_ptr<TargetMoveData> NewOrder() {
-  const auto record = GameUtil::GetValidPoolObject<TargetMoveData>();
+  const auto record = GameUtil::GetValidPoolObject<TargetMoveData>(kOrdersStockedAtOnce);
   record->Reset();
   return record;
 }

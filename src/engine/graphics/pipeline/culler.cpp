@@ -40,6 +40,11 @@ void Culler::Run(const Camera& camera) {
   visible.clear();
   casters.clear();
   posed.clear();
+  // Each renderer is sighted at most once in each list, so room for as many as the list of renderers has
+  // room for means that sighting never allocates. Only storage is reserved; what is sighted is the same.
+  visible.reserve(Renderer::All().capacity());
+  casters.reserve(Renderer::All().capacity());
+  posed.reserve(Renderer::All().capacity());
   // Renderers and their objects lie all over the heap. Their slots lie side by side, and tell whether a
   // renderer needs to be looked at.
   if (Renderer::LayersInUse() & static_cast<uint32_t>(mask_)) {

@@ -94,15 +94,44 @@ void UpdateTriggers() {
   ReportMissing(touches, previous, &ContactListener::OnTriggerEnter);
 }
 
+namespace {
+
+// The listeners of an object as they stand when the telling begins, since a listener may add or remove
+// components. A listener may cause another contact report, so nested tellings stack their lists on one
+// buffer by index; it keeps its storage, and is reserved at start, so that telling allocates nothing. Who is
+// told, and in what order, is the same as with a fresh list for each telling.
+std::vector<Handle<ContactListener>>& ListenerStack() {
+  static std::vector<Handle<ContactListener>> stack = [] {
+    std::vector<Handle<ContactListener>> reserved;
+    reserved.reserve(64);
+    return reserved;
+  }();
+  return stack;
+}
+[[maybe_unused]] const bool listener_stack_reserved = (ListenerStack(), true);
+
+}  // namespace
+
 void TellListeners(const Handle<Collider>& collider, FunctionRef<void(ContactListener&)> tell) {
   if (!collider) return;
   const Handle<RigidBody> body = collider->AttachedBody();
   const Handle<SceneObject> own = collider->Object();
   const Handle<SceneObject> of_body = body && &body->Object() != own.Get() ? &body->Object() : nullptr;
+  std::vector<Handle<ContactListener>>& stack = ListenerStack();
   for (const Handle<SceneObject>& object : {own, of_body}) {
     if (!object) continue;
-    for (const Handle<ContactListener>& listener : object->GetComponents<ContactListener>()) {
-      if (listener) Guarded([&] { tell(*listener); });
+    const size_t first = stack.size();
+    object->WalkComponents(SceneObject::Scope::Self, Inactive::Include, [&](Component& component) {
+      if (auto* listener = dynamic_cast<ContactListener*>(&component)) stack.emplace_back(listener);
+      return true;
+    });
+    struct Unstack {
+      std::vector<Handle<ContactListener>>& stack;
+      size_t first;
+      ~Unstack() { stack.resize(first); }
+    } unstack{stack, first};
+    for (size_t i = first, end = stack.size(); i < end; ++i) {
+      if (ContactListener* listener = stack[i].Get()) Guarded([&] { tell(*listener); });
     }
   }
 }
