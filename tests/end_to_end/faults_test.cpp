@@ -88,7 +88,7 @@ TEST_F(Faults, WithoutALauncherTheUpdateSaysSoAndConfirmTriesAgain) {
   ASSERT_TRUE(Says(client, "Couldn't connect to server"));
   held.Release();
   Server(port);
-  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_EQ(client.Wait(), 0) << client.LogText();
   EXPECT_TRUE(SaysInTurn(client, {"Dialog: www error", "Ready to sign in"}));
 }
 
@@ -102,7 +102,7 @@ TEST_F(Faults, AServerKilledInTheWorldIsFoundAgainOnceItIsBack) {
   first.Stop(SIGKILL);
   ASSERT_TRUE(Says(client, lost));
   Server(port, game_port);
-  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_EQ(client.Wait(), 0) << client.LogText();
   EXPECT_TRUE(SaysInTurn(client, {"On the island", lost, "In the hall"}));
 }
 
@@ -164,7 +164,7 @@ TEST_F(Faults, AScriptThatFailsInEveryFrameIsReportedAndTheRestOfTheGameGoesOn) 
   Server();
   Process& client =
       Client(ToTheIsland() + "wait 1000\nquit\n", {"--step", "33", "--scripts", folder_ / "scripts"});
-  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_EQ(client.Wait(), 0) << client.LogText();
   EXPECT_TRUE(SaysInTurn(client, {"[error] Edition.lua:2: a broken listener", "On the island"}));
   // Once for each start of the scripts, the built-in ones and those of the update, and the game's log repeats
   // each error that it hears.
@@ -181,7 +181,7 @@ TEST_F(Faults, AScriptThatFailsOnArrivalOffersToStartOver) {
       Client("until Ready to sign in\n" + std::string(kSignIn) + "until " + damaged + "\nwait 300\n" +
                  std::string(kTapLeftAnswer) + "until Ready to sign in\nquit\n",
              {"--step", "33", "--scripts", folder_ / "scripts"});
-  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_EQ(client.Wait(), 0) << client.LogText();
   EXPECT_TRUE(SaysInTurn(client, {"Ready to sign in", "a broken hall", damaged, "Ready to sign in"}));
 }
 
@@ -202,7 +202,7 @@ TEST_F(Faults, QuittingInTheMiddleOfALoadEndsTheClient) {
     return {name = "Impatient edition"})");
   Server();
   Process& client = Client(ToTheHall() + std::string(kSail), {"--scripts", folder_ / "scripts"});
-  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_EQ(client.Wait(), 0) << client.LogText();
   EXPECT_THAT(client.Output(), HasSubstr("Quitting while the ground loads"));
   EXPECT_THAT(client.Output(), Not(HasSubstr("The ground is there")));
   EXPECT_THAT(client.LogText(), Not(HasSubstr("On the island")));

@@ -52,7 +52,13 @@ TEST_F(DeviceTest, AReplayGivesUpOnALogLineThatNeverComes) {
   int64_t now = 1'000'000;
   Time::SetWallClock([&] { return now; });
   InputReplay replay("until never said\npress W");
-  for (int frame = 0; frame < 6; ++frame, now += 20'000) {
+  // A stalled machine, and a clock set back, use none of the wait; a frame counts for a second at most.
+  for (const int64_t frame : {300'000, -50'000, 2'000}) {
+    replay.Advance();
+    Step();
+    now += frame;
+  }
+  for (int frame = 0; frame < 118; ++frame, now += 1'000) {
     replay.Advance();
     Step();
   }

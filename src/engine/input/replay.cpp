@@ -1,5 +1,7 @@
 #include "engine/input/replay.h"
 
+#include <algorithm>
+
 #include "engine/base/text.h"
 #include "engine/base/time.h"
 #include "engine/device/device.h"
@@ -14,6 +16,9 @@ namespace {
 // replay that waited on would hang its client. The update's retries take half a minute, and a build with
 // sanitizers runs several times slower.
 constexpr int64_t kLogWaitMilliseconds = 120'000;
+// The most of one frame's real time that counts towards that wait. A machine that stalls the client, or a
+// frame that loads for long, has made no frame run meanwhile: the line may well come in the next one.
+constexpr int64_t kMostCountedOfAFrameMilliseconds = 1'000;
 
 std::string_view TakeWord(std::string_view& text) {
   const std::string_view word = text.substr(0, text.find(' '));
@@ -59,15 +64,19 @@ void InputReplay::Parse(std::string_view line) {
     steps_.push_back([this, seconds] { return Time::UnscaledNow() - step_began_ >= seconds; });
   } else if (command == "until") {
     ++log_waits_left_;
-    steps_.push_back([this, wanted = std::string(line), began = std::optional<int64_t>()]() mutable {
-      bool found = false;
-      for (; !found && !heard_.empty(); heard_.pop_front()) found = Contains(heard_.front(), wanted);
-      log_waits_left_ -= found;
-      waits_for_log_ = !found;
-      if (!began) began = Time::UnixMilliseconds();
-      if (!found && Time::UnixMilliseconds() - *began >= kLogWaitMilliseconds) GiveUp(wanted);
-      return found;
-    });
+    steps_.push_back(
+        [this, wanted = std::string(line), waited = int64_t{0}, last = std::optional<int64_t>()]() mutable {
+          bool found = false;
+          for (; !found && !heard_.empty(); heard_.pop_front()) found = Contains(heard_.front(), wanted);
+          log_waits_left_ -= found;
+          waits_for_log_ = !found;
+          // A clock that is set back counts as no time at all.
+          const int64_t now = Time::UnixMilliseconds();
+          if (last) waited += std::clamp<int64_t>(now - *last, 0, kMostCountedOfAFrameMilliseconds);
+          last = now;
+          if (!found && waited >= kLogWaitMilliseconds) GiveUp(wanted);
+          return found;
+        });
   } else if (command == "hold" || command == "release" || command == "press") {
     const Key key = TakeKey(line);
     if (command != "release") at_once([key] { Input::InjectKey(key, true); });
