@@ -20,6 +20,10 @@ struct BoundClass {
 const BoundClass& Bound(const void* bound) { return *static_cast<const BoundClass*>(bound); }
 
 Message& Self(lua::Stack& stack, const BoundClass& bound) {
+  // Read in place where the object is of the class itself, as it is when a script calls its own method; the
+  // general reading finds it through a base, or refuses it in its own words.
+  const lua::Box* box = lua::BoxAt(stack.Thread(), 1);
+  if (box && box->ref.type == bound.type && box->ref) return *static_cast<Message*>(box->ref.address);
   return *static_cast<Message*>(stack.ObjectAt(1, *bound.type));
 }
 

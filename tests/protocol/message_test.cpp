@@ -144,6 +144,35 @@ TEST_F(Messages, RecordsAndArraysAreSharedByReference) {
     assert(item._part[1] == part))");
 }
 
+TEST_F(Messages, AccessorsNameWhatTheyFoundInPlaceOfTheirObject) {
+  RunScript(R"(
+    B = I.PROTO_BUILDING
+    home, piece = B.TSM_HOME_INFO.New(), B.PIECE_INFO.New()
+    function why(...) local ok, problem = pcall(...) assert(not ok) return problem end)");
+  const struct {
+    const char *call, *error;
+  } cases[] = {
+      {"B.PIECE_INFO.SetValue(home, K._layer, 1)",
+       "Network.Info.PROTO_BUILDING.PIECE_INFO.SetValue: argument 1: expected "
+       "Network::Info::PROTO_BUILDING::PIECE_INFO but found Network::Info::PROTO_BUILDING::TSM_HOME_INFO"},
+      {"B.PIECE_INFO.SetValue(nil, K._layer, 1)",
+       "Network.Info.PROTO_BUILDING.PIECE_INFO.SetValue: argument 1: expected "
+       "Network::Info::PROTO_BUILDING::PIECE_INFO but found nil"},
+      {"B.PIECE_INFO.GetValue(5, K._layer)",
+       "Network.Info.PROTO_BUILDING.PIECE_INFO.GetValue: argument 1: expected "
+       "Network::Info::PROTO_BUILDING::PIECE_INFO but found 5"},
+      {"B.TSM_HOME_INFO.SetArrValue(Vector3.New(1, 2, 3), K._piece_info, 0, piece)",
+       "Network.Info.PROTO_BUILDING.TSM_HOME_INFO.SetArrValue: argument 1: expected "
+       "Network::Info::PROTO_BUILDING::TSM_HOME_INFO but found table"},
+      {"B.PIECE_INFO.NewArr(newproxy(), K._piece_link_infos, 1)",
+       "Network.Info.PROTO_BUILDING.PIECE_INFO.NewArr: argument 1: expected "
+       "Network::Info::PROTO_BUILDING::PIECE_INFO but found userdata"},
+  };
+  for (const auto& [call, error] : cases)
+    EXPECT_EQ(RunScript(fmt::format("return why(function() {} end)", call)).As<std::string>(),
+              fmt::format("chunk:1: {}", error));
+}
+
 TEST(NameKeyedMessages, TakeExactNames) {
   PROTO_ASSET_USE_ITEM::TSM_USE_ITEM message;
   message.SetValue("_role_id", 42.0);

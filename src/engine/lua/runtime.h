@@ -58,6 +58,12 @@ struct Box {
   AnyRef ref;
 };
 
+// The box at `index`, or null if the value there is none.
+inline const Box* BoxAt(lua_State* thread, int index) {
+  const auto* box = static_cast<const Box*>(lua_touserdata(thread, index));
+  return box && lua_objlen(thread, index) == sizeof(Box) && box->magic == Box::kMagic ? box : nullptr;
+}
+
 // The userdata of a 64-bit integer.
 struct Integer64 {
   static constexpr uint32_t kSigned = 0x71786936, kUnsigned = 0x71787536;

@@ -187,8 +187,8 @@ std::pair<std::string_view, uintptr_t> Stack::Identify(int index) const {
 }
 
 const AnyRef* Stack::RefAt(int index) const {
-  const auto* box = static_cast<const Box*>(lua_touserdata(thread_, index));
-  return box && lua_objlen(thread_, index) == sizeof(Box) && box->magic == Box::kMagic ? &box->ref : nullptr;
+  const Box* box = BoxAt(thread_, index);
+  return box ? &box->ref : nullptr;
 }
 
 void* Stack::ObjectAt(int index, const TypeInfo& type) const {
