@@ -1,6 +1,9 @@
 #include "engine/physics/character_controller.h"
 
+#include "engine/base/crypto.h"
+#include "engine/graphics/mesh.h"
 #include "engine/math/random.h"
+#include "engine/physics/rigid_body.h"
 #include "tests/engine/physics_test_scene.h"
 #include "tests/support/engine_test.h"
 
@@ -165,6 +168,107 @@ TEST_F(CapsuleController, NeverEndsInsideAnythingInAJumble) {
         << i;
     ASSERT_GT(Feet().y, -2) << i;
   }
+}
+
+// Positions reach the server, so a move must come out the same to the bit however its queries are made. Many
+// moves, with random settings, among every kind of collider: terrain with holes, turned and scaled, far from
+// the origin; boxes, balls, capsules, meshes and hulls; a kinematic body that moves between them, and
+// another controller. The figure was taken from a controller whose every query looked afresh.
+TEST_F(CapsuleController, MovesTheSameToTheBitAmongEveryKindOfCollider) {
+  // Drawn one at a time, since the order in which arguments are evaluated differs between compilers.
+  Random random(40);
+  const auto draw = [&](const Vector3& min, const Vector3& max) {
+    const float x = random.Range(min.x, max.x), y = random.Range(min.y, max.y);
+    return Vector3(x, y, random.Range(min.z, max.z));
+  };
+  const auto add_ground = [&](const Vector3& origin) {
+    // Bumps on a tilt, with no function whose last bit may differ between machines.
+    std::vector<float> bumps(25 * 25);
+    for (float& bump : bumps) bump = random.Range(-0.6f, 0.6f);
+    const auto bumpy = [&bumps](const Vector2& corner) {
+      return [&bumps, corner](Vector2 p) {
+        const Vector2 cell = p - corner;
+        return bumps[static_cast<int>(cell.y) * 25 + static_cast<int>(cell.x)] + cell.x * 0.05f;
+      };
+    };
+    std::vector<uint8_t> holes(24 * 24);
+    for (int i = 0; i < 12; ++i) holes[random.Range(0, 24 * 24)] = 1;
+    const Vector2 corner(origin.x - 12, origin.z - 12);
+    AddTerrain(corner, 24, bumpy(corner), std::move(holes));
+    TerrainCollider& turned = AddTerrain({0, 0}, 8, bumpy({0, 0}));
+    turned.Object().SetPosition(origin + Vector3(-20, -0.5f, -4));
+    turned.Object().SetEulerAngles({0, 30, 4});
+    turned.Object().SetLocalScale({1.5f, 0.8f, 1.25f});
+    for (int i = 0; i < 6; ++i) AddBox(origin + Vector3(4, 0.15f * i, -6 + 0.28f * i), {3, 0.3f, 2.5f});
+    AddBox(origin + Vector3(-4, 1, 5), {0.5f, 3, 8}, {0, 25, 0});
+    AddBox(origin + Vector3(0, -0.2f, 8), {6, 1, 6}, {-35, 10, 0});
+    AddBox(origin + Vector3(-5, 2.1f, -5), {9, 0.5f, 9}, {3, 0, 2});
+    for (int i = 0; i < 10; ++i) {
+      const Vector3 place = origin + draw({-10, -0.5f, -10}, {10, 1, 10});
+      switch (i % 5) {
+        case 0:
+          AddBox(place, {1, 0.6f, 1.4f}, draw(Vector3(-90), Vector3(90)));
+          break;
+        case 1:
+          AddAt<SphereCollider>(place).SetRadius(0.7f);
+          break;
+        case 2:
+          AddAt<CapsuleCollider>(place).Object().SetEulerAngles({80, 20, 0});
+          break;
+        default: {
+          auto& mesh = AddAt<MeshCollider>(place);
+          mesh.SetSharedMesh(Mesh::Of(i % 5 == 3 ? Primitive::Sphere : Primitive::Cube));
+          mesh.SetConvex(i == 9);
+          mesh.Object().SetLocalScale({1.5f, 0.7f, 1.5f});
+          mesh.Object().SetEulerAngles({0, 40, 10});
+        }
+      }
+    }
+  };
+  const Vector3 origins[] = {{0, 0, 0}, {3000, 2, -2500}};
+  for (const Vector3& origin : origins) add_ground(origin);
+  BoxCollider& lift = AddBox(kZero, {2, 0.4f, 2});
+  lift.Object().AddComponent<RigidBody>().SetKinematic(true);
+  auto& other = AddAt<CharacterController>(kZero);
+  other.SetRadius(0.4f);
+  other.SetHeight(1.2f);
+  other.SetCenter({0, 0.6f, 0});
+  Physics::SyncTransforms();
+
+  Digest moves(Digest::Kind::Sha256);
+  const auto record = [&](const auto& value) {
+    moves.Add({reinterpret_cast<const uint8_t*>(&value), sizeof value});
+  };
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 250 == 0) {
+      const Vector3& origin = origins[i / 250 % 2];
+      Put(origin + draw({-8, 3, -8}, {8, 3, 8}));
+      controller_.skin_width = random.Range(0.0f, 0.05f);
+      controller_.step_offset = random.Range(0.0f, 0.5f);
+      controller_.slope_limit = random.Range(20.0f, 70.0f);
+      controller_.Object().SetLocalScale(Vector3(random.Range(0.7f, 1.3f)));
+      other.Object().SetPosition(origin + draw({-3, 1, -3}, {3, 1, 3}));
+    }
+    if (i % 7 == 0) {
+      lift.Object().SetPosition(Feet() + draw({-1.5f, -1, -1.5f}, {1.5f, 0.5f, 1.5f}));
+      other.Move(draw({-0.5f, -0.8f, -0.5f}, {0.5f, 0.2f, 0.5f}));
+      Physics::SyncTransforms();
+    }
+    const float reach = random.Value() < 0.1f ? 2.0f : 0.3f;
+    Vector3 stride = draw(Vector3(-reach), Vector3(reach));
+    if (random.Value() < 0.7f) stride.y = -std::abs(stride.y) - 0.1f;
+    if (random.Value() < 0.05f) stride = kZero;
+    // Now and then inside a search of the surroundings that some other query has opened.
+    std::optional<Physics::Neighbourhood> opened;
+    if (i % 13 == 0) opened.emplace(Bounds{Feet(), Vector3(random.Range(0.0f, 6.0f))}, kAllLayers);
+    const CollisionFlags flags = controller_.Move(stride);
+    opened.reset();
+    record(Feet());
+    record(flags);
+    record(controller_.IsGrounded());
+    if (Feet().y < -50) Put(origins[0] + kUp * 3.0f);
+  }
+  EXPECT_EQ(ToHex(moves.Finish()), "35644ac53af081ae70b80b7bbf305181fc303ad852231788beff3db28d9fc5e9");
 }
 
 }  // namespace
