@@ -66,7 +66,7 @@ class Mover {
     ColliderTree::Instance().ForEachAlong(
         Bounds().Grown(skin_), direction, length, filter_, [&](Proxy& proxy, double) {
           if (IsOwn(proxy)) return;
-          if (const auto contact = Cast(probe, direction, length, proxy.Target(), skin_)) {
+          if (const auto contact = Cast(probe, direction, length, proxy.Target(), skin_, &made_)) {
             first = Hit{*contact, &proxy};
             length = contact->travel;
           }
@@ -83,9 +83,12 @@ class Mover {
       Contact deepest;
       ColliderTree::Instance().ForEachIn(Bounds(), filter_, [&](Proxy& proxy) {
         if (IsOwn(proxy)) return;
-        ForEachContact(probe, proxy.Target(), 0, [&](const Contact& contact) {
-          if (!contact.from_behind && contact.gap < deepest.gap) deepest = contact;
-        });
+        ForEachContact(
+            probe, proxy.Target(), 0,
+            [&](const Contact& contact) {
+              if (!contact.from_behind && contact.gap < deepest.gap) deepest = contact;
+            },
+            &made_);
       });
       if (deepest.gap == 0) return;
       // Straight up out of a floor: along its normal the capsule would creep downhill.
@@ -165,6 +168,8 @@ class Mover {
   const double skin_, step_height_, least_floor_normal_;
   const bool was_grounded_;
   MoveResult state_;
+  // The move's queries all lie near where it began.
+  MadeTriangles made_;
 };
 
 }  // namespace

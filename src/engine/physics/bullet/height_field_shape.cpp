@@ -43,38 +43,20 @@ HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3&
   }
 }
 
-btVector3 HeightFieldShape::InUnits(const btVector3& place) const {
-  return units_are_powers_of_two_ ? place * per_unit_ : place / unit_;
+void HeightFieldShape::Offer(btTriangleCallback& callback, int x, int z, const float* corner) const {
+  if (IsHole(x, z)) return;
+  btVector3 left[3], right[3];
+  TrianglesOf(x, z, corner, left, right);
+  callback.processTriangle(left, 0, -1);
+  callback.processTriangle(right, 0, -1);
 }
 
-inline const float* HeightFieldShape::Reached(int x, int z, double low, double high) const {
-  return Reached(x, z, static_cast<ptrdiff_t>(z) * row_ + x, low, high);
-}
-
-inline const float* HeightFieldShape::Reached(int x, int z, ptrdiff_t corner, double low, double high) const {
-  // Negative numbers are taken as large ones, beyond the grid.
-  if (static_cast<unsigned>(x) >= static_cast<unsigned>(cells_.x) ||
-      static_cast<unsigned>(z) >= static_cast<unsigned>(cells_.y))
-    return nullptr;
-  const float* near_row = heights_ + corner;
-  const float* far_row = near_row + row_;
-  const float h00 = near_row[0], h10 = near_row[1], h01 = far_row[0], h11 = far_row[1];
-  // Which of equal heights is taken cannot change how they compare.
-  const auto higher = [](float a, float b) { return a < b ? b : a; };
-  const auto lower = [](float a, float b) { return b < a ? b : a; };
-  const float highest = higher(higher(h00, h10), higher(h01, h11));
-  const float lowest = lower(lower(h00, h10), lower(h01, h11));
-  return highest < low || lowest > high ? nullptr : near_row;
-}
-
-void HeightFieldShape::Offer(btTriangleCallback* callback, int x, int z, const float* corner) const {
-  if (holes_ && holes_[static_cast<ptrdiff_t>(z) * cells_.x + x]) return;
+void HeightFieldShape::TrianglesOf(int x, int z, const float* corner, btVector3 (&left)[3],
+                                   btVector3 (&right)[3]) const {
   const double h00 = corner[0], h10 = corner[1], h01 = corner[row_], h11 = corner[row_ + 1];
   const btVector3 near = btVector3(x, h00, z) * unit_, far = btVector3(x + 1, h11, z + 1) * unit_;
-  btVector3 left[] = {near, btVector3(x, h01, z + 1) * unit_, far};
-  btVector3 right[] = {near, far, btVector3(x + 1, h10, z) * unit_};
-  callback->processTriangle(left, 0, -1);
-  callback->processTriangle(right, 0, -1);
+  left[0] = near, left[1] = btVector3(x, h01, z + 1) * unit_, left[2] = far;
+  right[0] = near, right[1] = far, right[2] = btVector3(x + 1, h10, z) * unit_;
 }
 
 void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
@@ -127,14 +109,14 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
     y_from = y_to;
     if (one_cell) {
       if (const float* heights = Reached(x, z, corner, low, high)) {
-        Offer(&ray, x, z, heights);
+        Offer(ray, x, z, heights);
         until = lesser(leave, ray.m_hitFraction);
       }
     } else {
       for (int side_z = below_z; side_z <= above_z; ++side_z) {
         for (int side_x = below_x; side_x <= above_x; ++side_x)
           if (const float* heights = Reached(x + side_x, z + side_z, low, high))
-            Offer(&ray, x + side_x, z + side_z, heights);
+            Offer(ray, x + side_x, z + side_z, heights);
       }
       until = lesser(leave, ray.m_hitFraction);
     }
@@ -148,15 +130,7 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
 
 void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const btVector3& min,
                                            const btVector3& max) const {
-  const btVector3 low = InUnits(min), high = InUnits(max);
-  const int first_x = std::max(FloorToInt(low.x()), 0), first_z = std::max(FloorToInt(low.z()), 0);
-  const int last_x = std::min(FloorToInt(high.x()), cells_.x - 1);
-  const int last_z = std::min(FloorToInt(high.z()), cells_.y - 1);
-  for (int z = first_z; z <= last_z; ++z) {
-    for (int x = first_x; x <= last_x; ++x) {
-      if (const float* corner = Reached(x, z, low.y(), high.y())) Offer(callback, x, z, corner);
-    }
-  }
+  ForEachCellIn(min, max, [&](int x, int z, const float* corner) { Offer(*callback, x, z, corner); });
 }
 
 void HeightFieldShape::getAabb(const btTransform& pose, btVector3& min, btVector3& max) const {

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 
+#include "engine/base/numbers.h"
 #include "engine/physics/bullet/shape.h"
 #include "engine/physics/height_field.h"
 
@@ -19,6 +20,13 @@ class HeightFieldShape final : public btConcaveShape {
 
   void processAllTriangles(btTriangleCallback* callback, const btVector3& min,
                            const btVector3& max) const override;
+  // The cells whose triangles processAllTriangles offers for a box, in the order in which it offers them,
+  // holes and all: `visit(x, z, corner)`, with the heights from the cell's first corner on.
+  template <class Visit>
+  void ForEachCellIn(const btVector3& min, const btVector3& max, const Visit& visit) const;
+  bool IsHole(int x, int z) const { return holes_ && holes_[static_cast<ptrdiff_t>(z) * cells_.x + x]; }
+  // The corners of the cell's two triangles, in the order in which they are offered.
+  void TrianglesOf(int x, int z, const float* corner, btVector3 (&left)[3], btVector3 (&right)[3]) const;
   void getAabb(const btTransform& pose, btVector3& min, btVector3& max) const override;
   const btVector3& getLocalScaling() const override { return scale_; }
   void setLocalScaling(const btVector3&) override {}
@@ -32,7 +40,7 @@ class HeightFieldShape final : public btConcaveShape {
   // The same with the index of its first corner among the heights.
   const float* Reached(int x, int z, ptrdiff_t corner, double low, double high) const;
   // Offers the cell's two triangles unless it is a hole.
-  void Offer(btTriangleCallback* callback, int x, int z, const float* corner) const;
+  void Offer(btTriangleCallback& callback, int x, int z, const float* corner) const;
   // `place` divided by the unit of each axis.
   btVector3 InUnits(const btVector3& place) const;
 
@@ -49,5 +57,42 @@ class HeightFieldShape final : public btConcaveShape {
   Vector2Int cells_;
   Box bounds_;
 };
+
+inline btVector3 HeightFieldShape::InUnits(const btVector3& place) const {
+  return units_are_powers_of_two_ ? place * per_unit_ : place / unit_;
+}
+
+inline const float* HeightFieldShape::Reached(int x, int z, double low, double high) const {
+  return Reached(x, z, static_cast<ptrdiff_t>(z) * row_ + x, low, high);
+}
+
+inline const float* HeightFieldShape::Reached(int x, int z, ptrdiff_t corner, double low, double high) const {
+  // Negative numbers are taken as large ones, beyond the grid.
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(cells_.x) ||
+      static_cast<unsigned>(z) >= static_cast<unsigned>(cells_.y))
+    return nullptr;
+  const float* near_row = heights_ + corner;
+  const float* far_row = near_row + row_;
+  const float h00 = near_row[0], h10 = near_row[1], h01 = far_row[0], h11 = far_row[1];
+  // Which of equal heights is taken cannot change how they compare.
+  const auto higher = [](float a, float b) { return a < b ? b : a; };
+  const auto lower = [](float a, float b) { return b < a ? b : a; };
+  const float highest = higher(higher(h00, h10), higher(h01, h11));
+  const float lowest = lower(lower(h00, h10), lower(h01, h11));
+  return highest < low || lowest > high ? nullptr : near_row;
+}
+
+template <class Visit>
+void HeightFieldShape::ForEachCellIn(const btVector3& min, const btVector3& max, const Visit& visit) const {
+  const btVector3 low = InUnits(min), high = InUnits(max);
+  const int first_x = std::max(FloorToInt(low.x()), 0), first_z = std::max(FloorToInt(low.z()), 0);
+  const int last_x = std::min(FloorToInt(high.x()), cells_.x - 1);
+  const int last_z = std::min(FloorToInt(high.z()), cells_.y - 1);
+  for (int z = first_z; z <= last_z; ++z) {
+    for (int x = first_x; x <= last_x; ++x) {
+      if (const float* corner = Reached(x, z, low.y(), high.y())) visit(x, z, corner);
+    }
+  }
+}
 
 }  // namespace qx::physics

@@ -73,7 +73,8 @@ struct Piece {
   int triangle = -1;
 };
 
-void ForEachPiece(const Placed& target, const Box& region, FunctionRef<void(const Piece&)> visit) {
+void ForEachPiece(const Placed& target, const Box& region, FunctionRef<void(const Piece&)> visit,
+                  MadeTriangles* made = nullptr) {
   if (target.shape->isConvex()) return visit({static_cast<const btConvexShape*>(target.shape), target.pose});
 
   struct Triangles final : btTriangleCallback {
@@ -93,17 +94,27 @@ void ForEachPiece(const Placed& target, const Box& region, FunctionRef<void(cons
       }
       return IsExactlyIdentity(target.pose.getBasis());
     }
-    void processTriangle(btVector3* corners, int, int index) override {
-      btVector3* world = shape.m_vertices1;
+    // Its corners in the world from those in the target's space, and its face, if it has one.
+    bool Make(const btVector3* corners, btVector3* world, btVector3& face) const {
       if (only_shifted) {
         for (int i = 0; i < 3; ++i) world[i] = corners[i] + target.pose.getOrigin();
       } else {
         for (int i = 0; i < 3; ++i) world[i] = target.pose(corners[i]);
       }
-      btVector3 face = (world[1] - world[0]).cross(world[2] - world[0]);
-      if (face.length2() < 1e-20) return;
+      face = (world[1] - world[0]).cross(world[2] - world[0]);
+      if (face.length2() < 1e-20) return false;
       face *= winding / face.length();
-      visit({&shape, btTransform::getIdentity(), &face, face.dot(world[0]), index});
+      return true;
+    }
+    void processTriangle(btVector3* corners, int, int index) override {
+      btVector3 face;
+      if (Make(corners, shape.m_vertices1, face))
+        visit({&shape, btTransform::getIdentity(), &face, face.dot(shape.m_vertices1[0]), index});
+    }
+    // One that was made before.
+    void Offer(const MadeTriangles::Triangle& made) {
+      for (int i = 0; i < 3; ++i) shape.m_vertices1[i] = made.corners[i];
+      visit({&shape, btTransform::getIdentity(), &made.face, made.level, -1});
     }
     const Placed& target;
     FunctionRef<void(const Piece&)> visit;
@@ -113,6 +124,27 @@ void ForEachPiece(const Placed& target, const Box& region, FunctionRef<void(cons
   } triangles(target, visit);
 
   const Box local = region.Transformed(target.pose.inverse());
+  if (made && target.shape->getShapeType() == FAST_CONCAVE_MESH_PROXYTYPE) {
+    // The same cells as processAllTriangles offers, each made once.
+    const auto& field = static_cast<const HeightFieldShape&>(*target.shape);
+    field.ForEachCellIn(local.min, local.max, [&](int x, int z, const float* corner) {
+      if (field.IsHole(x, z)) return;
+      const auto [cell, fresh] = made->CellOf(target, x, z);
+      if (fresh) {
+        btVector3 sides[2][3];
+        field.TrianglesOf(x, z, corner, sides[0], sides[1]);
+        for (int side = 0; side < 2; ++side) {
+          MadeTriangles::Triangle& triangle = cell[side];
+          triangle.solid = triangles.Make(sides[side], triangle.corners, triangle.face);
+          if (triangle.solid) triangle.level = triangle.face.dot(triangle.corners[0]);
+        }
+      }
+      for (int side = 0; side < 2; ++side) {
+        if (cell[side].solid) triangles.Offer(cell[side]);
+      }
+    });
+    return;
+  }
   static_cast<const btConcaveShape*>(target.shape)->processAllTriangles(&triangles, local.min, local.max);
 }
 
@@ -345,11 +377,14 @@ struct NearestTriangle final : btTriangleRaycastCallback {
 }  // namespace
 
 void ForEachContact(const Probe& probe, const Placed& target, double reach,
-                    FunctionRef<void(const Contact&)> visit) {
-  ForEachPiece(target, probe.Bounds().Grown(reach), [&](const Piece& piece) {
-    if (piece.face && piece.ClearanceOf(probe) >= reach) return;
-    if (const Contact contact = Measure(probe, piece); contact.gap < reach) visit(contact);
-  });
+                    FunctionRef<void(const Contact&)> visit, MadeTriangles* made) {
+  ForEachPiece(
+      target, probe.Bounds().Grown(reach),
+      [&](const Piece& piece) {
+        if (piece.face && piece.ClearanceOf(probe) >= reach) return;
+        if (const Contact contact = Measure(probe, piece); contact.gap < reach) visit(contact);
+      },
+      made);
 }
 
 std::optional<Contact> DeepestContact(const Probe& probe, const Placed& target, double reach) {
@@ -361,15 +396,18 @@ std::optional<Contact> DeepestContact(const Probe& probe, const Placed& target, 
 }
 
 std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, double length,
-                            const Placed& target, double clearance) {
+                            const Placed& target, double clearance, MadeTriangles* made) {
   std::optional<Contact> first;
-  ForEachPiece(target, probe.Bounds().Swept(direction * length).Grown(clearance), [&](const Piece& piece) {
-    const auto contact = CastAtPiece(probe, direction, first ? first->travel : length, piece, clearance);
-    if (!contact) return;
-    // Of two that are met together, such as a face and its neighbour's edge, the nearer tells the true
-    // normal.
-    if (!first || contact->travel < first->travel || contact->gap < first->gap) first = contact;
-  });
+  ForEachPiece(
+      target, probe.Bounds().Swept(direction * length).Grown(clearance),
+      [&](const Piece& piece) {
+        const auto contact = CastAtPiece(probe, direction, first ? first->travel : length, piece, clearance);
+        if (!contact) return;
+        // Of two that are met together, such as a face and its neighbour's edge, the nearer tells the true
+        // normal.
+        if (!first || contact->travel < first->travel || contact->gap < first->gap) first = contact;
+      },
+      made);
   return first;
 }
 
