@@ -66,7 +66,7 @@ class Mover {
     ColliderTree::Instance().ForEachAlong(
         Bounds().Grown(skin_), direction, length, filter_, [&](Proxy& proxy, double) {
           if (IsOwn(proxy)) return;
-          if (const auto contact = Cast(probe, direction, length, proxy.Target(), skin_, &made_)) {
+          if (const auto contact = Cast(probe, direction, length, proxy.Target(), skin_, &queries_)) {
             first = Hit{*contact, &proxy};
             length = contact->travel;
           }
@@ -88,7 +88,7 @@ class Mover {
             [&](const Contact& contact) {
               if (!contact.from_behind && contact.gap < deepest.gap) deepest = contact;
             },
-            &made_);
+            &queries_);
       });
       if (deepest.gap == 0) return;
       // Straight up out of a floor: along its normal the capsule would creep downhill.
@@ -168,8 +168,7 @@ class Mover {
   const double skin_, step_height_, least_floor_normal_;
   const bool was_grounded_;
   MoveResult state_;
-  // The move's queries all lie near where it began.
-  MadeTriangles made_;
+  MoveQueries queries_{probe_};
 };
 
 }  // namespace

@@ -5,19 +5,6 @@
 #include "engine/base/numbers.h"
 
 namespace qx::physics {
-namespace {
-
-// What FloorToInt gives, in a few instructions for the values well inside the range of int, where a processor
-// without an instruction for the floor would take many: truncation gives the floor, less one for a negative
-// value with a fraction. Any other value takes the general way.
-inline int FloorOf(double value) {
-  constexpr double kFar = 1 << 30;
-  if (!(value > -kFar && value < kFar)) return FloorToInt(value);
-  const int towards_zero = static_cast<int>(value);
-  return towards_zero - (value < towards_zero);
-}
-
-}  // namespace
 
 HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3& scale)
     : field_(field.Untyped(), field.Get()),

@@ -10,6 +10,16 @@ class btTriangleRaycastCallback;
 
 namespace qx::physics {
 
+// What FloorToInt gives, in a few instructions for the values well inside the range of int, where a processor
+// without an instruction for the floor would take many: truncation gives the floor, less one for a negative
+// value with a fraction. Any other value takes the general way.
+inline int FloorOf(double value) {
+  constexpr double kFar = 1 << 30;
+  if (!(value > -kFar && value < kFar)) return FloorToInt(value);
+  const int towards_zero = static_cast<int>(value);
+  return towards_zero - (value < towards_zero);
+}
+
 // The library's own height field has no holes.
 class HeightFieldShape final : public btConcaveShape {
  public:
@@ -85,9 +95,9 @@ inline const float* HeightFieldShape::Reached(int x, int z, ptrdiff_t corner, do
 template <class Visit>
 void HeightFieldShape::ForEachCellIn(const btVector3& min, const btVector3& max, const Visit& visit) const {
   const btVector3 low = InUnits(min), high = InUnits(max);
-  const int first_x = std::max(FloorToInt(low.x()), 0), first_z = std::max(FloorToInt(low.z()), 0);
-  const int last_x = std::min(FloorToInt(high.x()), cells_.x - 1);
-  const int last_z = std::min(FloorToInt(high.z()), cells_.y - 1);
+  const int first_x = std::max(FloorOf(low.x()), 0), first_z = std::max(FloorOf(low.z()), 0);
+  const int last_x = std::min(FloorOf(high.x()), cells_.x - 1),
+            last_z = std::min(FloorOf(high.z()), cells_.y - 1);
   for (int z = first_z; z <= last_z; ++z) {
     for (int x = first_x; x <= last_x; ++x) {
       if (const float* corner = Reached(x, z, low.y(), high.y())) visit(x, z, corner);

@@ -73,78 +73,93 @@ struct Piece {
   int triangle = -1;
 };
 
-void ForEachPiece(const Placed& target, const Box& region, FunctionRef<void(const Piece&)> visit,
-                  MadeTriangles* made = nullptr) {
-  if (target.shape->isConvex()) return visit({static_cast<const btConvexShape*>(target.shape), target.pose});
+}  // namespace
 
-  struct Triangles final : btTriangleCallback {
-    Triangles(const Placed& t, FunctionRef<void(const Piece&)> v)
-        : target(t), visit(v), only_shifted(IsOnlyShifted(t)) {
-      const btVector3& scale = target.shape->getLocalScaling();
-      winding = scale.x() * scale.y() * scale.z() < 0 ? -1 : 1;
-      shape.setMargin(0);
-    }
-    // A height field's corners are finite. Turned by the identity, with no -0 in the shift to make a zero
-    // negative, each comes out as the sum of itself and the shift, to the bit.
-    static bool IsOnlyShifted(const Placed& target) {
-      if (target.shape->getShapeType() != FAST_CONCAVE_MESH_PROXYTYPE) return false;
-      const btVector3& shift = target.pose.getOrigin();
-      for (int axis = 0; axis < 3; ++axis) {
-        if (shift[axis] == 0 && std::signbit(shift[axis])) return false;
-      }
-      return IsExactlyIdentity(target.pose.getBasis());
-    }
-    // Its corners in the world from those in the target's space, and its face, if it has one.
-    bool Make(const btVector3* corners, btVector3* world, btVector3& face) const {
-      if (only_shifted) {
-        for (int i = 0; i < 3; ++i) world[i] = corners[i] + target.pose.getOrigin();
-      } else {
-        for (int i = 0; i < 3; ++i) world[i] = target.pose(corners[i]);
-      }
-      face = (world[1] - world[0]).cross(world[2] - world[0]);
-      if (face.length2() < 1e-20) return false;
-      face *= winding / face.length();
-      return true;
-    }
-    void processTriangle(btVector3* corners, int, int index) override {
-      btVector3 face;
-      if (Make(corners, shape.m_vertices1, face))
-        visit({&shape, btTransform::getIdentity(), &face, face.dot(shape.m_vertices1[0]), index});
-    }
-    // One that was made before.
-    void Offer(const MadeTriangles::Triangle& made) {
-      for (int i = 0; i < 3; ++i) shape.m_vertices1[i] = made.corners[i];
-      visit({&shape, btTransform::getIdentity(), &made.face, made.level, -1});
-    }
-    const Placed& target;
-    FunctionRef<void(const Piece&)> visit;
-    const bool only_shifted;
-    btTriangleShape shape;
-    double winding;
-  } triangles(target, visit);
+TriangleMaker::TriangleMaker(const Placed& target) : target_(&target) {
+  // A height field's corners are finite. Turned by the identity, with no -0 in the shift to make a zero
+  // negative, each comes out as the sum of itself and the shift, to the bit.
+  const btVector3& shift = target.pose.getOrigin();
+  only_shifted_ = target.shape->getShapeType() == FAST_CONCAVE_MESH_PROXYTYPE &&
+                  IsExactlyIdentity(target.pose.getBasis());
+  for (int axis = 0; axis < 3; ++axis) {
+    if (shift[axis] == 0 && std::signbit(shift[axis])) only_shifted_ = false;
+  }
+  const btVector3& scale = target.shape->getLocalScaling();
+  winding_ = scale.x() * scale.y() * scale.z() < 0 ? -1 : 1;
+}
 
-  const Box local = region.Transformed(target.pose.inverse());
-  if (made && target.shape->getShapeType() == FAST_CONCAVE_MESH_PROXYTYPE) {
-    // The same cells as processAllTriangles offers, each made once.
+bool TriangleMaker::Make(const btVector3* corners, btVector3* world, btVector3& face) const {
+  if (only_shifted_) {
+    for (int i = 0; i < 3; ++i) world[i] = corners[i] + target_->pose.getOrigin();
+  } else {
+    for (int i = 0; i < 3; ++i) world[i] = target_->pose(corners[i]);
+  }
+  face = (world[1] - world[0]).cross(world[2] - world[0]);
+  if (face.length2() < 1e-20) return false;
+  face *= winding_ / face.length();
+  return true;
+}
+
+MoveQueries::MoveQueries(const Probe& probe) : extent_(*probe.shape) { triangle_.setMargin(0); }
+
+struct MoveQueriesAccess {
+  // The same cells as the height field's processAllTriangles offers, each made once.
+  static void ForEachTriangle(MoveQueries& move, const Placed& target, const Box& region,
+                              FunctionRef<void(const Piece&)> visit) {
+    if (move.target_ != &target) {
+      move.target_ = &target;
+      move.into_target_ = target.pose.inverse();
+      move.maker_.emplace(target);
+    }
+    const Box local = region.Transformed(move.into_target_);
+    btVector3* corners = move.triangle_.m_vertices1;
     const auto& field = static_cast<const HeightFieldShape&>(*target.shape);
     field.ForEachCellIn(local.min, local.max, [&](int x, int z, const float* corner) {
       if (field.IsHole(x, z)) return;
-      const auto [cell, fresh] = made->CellOf(target, x, z);
-      if (fresh) {
+      MoveQueries::Cell& cell =
+          move.cells_[(x & (MoveQueries::kSide - 1)) + (z & (MoveQueries::kSide - 1)) * MoveQueries::kSide];
+      if (cell.target != &target || cell.x != x || cell.z != z) {
+        cell.target = &target, cell.x = x, cell.z = z;
         btVector3 sides[2][3];
         field.TrianglesOf(x, z, corner, sides[0], sides[1]);
         for (int side = 0; side < 2; ++side) {
-          MadeTriangles::Triangle& triangle = cell[side];
-          triangle.solid = triangles.Make(sides[side], triangle.corners, triangle.face);
+          MoveQueries::Triangle& triangle = cell.triangles[side];
+          triangle.solid = move.maker_->Make(sides[side], triangle.corners, triangle.face);
           if (triangle.solid) triangle.level = triangle.face.dot(triangle.corners[0]);
         }
       }
-      for (int side = 0; side < 2; ++side) {
-        if (cell[side].solid) triangles.Offer(cell[side]);
+      for (const MoveQueries::Triangle& triangle : cell.triangles) {
+        if (!triangle.solid) continue;
+        for (int i = 0; i < 3; ++i) corners[i] = triangle.corners[i];
+        visit({&move.triangle_, btTransform::getIdentity(), &triangle.face, triangle.level, -1});
       }
     });
-    return;
   }
+};
+
+namespace {
+
+void ForEachPiece(const Placed& target, const Box& region, FunctionRef<void(const Piece&)> visit,
+                  MoveQueries* move = nullptr) {
+  if (target.shape->isConvex()) return visit({static_cast<const btConvexShape*>(target.shape), target.pose});
+  if (move && target.shape->getShapeType() == FAST_CONCAVE_MESH_PROXYTYPE)
+    return MoveQueriesAccess::ForEachTriangle(*move, target, region, visit);
+
+  struct Triangles final : btTriangleCallback {
+    Triangles(const Placed& target, FunctionRef<void(const Piece&)> v) : maker(target), visit(v) {
+      shape.setMargin(0);
+    }
+    void processTriangle(btVector3* corners, int, int index) override {
+      btVector3 face;
+      if (maker.Make(corners, shape.m_vertices1, face))
+        visit({&shape, btTransform::getIdentity(), &face, face.dot(shape.m_vertices1[0]), index});
+    }
+    const TriangleMaker maker;
+    FunctionRef<void(const Piece&)> visit;
+    btTriangleShape shape;
+  } triangles(target, visit);
+
+  const Box local = region.Transformed(target.pose.inverse());
   static_cast<const btConcaveShape*>(target.shape)->processAllTriangles(&triangles, local.min, local.max);
 }
 
@@ -377,14 +392,14 @@ struct NearestTriangle final : btTriangleRaycastCallback {
 }  // namespace
 
 void ForEachContact(const Probe& probe, const Placed& target, double reach,
-                    FunctionRef<void(const Contact&)> visit, MadeTriangles* made) {
+                    FunctionRef<void(const Contact&)> visit, MoveQueries* move) {
   ForEachPiece(
-      target, probe.Bounds().Grown(reach),
+      target, (move ? move->BoundsOf(probe) : probe.Bounds()).Grown(reach),
       [&](const Piece& piece) {
         if (piece.face && piece.ClearanceOf(probe) >= reach) return;
         if (const Contact contact = Measure(probe, piece); contact.gap < reach) visit(contact);
       },
-      made);
+      move);
 }
 
 std::optional<Contact> DeepestContact(const Probe& probe, const Placed& target, double reach) {
@@ -396,10 +411,10 @@ std::optional<Contact> DeepestContact(const Probe& probe, const Placed& target, 
 }
 
 std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, double length,
-                            const Placed& target, double clearance, MadeTriangles* made) {
+                            const Placed& target, double clearance, MoveQueries* move) {
   std::optional<Contact> first;
   ForEachPiece(
-      target, probe.Bounds().Swept(direction * length).Grown(clearance),
+      target, (move ? move->BoundsOf(probe) : probe.Bounds()).Swept(direction * length).Grown(clearance),
       [&](const Piece& piece) {
         const auto contact = CastAtPiece(probe, direction, first ? first->travel : length, piece, clearance);
         if (!contact) return;
@@ -407,7 +422,7 @@ std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, doub
         // normal.
         if (!first || contact->travel < first->travel || contact->gap < first->gap) first = contact;
       },
-      made);
+      move);
   return first;
 }
 

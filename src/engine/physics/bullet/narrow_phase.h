@@ -1,10 +1,10 @@
 #pragma once
 
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include <array>
 #include <optional>
-#include <utility>
 
 #include "engine/base/function_ref.h"
 #include "engine/physics/bullet/shape.h"
@@ -37,15 +37,34 @@ struct Contact {
   bool from_behind = false;  // The probe is on the back of a triangle.
 };
 
-// The triangles of height fields that a run of queries near one place has made, kept so that one that several
-// of them meet is made once: a moving capsule's queries mostly meet the same few. A query that is given it
-// meets the same triangles in the same order, to the bit, as one that is not. It is for the queries of one
-// move, in which no target changes; it knows a target by its address.
-class MadeTriangles {
+// Turns a target's triangles into the world, with their faces.
+class TriangleMaker {
  public:
-  MadeTriangles() {
-    for (Cell& cell : cells_) cell.target = nullptr;
-  }
+  explicit TriangleMaker(const Placed& target);
+
+  // From corners in the target's space. False if they are too close to make a face.
+  bool Make(const btVector3* corners, btVector3* world, btVector3& face) const;
+
+ private:
+  const Placed* target_;
+  bool only_shifted_;
+  double winding_;
+};
+
+// What the queries of one probe that moves about one place have in common: its box at its turn, and the
+// triangles of height fields that they have met, kept so that one that several of them meet is made once. A
+// query that is given it meets the same triangles in the same order, to the bit, as one that is not. It is
+// for the queries of one move, in which no target changes and the probe keeps its shape and turn; it knows a
+// target by its address.
+class MoveQueries {
+ public:
+  explicit MoveQueries(const Probe& probe);
+
+  // What probe.Bounds() gives.
+  Box BoundsOf(const Probe& probe) const { return extent_.Around(*probe.shape, probe.pose); }
+
+ private:
+  friend struct MoveQueriesAccess;
 
   struct Triangle {
     btVector3 corners[3];  // In the world.
@@ -53,35 +72,33 @@ class MadeTriangles {
     double level;          // The plane's distance from the origin.
     bool solid;            // False where the corners are too close to make a face.
   };
-  // The two triangles of a cell, and whether they are still to be made.
-  std::pair<Triangle*, bool> CellOf(const Placed& target, int x, int z) {
-    // Cells that lie within a square of this many a side keep apart.
-    Cell& cell = cells_[(x & (kSide - 1)) + (z & (kSide - 1)) * kSide];
-    if (cell.target == &target && cell.x == x && cell.z == z) return {cell.triangles, false};
-    cell.target = &target, cell.x = x, cell.z = z;
-    return {cell.triangles, true};
-  }
-
- private:
-  static constexpr int kSide = 4;
   struct Cell {
-    const Placed* target;
+    const Placed* target = nullptr;
     int x, z;
     Triangle triangles[2];
   };
+  // Cells that lie within a square of this many a side keep apart.
+  static constexpr int kSide = 4;
+
+  Extent extent_;
   std::array<Cell, kSide * kSide> cells_;
+  // Of the last target met.
+  const Placed* target_ = nullptr;
+  btTransform into_target_;
+  std::optional<TriangleMaker> maker_;
+  btTriangleShape triangle_;
 };
 
 // The contacts whose gap is less than `reach`: one for a convex collider, and one a triangle otherwise.
 void ForEachContact(const Probe& probe, const Placed& target, double reach,
-                    FunctionRef<void(const Contact&)> visit, MadeTriangles* made = nullptr);
+                    FunctionRef<void(const Contact&)> visit, MoveQueries* move = nullptr);
 std::optional<Contact> DeepestContact(const Probe& probe, const Placed& target, double reach = 0);
 
 // Where the probe, going up to `length` along the unit `direction`, first closes in to `clearance`. One that
 // starts nearer than that is stopped at once unless it moves along the surface or away. Back faces let it
 // pass.
 std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, double length,
-                            const Placed& target, double clearance = 0, MadeTriangles* made = nullptr);
+                            const Placed& target, double clearance = 0, MoveQueries* move = nullptr);
 
 std::optional<Contact> CastRay(const btVector3& origin, const btVector3& direction, double length,
                                const Placed& target);
