@@ -59,6 +59,27 @@ double LowestAlong(const btVector3& axis, const btConvexShape& shape, const btTr
   return axis.dot(pose(CoreSupport(shape, -axis * pose.getBasis())));
 }
 
+// The core of a sphere is its centre, and that of a capsule the segment between the centres of its caps.
+// Their nearest points to a triangle take a few products, where the general solvers take many steps.
+struct Segment {
+  btVector3 from, to;
+};
+
+std::optional<Segment> RoundCoreOf(const Probe& probe) {
+  switch (probe.shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      return Segment{probe.pose.getOrigin(), probe.pose.getOrigin()};
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(*probe.shape);
+      btVector3 half(0, 0, 0);
+      half[capsule.getUpAxis()] = capsule.getHalfHeight();
+      return Segment{probe.pose(half), probe.pose(-half)};
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 // A convex collider, or one triangle of a concave one.
 struct Piece {
   // How far the probe is clear of a triangle's plane, on its front.
@@ -71,6 +92,7 @@ struct Piece {
   const btVector3* face = nullptr;  // A triangle's normal.
   double level = 0;                 // Its plane's distance from the origin.
   int triangle = -1;
+  const btVector3* corners = nullptr;  // A triangle's three, in the world.
 };
 
 }  // namespace
@@ -100,18 +122,32 @@ bool TriangleMaker::Make(const btVector3* corners, btVector3* world, btVector3& 
   return true;
 }
 
-MoveQueries::MoveQueries(const Probe& probe) : extent_(*probe.shape) { triangle_.setMargin(0); }
+MoveQueries::MoveQueries(const Probe& probe)
+    : extent_(*probe.shape), probe_is_round_(RoundCoreOf(probe).has_value()) {
+  triangle_.setMargin(0);
+}
 
 struct MoveQueriesAccess {
+  // What region.Transformed(shift) gives for a shift that does not turn, the same sums without the products
+  // by the ones and zeros of the turn, except that a zero may have the other sign. That cannot change which
+  // cells a box takes in, whose floors and comparisons do not tell them apart.
+  static Box Shifted(const Box& region, const btTransform& shift) {
+    const btVector3 half = btScalar(0.5) * (region.max - region.min);
+    const btVector3 center = btScalar(0.5) * (region.max + region.min) + shift.getOrigin();
+    return {center - half, center + half};
+  }
+
   // The same cells as the height field's processAllTriangles offers, each made once.
   static void ForEachTriangle(MoveQueries& move, const Placed& target, const Box& region,
                               FunctionRef<void(const Piece&)> visit) {
     if (move.target_ != &target) {
       move.target_ = &target;
       move.into_target_ = target.pose.inverse();
+      move.target_turns_ = !IsExactlyIdentity(move.into_target_.getBasis());
       move.maker_.emplace(target);
     }
-    const Box local = region.Transformed(move.into_target_);
+    const Box local =
+        move.target_turns_ ? region.Transformed(move.into_target_) : Shifted(region, move.into_target_);
     btVector3* corners = move.triangle_.m_vertices1;
     const auto& field = static_cast<const HeightFieldShape&>(*target.shape);
     field.ForEachCellIn(local.min, local.max, [&](int x, int z, const float* corner) {
@@ -130,8 +166,12 @@ struct MoveQueriesAccess {
       }
       for (const MoveQueries::Triangle& triangle : cell.triangles) {
         if (!triangle.solid) continue;
-        for (int i = 0; i < 3; ++i) corners[i] = triangle.corners[i];
-        visit({&move.triangle_, btTransform::getIdentity(), &triangle.face, triangle.level, -1});
+        // A round probe is measured against the corners alone.
+        if (!move.probe_is_round_) {
+          for (int i = 0; i < 3; ++i) corners[i] = triangle.corners[i];
+        }
+        visit({&move.triangle_, btTransform::getIdentity(), &triangle.face, triangle.level, -1,
+               triangle.corners});
       }
     });
   }
@@ -152,7 +192,8 @@ void ForEachPiece(const Placed& target, const Box& region, FunctionRef<void(cons
     void processTriangle(btVector3* corners, int, int index) override {
       btVector3 face;
       if (maker.Make(corners, shape.m_vertices1, face))
-        visit({&shape, btTransform::getIdentity(), &face, face.dot(shape.m_vertices1[0]), index});
+        visit({&shape, btTransform::getIdentity(), &face, face.dot(shape.m_vertices1[0]), index,
+               shape.m_vertices1});
     }
     const TriangleMaker maker;
     FunctionRef<void(const Piece&)> visit;
@@ -208,27 +249,6 @@ std::optional<Contact> MeasureCarefully(const Probe& probe, const Piece& piece) 
   return Contact{found.m_pointInWorld, found.m_normalOnBInWorld, found.m_distance};
 }
 
-// The core of a sphere is its centre, and that of a capsule the segment between the centres of its caps.
-// Their nearest points to a triangle take a few products, where the general solvers take many steps.
-struct Segment {
-  btVector3 from, to;
-};
-
-std::optional<Segment> RoundCoreOf(const Probe& probe) {
-  switch (probe.shape->getShapeType()) {
-    case SPHERE_SHAPE_PROXYTYPE:
-      return Segment{probe.pose.getOrigin(), probe.pose.getOrigin()};
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto& capsule = static_cast<const btCapsuleShape&>(*probe.shape);
-      btVector3 half(0, 0, 0);
-      half[capsule.getUpAxis()] = capsule.getHalfHeight();
-      return Segment{probe.pose(half), probe.pose(-half)};
-    }
-    default:
-      return std::nullopt;
-  }
-}
-
 btVector3 NearestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
   const btVector3 ab = b - a, ac = c - a, ap = p - a;
   const double d1 = ab.dot(ap), d2 = ac.dot(ap);
@@ -280,7 +300,7 @@ std::pair<btVector3, btVector3> NearestOfSegments(const Segment& one, const Segm
 
 // Gives none if the core reaches the triangle, as the solvers do.
 std::optional<Contact> MeasureRound(const Segment& core, double margin, const Piece& piece) {
-  const btVector3* corners = static_cast<const btTriangleShape*>(piece.shape)->m_vertices1;
+  const btVector3* corners = piece.corners;
   const btVector3 &a = corners[0], &b = corners[1], &c = corners[2];
   const double from_level = piece.face->dot(core.from) - piece.level;
   const double to_level = piece.face->dot(core.to) - piece.level;

@@ -81,10 +81,12 @@ class MoveQueries {
   static constexpr int kSide = 4;
 
   Extent extent_;
+  bool probe_is_round_;
   std::array<Cell, kSide * kSide> cells_;
   // Of the last target met.
   const Placed* target_ = nullptr;
   btTransform into_target_;
+  bool target_turns_ = false;
   std::optional<TriangleMaker> maker_;
   btTriangleShape triangle_;
 };
