@@ -56,6 +56,19 @@ btVector3 CoreSupport(const btConvexShape& shape, const btVector3& direction) {
 
 // How far along `axis` the core of a shape begins.
 double LowestAlong(const btVector3& axis, const btConvexShape& shape, const btTransform& pose) {
+  // An upright capsule that does not turn, as a character controller's: the products by the turn's ones
+  // and zeros change nothing but the signs of zeros, which cannot change which cap is lowest; the cap's
+  // centre then comes out as the sums below, to the bit. The half height is checked as CoreSupport does.
+  if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && IsExactlyIdentity(pose.getBasis())) {
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    const double half = capsule.getHalfHeight(), length2 = axis.length2(), along = axis.y();
+    if (capsule.getUpAxis() == 1 && length2 >= 0.25 && length2 <= 4 && half >= 1e-100 && half <= 1e10 &&
+        (along == 0 || std::abs(along) >= 1e-200)) {
+      const btVector3& origin = pose.getOrigin();
+      const btVector3 cap(0.0 + origin.x(), (-along < 0 ? -half : half) + origin.y(), 0.0 + origin.z());
+      return axis.dot(cap);
+    }
+  }
   return axis.dot(pose(CoreSupport(shape, -axis * pose.getBasis())));
 }
 
