@@ -106,6 +106,8 @@ struct Piece {
   double level = 0;                 // Its plane's distance from the origin.
   int triangle = -1;
   const btVector3* corners = nullptr;  // A triangle's three, in the world.
+  // The ends of a capsule probe's core less its centre, where the queries of a move have found them.
+  const btVector3* core_about_center = nullptr;
 };
 
 }  // namespace
@@ -138,6 +140,14 @@ bool TriangleMaker::Make(const btVector3* corners, btVector3* world, btVector3& 
 MoveQueries::MoveQueries(const Probe& probe)
     : extent_(*probe.shape), probe_is_round_(RoundCoreOf(probe).has_value()) {
   triangle_.setMargin(0);
+  // The turn's part of RoundCoreOf, which a shift of the probe leaves as it is.
+  if (probe.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto& capsule = static_cast<const btCapsuleShape&>(*probe.shape);
+    btVector3 half(0, 0, 0);
+    half[capsule.getUpAxis()] = capsule.getHalfHeight();
+    const btMatrix3x3& turn = probe.pose.getBasis();
+    core_about_center_ = {{half.dot3(turn[0], turn[1], turn[2]), (-half).dot3(turn[0], turn[1], turn[2])}};
+  }
 }
 
 struct MoveQueriesAccess {
@@ -184,7 +194,7 @@ struct MoveQueriesAccess {
           for (int i = 0; i < 3; ++i) corners[i] = triangle.corners[i];
         }
         visit({&move.triangle_, btTransform::getIdentity(), &triangle.face, triangle.level, -1,
-               triangle.corners});
+               triangle.corners, move.core_about_center_ ? move.core_about_center_->data() : nullptr});
       }
     });
   }
@@ -346,7 +356,13 @@ std::optional<Contact> MeasureRound(const Segment& core, double margin, const Pi
 
 Contact Measure(const Probe& probe, const Piece& piece) {
   std::optional<Contact> contact;
-  const std::optional<Segment> core = piece.face ? RoundCoreOf(probe) : std::nullopt;
+  std::optional<Segment> core;
+  if (piece.core_about_center) {
+    const btVector3& center = probe.pose.getOrigin();
+    core = Segment{piece.core_about_center[0] + center, piece.core_about_center[1] + center};
+  } else if (piece.face) {
+    core = RoundCoreOf(probe);
+  }
   if (core) {
     contact = MeasureRound(*core, MarginOf(*probe.shape), piece);
   } else {

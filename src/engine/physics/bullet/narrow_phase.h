@@ -82,6 +82,7 @@ class MoveQueries {
 
   Extent extent_;
   bool probe_is_round_;
+  std::optional<std::array<btVector3, 2>> core_about_center_;
   std::array<Cell, kSide * kSide> cells_;
   // Of the last target met.
   const Placed* target_ = nullptr;
