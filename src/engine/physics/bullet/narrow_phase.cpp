@@ -138,7 +138,8 @@ bool TriangleMaker::Make(const btVector3* corners, btVector3* world, btVector3& 
 }
 
 MoveQueries::MoveQueries(const Probe& probe)
-    : extent_(*probe.shape), probe_is_round_(RoundCoreOf(probe).has_value()) {
+    : half_(Extent(*probe.shape).HalfAt(probe.pose.getBasis())),
+      probe_is_round_(RoundCoreOf(probe).has_value()) {
   triangle_.setMargin(0);
   // The turn's part of RoundCoreOf, which a shift of the probe leaves as it is.
   if (probe.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {

@@ -61,7 +61,11 @@ class MoveQueries {
   explicit MoveQueries(const Probe& probe);
 
   // What probe.Bounds() gives.
-  Box BoundsOf(const Probe& probe) const { return extent_.Around(*probe.shape, probe.pose); }
+  Box BoundsOf(const Probe& probe) const {
+    if (!half_) return probe.Bounds();
+    const btVector3& center = probe.pose.getOrigin();
+    return {center - *half_, center + *half_};
+  }
 
  private:
   friend struct MoveQueriesAccess;
@@ -80,7 +84,7 @@ class MoveQueries {
   // Cells that lie within a square of this many a side keep apart.
   static constexpr int kSide = 4;
 
-  Extent extent_;
+  std::optional<btVector3> half_;  // Of the probe's box.
   bool probe_is_round_;
   std::optional<std::array<btVector3, 2>> core_about_center_;
   std::array<Cell, kSide * kSide> cells_;

@@ -53,14 +53,17 @@ Extent::Extent(const btCollisionShape& shape) {
 }
 
 Box Extent::Around(const btCollisionShape& shape, const btTransform& pose) const {
-  if (kind_ == Kind::Asked) return BoxAround(shape, pose);
+  const std::optional<btVector3> extent = HalfAt(pose.getBasis());
+  if (!extent) return BoxAround(shape, pose);
   const btVector3& center = pose.getOrigin();
-  btVector3 extent = half_;
-  if (kind_ == Kind::Turning) {
-    const btMatrix3x3 turn = pose.getBasis().absolute();
-    extent = half_.dot3(turn[0], turn[1], turn[2]);
-  }
-  return {center - extent, center + extent};
+  return {center - *extent, center + *extent};
+}
+
+std::optional<btVector3> Extent::HalfAt(const btMatrix3x3& turn) const {
+  if (kind_ == Kind::Asked) return std::nullopt;
+  if (kind_ == Kind::Round) return half_;
+  const btMatrix3x3 size = turn.absolute();
+  return half_.dot3(size[0], size[1], size[2]);
 }
 
 btTransform CapsulePose(const Vector3& start, const Vector3& end) {

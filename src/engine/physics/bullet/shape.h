@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/math/geometry.h"
 #include "engine/math/quaternion.h"
@@ -84,6 +85,8 @@ class Extent {
   explicit Extent(const btCollisionShape& shape);
 
   Box Around(const btCollisionShape& shape, const btTransform& pose) const;
+  // What Around() takes from either side of the centre at `turn`; none for a shape that is asked.
+  std::optional<btVector3> HalfAt(const btMatrix3x3& turn) const;
 
  private:
   enum class Kind : uint8_t { Asked, Turning, Round };
