@@ -168,6 +168,7 @@ class Mover {
   const double skin_, step_height_, least_floor_normal_;
   const bool was_grounded_;
   MoveResult state_;
+  // All the move's queries lie near where it began, and nothing changes while it lasts.
   MoveQueries queries_{probe_};
 };
 

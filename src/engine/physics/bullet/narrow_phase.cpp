@@ -100,7 +100,7 @@ struct Piece {
     return LowestAlong(*face, *probe.shape, probe.pose) - level - MarginOf(*probe.shape);
   }
 
-  const btConvexShape* shape;
+  const btConvexShape* shape;  // Null for a triangle that a round probe meets, as it needs the corners alone.
   const btTransform& pose;
   const btVector3* face = nullptr;  // A triangle's normal.
   double level = 0;                 // Its plane's distance from the origin.
@@ -139,8 +139,10 @@ bool TriangleMaker::Make(const btVector3* corners, btVector3* world, btVector3& 
 
 MoveQueries::MoveQueries(const Probe& probe)
     : half_(Extent(*probe.shape).HalfAt(probe.pose.getBasis())),
-      probe_is_round_(RoundCoreOf(probe).has_value()) {
-  triangle_.setMargin(0);
+      probe_is_round_(probe.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE ||
+                      probe.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+  // A round probe is measured against the corners alone.
+  if (!probe_is_round_) triangle_.emplace().setMargin(0);
   // The turn's part of RoundCoreOf, which a shift of the probe leaves as it is.
   if (probe.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
     const auto& capsule = static_cast<const btCapsuleShape&>(*probe.shape);
@@ -172,7 +174,7 @@ struct MoveQueriesAccess {
     }
     const Box local =
         move.target_turns_ ? region.Transformed(move.into_target_) : Shifted(region, move.into_target_);
-    btVector3* corners = move.triangle_.m_vertices1;
+    btTriangleShape* shape = move.triangle_ ? &*move.triangle_ : nullptr;
     const auto& field = static_cast<const HeightFieldShape&>(*target.shape);
     field.ForEachCellIn(local.min, local.max, [&](int x, int z, const float* corner) {
       if (field.IsHole(x, z)) return;
@@ -190,12 +192,11 @@ struct MoveQueriesAccess {
       }
       for (const MoveQueries::Triangle& triangle : cell.triangles) {
         if (!triangle.solid) continue;
-        // A round probe is measured against the corners alone.
-        if (!move.probe_is_round_) {
-          for (int i = 0; i < 3; ++i) corners[i] = triangle.corners[i];
+        if (shape) {
+          for (int i = 0; i < 3; ++i) shape->m_vertices1[i] = triangle.corners[i];
         }
-        visit({&move.triangle_, btTransform::getIdentity(), &triangle.face, triangle.level, -1,
-               triangle.corners, move.core_about_center_ ? move.core_about_center_->data() : nullptr});
+        visit({shape, btTransform::getIdentity(), &triangle.face, triangle.level, -1, triangle.corners,
+               move.core_about_center_ ? move.core_about_center_->data() : nullptr});
       }
     });
   }

@@ -51,11 +51,12 @@ class TriangleMaker {
   double winding_;
 };
 
-// What the queries of one probe that moves about one place have in common: its box at its turn, and the
-// triangles of height fields that they have met, kept so that one that several of them meet is made once. A
-// query that is given it meets the same triangles in the same order, to the bit, as one that is not. It is
-// for the queries of one move, in which no target changes and the probe keeps its shape and turn; it knows a
-// target by its address.
+// What the queries of one probe that moves about one place have in common, worked out once: the half size of
+// its box and the ends of its core at its turn, the way into the last target's space, and the triangles of
+// height fields that they have met, so that one that several of them meet is made once. A query that is given
+// it meets the same triangles in the same order, and gives the same contacts to the bit, as one that is not.
+// It is for the queries of one move, in which no target changes and the probe keeps its shape and turn; it
+// knows a target by its address.
 class MoveQueries {
  public:
   explicit MoveQueries(const Probe& probe);
@@ -93,7 +94,7 @@ class MoveQueries {
   btTransform into_target_;
   bool target_turns_ = false;
   std::optional<TriangleMaker> maker_;
-  btTriangleShape triangle_;
+  std::optional<btTriangleShape> triangle_;  // For a probe that is not round.
 };
 
 // The contacts whose gap is less than `reach`: one for a convex collider, and one a triangle otherwise.
