@@ -24,13 +24,19 @@ class TriangleGroup {
  public:
   // False if it does not belong. An empty group takes any.
   bool AddTriangle(const SampleTriangle& triangle, const SampleTriangles& all);
-  StepPlane GetStepPlane(const SampleTriangles& all) const;
+  StepPlane GetStepPlane(const SampleTriangles& all);
 
  private:
-  bool Accepts(const SampleTriangle& triangle, const SampleTriangles& all) const;
+  bool Accepts(const SampleTriangle& triangle, const SampleTriangles& all);
+  bool Faces(const SampleTriangle& triangle, const SampleTriangles& all);
+  // The blend of the members' normals, made again only when a member has come since.
+  const Vector3& Normal(const SampleTriangles& all);
 
-  StepPlane plane_;  // Its position is only a running mean until the group is complete.
+  // Its position is only a running mean until the group is complete, and its normal is made when needed.
+  StepPlane plane_;
   float m_fMinAngle = kInfinity, m_fMaxAngle = -kInfinity;
+  bool is_gentle_ = true;  // Every member slopes kGentleSlope or less.
+  bool normal_is_stale_ = false;
 };
 
 // The surfaces around a unit, by direction. It has none until it is first rebuilt.
