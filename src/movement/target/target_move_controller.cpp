@@ -209,7 +209,7 @@ void TargetMoveController::UpdateDetailSimTask(int) {
 
 void TargetMoveController::Face(const Vector3& course, bool has_arrived) {
   UnitBase& unit = *Owner();
-  int heading = HeadingOf(unit.Direction());
+  int heading;
   if (!has_arrived) {
     const float from = HeadingOf(unit.GetUnitVisual()->GetVisualDirection()) / 1000.0f;
     heading = TruncateToInt(
@@ -218,6 +218,9 @@ void TargetMoveController::Face(const Vector3& course, bool has_arrived) {
     heading = m_rParam.CurProtoDestRot;
   } else if (CurData().TargetFitAngle >= 0) {
     heading = m_rParam.CurProtoDestRot = CurData().TargetFitAngle;
+  } else {
+    // Its heading as it stands is measured only when nothing else turns it.
+    heading = HeadingOf(unit.Direction());
   }
   TurnUnit(unit, DirectionOf(heading));
 }
