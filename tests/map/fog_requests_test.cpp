@@ -30,7 +30,7 @@ class FogRequests : public EngineTest {
     SceneObject::Create("Renderer").AddComponent<FOWManager>();
     Run(fmt::format("Connection = require('Network.Connection') Connection.Open('127.0.0.1', {})",
                     gateway_.port));
-    gateway_.Accept();
+    gateway_.AcceptAndSetUp();
     Run("Connection.On('PING_PONG.SM_PONG', function() caught_up = true end)");
     Run("require('Map.Fog').Watch(require('Network.Session'), nil)");
     CatchUp();

@@ -31,7 +31,7 @@ class Dispatch : public EngineTest {
     GameManager::StartGameManager();
     Run(fmt::format("Connection = require('Network.Connection') Connection.Open('127.0.0.1', {})",
                     gateway_.port));
-    gateway_.Accept();
+    gateway_.AcceptAndSetUp();
     Run("Connection.On('PING_PONG.SM_PONG', function() caught_up = true end)");
     CatchUp();
   }

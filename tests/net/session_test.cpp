@@ -319,8 +319,32 @@ TEST_F(Session, DecodedMessagesGoNowhereOnceTheLastReceiverHasGone) {
   }
 }
 
+TEST_F(Session, SendsNoGamePacketBeforeTheGatewaysSetUp) {
+  // A player who is still in the world when the connection comes back sends his state in the very next
+  // frame. In plaintext and before the reply to the set-up, the gateway would read it as enciphered.
+  ConnectToGateway();
+  ProtoMapLogic::TsmUnitSync sync;
+  sync.mutable_data()->set_object_id(1);
+  EXPECT_FALSE(net_.SendMessage(101, 5, sync));
+  EXPECT_FALSE(net_.SendBytes(20, 1, AsBytes("early")));
+  gateway_.Write(gateway_.SetUpPacket());
+
+  // Then the reply comes first, and game packets follow it in the same keystream.
+  RC4 client_send;
+  client_send.Init(0xDEADBEEF);
+  Bytes reply = gateway_.ReadRaw(16);
+  client_send.Works(reply);
+  EXPECT_EQ(ToHex(reply), "1000000001020304efbeadde00000000");
+  EXPECT_TRUE(net_.SendBytes(20, 1, AsBytes("ok")));
+  Bytes packet = gateway_.ReadRaw(6);
+  client_send.Works(packet);
+  EXPECT_EQ(ToHex(packet), "060014016f6b");
+}
+
 TEST_F(Session, WritesRequiredFieldsThatWereLeftUnset) {
   ConnectToGateway();
+  gateway_.Write(gateway_.SetUpPacket(0, 0));
+  EXPECT_EQ(gateway_.ReadRaw(16).size(), 16);
   ProtoMapLogic::TsmUnitSync sync;
   sync.mutable_data()->set_object_id(1);
   int size = 0;

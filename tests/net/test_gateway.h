@@ -49,6 +49,15 @@ class TestGateway {
     Write(SetUpPacket());
   }
 
+  // Accepts a connection and sets up its cipher, as a server does before anything else.
+  void AcceptAndSetUp() {
+    Accept();
+    Write(SetUpPacket());
+    const std::optional<Packet> reply = Read();
+    if (!reply || reply->type != CMD_TYPE_GATE || reply->command != CM_GATE_INIT_CRYPTO_RESULT)
+      throw Error("the client did not answer the cipher's set-up");
+  }
+
   void Accept() {
     Close();
     socket_ = accept(listener_, nullptr, nullptr);

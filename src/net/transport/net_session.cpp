@@ -71,13 +71,17 @@ bool NetSession::Send(int type_id, int cmd_id, ByteView body) {
 bool NetSession::Send(std::span<uint8_t> packet) {
   const std::lock_guard lock(send_lock_);
   if (state_ != SessionState::Connected) return false;
+  // The gateway takes the reply to its set-up as the client's first packet, and enciphered. A game packet
+  // before it would go out in plaintext and be read as enciphered, which ruins the rest of the stream.
+  if (!set_up_ && !(packet.size() >= kPacketHeadLength && packet[2] == CMD_TYPE_GATE)) return false;
   send_cipher_.Works(packet);
   return CurrentSocket()->Send(packet);
 }
 
 void NetSession::InitRC4(uint32_t receive_key, uint32_t send_key) {
-  if (receive_key == 0 && send_key == 0) return;
   const std::lock_guard lock(send_lock_);
+  set_up_ = true;
+  if (receive_key == 0 && send_key == 0) return;
   reader_.cipher.Init(receive_key);
   send_cipher_.Init(send_key);
 }
