@@ -99,11 +99,16 @@ TEST_F(Faults, AServerKilledInTheWorldIsFoundAgainOnceItIsBack) {
   Process& client = Client(ToTheIsland() + "until " + lost + "\nwait 2000\n" + std::string(kTapLeftAnswer) +
                            "until In the hall\nquit\n");
   ASSERT_TRUE(Says(client, "On the island"));
+  // The client is held while the server dies and a new one starts, so that however slow the machine, the
+  // server is back before the player tries again. The client finds its connection closed when it goes on.
+  client.Signal(SIGSTOP);
   first.Stop(SIGKILL);
-  ASSERT_TRUE(Says(client, lost));
   Server(port, game_port);
+  client.Signal(SIGCONT);
+  ASSERT_TRUE(Says(client, lost));
   EXPECT_EQ(client.Wait(), 0) << client.LogText();
-  EXPECT_TRUE(SaysInTurn(client, {"On the island", lost, "In the hall"}));
+  // Not just "In the hall", which the replay also says when it gives up waiting for it.
+  EXPECT_TRUE(SaysInTurn(client, {"On the island", lost, "In the hall with "}));
 }
 
 TEST_F(Faults, APortInUseIsNamedWithTheOptionThatChoosesAnother) {

@@ -63,6 +63,10 @@ int Process::Stop(int signal) {
   return Wait();
 }
 
+void Process::Signal(int signal) {
+  if (!HasEnded()) kill(id_, signal);
+}
+
 bool Process::WaitFor(std::string_view text) {
   const auto is_written = [&] { return Contains(Output(), text) || Contains(LogText(), text); };
   return Poll([&] { return HasEnded() || is_written(); }) && is_written();

@@ -15,6 +15,8 @@ class Process {
   // Gives the exit code, or 128 plus the signal that ended it. One that takes absurdly long is killed.
   int Wait();
   int Stop(int signal);
+  // Sends the signal and does not wait, as for SIGSTOP and SIGCONT.
+  void Signal(int signal);
   // False if the program ends, or takes absurdly long, without having written `text` to either stream.
   [[nodiscard]] bool WaitFor(std::string_view text);
 
