@@ -35,17 +35,24 @@ double MarginOf(const btConvexShape& shape) {
   }
 }
 
-// The library's point of the core furthest along the local `direction`. That of a capsule is the centre of
-// the cap further along, the upper one on a tie; the library normalises the direction first, which cannot
-// change the sign of the component along the axis while it is either nothing or far from underflow, and the
-// direction is near unit length. Otherwise, and for other shapes, the library is asked.
+// Whether the library's point of a capsule's core furthest along a direction is the centre of the cap further
+// along, the upper one on a tie, for a capsule of half height `half` and a direction of squared length
+// `length2` whose component along the axis is `along`. The library normalises the direction first, which
+// cannot change the sign of that component while it is either nothing or far from underflow, and the
+// direction is near unit length.
+bool IsCapSupport(double half, double along, double length2) {
+  return length2 >= 0.25 && length2 <= 4 && half >= 1e-100 && half <= 1e10 &&
+         (along == 0 || std::abs(along) >= 1e-200);
+}
+
+// The library's point of the core furthest along the local `direction`: for a capsule where IsCapSupport
+// holds, the centre of that cap. Otherwise, and for other shapes, the library is asked.
 btVector3 CoreSupport(const btConvexShape& shape, const btVector3& direction) {
   if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
     const auto& capsule = static_cast<const btCapsuleShape&>(shape);
     const int up = capsule.getUpAxis();
     const double half = capsule.getHalfHeight(), along = direction[up], length2 = direction.length2();
-    if (length2 >= 0.25 && length2 <= 4 && half >= 1e-100 && half <= 1e10 &&
-        (along == 0 || std::abs(along) >= 1e-200)) {
+    if (IsCapSupport(half, along, length2)) {
       btVector3 cap(0, 0, 0);
       cap[up] = along < 0 ? -half : half;
       return cap;
@@ -58,14 +65,13 @@ btVector3 CoreSupport(const btConvexShape& shape, const btVector3& direction) {
 double LowestAlong(const btVector3& axis, const btConvexShape& shape, const btTransform& pose) {
   // An upright capsule that does not turn, as a character controller's: the products by the turn's ones
   // and zeros change nothing but the signs of zeros, which cannot change which cap is lowest; the cap's
-  // centre then comes out as the sums below, to the bit. The half height is checked as CoreSupport does.
+  // centre then comes out as the sums below, to the bit.
   if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && IsExactlyIdentity(pose.getBasis())) {
     const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-    const double half = capsule.getHalfHeight(), length2 = axis.length2(), along = axis.y();
-    if (capsule.getUpAxis() == 1 && length2 >= 0.25 && length2 <= 4 && half >= 1e-100 && half <= 1e10 &&
-        (along == 0 || std::abs(along) >= 1e-200)) {
+    const double half = capsule.getHalfHeight(), along = -axis.y();
+    if (capsule.getUpAxis() == 1 && IsCapSupport(half, along, axis.length2())) {
       const btVector3& origin = pose.getOrigin();
-      const btVector3 cap(0.0 + origin.x(), (-along < 0 ? -half : half) + origin.y(), 0.0 + origin.z());
+      const btVector3 cap(0.0 + origin.x(), (along < 0 ? -half : half) + origin.y(), 0.0 + origin.z());
       return axis.dot(cap);
     }
   }
@@ -78,14 +84,19 @@ struct Segment {
   btVector3 from, to;
 };
 
+// From a capsule's centre to that of its upper cap, in its own space.
+btVector3 HalfCoreOf(const btCapsuleShape& capsule) {
+  btVector3 half(0, 0, 0);
+  half[capsule.getUpAxis()] = capsule.getHalfHeight();
+  return half;
+}
+
 std::optional<Segment> RoundCoreOf(const Probe& probe) {
   switch (probe.shape->getShapeType()) {
     case SPHERE_SHAPE_PROXYTYPE:
       return Segment{probe.pose.getOrigin(), probe.pose.getOrigin()};
     case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto& capsule = static_cast<const btCapsuleShape&>(*probe.shape);
-      btVector3 half(0, 0, 0);
-      half[capsule.getUpAxis()] = capsule.getHalfHeight();
+      const btVector3 half = HalfCoreOf(static_cast<const btCapsuleShape&>(*probe.shape));
       return Segment{probe.pose(half), probe.pose(-half)};
     }
     default:
@@ -137,17 +148,13 @@ bool TriangleMaker::Make(const btVector3* corners, btVector3* world, btVector3& 
   return true;
 }
 
-MoveQueries::MoveQueries(const Probe& probe)
-    : half_(Extent(*probe.shape).HalfAt(probe.pose.getBasis())),
-      probe_is_round_(probe.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE ||
-                      probe.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+MoveQueries::MoveQueries(const Probe& probe) : half_(Extent(*probe.shape).HalfAt(probe.pose.getBasis())) {
+  const int kind = probe.shape->getShapeType();
   // A round probe is measured against the corners alone.
-  if (!probe_is_round_) triangle_.emplace().setMargin(0);
+  if (kind != SPHERE_SHAPE_PROXYTYPE && kind != CAPSULE_SHAPE_PROXYTYPE) triangle_.emplace().setMargin(0);
   // The turn's part of RoundCoreOf, which a shift of the probe leaves as it is.
-  if (probe.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-    const auto& capsule = static_cast<const btCapsuleShape&>(*probe.shape);
-    btVector3 half(0, 0, 0);
-    half[capsule.getUpAxis()] = capsule.getHalfHeight();
+  if (kind == CAPSULE_SHAPE_PROXYTYPE) {
+    const btVector3 half = HalfCoreOf(static_cast<const btCapsuleShape&>(*probe.shape));
     const btMatrix3x3& turn = probe.pose.getBasis();
     core_about_center_ = {{half.dot3(turn[0], turn[1], turn[2]), (-half).dot3(turn[0], turn[1], turn[2])}};
   }

@@ -86,7 +86,6 @@ class MoveQueries {
   static constexpr int kSide = 4;
 
   std::optional<btVector3> half_;  // Of the probe's box.
-  bool probe_is_round_;
   std::optional<std::array<btVector3, 2>> core_about_center_;
   std::array<Cell, kSide * kSide> cells_;
   // Of the last target met.
