@@ -144,7 +144,16 @@ class WebThread {
   }
 
   void Start(const std::shared_ptr<WebRequest>& request) {
-    requests_[request->transfer_.get()] = request;
+    // The map's nodes are used again, so that a request allocates no node once a few have ended.
+    if (spare_nodes_.empty()) {
+      requests_[request->transfer_.get()] = request;
+    } else {
+      Requests::node_type node = std::move(spare_nodes_.back());
+      spare_nodes_.pop_back();
+      node.key() = request->transfer_.get();
+      node.mapped() = request;
+      requests_.insert(std::move(node));
+    }
     const std::lock_guard lock(mutex_);
     arrivals_.push_back(request->transfer_);
     Wake();
@@ -171,11 +180,14 @@ class WebThread {
 
   void TakeArrivals() {
     const std::lock_guard lock(mutex_);
-    for (const std::shared_ptr<Transfer>& transfer : std::exchange(arrivals_, {})) {
+    // Both lists keep their room, so that the main thread adds to one without allocating.
+    taken_.swap(arrivals_);
+    for (const std::shared_ptr<Transfer>& transfer : taken_) {
       transfer->Prepare();
       curl_multi_add_handle(multi_, transfer->easy);
       active_[transfer->easy] = transfer;
     }
+    taken_.clear();
   }
 
   void End(CURL* easy, CURLcode result) {
@@ -192,7 +204,9 @@ class WebThread {
   }
 
   void Deliver(Transfer& transfer, int status, CURLcode result) {
-    const std::shared_ptr<WebRequest> request = requests_.extract(&transfer).mapped();
+    Requests::node_type node = requests_.extract(&transfer);
+    const std::shared_ptr<WebRequest> request = std::move(node.mapped());
+    if (spare_nodes_.size() < kSpareNodes) spare_nodes_.push_back(std::move(node));
     if (request->IsDone()) return;
     request->status_ = status;
     request->body_ = std::move(transfer.body);
@@ -200,10 +214,15 @@ class WebThread {
     request->Finish(request->is_http_error_ ? fmt::format("HTTP/1.1 {}", status) : Describe(result));
   }
 
-  std::map<const Transfer*, std::shared_ptr<WebRequest>> requests_;  // Main thread.
-  std::map<CURL*, std::shared_ptr<Transfer>> active_;                // Web thread.
+  using Requests = std::map<const Transfer*, std::shared_ptr<WebRequest>>;
+  static constexpr size_t kSpareNodes = 8;
+
+  Requests requests_;                                  // Main thread.
+  std::vector<Requests::node_type> spare_nodes_;       // Main thread; empty ones, kept for `requests_`.
+  std::map<CURL*, std::shared_ptr<Transfer>> active_;  // Web thread.
   std::mutex mutex_;
   std::vector<std::shared_ptr<Transfer>> arrivals_;
+  std::vector<std::shared_ptr<Transfer>> taken_;  // Web thread.
   std::atomic<bool> stopping_ = false;
   CURLM* multi_;
   std::thread thread_;

@@ -11,7 +11,14 @@ namespace qx {
 struct CDNServerUrlData {
   // The folder of a patch, below a host.
   std::string PatchPath(const CDNResVersionNum& version, const CDNPatchVersionNum& patch) const {
-    return m_UrlPath + version.ToString() + "/" + patch.ToString() + "/";
+    std::string path;
+    AppendPatchPath(path, version, patch);
+    return path;
+  }
+  // The same, added to `out`, which allocates nothing once it has the room.
+  void AppendPatchPath(std::string& out, const CDNResVersionNum& version,
+                       const CDNPatchVersionNum& patch) const {
+    out.append(m_UrlPath).append(version.ToString()).append("/").append(patch.ToString()).append("/");
   }
   std::string ManifestPath(const CDNPatchVersionNum& patch) const {
     return PatchPath(CDNResVersionNum(patch), patch) + patch.ToShortString();

@@ -40,6 +40,8 @@ void CDNResDownload::StartDownload() {
     if (package->Op == DownloadManifestInfoOp::DownloadSuccess) mUnzip->AddDownload(*package);
   }
   unfinished_ = m_DownloadQueue.size();
+  zip_dir_ = CDNResourcePath::DownloadZipDir(run_->url.m_ResType);
+  idle_jobs_.reserve(MaxDownloadQueueCount);
   mLastDownSpeedSize = m_DownloadedSize;
 
   CDNDownloadTaskManager::Instance().SetQueue(MaxDownloadQueueCount);
@@ -83,19 +85,39 @@ void CDNResDownload::OnMobileDataAccepted() {
 
 void CDNResDownload::CastTask(Package& package) {
   const CDNServerUrlData& url = run_->url;
-  CDNDownloadTaskManager::Instance().Download(std::make_shared<DownloadTask>(DownloadTask{
-      .Url = url.PatchPath(package.ResVersionAttribute, package.PatchVersionAttribute) + package.ZipName,
-      .DomainNames = url.m_DomainName,
-      .DownloadFilePath = CDNResourcePath::DownloadZipDir(url.m_ResType) / package.ZipName,
-      .DownloadSize = package.ZipSizeValue,
-      .DownloadCallback = [self = Handle(this), &package](const Task& task) {
-        if (self) self->OnDownloadCallback(package, task);
-      }}));
+  Job& job = IdleJob();
+  job.package = &package;
+  DownloadTask& task = *job.task;
+  task.Url.clear();
+  url.AppendPatchPath(task.Url, package.ResVersionAttribute, package.PatchVersionAttribute);
+  task.Url += package.ZipName;
+  task.DomainNames = url.m_DomainName;
+  task.DownloadFilePath = zip_dir_ / package.ZipName;
+  task.DownloadSize = package.ZipSizeValue;
+  task.NetworkErrorRetryCount = task.OtherErrorRetryCount = task.DecompressErrorRetryCount = 0;
+  task.Request = nullptr;
+  CDNDownloadTaskManager::Instance().Download(job.task);
 }
 
-void CDNResDownload::OnDownloadCallback(Package& package, const Task& task) {
+CDNResDownload::Job& CDNResDownload::IdleJob() {
+  if (!idle_jobs_.empty()) {
+    Job& job = *idle_jobs_.back();
+    idle_jobs_.pop_back();
+    return job;
+  }
+  Job& job = jobs_.emplace_back(Job{std::make_shared<DownloadTask>()});
+  job.task->DownloadCallback = [self = Handle(this), &job](const Task&) {
+    if (self) self->OnDownloadCallback(job);
+  };
+  return job;
+}
+
+void CDNResDownload::OnDownloadCallback(Job& job) {
   const Handle self(this);
+  const Task task = job.task;
+  Package& package = *job.package;
   if (task->Request->Succeeded()) {
+    idle_jobs_.push_back(&job);
     CDNEventManager::HideWaitUI();
     m_DownloadedSize += SizeOf(package);
     return TaskFinished(package, DownloadManifestInfoOp::DownloadSuccess);
@@ -104,6 +126,8 @@ void CDNResDownload::OnDownloadCallback(Package& package, const Task& task) {
     return EndResDownload(CDNError(E_CDNErrorLogCode::DiskNotEnough));
 
   if (!task->BrokeOffWith(CDNLogManager::DecompressNetworkFailedMsg)) {
+    // The package is queued again, and gets whichever task is free then.
+    idle_jobs_.push_back(&job);
     CDNEventManager::RetryLater(false, E_CDNErrorLogCode::NetworkFail, [self, &package] {
       if (self) self->DownloadFail(package);
     });

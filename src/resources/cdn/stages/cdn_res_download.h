@@ -21,13 +21,20 @@ class CDNResDownload : public Tracked {
  private:
   using Package = CDNDownloadManifestModel;
   using Task = std::shared_ptr<DownloadTask>;
+  // A task and the package that it fetches. Tasks are used again for the next package once they are over,
+  // so that their strings keep their room; a task that is to be retried as it is stays with its package.
+  struct Job {
+    Task task;
+    Package* package = nullptr;
+  };
 
   void CheckDownloadTask();
   // False while the player is being asked about mobile data.
   bool CheckDownloadCondition();
   void OnMobileDataAccepted();
   void CastTask(Package& package);
-  void OnDownloadCallback(Package& package, const Task& task);
+  Job& IdleJob();
+  void OnDownloadCallback(Job& job);
   void DownloadFail(Package& package);
   void TaskFinished(Package& package, DownloadManifestInfoOp outcome);
   void OnUnzipBatch(const CDNError& error, const PackageList& again);
@@ -40,6 +47,9 @@ class CDNResDownload : public Tracked {
   Callback<void(const CDNError&)> OnUpdateEndCallback;
   std::shared_ptr<CDNResUnzip> mUnzip;
   std::deque<Package*> m_DownloadQueue;
+  Path zip_dir_;          // Where the packages are downloaded to.
+  std::deque<Job> jobs_;  // Which keeps their places.
+  std::vector<Job*> idle_jobs_;
   size_t unfinished_ = 0;  // Queued, in flight, or waiting for a retry.
   bool is_asking_ = false, has_ended_ = false;
 

@@ -33,7 +33,9 @@ void CDNResUnzip::AddDownload(CDNDownloadManifestModel& package) {
 
 void CDNResUnzip::StartBatch() {
   is_free_ = false;
-  UnzipData = std::exchange(WaitUnzipData, {});
+  // The two lists trade places, and keep their room.
+  UnzipData.swap(WaitUnzipData);
+  WaitUnzipData.clear();
   const auto work = [self = shared_from_this()](CDNRun& run) -> CDNError {
     for (CDNDownloadManifestModel* package : self->UnzipData) {
       if (run.ShouldStop()) break;
@@ -42,7 +44,8 @@ void CDNResUnzip::StartBatch() {
     }
     return {};
   };
-  RunStageTask(run_, work, {this, &CDNResUnzip::EndBatch});
+  if (!end_batch_) end_batch_ = {this, &CDNResUnzip::EndBatch};
+  RunStageTask(run_, work, end_batch_);
 }
 
 void CDNResUnzip::EndBatch(const CDNError& error) {

@@ -37,6 +37,7 @@ class CDNResUnzip : public std::enable_shared_from_this<CDNResUnzip> {
   std::shared_ptr<CDNRun> run_;
   BatchCallback on_batch_;
   PackageList WaitUnzipData;
+  Callback<void(const CDNError&)> end_batch_;  // Made once.
   bool is_free_ = true;
   std::atomic<uint64_t> remaining_size_ = 0;
 

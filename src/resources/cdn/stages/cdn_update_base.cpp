@@ -25,7 +25,13 @@ Path PackageManifestFile() {
 }
 
 bool CheckIsExistUpdate(CDNRun& run) {
-  return std::ranges::count(RowsOf(run.server), ManifestInfoOp::Update, &CDNResManifestModel::Op) > 0;
+  for (const ResManifest& manifest : run.server) {
+    for (const VersionBlock& block : manifest.mVersionBlock) {
+      for (const auto& [hash, row] : block.mResList)
+        if (row.Op == ManifestInfoOp::Update) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace

@@ -61,10 +61,12 @@ void CDNDownloadTaskManager::Download(std::shared_ptr<DownloadTask> task) {
 }
 
 void CDNDownloadTaskManager::FillSlots() {
-  for (; !waiting_.empty() && mWebRequest.size() < MaxQueue; waiting_.pop_front()) {
-    mWebRequest.push_back({waiting_.front()});
+  size_t taken = 0;
+  for (; taken < waiting_.size() && mWebRequest.size() < MaxQueue; ++taken) {
+    mWebRequest.push_back({std::move(waiting_[taken])});
     mWebRequest.back().Send();
   }
+  waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<ptrdiff_t>(taken));
 }
 
 bool CDNDownloadTaskManager::TaskEnd(Slot& slot) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <deque>
-
 #include "engine/scene/component.h"
 #include "engine/web/web_request.h"
 
@@ -30,7 +28,10 @@ class CDNDownloadTaskManager : public Component {
   // Aborts everything without a callback, and destroys the instance if there is one.
   static void DestoryRequest();
 
-  void SetQueue(size_t maxQueue) { MaxQueue = maxQueue; }
+  void SetQueue(size_t maxQueue) {
+    MaxQueue = maxQueue;
+    mWebRequest.reserve(MaxQueue);
+  }
   // Called with the bytes of the running downloads, in every frame that has any.
   void SetProgressCallback(Callback<void(double)> progress) {
     DownloadProgressCallback = std::move(progress);
@@ -62,7 +63,7 @@ class CDNDownloadTaskManager : public Component {
 
   size_t MaxQueue = 2;
   std::vector<Slot> mWebRequest;
-  std::deque<std::shared_ptr<DownloadTask>> waiting_;
+  std::vector<std::shared_ptr<DownloadTask>> waiting_;  // In order of arrival; it keeps its room.
   Callback<void(double)> DownloadProgressCallback;
 };
 
