@@ -83,5 +83,37 @@ TEST_F(WebTest, AStalledDownloadShowsItsProgressAndCanBeAborted) {
   EXPECT_FALSE(FileExists(folder_ / "file"));
 }
 
+// Requests sent through a filler are used again once nobody holds them: nothing of one may reach the next.
+TEST_F(WebTest, ARequestUsedAgainKeepsNothingOfItsLastTransfer) {
+  const auto send = [&](std::string path, Path folder, std::string name, const WebRequest** seen = nullptr) {
+    auto request = WebRequest::Send([&](WebRequestOptions& options) {
+      EXPECT_TRUE(options.url.empty() && options.save_to.empty() && options.save_name.empty() &&
+                  options.headers.empty() && !options.body);
+      options.url = host_ + path;
+      options.save_to = std::move(folder);
+      options.save_name = std::move(name);
+    });
+    if (seen) *seen = request.get();
+    EXPECT_TRUE(StepUntil([&] { return request->IsDone(); }));
+    return request;
+  };
+  const WebRequest* first = nullptr;
+  const WebRequest* again = nullptr;
+  EXPECT_EQ(send("/missing", {}, {}, &first)->Status(), 404);
+  const auto saved = send("/echo?saved", folder_ / "in", "file", &again);
+  EXPECT_EQ(again, first);
+  EXPECT_TRUE(saved->Succeeded() && !saved->IsHttpError() && saved->Status() == 200 && saved->Body().empty());
+  EXPECT_EQ(ReadTextFile(folder_ / "in/file"), "/echo?saved");
+
+  // One that is still held is left alone.
+  const auto stalled = send("/cut", folder_ / "in", "cut");
+  EXPECT_EQ(stalled->ErrorText(), "Failed to receive data");
+  EXPECT_FALSE(FileExists(folder_ / "in/cut"));
+  const auto text = send("/echo?text", {}, {}, &again);
+  EXPECT_NE(again, stalled.get());
+  EXPECT_EQ(text->Text(), "/echo?text");
+  EXPECT_EQ(ReadTextFile(folder_ / "in/file"), "/echo?saved");
+}
+
 }  // namespace
 }  // namespace qx

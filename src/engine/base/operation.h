@@ -33,6 +33,13 @@ class Operation {
     std::exchange(completions_, {}).FireGuarded();
   }
 
+ protected:
+  // Makes a finished one new, for a side that uses its operations again once nobody else holds them.
+  void Restart() {
+    done_ = false;
+    error_.clear();
+  }
+
  private:
   bool done_ = false;
   std::string error_;

@@ -34,6 +34,8 @@ struct WebRequest::Transfer {
     curl_slist_free_all(headers);
   }
 
+  // Clears what a finished transfer left, before it is used again.
+  void Reset();
   void Prepare();
   void AddForm();
   bool Take(ByteView piece);
@@ -46,13 +48,33 @@ struct WebRequest::Transfer {
   std::atomic<bool> aborted = false;
   std::mutex file_mutex;
   std::FILE* file = nullptr;
+  Path file_path;  // Web thread, or under the lock once `file` is open.
   Bytes body;
   CURL* easy = nullptr;
   curl_mime* form = nullptr;
   curl_slist* headers = nullptr;
 };
 
+void WebRequest::Transfer::Reset() {
+  received = expected = 0;
+  aborted = false;
+  Bytes().swap(body);
+  options.url.clear();
+  options.body.reset();
+  options.form.clear();
+  options.headers.clear();
+  options.timeout_seconds = 0;
+  options.save_to.clear();
+  options.save_name.clear();
+}
+
 void WebRequest::Transfer::Prepare() {
+  // One that is used again lets go of what its last transfer set up.
+  curl_easy_cleanup(std::exchange(easy, nullptr));
+  curl_mime_free(std::exchange(form, nullptr));
+  curl_slist_free_all(std::exchange(headers, nullptr));
+  file_path = options.save_to;
+  if (!file_path.empty() && !options.save_name.empty()) file_path /= options.save_name;
   easy = curl_easy_init();
   curl_easy_setopt(easy, CURLOPT_URL, options.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -98,8 +120,8 @@ void WebRequest::Transfer::AddForm() {
 bool WebRequest::Transfer::OpenFile() {
   if (file || aborted) return !aborted;
   std::error_code ignored;
-  std::filesystem::create_directories(options.save_to.parent_path(), ignored);
-  return (file = std::fopen(options.save_to.c_str(), "wbe"));
+  std::filesystem::create_directories(file_path.parent_path(), ignored);
+  return (file = std::fopen(file_path.c_str(), "wbe"));
 }
 
 bool WebRequest::Transfer::Take(ByteView piece) {
@@ -121,7 +143,7 @@ bool WebRequest::Transfer::CloseFile(bool keep) {
   if (keep) OpenFile();  // An empty answer still makes a file.
   if (!file) return false;
   const bool written = std::fclose(std::exchange(file, nullptr)) == 0;
-  if (!keep || !written) std::remove(options.save_to.c_str());
+  if (!keep || !written) std::remove(file_path.c_str());
   return written;
 }
 
@@ -134,7 +156,10 @@ class WebThread {
   static inline std::unique_ptr<WebThread> instance;
 
   WebThread()
-      : multi_((curl_global_init(CURL_GLOBAL_DEFAULT), curl_multi_init())), thread_([this] { Serve(); }) {}
+      : multi_((curl_global_init(CURL_GLOBAL_DEFAULT), curl_multi_init())), thread_([this] { Serve(); }) {
+    spare_nodes_.reserve(kSpareNodes);
+    kept_.reserve(kKeptRequests);
+  }
 
   ~WebThread() {
     stopping_ = true;
@@ -160,6 +185,20 @@ class WebThread {
   }
 
   void Wake() { curl_multi_wakeup(multi_); }
+
+  // A kept request that has been delivered, and that only this list holds, or null. The web thread is done
+  // with its transfer once nobody else holds that either.
+  std::shared_ptr<WebRequest> Spare() {
+    for (const std::shared_ptr<WebRequest>& request : kept_) {
+      if (request.use_count() == 1 && request->IsDone() && request->transfer_.use_count() == 1 &&
+          !requests_.contains(request->transfer_.get()))
+        return request;
+    }
+    return nullptr;
+  }
+  void Keep(const std::shared_ptr<WebRequest>& request) {
+    if (kept_.size() < kKeptRequests) kept_.push_back(request);
+  }
 
  private:
   void Serve() {
@@ -216,9 +255,12 @@ class WebThread {
 
   using Requests = std::map<const Transfer*, std::shared_ptr<WebRequest>>;
   static constexpr size_t kSpareNodes = 8;
+  // Enough for the few downloads that run at once.
+  static constexpr size_t kKeptRequests = 8;
 
   Requests requests_;                                  // Main thread.
   std::vector<Requests::node_type> spare_nodes_;       // Main thread; empty ones, kept for `requests_`.
+  std::vector<std::shared_ptr<WebRequest>> kept_;      // Main thread; to be used again.
   std::map<CURL*, std::shared_ptr<Transfer>> active_;  // Web thread.
   std::mutex mutex_;
   std::vector<std::shared_ptr<Transfer>> arrivals_;
@@ -233,6 +275,25 @@ std::shared_ptr<WebRequest> WebRequest::Send(WebRequestOptions options) {
   request->transfer_ = std::make_shared<Transfer>();
   request->transfer_->options = std::move(options);
   if (!WebThread::instance) WebThread::instance = std::make_unique<WebThread>();
+  WebThread::instance->Start(request);
+  return request;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Send(FunctionRef<void(WebRequestOptions&)> fill) {
+  if (!WebThread::instance) WebThread::instance = std::make_unique<WebThread>();
+  std::shared_ptr<WebRequest> request = WebThread::instance->Spare();
+  if (request) {
+    request->Restart();
+    request->status_ = 0;
+    request->is_http_error_ = false;
+    Bytes().swap(request->body_);
+    request->transfer_->Reset();
+  } else {
+    request = std::make_shared<WebRequest>();
+    request->transfer_ = std::make_shared<Transfer>();
+    WebThread::instance->Keep(request);
+  }
+  fill(request->transfer_->options);
   WebThread::instance->Start(request);
   return request;
 }

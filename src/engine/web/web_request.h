@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/files.h"
+#include "engine/base/function_ref.h"
 #include "engine/base/operation.h"
 
 namespace qx {
@@ -22,6 +23,8 @@ struct WebRequestOptions {
   float timeout_seconds = 0;
   // The answer goes to this file instead of memory. The file is removed if the request fails.
   Path save_to;
+  // If given, the file is this one in the folder `save_to`.
+  std::string save_name;
 };
 
 // One HTTP request, carried out on the web thread with certificates verified. Its result arrives on the main
@@ -30,6 +33,10 @@ class WebRequest : public Operation {
  public:
   static std::shared_ptr<WebRequest> Send(WebRequestOptions options);
   static std::shared_ptr<WebRequest> Get(std::string url) { return Send({.url = std::move(url)}); }
+  // The same, with options that `fill` writes into an empty set. A request that has ended and that nobody
+  // else holds is used again, so that its strings keep their room and a steady stream of requests allocates
+  // nothing on this thread.
+  static std::shared_ptr<WebRequest> Send(FunctionRef<void(WebRequestOptions&)> fill);
 
   // It fails at once with "Request aborted", and its file is not written to again.
   void Abort();

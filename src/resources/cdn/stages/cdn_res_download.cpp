@@ -92,7 +92,8 @@ void CDNResDownload::CastTask(Package& package) {
   url.AppendPatchPath(task.Url, package.ResVersionAttribute, package.PatchVersionAttribute);
   task.Url += package.ZipName;
   task.DomainNames = url.m_DomainName;
-  task.DownloadFilePath = zip_dir_ / package.ZipName;
+  task.DownloadFolder = zip_dir_;
+  task.DownloadFileName = package.ZipName;
   task.DownloadSize = package.ZipSizeValue;
   task.NetworkErrorRetryCount = task.OtherErrorRetryCount = task.DecompressErrorRetryCount = 0;
   task.Request = nullptr;

@@ -16,6 +16,9 @@ using enum DownloadManifestInfoOp;
 CDNResUnzip::CDNResUnzip(std::shared_ptr<CDNRun> run, BatchCallback onBatch)
     : run_(std::move(run)), on_batch_(std::move(onBatch)) {
   CDNLogManager::Log("CDN -> 开始解压");
+  // A batch never holds more than the whole queue.
+  WaitUnzipData.reserve(run_->DownloadQuque->size());
+  UnzipData.reserve(run_->DownloadQuque->size());
   for (const CDNDownloadManifestModel* package : *run_->DownloadQuque) {
     if (package->Op == UnzipSuccess) {
       ++finished_count_;

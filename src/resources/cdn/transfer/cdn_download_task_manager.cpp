@@ -23,8 +23,12 @@ bool DownloadTask::BrokeOffWith(std::string_view text) const {
 
 void CDNDownloadTaskManager::Slot::Send() {
   *this = {task};
-  task->Request = WebRequest::Send({.url = task->DomainNames.at(task->DomainNameIndex) + "/" + task->Url,
-                                    .save_to = task->DownloadFilePath});
+  const std::string& host = task->DomainNames.at(task->DomainNameIndex);
+  task->Request = WebRequest::Send([&](WebRequestOptions& options) {
+    options.url.assign(host).append("/").append(task->Url);
+    options.save_to = task->DownloadFolder;
+    options.save_name = task->DownloadFileName;
+  });
 }
 
 // It watches bytes, since an answer without a length has no fraction.

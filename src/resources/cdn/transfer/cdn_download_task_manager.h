@@ -12,7 +12,9 @@ struct DownloadTask {
 
   std::string Url;  // Below the host.
   std::vector<std::string> DomainNames;
-  Path DownloadFilePath;  // Without one, the answer is the request's body.
+  // The answer goes to the file of this name in this folder; without a folder, it is the request's body.
+  Path DownloadFolder;
+  std::string DownloadFileName;
   int64_t DownloadSize = 0;
   Callback<void(const std::shared_ptr<DownloadTask>&)> DownloadCallback;
   int NetworkErrorRetryCount = 0, OtherErrorRetryCount = 0, DecompressErrorRetryCount = 0;
