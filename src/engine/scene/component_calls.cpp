@@ -41,7 +41,7 @@ struct State {
   std::vector<Handle<Component>> unstarted, starting;
   std::vector<std::unique_ptr<RunningRoutine>> routines;
   std::vector<Callback<void()>> destructions;
-  std::vector<std::unique_ptr<Tracked>> retired;
+  std::vector<std::unique_ptr<Tracked>> retired, dying;
   std::vector<const Component*> retired_components;  // Sorted before use.
 };
 
@@ -194,7 +194,11 @@ void ComponentCalls::FinishFrame() {
     for (int call = 0; call < Component::kFrameCallCount; ++call)
       DropDestroyed(static_cast<Component::FrameCall>(call));
     state.retired_components.clear();
-    if (!state.retired.empty()) std::exchange(state.retired, {}).clear();
+    // Their destructors may retire more, into the other list; both keep their room.
+    if (!state.retired.empty()) {
+      state.dying.swap(state.retired);
+      state.dying.clear();
+    }
   } while (!state.destructions.empty() || !state.retired.empty());
 }
 

@@ -41,7 +41,6 @@ void CDNResDownload::StartDownload() {
   }
   unfinished_ = m_DownloadQueue.size();
   zip_dir_ = CDNResourcePath::DownloadZipDir(run_->url.m_ResType);
-  idle_jobs_.reserve(MaxDownloadQueueCount);
   mLastDownSpeedSize = m_DownloadedSize;
 
   CDNDownloadTaskManager::Instance().SetQueue(MaxDownloadQueueCount);
@@ -87,6 +86,7 @@ void CDNResDownload::CastTask(Package& package) {
   const CDNServerUrlData& url = run_->url;
   Job& job = IdleJob();
   job.package = &package;
+  job.owner = this;
   DownloadTask& task = *job.task;
   task.Url.clear();
   url.AppendPatchPath(task.Url, package.ResVersionAttribute, package.PatchVersionAttribute);
@@ -101,14 +101,14 @@ void CDNResDownload::CastTask(Package& package) {
 }
 
 CDNResDownload::Job& CDNResDownload::IdleJob() {
-  if (!idle_jobs_.empty()) {
-    Job& job = *idle_jobs_.back();
-    idle_jobs_.pop_back();
-    return job;
+  // A job whose task is held elsewhere is running, or waits to be retried as it is.
+  static std::deque<Job>& jobs = *new std::deque<Job>;
+  for (Job& job : jobs) {
+    if (job.task.use_count() == 1) return job;
   }
-  Job& job = jobs_.emplace_back(Job{std::make_shared<DownloadTask>()});
-  job.task->DownloadCallback = [self = Handle(this), &job](const Task&) {
-    if (self) self->OnDownloadCallback(job);
+  Job& job = jobs.emplace_back(Job{std::make_shared<DownloadTask>()});
+  job.task->DownloadCallback = [&job](const Task&) {
+    if (job.owner) job.owner->OnDownloadCallback(job);
   };
   return job;
 }
@@ -118,7 +118,6 @@ void CDNResDownload::OnDownloadCallback(Job& job) {
   const Task task = job.task;
   Package& package = *job.package;
   if (task->Request->Succeeded()) {
-    idle_jobs_.push_back(&job);
     CDNEventManager::HideWaitUI();
     m_DownloadedSize += SizeOf(package);
     return TaskFinished(package, DownloadManifestInfoOp::DownloadSuccess);
@@ -128,7 +127,6 @@ void CDNResDownload::OnDownloadCallback(Job& job) {
 
   if (!task->BrokeOffWith(CDNLogManager::DecompressNetworkFailedMsg)) {
     // The package is queued again, and gets whichever task is free then.
-    idle_jobs_.push_back(&job);
     CDNEventManager::RetryLater(false, E_CDNErrorLogCode::NetworkFail, [self, &package] {
       if (self) self->DownloadFail(package);
     });

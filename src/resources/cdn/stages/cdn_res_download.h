@@ -21,11 +21,12 @@ class CDNResDownload : public Tracked {
  private:
   using Package = CDNDownloadManifestModel;
   using Task = std::shared_ptr<DownloadTask>;
-  // A task and the package that it fetches. Tasks are used again for the next package once they are over,
-  // so that their strings keep their room; a task that is to be retried as it is stays with its package.
+  // A task, the package that it fetches and the stage that asked for it. Jobs are kept for the next package
+  // and the next update once nobody else holds their task, so that its strings keep their room.
   struct Job {
     Task task;
     Package* package = nullptr;
+    Handle<CDNResDownload> owner;
   };
 
   void CheckDownloadTask();
@@ -33,7 +34,7 @@ class CDNResDownload : public Tracked {
   bool CheckDownloadCondition();
   void OnMobileDataAccepted();
   void CastTask(Package& package);
-  Job& IdleJob();
+  static Job& IdleJob();
   void OnDownloadCallback(Job& job);
   void DownloadFail(Package& package);
   void TaskFinished(Package& package, DownloadManifestInfoOp outcome);
@@ -47,9 +48,7 @@ class CDNResDownload : public Tracked {
   Callback<void(const CDNError&)> OnUpdateEndCallback;
   std::shared_ptr<CDNResUnzip> mUnzip;
   std::deque<Package*> m_DownloadQueue;
-  Path zip_dir_;          // Where the packages are downloaded to.
-  std::deque<Job> jobs_;  // Which keeps their places.
-  std::vector<Job*> idle_jobs_;
+  Path zip_dir_;           // Where the packages are downloaded to.
   size_t unfinished_ = 0;  // Queued, in flight, or waiting for a retry.
   bool is_asking_ = false, has_ended_ = false;
 

@@ -15,7 +15,7 @@ bool CDNRun::ShouldStop() const { return is_abandoned || ThreadPool::IsStopping(
 void RunStageTask(std::shared_ptr<CDNRun> run, std::function<CDNError(CDNRun&)> work,
                   Callback<void(const CDNError&)> then) {
   const auto error = std::make_shared<CDNError>();
-  const auto task = [run, work = std::move(work), error] {
+  auto task = [run, work = std::move(work), error] {
     static std::mutex one_at_a_time;
     const std::lock_guard lock(one_at_a_time);
     try {
@@ -24,7 +24,7 @@ void RunStageTask(std::shared_ptr<CDNRun> run, std::function<CDNError(CDNRun&)> 
       *error = {E_CDNErrorLogCode::Unknown, failure.what()};
     }
   };
-  ThreadPool::Run(task, [run, then, error] {
+  ThreadPool::Run(std::move(task), [run = std::move(run), then = std::move(then), error] {
     if (!run->ShouldStop()) then(*error);
   });
 }
