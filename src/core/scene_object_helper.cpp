@@ -24,14 +24,14 @@ QX_TYPE(SceneObjectRecyclable, Component) { type.Field("ParentObj", &SceneObject
 void SceneObjectMapping::CheckObjectMapping() {
   if (!ObjectMapping.empty()) return;
   for (const Handle<SceneObject>& object : ObjectList) {
-    if (object && !ObjectMapping.emplace(object->Name(), object).second) {
+    if (object && !ObjectMapping.emplace(Name(object->Name().data(), object->Name().size()), object).second) {
       LogSubsystem::LogError("{} 下存在重复节点：{}", Object().Name(), object->Name());
     }
   }
 }
 
 void SceneObjectMapping::AddMapping(std::string_view name, Handle<SceneObject> object) {
-  ObjectMapping[std::string(name)] = object;
+  ObjectMapping.insert_or_assign(Name(name.data(), name.size()), object);
 }
 
 Handle<SceneObject> SceneObjectMapping::GetObjectByName(std::string_view name) {

@@ -18,7 +18,11 @@ class SceneObjectMapping : public Component {
   std::vector<Handle<SceneObject>> ObjectList;  // Authored.
 
  private:
-  TextMap<Handle<SceneObject>> ObjectMapping;
+  // Units coming into sight fill their caches in the middle of a frame, so names and entries are pooled.
+  using Name = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
+  std::unordered_map<Name, Handle<SceneObject>, TextHash, std::equal_to<>,
+                     PoolAllocator<std::pair<const Name, Handle<SceneObject>>>>
+      ObjectMapping;
 };
 
 // Marks an object that is rescued when SceneObjectHelper::Destroy takes the one that it is attached to.

@@ -1,3 +1,6 @@
+#include <cstring>
+
+#include "engine/base/block_pool.h"
 #include "engine/base/crypto.h"
 #include "engine/base/files.h"
 #include "engine/base/json.h"
@@ -119,6 +122,31 @@ TEST(Allocations, AreCountedWhateverTheirAlignment) {
               std::make_unique<Line>().reset();
             }),
             4u);
+}
+
+TEST(PooledBlocks, NeverOverlapAndComeBackForTheirOwnSize) {
+  // Enough of each size to span several slabs, each block filled with its own byte.
+  constexpr size_t kSizes[] = {1, 16, 24, 200, 1024, 5000}, kEach = 300;
+  std::vector<std::tuple<unsigned char*, size_t, unsigned char>> blocks;
+  for (size_t n = 0; n < kEach; ++n) {
+    for (const size_t size : kSizes) {
+      auto* block = static_cast<unsigned char*>(BlockPool::Take(size));
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % BlockPool::kAlignment, 0u) << size;
+      const auto fill = static_cast<unsigned char>(blocks.size() * 7 + 1);
+      std::memset(block, fill, size);
+      blocks.emplace_back(block, size, fill);
+    }
+  }
+  for (const auto& [block, size, fill] : blocks) {
+    ASSERT_EQ(std::count(block, block + size, fill), static_cast<ptrdiff_t>(size)) << size;
+  }
+  // What goes back is handed out again, to a size of the same class, without the heap.
+  for (const auto& [block, size, fill] : blocks) BlockPool::Give(block, size);
+  EXPECT_EQ(AllocationsIn([&] {
+              for (size_t n = 0; n < kEach; ++n) BlockPool::Take(200);
+            }),
+            0u);
+  EXPECT_EQ(BlockPool::Take(1020), std::get<0>(blocks[blocks.size() - 2]));
 }
 
 TEST(JsonValues, KeepMemberOrderAndRefuseWhatIsMalformed) {

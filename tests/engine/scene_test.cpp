@@ -341,6 +341,39 @@ TEST_F(SceneTest, ListenersMayLeaveJoinAndDieWhileTheirEventFires) {
   EXPECT_THAT(TakeCalls(), ElementsAre("joined"));
 }
 
+// As markers copied from their template when a pool runs dry: the storage of a copy that went serves the
+// next.
+TEST_F(SceneTest, ACopyMadeAfterAnotherHasGoneAllocatesNothing) {
+  struct Part : Component {
+    void Update() override { ++updates; }
+    int updates = 0;
+  };
+  const std::unique_ptr<SceneObject> marker = SceneObject::CreateDormant("marker");
+  marker->AddComponent<Part>();
+  SceneObject& parent = SceneObject::Create("Parent", *marker);
+  for (SceneObject* part :
+       {&parent, &SceneObject::Create("Icon", parent), &SceneObject::Create("Text", parent)}) {
+    part->AddComponent<Part>();
+    part->AddComponent<Witness>();
+  }
+  const auto copy_and_drop = [&] {
+    SceneObject& copy = marker->Clone();
+    Step();
+    EXPECT_EQ(copy.GetComponent<Part>()->updates, 1);
+    EXPECT_EQ(copy.Find("Parent/Text")->Name(), "Text");
+    copy.Destroy();
+    Step();
+  };
+  // A copy on fresh storage, and then copies on the storage that the one before left.
+  copy_and_drop();
+  const std::vector<std::string> first = TakeCalls();
+  copy_and_drop();
+  EXPECT_EQ(TakeCalls(), first);
+  calls.reserve(first.size());
+  EXPECT_EQ(AllocationsIn(copy_and_drop), 0u);
+  EXPECT_EQ(TakeCalls(), first);
+}
+
 TEST_F(SceneTest, AWarmFrameAllocatesNothing) {
   struct Blinker : Component {
     void Update() override { lamp->SetActive(!lamp->IsActiveSelf()); }

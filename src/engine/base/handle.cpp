@@ -1,6 +1,7 @@
 #include "engine/base/handle.h"
 
-#include <deque>
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -12,8 +13,25 @@ namespace {
 // A cell holds the serial of the object that lives in it. Cells are reused but never freed, which is what
 // keeps an old lifeline safe to read. Templates are built on loading threads, hence the lock.
 struct Cells {
+  // New cells come in rows of a quarter of those made so far, so that making objects seldom allocates.
+  static constexpr size_t kFewestInRow = 256;
+
+  std::atomic<uint64_t>* New() {
+    if (row_left == 0) {
+      row_left = std::max(kFewestInRow, made / 4);
+      row = rows.emplace_back(new std::atomic<uint64_t>[row_left]).get();
+      free.reserve(made + row_left);
+    }
+    ++made;
+    --row_left;
+    return row++;
+  }
+
   std::mutex mutex;
-  std::deque<std::atomic<uint64_t>> all;
+  std::vector<std::unique_ptr<std::atomic<uint64_t>[]>> rows;
+  std::atomic<uint64_t>* row = nullptr;  // The next unused cell of the last row.
+  size_t row_left = 0, made = 0;
+  // Room for every cell made, so that an object going never allocates.
   std::vector<std::atomic<uint64_t>*> free;
   uint64_t last_serial = 0;
 };
@@ -29,7 +47,7 @@ Tracked::Tracked() {
   Cells& cells = TheCells();
   const std::lock_guard lock(cells.mutex);
   if (cells.free.empty()) {
-    life_.cell_ = &cells.all.emplace_back();
+    life_.cell_ = cells.New();
   } else {
     life_.cell_ = cells.free.back();
     cells.free.pop_back();

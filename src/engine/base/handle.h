@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "engine/base/block_pool.h"
 #include "engine/base/prefetch.h"
 
 namespace qx {
@@ -41,6 +42,16 @@ class Tracked {
   virtual ~Tracked() { ExpireHandles(); }
 
   const Lifeline& Life() const { return life_; }
+
+  // Scene objects and components come and go by the thousand: their storage is pooled.
+  static void* operator new(size_t size) { return BlockPool::Take(size); }
+  static void operator delete(void* object, size_t size) noexcept { BlockPool::Give(object, size); }
+  static void* operator new(size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+  }
+  static void operator delete(void* object, size_t size, std::align_val_t alignment) noexcept {
+    ::operator delete(object, size, alignment);
+  }
 
  protected:
   // Makes every handle false ahead of the destructor.

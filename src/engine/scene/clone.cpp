@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/reflection/stored_fields.h"
 #include "engine/scene/scene.h"
 
@@ -6,42 +8,69 @@ namespace qx {
 // Copies in two passes, because a field may refer to something further on in the tree.
 class Cloner {
  public:
+  Cloner() : copies_(TakeSpare(spare_copies_)), components_(TakeSpare(spare_components_)) {}
+  ~Cloner() {
+    // The lists keep their room for the next copy; one made inside this one makes its own.
+    copies_.clear();
+    components_.clear();
+    spare_copies_ = std::move(copies_);
+    spare_components_ = std::move(components_);
+  }
+
   std::unique_ptr<SceneObject> Copy(const SceneObject& source) {
     std::unique_ptr<SceneObject> copy = CopyShape(source);
+    std::ranges::sort(copies_, {}, &Copied::serial);
     CopyAllFields();
     return copy;
   }
 
  private:
+  // The serial of an original, and its copy.
+  struct Copied {
+    uint64_t serial;
+    Tracked* copy;
+  };
+
+  template <class List>
+  static List TakeSpare(List& spare) {
+    return std::exchange(spare, {});
+  }
+
   std::unique_ptr<SceneObject> CopyShape(const SceneObject& source) {
     std::unique_ptr<SceneObject> copy = SceneObject::CreateDormant(source.name_);
     copy->tag_ = source.tag_;
     copy->layer_ = source.layer_;
     copy->active_self_ = source.active_self_;
     copy->SetLocalPose(source.local_position_, source.local_rotation_, source.local_scale_);
-    copies_[source.Life().Serial()] = copy.get();
+    copies_.push_back({source.Life().Serial(), copy.get()});
 
+    copy->components_.reserve(source.components_.size());
     for (const auto& component : source.components_) {
       Component& twin = copy->AddComponent(component->Type());
-      copies_[component->Life().Serial()] = &twin;
+      copies_.push_back({component->Life().Serial(), &twin});
       components_.emplace_back(&twin, component.get());
     }
+    copy->children_.reserve(source.children_.size());
     for (const SceneObject* child : source.children_) CopyShape(*child).release()->Attach(*copy);
     return copy;
   }
 
   void CopyAllFields() {
     const auto remap = [this](const AnyRef& target) {
-      const auto found = copies_.find(target.life.Serial());
-      if (found == copies_.end()) return target;
-      if (auto* component = dynamic_cast<Component*>(found->second)) return AnyRef::To(component);
-      return AnyRef::To(static_cast<SceneObject*>(found->second));
+      const auto found = std::ranges::lower_bound(copies_, target.life.Serial(), {}, &Copied::serial);
+      if (found == copies_.end() || found->serial != target.life.Serial()) return target;
+      if (auto* component = dynamic_cast<Component*>(found->copy)) return AnyRef::To(component);
+      return AnyRef::To(static_cast<SceneObject*>(found->copy));
     };
     for (const auto& [to, from] : components_)
       CopyFields(to->Type(), dynamic_cast<void*>(to), dynamic_cast<void*>(from), remap);
   }
 
-  std::unordered_map<uint64_t, Tracked*> copies_;
+  // Templates are copied on loading threads too.
+  static inline thread_local std::vector<Copied> spare_copies_;
+  static inline thread_local std::vector<std::pair<Component*, Component*>> spare_components_;
+
+  std::vector<Copied> copies_;
   std::vector<std::pair<Component*, Component*>> components_;
 };
 

@@ -34,7 +34,7 @@ void Component::Shutdown() {
   if (created_) Guarded([this] { OnDestroy(); });
 }
 
-void Component::Destroy() { ComponentCalls::AtEndOfFrame({this, &Component::DestroyNow}); }
+void Component::Destroy() { ComponentCalls::DestroyAtEndOfFrame(*this); }
 
 void Component::DestroyNow() {
   if (dying_) return;

@@ -36,11 +36,17 @@ struct RunningRoutine {
   bool executing = false;
 };
 
+// One of the two.
+struct Destruction {
+  Handle<SceneObject> object;
+  Handle<Component> component;
+};
+
 struct State {
   std::array<CallList, Component::kFrameCallCount> lists;
   std::vector<Handle<Component>> unstarted, starting;
   std::vector<std::unique_ptr<RunningRoutine>> routines;
-  std::vector<Callback<void()>> destructions;
+  std::vector<Destruction> destructions;
   std::vector<std::unique_ptr<Tracked>> retired, dying;
   std::vector<const Component*> retired_components;  // Sorted before use.
 };
@@ -162,8 +168,9 @@ void ComponentCalls::ResumeRoutines(bool end_of_frame) {
   }
 }
 
-void ComponentCalls::AtEndOfFrame(Callback<void()> destruction) {
-  state.destructions.push_back(std::move(destruction));
+void ComponentCalls::DestroyAtEndOfFrame(SceneObject& object) { state.destructions.push_back({object, {}}); }
+void ComponentCalls::DestroyAtEndOfFrame(Component& component) {
+  state.destructions.push_back({{}, component});
 }
 
 void ComponentCalls::Retire(std::unique_ptr<Tracked> destroyed) {
@@ -178,7 +185,12 @@ void ComponentCalls::Retire(std::unique_ptr<Tracked> destroyed) {
 void ComponentCalls::FinishFrame() {
   // Each step may run destructors that ask for more of any of them.
   do {
-    for (size_t i = 0; i < state.destructions.size(); ++i) state.destructions[i]();
+    for (size_t i = 0; i < state.destructions.size(); ++i) {
+      // Taken out first: the list may grow during the call.
+      const Destruction destruction = state.destructions[i];
+      if (SceneObject* object = destruction.object.Get()) object->DestroyNow();
+      if (Component* component = destruction.component.Get()) component->DestroyNow();
+    }
     state.destructions.clear();
 
     for (size_t i = 0; i < state.routines.size();) {

@@ -17,7 +17,9 @@ class ComponentCalls {
   static void StopRoutines(const Component& owner);
   static void ResumeRoutines(bool end_of_frame);
 
-  static void AtEndOfFrame(Callback<void()> destruction);
+  // Destroys it at the end of the frame, in order of asking, unless it has gone by then.
+  static void DestroyAtEndOfFrame(SceneObject& object);
+  static void DestroyAtEndOfFrame(Component& component);
   // Keeps a destroyed thing's memory until the frame ends, since its own code may still be running.
   static void Retire(std::unique_ptr<Tracked> destroyed);
   static void FinishFrame();

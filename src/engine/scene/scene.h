@@ -13,7 +13,7 @@ class Scene : public Tracked {
   explicit Scene(std::string name);
 
   const std::string& Name() const { return holder_->Name(); }
-  const std::vector<SceneObject*>& TopObjects() const { return holder_->Children(); }
+  const PoolVector<SceneObject*>& TopObjects() const { return holder_->Children(); }
   bool IsUnloading() const { return unloading_; }
 
   // The hidden parent of its top objects. Passing it as a parent puts an object at the top of this scene.

@@ -49,7 +49,7 @@ SceneObject::~SceneObject() {
   for (SceneObject* child : children_) delete child;
 }
 
-void SceneObject::Destroy() { ComponentCalls::AtEndOfFrame({this, &SceneObject::DestroyNow}); }
+void SceneObject::Destroy() { ComponentCalls::DestroyAtEndOfFrame(*this); }
 
 void SceneObject::DestroyNow() {
   if (dying_) return;

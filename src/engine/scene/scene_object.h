@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/block_pool.h"
 #include "engine/base/function_ref.h"
 #include "engine/base/prefetch.h"
 #include "engine/math/matrix.h"
@@ -63,7 +64,7 @@ class SceneObject final : public Tracked {
   Handle<SceneObject> Parent() const { return parent_ && !parent_->scene_ ? parent_ : nullptr; }
   SceneObject& Root();
   // Copy it before a loop that adds, moves or destroys children.
-  const std::vector<SceneObject*>& Children() const { return children_; }
+  const PoolVector<SceneObject*>& Children() const { return children_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
   SceneObject& Child(int index) const;
   // It becomes the last child; without a parent, the last top object of its scene.
@@ -154,7 +155,7 @@ class SceneObject final : public Tracked {
     const Handle<T> found = GetComponent<T>();
     return found ? *found : AddComponent<T>();
   }
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  const PoolVector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   enum class Scope { Self, Ancestors, Descendants };
   // Visits components, its own first, until `visit` gives false.
@@ -240,7 +241,7 @@ class SceneObject final : public Tracked {
 
   // What a change of pose touches comes first, to share cache lines.
   SceneObject* parent_ = nullptr;
-  std::vector<SceneObject*> children_;  // Owned.
+  PoolVector<SceneObject*> children_;  // Owned.
   mutable bool pose_is_stale_ = true;
   bool pose_is_watched_ = false;  // Whether it has pose watchers.
   bool active_self_ = true, active_ = false, dying_ = false;
@@ -256,9 +257,9 @@ class SceneObject final : public Tracked {
 
   Scene* scene_ = nullptr;  // Only on the hidden object that holds a scene's top objects.
   uint64_t tree_shape_ = 0;
-  std::vector<std::unique_ptr<Component>> components_;
+  PoolVector<std::unique_ptr<Component>> components_;
   // Those of them that are told when the world pose goes stale, so that the others are not read then.
-  std::vector<Component*> pose_watchers_;
+  PoolVector<Component*> pose_watchers_;
   std::string name_;
   std::string tag_ = "Untagged";
 };

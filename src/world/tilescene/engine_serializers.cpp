@@ -229,7 +229,7 @@ void LODGroupComponentSerializer::CreateComponent(const BuildSite& site) {
 bool LODGroupComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
                                                   SubSceneSerializer&) {
   const auto& group = static_cast<const LodGroup&>(component);
-  const std::vector<SceneObject*>& children = group.Object().Children();
+  const auto& children = group.Object().Children();
   Levels.clear();
   for (const LodLevel& level : group.Levels()) {
     const Renderer* shown = level.renderers.empty() ? nullptr : level.renderers.front().Get();

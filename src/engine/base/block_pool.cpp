@@ -1,0 +1,85 @@
+#include "engine/base/block_pool.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A block in waiting is out of bounds, so that a use after its object is gone is still caught.
+#define QX_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define QX_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define QX_POISON(block, size) ((void)(block), (void)(size))
+#define QX_UNPOISON(block, size) ((void)(block), (void)(size))
+#endif
+
+namespace qx {
+namespace {
+
+// A new slab holds a quarter of the blocks of its size in use: a small price in memory, which makes growing
+// rarer the larger the scene. At least this many blocks, and at most this many bytes.
+constexpr size_t kFewestBlocks = 16, kMostSlabBytes = 4 << 20;
+
+struct Free {
+  Free* next;
+};
+
+struct Size {
+  std::mutex mutex;
+  Free* free = nullptr;
+  char* slab = nullptr;  // The untouched rest of the last slab.
+  size_t slab_blocks = 0, in_use = 0;
+};
+
+using Sizes = std::array<Size, BlockPool::kLargest / BlockPool::kAlignment>;
+
+Sizes& TheSizes() {
+  // Lives for ever: objects may be destroyed after the end of main.
+  static Sizes& sizes = *new Sizes;
+  return sizes;
+}
+
+size_t ClassOf(size_t size) { return (std::max<size_t>(size, 1) - 1) / BlockPool::kAlignment; }
+
+}  // namespace
+
+void* BlockPool::Take(size_t size) {
+  if (size > kLargest) return ::operator new(size);
+  const size_t index = ClassOf(size), block = (index + 1) * kAlignment;
+  Size& pool = TheSizes()[index];
+  const std::lock_guard lock(pool.mutex);
+  void* taken;
+  if (Free* free = pool.free) {
+    QX_UNPOISON(free, block);
+    pool.free = free->next;
+    taken = free;
+  } else {
+    if (pool.slab_blocks == 0) {
+      pool.slab_blocks = std::clamp(pool.in_use / 4, kFewestBlocks, kMostSlabBytes / block);
+      pool.slab = static_cast<char*>(::operator new(pool.slab_blocks* block));
+      QX_POISON(pool.slab, pool.slab_blocks * block);
+    }
+    QX_UNPOISON(pool.slab, block);
+    taken = pool.slab;
+    pool.slab += block;
+    --pool.slab_blocks;
+  }
+  ++pool.in_use;
+  return taken;
+}
+
+void BlockPool::Give(void* block, size_t size) noexcept {
+  if (!block) return;
+  if (size > kLargest) return ::operator delete(block);
+  const size_t index = ClassOf(size);
+  Size& pool = TheSizes()[index];
+  const std::lock_guard lock(pool.mutex);
+  Free* free = static_cast<Free*>(block);
+  free->next = pool.free;
+  pool.free = free;
+  --pool.in_use;
+  QX_POISON(free, (index + 1) * kAlignment);
+}
+
+}  // namespace qx

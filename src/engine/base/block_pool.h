@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace qx {
+
+// Storage for the many small things that scenes make and destroy all the time: objects, components, and
+// their lists. A block given back is kept for the next one of its size, and fresh blocks come in slabs that
+// grow with the blocks in use, as a vector's room does, so that a frame which makes a few objects once the
+// game is warm takes them from a slab instead of the heap. Blocks never go back to the heap. Any thread may
+// take and give blocks.
+namespace BlockPool {
+
+// Larger blocks come from the heap, and go back to it.
+constexpr size_t kLargest = 1024;
+// Every block is aligned to this.
+constexpr size_t kAlignment = 16;
+
+void* Take(size_t size);
+// `size` is the one that it was taken with.
+void Give(void* block, size_t size) noexcept;
+
+}  // namespace BlockPool
+
+// A standard allocator over the pool, for containers that objects keep.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  static_assert(alignof(T) <= BlockPool::kAlignment);
+
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+
+  T* allocate(size_t count) { return static_cast<T*>(BlockPool::Take(count * sizeof(T))); }
+  void deallocate(T* block, size_t count) noexcept { BlockPool::Give(block, count * sizeof(T)); }
+
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const {
+    return true;
+  }
+};
+
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
+
+}  // namespace qx
