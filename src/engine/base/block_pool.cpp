@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -29,6 +30,8 @@ struct Size {
   std::mutex mutex;
   Free* free = nullptr;
   char* slab = nullptr;  // The untouched rest of the last slab.
+  // Every slab, each linked to the one before it by its first bytes, so that leak checkers see them held.
+  void* slabs = nullptr;
   size_t slab_blocks = 0, in_use = 0;
 };
 
@@ -57,8 +60,11 @@ void* BlockPool::Take(size_t size) {
   } else {
     if (pool.slab_blocks == 0) {
       pool.slab_blocks = std::clamp(pool.in_use / 4, kFewestBlocks, kMostSlabBytes / block);
-      pool.slab = static_cast<char*>(::operator new(pool.slab_blocks* block));
-      QX_POISON(pool.slab, pool.slab_blocks * block);
+      const size_t bytes = pool.slab_blocks * block;
+      auto* slab = static_cast<char*>(::operator new(kAlignment + bytes));
+      *reinterpret_cast<void**>(slab) = std::exchange(pool.slabs, slab);
+      pool.slab = slab + kAlignment;
+      QX_POISON(pool.slab, bytes);
     }
     QX_UNPOISON(pool.slab, block);
     taken = pool.slab;
