@@ -7,28 +7,13 @@
 namespace qx {
 
 template <class F>
-struct Vector3Of {
-  F x, y, z;
-};
-template <class F>
-struct QuaternionOf {
-  F x, y, z, w;
-};
-template <class F>
-struct PoseOf {
-  Vector3Of<F> position;
-  QuaternionOf<F> rotation;
-  Vector3Of<F> scale;
-};
-template <class F>
 struct SumOf {
   Vector3Of<F> position, scale;
   QuaternionOf<F> rotation;
   F weight;
 };
 
-// Four bones' poses, or sums, one part of all four after another.
-using PoseLanes = PoseOf<Lanes>;
+// Four bones' sums, one part of all four after another.
 using SumLanes = SumOf<Lanes>;
 
 template <class F>

@@ -8,8 +8,8 @@ namespace qx {
 namespace {
 
 constexpr size_t kFetchAhead = 4;
-// What writing a bone's pose reads of it.
-constexpr size_t kBoneReach = 128;
+// What writing a bone's pose touches of it, its local matrix included.
+constexpr size_t kBoneReach = 192;
 
 }  // namespace
 
@@ -82,11 +82,23 @@ void Rig::Apply(std::span<const BonePose> pose) {
 }
 
 void Rig::Apply(std::span<const PoseLanes> pose, size_t bones) {
-  Write(bones, [&](size_t slot) { return BoneOfPose(LaneOf(pose[slot / 4], static_cast<int>(slot % 4))); });
+  Reach(bones);
+  for (size_t first = 0; first < bones; first += 4) {
+    SceneObject* objects[4] = {};
+    for (size_t slot = first; slot < std::min(first + 4, bones); ++slot) {
+      // The bones lie all over the heap.
+      if (slot + kFetchAhead < bones && !has_strays_) Prefetch(reached_[slot + kFetchAhead], kBoneReach);
+      objects[slot - first] = has_strays_ ? driven_[slot].Get() : reached_[slot];
+    }
+    const unsigned written = SceneObject::WriteLocalPoses(objects, pose[first / 4]);
+    for (int lane = 0; lane < 4; ++lane) {
+      if (written >> lane & 1) moved_.push_back(objects[lane]);
+    }
+  }
+  MarkMoved();
 }
 
-template <class PoseOfSlot>
-void Rig::Write(size_t bones, PoseOfSlot pose_of) {
+void Rig::Reach(size_t bones) {
   // While nothing has changed shape anywhere, the root's tree has not either.
   const uint64_t now = SceneObject::ShapeVersion();
   if ((reached_shape_ != now && root_ && root_->TreeShapeVersion() > reached_shape_) ||
@@ -99,6 +111,11 @@ void Rig::Write(size_t bones, PoseOfSlot pose_of) {
     }
   }
   reached_shape_ = now;
+}
+
+template <class PoseOfSlot>
+void Rig::Write(size_t bones, PoseOfSlot pose_of) {
+  Reach(bones);
   for (size_t slot = 0; slot < bones; ++slot) {
     // The bones lie all over the heap.
     if (slot + kFetchAhead < bones && !has_strays_) Prefetch(reached_[slot + kFetchAhead], kBoneReach);
@@ -107,6 +124,10 @@ void Rig::Write(size_t bones, PoseOfSlot pose_of) {
       if (bone->WriteLocalPose(pose.position, pose.rotation, pose.scale)) moved_.push_back(bone);
     }
   }
+  MarkMoved();
+}
+
+void Rig::MarkMoved() {
   // Marked only once all are written: the first mark walks the whole tree below it, which then lies in the
   // cache.
   for (SceneObject* bone : moved_) bone->MarkLocalPoseWritten();

@@ -35,8 +35,11 @@ class Rig {
   void Apply(std::span<const PoseLanes> pose, size_t bones);
 
  private:
+  // Finds the first `bones` slots' objects again if the tree has changed shape.
+  void Reach(size_t bones);
   template <class PoseOfSlot>
   void Write(size_t bones, PoseOfSlot pose_of);
+  void MarkMoved();
 
   struct Bone {
     Handle<SceneObject> object;

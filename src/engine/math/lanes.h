@@ -64,6 +64,25 @@ Lanes Shuffle(Lanes v) {
 // The sign of the lanes where `mask` holds turned over: exactly what subtracting them does in their stead.
 inline Lanes FlipSigns(Lanes v, LaneMask mask) { return FromBits(BitsOf(v) ^ (mask & INT32_MIN)); }
 
+// A vector, a quaternion and a pose (place, turn and scale against the parent), written once for one (F =
+// float) and for four side by side (F = Lanes).
+template <class F>
+struct Vector3Of {
+  F x, y, z;
+};
+template <class F>
+struct QuaternionOf {
+  F x, y, z, w;
+};
+template <class F>
+struct PoseOf {
+  Vector3Of<F> position;
+  QuaternionOf<F> rotation;
+  Vector3Of<F> scale;
+};
+// Four poses, one part of all four after another.
+using PoseLanes = PoseOf<Lanes>;
+
 inline bool AnyLane(LaneMask mask) {
   uint64_t halves[2];
   std::memcpy(halves, &mask, sizeof halves);

@@ -41,7 +41,7 @@ class Cloner {
     copy->tag_ = source.tag_;
     copy->layer_ = source.layer_;
     copy->active_self_ = source.active_self_;
-    copy->SetLocalPose(source.local_position_, source.local_rotation_, source.local_scale_);
+    copy->SetLocalPose(source.local_.position, source.local_.rotation, source.local_.scale);
     copies_.push_back({source.Life().Serial(), copy.get()});
 
     copy->components_.reserve(source.components_.size());

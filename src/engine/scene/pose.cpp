@@ -35,6 +35,40 @@ void ComposeColumns(const Vector3& position, const Quaternion& rotation, const V
   columns[3] = Lanes{position.x, position.y, position.z, 1};
 }
 
+// The columns of Compose for four poses side by side, a pose in each lane: mat3_cast's operations in its
+// order, and the scale after them.
+struct BasisLanes {
+  Lanes columns[3][3];  // By column and row.
+};
+BasisLanes ComposeLanes(const QuaternionOf<Lanes>& q, const Vector3Of<Lanes>& scale) {
+  const Lanes xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  const Lanes xz = q.x * q.z, xy = q.x * q.y, yz = q.y * q.z;
+  const Lanes wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  return {
+      {{(1.0f - 2.0f * (yy + zz)) * scale.x, (2.0f * (xy + wz)) * scale.x, (2.0f * (xz - wy)) * scale.x},
+       {(2.0f * (xy - wz)) * scale.y, (1.0f - 2.0f * (xx + zz)) * scale.y, (2.0f * (yz + wx)) * scale.y},
+       {(2.0f * (xz + wy)) * scale.z, (2.0f * (yz - wx)) * scale.z, (1.0f - 2.0f * (xx + yy)) * scale.z}}};
+}
+
+// Lane l of a, b, c and d, in that order, into rows[l].
+void Transpose(Lanes a, Lanes b, Lanes c, Lanes d, Lanes (&rows)[4]) {
+  const Lanes ab_low = __builtin_shufflevector(a, b, 0, 4, 1, 5),
+              cd_low = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+  const Lanes ab_high = __builtin_shufflevector(a, b, 2, 6, 3, 7),
+              cd_high = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+  rows[0] = __builtin_shufflevector(ab_low, cd_low, 0, 1, 4, 5);
+  rows[1] = __builtin_shufflevector(ab_low, cd_low, 2, 3, 6, 7);
+  rows[2] = __builtin_shufflevector(ab_high, cd_high, 0, 1, 4, 5);
+  rows[3] = __builtin_shufflevector(ab_high, cd_high, 2, 3, 6, 7);
+}
+
+// What a pose must pass to be taken, for one or for four side by side: finite unless some part is not.
+template <class F>
+F FiniteIfTaken(const Vector3Of<F>& position, F w, const Vector3Of<F>& scale) {
+  const auto square = [](const Vector3Of<F>& v) { return (v.x * v.x + v.y * v.y) + v.z * v.z; };
+  return (square(position) + w) + square(scale);
+}
+
 // parent * child, as a Quaternion multiplies, term by term in the same order.
 Lanes Turn(Lanes p, Lanes q) {
   const Lanes first = Shuffle<3, 3, 3, 3>(p) * q;
@@ -48,7 +82,12 @@ Lanes Turn(Lanes p, Lanes q) {
 // Four lanes at a time, a column or a quaternion each, to the bits of the Matrix4 and Quaternion products.
 void SceneObject::UpdateWorldPose() const {
   Lanes local[4];
-  ComposeColumns(local_position_, local_rotation_, local_scale_, local);
+  if (std::exchange(world_holds_local_, false)) {
+    for (int j = 0; j < 3; ++j) local[j] = LoadLanes(&local_to_world_[j].x);
+    local[3] = Lanes{local_.position.x, local_.position.y, local_.position.z, 1};
+  } else {
+    ComposeColumns(local_.position, local_.rotation, local_.scale, local);
+  }
   if (parent_ && !parent_->scene_) {
     const Matrix4& above = parent_->LocalToWorld();
     const Lanes a0 = LoadLanes(&above[0].x), a1 = LoadLanes(&above[1].x), a2 = LoadLanes(&above[2].x),
@@ -65,10 +104,10 @@ void SceneObject::UpdateWorldPose() const {
     StoreLanes(
         ((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) + a3,
         &local_to_world_[3].x);
-    StoreLanes(Turn(LoadLanes(&parent_->rotation_.x), LoadLanes(&local_rotation_.x)), &rotation_.x);
+    StoreLanes(Turn(LoadLanes(&parent_->rotation_.x), LoadLanes(&local_.rotation.x)), &rotation_.x);
   } else {
     for (int j = 0; j < 4; ++j) StoreLanes(local[j], &local_to_world_[j].x);
-    rotation_ = local_rotation_;
+    rotation_ = local_.rotation;
   }
   pose_is_stale_ = false;
 }
@@ -100,21 +139,24 @@ bool SceneObject::Accepts(bool finite, const char* what) const {
 }
 
 void SceneObject::SetLocalPosition(const Vector3& position) {
-  if (position == local_position_ || !Accepts(IsFinite(position), "position")) return;
-  local_position_ = position;
+  if (position == local_.position || !Accepts(IsFinite(position), "position")) return;
+  local_.position = position;
+  world_holds_local_ = false;
   MarkPoseStale();
 }
 
 void SceneObject::SetLocalRotation(const Quaternion& rotation) {
-  if (rotation == local_rotation_ || !Accepts(std::isfinite(glm::dot(rotation, rotation)), "rotation"))
+  if (rotation == local_.rotation || !Accepts(std::isfinite(glm::dot(rotation, rotation)), "rotation"))
     return;
-  local_rotation_ = Normalized(rotation);
+  local_.rotation = Normalized(rotation);
+  world_holds_local_ = false;
   MarkPoseStale();
 }
 
 void SceneObject::SetLocalScale(const Vector3& scale) {
-  if (scale == local_scale_ || !Accepts(IsFinite(scale), "scale")) return;
-  local_scale_ = scale;
+  if (scale == local_.scale || !Accepts(IsFinite(scale), "scale")) return;
+  local_.scale = scale;
+  world_holds_local_ = false;
   MarkPoseStale();
 }
 
@@ -124,18 +166,62 @@ void SceneObject::SetLocalPose(const Vector3& position, const Quaternion& rotati
 
 bool SceneObject::WriteLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
   // Animation writes every bone in every frame, and many keep still.
-  if (position == local_position_ && rotation == local_rotation_ && scale == local_scale_) return false;
-  if (!std::isfinite(SqrLength(position) + rotation.w + SqrLength(scale))) return Accepts(false, "pose");
-  local_position_ = position;
-  local_rotation_ = rotation;
-  local_scale_ = scale;
+  if (position == local_.position && rotation == local_.rotation && scale == local_.scale) return false;
+  const auto parts = [](const Vector3& v) { return Vector3Of<float>{v.x, v.y, v.z}; };
+  if (!std::isfinite(FiniteIfTaken(parts(position), rotation.w, parts(scale)))) return Accepts(false, "pose");
+  local_.position = position;
+  local_.rotation = rotation;
+  local_.scale = scale;
+  world_holds_local_ = false;
   return true;
+}
+
+unsigned SceneObject::WriteLocalPoses(SceneObject* const (&objects)[4], const PoseLanes& poses) {
+  static_assert(sizeof(SceneObject::local_) == 10 * sizeof(float));
+  const Vector3Of<Lanes>& position = poses.position;
+  const QuaternionOf<Lanes>& rotation = poses.rotation;
+  const Vector3Of<Lanes>& scale = poses.scale;
+  const Lanes sum = FiniteIfTaken(position, rotation.w, scale);
+  const LaneMask finite = FromBits(BitsOf(sum) & INT32_MAX) < Broadcast(INFINITY);
+  // Each object's ten numbers in the order that it keeps them, in rows of four.
+  Lanes first[4], second[4], third[4];
+  Transpose(position.x, position.y, position.z, rotation.x, first);
+  Transpose(rotation.y, rotation.z, rotation.w, scale.x, second);
+  Transpose(scale.y, scale.z, Lanes{}, Lanes{}, third);
+  const BasisLanes basis = ComposeLanes(rotation, scale);
+  Lanes columns[3][4];
+  for (int j = 0; j < 3; ++j)
+    Transpose(basis.columns[j][0], basis.columns[j][1], basis.columns[j][2], Lanes{}, columns[j]);
+
+  unsigned written = 0;
+  for (int lane = 0; lane < 4; ++lane) {
+    SceneObject* object = objects[lane];
+    if (!object) continue;
+    float* const kept = &object->local_.position.x;
+    Lanes last{};
+    std::memcpy(&last, kept + 8, 2 * sizeof(float));
+    // Animation writes every bone in every frame, and many keep still.
+    if (AllLanes((LoadLanes(kept) == first[lane]) & (LoadLanes(kept + 4) == second[lane]) &
+                 (last == third[lane])))
+      continue;
+    if (!finite[lane]) {
+      object->Accepts(false, "pose");
+      continue;
+    }
+    StoreLanes(first[lane], kept);
+    StoreLanes(second[lane], kept + 4);
+    std::memcpy(kept + 8, &third[lane], 2 * sizeof(float));
+    for (int j = 0; j < 3; ++j) StoreLanes(columns[j][lane], &object->local_to_world_[j].x);
+    object->world_holds_local_ = true;
+    written |= 1u << lane;
+  }
+  return written;
 }
 
 Matrix4 SceneObject::WorldToLocal() const { return glm::affineInverse(LocalToWorld()); }
 
 Vector3 SceneObject::LossyScale() const {
-  if (!Parent()) return local_scale_;
+  if (!Parent()) return local_.scale;
   const Matrix4& world = LocalToWorld();
   const glm::mat3 axes = glm::mat3_cast(rotation_);
   return {Dot(Vector3(world[0]), axes[0]), Dot(Vector3(world[1]), axes[1]), Dot(Vector3(world[2]), axes[2])};
@@ -163,8 +249,8 @@ void SceneObject::RotateAround(const Vector3& point, const Vector3& axis, float 
 // zero gives 0 instead of NaN.
 Vector3 SceneObject::InverseTransformPoint(const Vector3& point) const {
   const Vector3 in_parent = Parent() ? parent_->InverseTransformPoint(point) : point;
-  const Vector3 scaled = Inverse(local_rotation_) * (in_parent - local_position_);
-  return glm::mix(scaled / local_scale_, kZero, glm::equal(local_scale_, kZero));
+  const Vector3 scaled = Inverse(local_.rotation) * (in_parent - local_.position);
+  return glm::mix(scaled / local_.scale, kZero, glm::equal(local_.scale, kZero));
 }
 
 }  // namespace qx

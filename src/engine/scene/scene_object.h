@@ -9,6 +9,7 @@
 #include "engine/base/block_pool.h"
 #include "engine/base/function_ref.h"
 #include "engine/base/prefetch.h"
+#include "engine/math/lanes.h"
 #include "engine/math/matrix.h"
 #include "engine/scene/component.h"
 
@@ -93,10 +94,10 @@ class SceneObject final : public Tracked {
 
   // Pose. Setters refuse numbers that are not finite.
 
-  const Vector3& LocalPosition() const { return local_position_; }
-  const Quaternion& LocalRotation() const { return local_rotation_; }
-  const Vector3& LocalScale() const { return local_scale_; }
-  Vector3 LocalEulerAngles() const { return qx::EulerAngles(local_rotation_); }
+  const Vector3& LocalPosition() const { return local_.position; }
+  const Quaternion& LocalRotation() const { return local_.rotation; }
+  const Vector3& LocalScale() const { return local_.scale; }
+  Vector3 LocalEulerAngles() const { return qx::EulerAngles(local_.rotation); }
   void SetLocalPosition(const Vector3& position);
   void SetLocalRotation(const Quaternion& rotation);
   void SetLocalScale(const Vector3& scale);
@@ -108,6 +109,11 @@ class SceneObject final : public Tracked {
   // is called but the log, so that those who watch poses are called in the same order as ever.
   bool WriteLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
   void MarkLocalPoseWritten() { MarkPoseStale(); }
+  // Four at once, as WriteLocalPose writes each in turn: lane l of `poses` to objects[l], leaving out those
+  // that are null. Bit l of the result is what objects[l] gave. Their local matrices are composed here, four
+  // at a time, and kept for when their world poses are next read, so between these writes and the marks no
+  // world pose of theirs may be read.
+  static unsigned WriteLocalPoses(SceneObject* const (&objects)[4], const PoseLanes& poses);
   void ResetLocalPose() { SetLocalPose(kZero, kIdentity, kOne); }
 
   const Matrix4& LocalToWorld() const {
@@ -243,12 +249,18 @@ class SceneObject final : public Tracked {
   SceneObject* parent_ = nullptr;
   PoolVector<SceneObject*> children_;  // Owned.
   mutable bool pose_is_stale_ = true;
+  // Whether, while the pose is stale, the first three columns of `local_to_world_` hold those of its local
+  // matrix, worked out with others' already, which the world pose then starts from.
+  mutable bool world_holds_local_ = false;
   bool pose_is_watched_ = false;  // Whether it has pose watchers.
   bool active_self_ = true, active_ = false, dying_ = false;
   uint8_t layer_ = 0;
-  Vector3 local_position_;
-  Quaternion local_rotation_;
-  Vector3 local_scale_ = kOne;
+  // One part after another, so that four objects can be written at once.
+  struct {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = kOne;
+  } local_;
   mutable Quaternion rotation_;
   mutable Matrix4 local_to_world_;
 
