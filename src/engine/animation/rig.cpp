@@ -1,5 +1,7 @@
 #include "engine/animation/rig.h"
 
+#include <bit>
+
 #include "engine/base/ordered_map.h"
 #include "engine/base/text.h"
 #include "engine/scene/scene_object.h"
@@ -85,15 +87,17 @@ void Rig::Apply(std::span<const PoseLanes> pose, size_t bones) {
   Reach(bones);
   for (size_t first = 0; first < bones; first += 4) {
     SceneObject* objects[4] = {};
-    for (size_t slot = first; slot < std::min(first + 4, bones); ++slot) {
-      // The bones lie all over the heap.
-      if (slot + kFetchAhead < bones && !has_strays_) Prefetch(reached_[slot + kFetchAhead], kBoneReach);
-      objects[slot - first] = has_strays_ ? driven_[slot].Get() : reached_[slot];
+    const size_t count = std::min<size_t>(4, bones - first);
+    if (has_strays_) {
+      for (size_t lane = 0; lane < count; ++lane) objects[lane] = driven_[first + lane].Get();
+    } else {
+      std::copy_n(&reached_[first], count, objects);
+      // The bones lie all over the heap: the next four are fetched while these are written.
+      for (size_t slot = first + 4; slot < std::min(first + 8, bones); ++slot)
+        Prefetch(reached_[slot], kBoneReach);
     }
     const unsigned written = SceneObject::WriteLocalPoses(objects, pose[first / 4]);
-    for (int lane = 0; lane < 4; ++lane) {
-      if (written >> lane & 1) moved_.push_back(objects[lane]);
-    }
+    for (unsigned left = written; left; left &= left - 1) moved_.push_back(objects[std::countr_zero(left)]);
   }
   MarkMoved();
 }

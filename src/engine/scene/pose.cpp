@@ -183,26 +183,26 @@ unsigned SceneObject::WriteLocalPoses(SceneObject* const (&objects)[4], const Po
   const Vector3Of<Lanes>& scale = poses.scale;
   const Lanes sum = FiniteIfTaken(position, rotation.w, scale);
   const LaneMask finite = FromBits(BitsOf(sum) & INT32_MAX) < Broadcast(INFINITY);
-  // Each object's ten numbers in the order that it keeps them, in rows of four.
+  // Each object's ten numbers in the order that it keeps them, in three rows of four, the last two of which
+  // overlap in two numbers.
   Lanes first[4], second[4], third[4];
   Transpose(position.x, position.y, position.z, rotation.x, first);
   Transpose(rotation.y, rotation.z, rotation.w, scale.x, second);
-  Transpose(scale.y, scale.z, Lanes{}, Lanes{}, third);
+  Transpose(rotation.w, scale.x, scale.y, scale.z, third);
   const BasisLanes basis = ComposeLanes(rotation, scale);
   Lanes columns[3][4];
   for (int j = 0; j < 3; ++j)
     Transpose(basis.columns[j][0], basis.columns[j][1], basis.columns[j][2], Lanes{}, columns[j]);
 
   unsigned written = 0;
+#pragma GCC unroll 4
   for (int lane = 0; lane < 4; ++lane) {
     SceneObject* object = objects[lane];
     if (!object) continue;
     float* const kept = &object->local_.position.x;
-    Lanes last{};
-    std::memcpy(&last, kept + 8, 2 * sizeof(float));
     // Animation writes every bone in every frame, and many keep still.
     if (AllLanes((LoadLanes(kept) == first[lane]) & (LoadLanes(kept + 4) == second[lane]) &
-                 (last == third[lane])))
+                 (LoadLanes(kept + 6) == third[lane])))
       continue;
     if (!finite[lane]) {
       object->Accepts(false, "pose");
@@ -210,7 +210,7 @@ unsigned SceneObject::WriteLocalPoses(SceneObject* const (&objects)[4], const Po
     }
     StoreLanes(first[lane], kept);
     StoreLanes(second[lane], kept + 4);
-    std::memcpy(kept + 8, &third[lane], 2 * sizeof(float));
+    StoreLanes(third[lane], kept + 6);
     for (int j = 0; j < 3; ++j) StoreLanes(columns[j][lane], &object->local_to_world_[j].x);
     object->world_holds_local_ = true;
     written |= 1u << lane;
