@@ -161,6 +161,43 @@ void ResolveLanes(std::span<SumLanes> sums, std::span<const float> mask, std::sp
   }
 }
 
+bool ReachesOwnGroups(std::span<const int> slots, std::span<const TrackGroupBinding> groups) {
+  for (size_t group = 0; group < groups.size(); ++group) {
+    if (groups[group].target == static_cast<int>(group)) continue;
+    for (size_t track = group * 4; track < std::min(group * 4 + 4, slots.size()); ++track) {
+      if (slots[track] >= 0) return false;
+    }
+  }
+  return true;
+}
+
+void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask,
+                    std::span<PoseLanes> pose) {
+  for (size_t group = 0; group < pose.size(); ++group) {
+    SumLanes sum{};
+    for (const ClipLanes& clip : clips) {
+      if (group >= clip.groups.size() || clip.groups[group].target != static_cast<int>(group)) continue;
+      const TrackGroupBinding& binding = clip.groups[group];
+      const PoseLanes key = clip.clip->SampleGroup(clip.frames, group);
+      const QuaternionOf<Lanes> side = SelectOf(sum.weight > 0, sum.rotation, pose[group].rotation);
+      if (binding.has_all) {
+        AccumulatePose(sum, key, Broadcast(clip.weight), side);
+      } else {
+        SumLanes added = sum;
+        AccumulatePose(added, key, Broadcast(clip.weight), side);
+        sum = SelectOf(binding.has_bone, added, sum);
+      }
+    }
+    const Lanes factors = FactorsOf(mask, group);
+    const LaneMask applies = (sum.weight != 0) & (factors != 0);
+    if (AllLanes(applies)) {
+      pose[group] = ResolvePose(sum, factors, pose[group]);
+    } else if (AnyLane(applies)) {
+      pose[group] = SelectOf(applies, ResolvePose(sum, factors, pose[group]), pose[group]);
+    }
+  }
+}
+
 float ThresholdWeight(std::span<const float> thresholds, size_t index, float value) {
   const float own = thresholds[index];
   const bool above = value >= own;

@@ -46,6 +46,20 @@ void AddClipLanes(const AnimationClip& clip, float time, float weight, std::span
 // `mask` has a factor for each slot; slots past it are left as they are.
 void ResolveLanes(std::span<SumLanes> sums, std::span<const float> mask, std::span<PoseLanes> pose);
 
+// Whether each of a clip's groups of tracks either reaches the group of slots with its own index or reaches
+// no slot at all, as BlendClipLanes asks.
+bool ReachesOwnGroups(std::span<const int> slots, std::span<const TrackGroupBinding> groups);
+struct ClipLanes {
+  const AnimationClip* clip;
+  AnimationClip::FramePair frames;  // Of the time that it plays at.
+  float weight;
+  std::span<const TrackGroupBinding> groups;
+};
+// AddClipLanes for each clip in turn and then ResolveLanes, with the same arithmetic in the same order and
+// so the same bits, but one group of slots at a time, through all the clips, so that no sum is stored. Each
+// clip must reach its own groups.
+void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask, std::span<PoseLanes> pose);
+
 // The weight of one of several motions along a line: 1 at its own threshold and 0 at its neighbours'.
 float ThresholdWeight(std::span<const float> thresholds, size_t index, float value);
 

@@ -37,10 +37,11 @@ struct PoseGraph::Workspace {
   }
 
   std::vector<WeightedClip> clips;
-  std::vector<PoseLanes> pose;  // By group of four slots.
-  size_t bones = 0;             // The slots in `pose`.
-  std::vector<SumLanes> sums;   // Empty again after each layer.
-  std::vector<BonePose> flat;   // The pose one slot after another, for additive layers.
+  std::vector<ClipLanes> lanes;  // Of `clips`, when they are blended one group of slots at a time.
+  std::vector<PoseLanes> pose;   // By group of four slots.
+  size_t bones = 0;              // The slots in `pose`.
+  std::vector<SumLanes> sums;    // Empty again after each layer.
+  std::vector<BonePose> flat;    // The pose one slot after another, for additive layers.
   bool is_busy = false;
 };
 
@@ -94,6 +95,7 @@ void ClipNode::BindTo(Rig& rig) {
   slots_.clear();
   for (const int32_t bone : clip_->Bones()) slots_.push_back(rig.SlotOf(bone));
   BindTrackGroups(slots_, groups_);
+  reaches_own_groups_ = ReachesOwnGroups(slots_, groups_);
   shared_slots_.Share(slots_);
 }
 
@@ -163,6 +165,7 @@ void PoseGraph::Follow(const Rig& rig) {
   work.sums.reserve(groups);
   work.flat.reserve(rig.BoneCount());
   work.clips.reserve(kTypicalClips);
+  work.lanes.reserve(kTypicalClips);
 }
 
 void PoseGraph::Run(float seconds, Rig* rig, std::vector<CrossedEvent>& events) {
@@ -216,6 +219,13 @@ void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {
     return;
   }
   // A clip that plays alone is added up too: laid on from the sums, it comes out as it would on its own.
+  if (std::ranges::all_of(work.clips,
+                          [](const WeightedClip& clip) { return clip.node->reaches_own_groups_; })) {
+    work.lanes.clear();
+    for (const auto& [node, weight] : work.clips)
+      work.lanes.push_back({node->clip_.Get(), node->clip_->FramesAt(node->time_), weight, node->groups_});
+    return BlendClipLanes(work.lanes, factors, work.pose);
+  }
   for (const auto& [node, weight] : work.clips) {
     AddClipLanes(*node->clip_, node->time_, weight, node->shared_slots_.View(), node->groups_, work.pose,
                  work.sums);

@@ -85,6 +85,7 @@ class ClipNode final : public PoseNode {
   SharedTable<int> shared_slots_;          // Of `slots_`.
   std::vector<int> slots_;                 // By track.
   std::vector<TrackGroupBinding> groups_;  // By group of four tracks.
+  bool reaches_own_groups_ = false;        // See ReachesOwnGroups.
 };
 
 // Adds up its inputs by their weights as they are set. Empty inputs cost nothing.
