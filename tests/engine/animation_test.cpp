@@ -70,6 +70,52 @@ TEST_F(Playback, MixerWeightsAreUsedAsSetAndMasksKeepALayerToItsBones) {
   EXPECT_EQ(AllocationsIn([&] { animator_.Advance(0.02f); }), 0u);
 }
 
+// Bones are posed four at a time and then marked one after another, in the order of the clip's tracks, each
+// mark reaching down the tree below its bone: so that is the order in which watchers hear, and they hear only
+// of what moved or was moved.
+TEST_F(Playback, PosedBonesTellTheirWatchersInTheOrderOfTheirMarksAndRefuseWhatIsNotFinite) {
+  static std::string heard;
+  struct Watcher : Component {
+    void OnCreate() override { WatchPose(true); }
+    void OnPoseChanged() override { heard += Object().Name() + " "; }
+  };
+  Bone("Hand", Bone("Arm", spine_, kRight), kRight).AddComponent<Watcher>();
+  Bone("Tail", hips_).AddComponent<Watcher>();
+  Bone("Hat", head_, kUp).AddComponent<Watcher>();
+  spine_.AddComponent<Watcher>(), head_.AddComponent<Watcher>();
+  // Three frames of six tracks, out of the order of the tree. The tail stays where it rests, and the head's
+  // last frame is not finite.
+  const std::vector<std::string> tracks{"Tail", "Head", "Hand", "Spine", "Hips", "Arm"};
+  std::vector<BonePose> keys;
+  for (const float x : {1.0f, 2.0f, 4.0f}) {
+    for (const std::string& track : tracks) {
+      keys.push_back({{track == "Tail" ? 0 : x, 0, 0}});
+      if (track == "Head" && x == 4) keys.back().position.y = NAN;
+    }
+  }
+  const Ref<AnimationClip> clip = MakeAsset<AnimationClip>();
+  clip->SetKeys(tracks, std::move(keys), 2);
+  PoseGraph graph(1);
+  ClipNode node(clip);
+  graph.Layers().Connect(0, node), graph.Layers().SetWeight(0, 1);
+  animator_.Play(graph);
+  const auto heard_at = [&](float time) {
+    model_.Walk(Inactive::Include, [](SceneObject& object) { return object.LocalToWorld(), true; });
+    heard.clear();
+    node.SetTime(time), Step();
+    return heard;
+  };
+
+  EXPECT_EQ(heard_at(0.5f), "Head Hat Hand Spine Tail ");
+  EXPECT_EQ(head_.LocalPosition(), Vector3(1.5f, 0, 0));
+  EXPECT_EQ(heard_at(1.5f), "Hand Spine Head Hat Tail ");
+  EXPECT_EQ(head_.LocalPosition(), Vector3(1.5f, 0, 0));
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(HasSubstr("\"Model/Hips/Spine/Head\" was given a pose that is not finite")));
+  EXPECT_EQ(heard_at(1.5f), "");
+  EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
 TEST(SharedTables, EqualTablesAreReadFromOneCopyThatNoOwnerCanChangeUnderAnother) {
   SharedTable<int> a, b, c;
   for (SharedTable<int>* table : {&a, &b, &c}) table->Reserve(4);

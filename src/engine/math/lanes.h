@@ -88,10 +88,15 @@ inline bool AnyLane(LaneMask mask) {
   std::memcpy(halves, &mask, sizeof halves);
   return (halves[0] | halves[1]) != 0;
 }
+// For masks that comparisons make, whose lanes are all ones or all zeros.
 inline bool AllLanes(LaneMask mask) {
+#if defined(__SSE2__)
+  return _mm_movemask_ps(FromBits(mask)) == 0xF;
+#else
   uint64_t halves[2];
   std::memcpy(halves, &mask, sizeof halves);
   return (halves[0] & halves[1]) == ~uint64_t{0};
+#endif
 }
 
 }  // namespace qx

@@ -108,7 +108,10 @@ class SceneObject final : public Tracked {
   // gave true, in the same order, the marks, before anything reads a pose again. Between the writes nothing
   // is called but the log, so that those who watch poses are called in the same order as ever.
   bool WriteLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
-  void MarkLocalPoseWritten() { MarkPoseStale(); }
+  void MarkLocalPoseWritten() {
+    // Most often an earlier mark has reached it already, from a bone above it.
+    if (!pose_is_stale_) MarkPoseStale();
+  }
   // Four at once, as WriteLocalPose writes each in turn: lane l of `poses` to objects[l], leaving out those
   // that are null. Bit l of the result is what objects[l] gave. Their local matrices are composed here, four
   // at a time, and kept for when their world poses are next read, so between these writes and the marks no
