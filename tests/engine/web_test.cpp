@@ -110,9 +110,29 @@ TEST_F(WebTest, ARequestUsedAgainKeepsNothingOfItsLastTransfer) {
   EXPECT_EQ(stalled->ErrorText(), "Failed to receive data");
   EXPECT_FALSE(FileExists(folder_ / "in/cut"));
   const auto text = send("/echo?text", {}, {}, &again);
-  EXPECT_NE(again, stalled.get());
+  EXPECT_TRUE(again != stalled.get() && again != saved.get());
   EXPECT_EQ(text->Text(), "/echo?text");
+  EXPECT_EQ(saved->Url(), host_ + "/echo?saved");
+  EXPECT_EQ(stalled->ErrorText(), "Failed to receive data");
   EXPECT_EQ(ReadTextFile(folder_ / "in/file"), "/echo?saved");
+}
+
+// An aborted request is over at once, while the web thread may still be ending its transfer. It is not used
+// again before that end has been delivered, or the end would reach the next request.
+TEST_F(WebTest, AnAbortedRequestIsNotUsedAgainBeforeItsTransferHasEnded) {
+  const auto send = [&](const char* path) {
+    return WebRequest::Send([&](WebRequestOptions& options) { options.url = host_ + path; });
+  };
+  auto stalled = send("/stalled");
+  ASSERT_TRUE(StepUntil([&] { return stalled->Progress() == 0.1f; }));
+  stalled->Abort();
+  const WebRequest* aborted = stalled.get();
+  stalled.reset();
+  const auto next = send("/echo?next");
+  EXPECT_NE(next.get(), aborted);
+  ASSERT_TRUE(StepUntil([&] { return next->IsDone(); }));
+  EXPECT_TRUE(next->Succeeded()) << next->ErrorText();
+  EXPECT_EQ(next->Text(), "/echo?next");
 }
 
 }  // namespace
