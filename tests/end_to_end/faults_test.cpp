@@ -92,6 +92,32 @@ TEST_F(Faults, WithoutALauncherTheUpdateSaysSoAndConfirmTriesAgain) {
   EXPECT_TRUE(SaysInTurn(client, {"Dialog: www error", "Ready to sign in"}));
 }
 
+TEST_F(Faults, ALauncherThatFallsSilentAtSignInEndsInItsDialog) {
+  // It passes the update's question on to the real launcher, and takes the sign-in's, which has no arguments,
+  // but never answers it.
+  const std::string real = Server().Launcher();
+  httplib::Server launcher;
+  std::atomic<bool> ending = false;
+  launcher.Get("/launcher", [&](const httplib::Request& in, httplib::Response& out) {
+    if (in.params.empty()) {
+      while (!ending) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return;
+    }
+    httplib::Client client("http://" + real);
+    const httplib::Result answer = client.Get(in.target);
+    if (answer) out.set_content(answer->body, "application/json");
+  });
+  launcher_ = fmt::format("127.0.0.1:{}", launcher.bind_to_any_port("127.0.0.1"));
+  const std::jthread serving([&] { launcher.listen_after_bind(); });
+  const std::string dialog = "Dialog: The launcher cannot be reached: Request timeout";
+  Process& client = Client("until Ready to sign in\n" + std::string(kSignIn) + "until " + dialog + "\nquit\n",
+                           {"--set", "web_stall_seconds=2"});
+  EXPECT_EQ(client.Wait(), 0) << client.LogText();
+  EXPECT_TRUE(SaysInTurn(client, {"Ready to sign in", dialog}));
+  ending = true;
+  launcher.stop();
+}
+
 TEST_F(Faults, AServerKilledInTheWorldIsFoundAgainOnceItIsBack) {
   SampleServer& first = Server();
   const int port = first.LauncherPort(), game_port = first.GamePort();

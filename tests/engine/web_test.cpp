@@ -1,10 +1,45 @@
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <thread>
+
+#include "engine/device/device.h"
 #include "engine/web/web_request.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
 namespace {
+
+// A port of the loopback address whose queue of connections is full, so that the next one never completes.
+class FullPort {
+ public:
+  FullPort() {
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    const int listening = Open();
+    if (bind(listening, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listening, 0) != 0 ||
+        getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      throw std::runtime_error("cannot hold a port");
+    port_ = ntohs(address.sin_port);
+    for (int i = 0; i < 3; ++i) connect(Open(SOCK_NONBLOCK), reinterpret_cast<sockaddr*>(&address), size);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ~FullPort() {
+    for (const int socket : sockets_) close(socket);
+  }
+
+  int Port() const { return port_; }
+
+ private:
+  int Open(int flags = 0) {
+    return sockets_.emplace_back(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | flags, 0));
+  }
+
+  std::vector<int> sockets_;
+  int port_ = 0;
+};
 
 class WebTest : public EngineTest {
  protected:
@@ -24,6 +59,19 @@ class WebTest : public EngineTest {
             if (stall) ending_.wait(false);
             return false;
           });
+    });
+    // A byte every 0.3 s for 2.4 s; and nothing for 2 s, then the whole answer.
+    server_.Get("/trickle", [](const Request&, Response& out) {
+      out.set_chunked_content_provider("text/plain", [sent = 0](size_t, httplib::DataSink& sink) mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sink.write("x", 1);
+        if (++sent == 8) sink.done();
+        return true;
+      });
+    });
+    server_.Get("/late", [](const Request&, Response& out) {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      out.body = "late";
     });
     host_ = fmt::format("http://127.0.0.1:{}", server_.bind_to_any_port("127.0.0.1"));
     thread_ = std::jthread([this] { server_.listen_after_bind(); });
@@ -73,6 +121,24 @@ TEST_F(WebTest, FailuresAreToldApartAndLeaveNoFile) {
     EXPECT_EQ(request->ErrorText(), error);
     EXPECT_FALSE(FileExists(file));
   }
+}
+
+TEST_F(WebTest, WithoutATimeOutOfItsOwnARequestEndsOnlyOnceItStopsMoving) {
+  Device::Set("web_stall_seconds", "1");
+  const FullPort full;
+  const auto unconnected = WebRequest::Send({.url = fmt::format("http://127.0.0.1:{}/", full.Port())});
+  const auto stalled = WebRequest::Send({.url = host_ + "/stalled"});
+  const auto trickle = WebRequest::Send({.url = host_ + "/trickle"});
+  // Its own time-out is all that it has.
+  const auto late = WebRequest::Send({.url = host_ + "/late", .timeout_seconds = 10});
+  ASSERT_TRUE(StepUntil(
+      [&] { return unconnected->IsDone() && stalled->IsDone() && trickle->IsDone() && late->IsDone(); }));
+  for (const auto& request : {unconnected, stalled}) {
+    EXPECT_TRUE(request->IsNetworkError());
+    EXPECT_EQ(request->ErrorText(), "Request timeout");
+  }
+  EXPECT_EQ(trickle->Text(), "xxxxxxxx");
+  EXPECT_EQ(late->Text(), "late");
 }
 
 TEST_F(WebTest, AStalledDownloadShowsItsProgressAndCanBeAborted) {

@@ -5,12 +5,21 @@
 #include <thread>
 
 #include "engine/base/thread_pool.h"
+#include "engine/device/device.h"
 
 namespace qx {
 namespace {
 
 // An answer kept in memory may not be larger, or a server could exhaust it.
 constexpr size_t kMaxBodyInMemory = 256 << 20;
+
+// A request without a time-out of its own fails with "Request timeout" once it has taken this long to
+// connect, or has moved less than a byte a second for this long; a large download that keeps moving has no
+// limit. A phone on a weak link can fall silent for tens of seconds as it changes cells, and the updater
+// gives a stalled download up to 30 s before it tries another host, so this is longer than both; much longer,
+// and a host that accepts and then says nothing keeps the player waiting with nothing to do. The device
+// setting "web_stall_seconds" changes it.
+constexpr long kStallSeconds = 45;
 
 std::string Describe(CURLcode code) {
   // clang-format off
@@ -44,6 +53,7 @@ struct WebRequest::Transfer {
   bool CloseFile(bool keep);
 
   WebRequestOptions options;
+  long stall_seconds = kStallSeconds;
   std::atomic<uint64_t> received = 0, expected = 0;
   std::atomic<bool> aborted = false;
   std::mutex file_mutex;
@@ -83,8 +93,13 @@ void WebRequest::Transfer::Prepare() {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                   static_cast<long>(std::clamp(options.timeout_seconds, 0.0f, 1e6f) * 1000));
+  const auto timeout = static_cast<long>(std::clamp(options.timeout_seconds, 0.0f, 1e6f) * 1000);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
+  if (timeout == 0) {
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, stall_seconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stall_seconds);
+  }
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(
       easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t size, void* self) -> size_t {
@@ -274,6 +289,8 @@ std::shared_ptr<WebRequest> WebRequest::Send(WebRequestOptions options) {
   auto request = std::make_shared<WebRequest>();
   request->transfer_ = std::make_shared<Transfer>();
   request->transfer_->options = std::move(options);
+  request->transfer_->stall_seconds =
+      std::clamp(Device::NumberSetting("web_stall_seconds", kStallSeconds), 1L, 1000000L);
   if (!WebThread::instance) WebThread::instance = std::make_unique<WebThread>();
   WebThread::instance->Start(request);
   return request;

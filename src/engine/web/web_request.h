@@ -19,7 +19,8 @@ struct WebRequestOptions {
   std::optional<std::string> body;
   std::vector<FormPart> form;
   std::vector<std::pair<std::string, std::string>> headers;
-  // For the whole transfer, on the system's clock; 0 is no limit.
+  // For the whole transfer, on the system's clock. 0 is the engine's default: no limit while the transfer
+  // moves, and "Request timeout" once it connects or moves too slowly for a while (see web_request.cpp).
   float timeout_seconds = 0;
   // The answer goes to this file instead of memory. The file is removed if the request fails.
   Path save_to;

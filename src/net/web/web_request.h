@@ -55,7 +55,7 @@ class WebRequest : public Component {
   // Kept for the caller to read back; bodies are always sent as UTF-8.
   WebRequest& SetEncoding(std::string encoding) { return encoding_ = std::move(encoding), *this; }
   const std::string& Encoding() const { return encoding_; }
-  // 0 is no limit.
+  // 0 is the engine's default, which ends only a request that stops moving.
   WebRequest& SetTimeout(int seconds) { return timeout_ = seconds, *this; }
   WebRequest& SetHttpHeaders(OrderedMap<std::string, std::string> headers) {
     return headers_ = std::move(headers), *this;

@@ -63,7 +63,7 @@ class CDNWebRequest : public Component {
     RequestEncoding = std::move(encoding);
     return *this;
   }
-  // Seconds; 0 or less is no limit.
+  // Seconds; 0 or less is the engine's default, which ends only a request that stops moving.
   CDNWebRequest& SetTimeout(int seconds) {
     Timeout = seconds;
     return *this;
