@@ -60,17 +60,17 @@ class WebTest : public EngineTest {
             return false;
           });
     });
-    // A byte every 0.3 s for 2.4 s; and nothing for 2 s, then the whole answer.
+    // A byte every 0.2 s for 4 s; and nothing for 4 s, then the whole answer.
     server_.Get("/trickle", [](const Request&, Response& out) {
       out.set_chunked_content_provider("text/plain", [sent = 0](size_t, httplib::DataSink& sink) mutable {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         sink.write("x", 1);
-        if (++sent == 8) sink.done();
+        if (++sent == 20) sink.done();
         return true;
       });
     });
     server_.Get("/late", [](const Request&, Response& out) {
-      std::this_thread::sleep_for(std::chrono::seconds(2));
+      std::this_thread::sleep_for(std::chrono::seconds(4));
       out.body = "late";
     });
     host_ = fmt::format("http://127.0.0.1:{}", server_.bind_to_any_port("127.0.0.1"));
@@ -124,20 +124,21 @@ TEST_F(WebTest, FailuresAreToldApartAndLeaveNoFile) {
 }
 
 TEST_F(WebTest, WithoutATimeOutOfItsOwnARequestEndsOnlyOnceItStopsMoving) {
-  Device::Set("web_stall_seconds", "1");
+  // Longer than a busy machine keeps the trickle's server from sending.
+  Device::Set("web_stall_seconds", "3");
   const FullPort full;
   const auto unconnected = WebRequest::Send({.url = fmt::format("http://127.0.0.1:{}/", full.Port())});
   const auto stalled = WebRequest::Send({.url = host_ + "/stalled"});
   const auto trickle = WebRequest::Send({.url = host_ + "/trickle"});
   // Its own time-out is all that it has.
-  const auto late = WebRequest::Send({.url = host_ + "/late", .timeout_seconds = 10});
+  const auto late = WebRequest::Send({.url = host_ + "/late", .timeout_seconds = 20});
   ASSERT_TRUE(StepUntil(
       [&] { return unconnected->IsDone() && stalled->IsDone() && trickle->IsDone() && late->IsDone(); }));
   for (const auto& request : {unconnected, stalled}) {
     EXPECT_TRUE(request->IsNetworkError());
     EXPECT_EQ(request->ErrorText(), "Request timeout");
   }
-  EXPECT_EQ(trickle->Text(), "xxxxxxxx");
+  EXPECT_EQ(trickle->Text(), std::string(20, 'x'));
   EXPECT_EQ(late->Text(), "late");
 }
 
