@@ -53,7 +53,6 @@ struct WebRequest::Transfer {
   bool CloseFile(bool keep);
 
   WebRequestOptions options;
-  long stall_seconds = kStallSeconds;
   std::atomic<uint64_t> received = 0, expected = 0;
   std::atomic<bool> aborted = false;
   std::mutex file_mutex;
@@ -96,6 +95,8 @@ void WebRequest::Transfer::Prepare() {
   const auto timeout = static_cast<long>(std::clamp(options.timeout_seconds, 0.0f, 1e6f) * 1000);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
   if (timeout == 0) {
+    const long stall_seconds =
+        std::clamp(Device::NumberSetting("web_stall_seconds", kStallSeconds), 1L, 1000000L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, stall_seconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stall_seconds);
@@ -289,8 +290,6 @@ std::shared_ptr<WebRequest> WebRequest::Send(WebRequestOptions options) {
   auto request = std::make_shared<WebRequest>();
   request->transfer_ = std::make_shared<Transfer>();
   request->transfer_->options = std::move(options);
-  request->transfer_->stall_seconds =
-      std::clamp(Device::NumberSetting("web_stall_seconds", kStallSeconds), 1L, 1000000L);
   if (!WebThread::instance) WebThread::instance = std::make_unique<WebThread>();
   WebThread::instance->Start(request);
   return request;
