@@ -94,7 +94,8 @@ TEST_F(Faults, WithoutALauncherTheUpdateSaysSoAndConfirmTriesAgain) {
 
 TEST_F(Faults, ALauncherThatFallsSilentAtSignInEndsInItsDialog) {
   // It passes the update's question on to the real launcher, and takes the sign-in's, which has no arguments,
-  // but never answers it.
+  // but never answers it. The bound leaves the update's downloads, which have no time-out of their own, room
+  // on a busy machine.
   const std::string real = Server().Launcher();
   httplib::Server launcher;
   std::atomic<bool> ending = false;
@@ -111,7 +112,7 @@ TEST_F(Faults, ALauncherThatFallsSilentAtSignInEndsInItsDialog) {
   const std::jthread serving([&] { launcher.listen_after_bind(); });
   const std::string dialog = "Dialog: The launcher cannot be reached: Request timeout";
   Process& client = Client("until Ready to sign in\n" + std::string(kSignIn) + "until " + dialog + "\nquit\n",
-                           {"--set", "web_stall_seconds=2"});
+                           {"--set", "web_stall_seconds=5"});
   EXPECT_EQ(client.Wait(), 0) << client.LogText();
   EXPECT_TRUE(SaysInTurn(client, {"Ready to sign in", dialog}));
   ending = true;
