@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "engine/animation/animator.h"
 #include "tests/support/engine_test.h"
 
@@ -111,6 +113,132 @@ TEST_F(PoseBits, AModelPosedByEveryKindOfLayerComesOutTheSameToTheBit) {
     }
   }
   EXPECT_EQ(hash, 0x9639c46909235c51u);
+}
+
+// Two like trees, one posed four bones at a time and one bone by bone, with setters, re-parenting, switching
+// off and reads of poses between the poses, must keep the same bits in their world poses and the same order
+// of watchers' calls.
+TEST_F(PoseBits, BonesWrittenFourAtATimeMatchBonesWrittenOneByOne) {
+  constexpr int kBones = 14, kRounds = 400;
+  static std::vector<std::string>* log = nullptr;
+  struct Watcher : Component {
+    void OnCreate() override { WatchPose(true); }
+    void OnPoseChanged() override { log->push_back(Object().Name()); }
+  };
+  std::vector<std::string> logs[2];
+  std::vector<SceneObject*> trees[2];
+  // Parents drawn from anywhere in the tree, so that a bone may be written before its parent or after.
+  std::vector<int> parents(kBones, -1);
+  Draws draws;
+  for (int i = 1; i < kBones; ++i) parents[i] = static_cast<int>(std::abs(draws.Next()) * 256) % i;
+  for (int side = 0; side < 2; ++side) {
+    log = &logs[side];
+    SceneObject& root = SceneObject::Create(fmt::format("Root{}", side));
+    for (int i = 0; i < kBones; ++i) trees[side].push_back(&SceneObject::Create(fmt::format("B{}", i), root));
+    for (int i = 1; i < kBones; ++i) trees[side][i]->SetParent(*trees[side][parents[i]], Keep::Local);
+    // Slots out of the order of the tree.
+    std::reverse(trees[side].begin(), trees[side].end());
+    for (int i = 0; i < kBones; i += 2) trees[side][i]->AddComponent<Watcher>();
+  }
+  Step();
+  uint64_t state = 99;
+  const auto pick = [&](uint64_t n) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return (state >> 33) % n;
+  };
+  std::vector<PoseOf<float>> now(kBones);
+  for (int round = 0; round < kRounds; ++round) {
+    // New poses for some bones; the rest keep theirs, some bit for bit, some with a zero of the other sign.
+    for (int i = 0; i < kBones; ++i) {
+      const uint64_t kind = pick(8);
+      if (kind < 3) continue;
+      const auto [place, turn] = draws.Pose();
+      if (kind == 3) {
+        now[i].position.y = -now[i].position.y;
+      } else {
+        now[i] = {{place.x, place.y, place.z}, {turn.x, turn.y, turn.z, turn.w}, {1, 1, 1}};
+        if (kind == 5) now[i].scale = {draws.Next(), 1, -0.0f};
+        if (kind == 6 && pick(4) == 0) now[i].rotation.w = pick(2) ? NAN : INFINITY;
+      }
+    }
+    std::vector<int> moved[2];
+    for (int side = 0; side < 2; ++side) {
+      log = &logs[side];
+      std::vector<SceneObject*>& bones = trees[side];
+      if (side == 0) {
+        for (int first = 0; first < kBones; first += 4) {
+          SceneObject* objects[4] = {};
+          PoseLanes lanes{};
+          for (int lane = 0; lane < 4 && first + lane < kBones; ++lane) {
+            objects[lane] = bones[first + lane];
+            SetLane(lanes, lane, now[first + lane]);
+          }
+          const unsigned written = SceneObject::WriteLocalPoses(objects, lanes);
+          for (int lane = 0; lane < 4; ++lane)
+            if (written & (1u << lane)) moved[side].push_back(first + lane);
+        }
+      } else {
+        for (int i = 0; i < kBones; ++i) {
+          const auto& [p, r, s] = now[i];
+          if (bones[i]->WriteLocalPose({p.x, p.y, p.z}, Quaternion(r.w, r.x, r.y, r.z), {s.x, s.y, s.z}))
+            moved[side].push_back(i);
+        }
+      }
+      for (const int i : moved[side]) bones[i]->MarkLocalPoseWritten();
+    }
+    ASSERT_EQ(moved[0], moved[1]) << round;
+    // The same changes to both, between the poses.
+    const uint64_t changes = pick(4);
+    for (uint64_t change = 0; change < changes; ++change) {
+      const int a = static_cast<int>(pick(kBones)), b = static_cast<int>(pick(kBones));
+      const uint64_t what = pick(9);
+      const auto [place, turn] = draws.Pose();
+      const bool stays = pick(2);
+      for (int side = 0; side < 2; ++side) {
+        log = &logs[side];
+        SceneObject& one = *trees[side][a];
+        SceneObject& other = *trees[side][b];
+        switch (what) {
+          case 0:
+            one.SetLocalPosition(place);
+            break;
+          case 1:
+            one.SetLocalRotation(turn);
+            break;
+          case 2:
+            one.SetLocalScale({2, 0.5f, 1});
+            break;
+          case 3:
+            one.SetPosition(place);
+            break;
+          case 4:
+            one.SetRotation(turn);
+            break;
+          case 5:
+            if (!other.IsWithin(one)) one.SetParent(other, stays ? Keep::World : Keep::Local);
+            break;
+          case 6:
+            one.SetActive(!one.IsActiveSelf());
+            break;
+          case 7:
+            (void)one.LocalToWorld();
+            break;
+          default:
+            (void)one.Rotation();
+            break;
+        }
+      }
+    }
+    for (int i = 0; i < kBones; ++i) {
+      if (pick(3) != 0) continue;
+      const Matrix4 world[2] = {trees[0][i]->LocalToWorld(), trees[1][i]->LocalToWorld()};
+      const Quaternion turn[2] = {trees[0][i]->Rotation(), trees[1][i]->Rotation()};
+      ASSERT_EQ(std::memcmp(&world[0], &world[1], sizeof(Matrix4)), 0) << round << " B" << i;
+      ASSERT_EQ(std::memcmp(&turn[0], &turn[1], sizeof(Quaternion)), 0) << round << " B" << i;
+    }
+    ASSERT_EQ(logs[0], logs[1]) << round;
+  }
+  TakeErrors();
 }
 
 }  // namespace
