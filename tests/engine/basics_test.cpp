@@ -1,5 +1,9 @@
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "engine/base/block_pool.h"
 #include "engine/base/crypto.h"
 #include "engine/base/files.h"
@@ -124,6 +128,14 @@ TEST(Allocations, AreCountedWhateverTheirAlignment) {
             4u);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressesChecked = true;
+bool IsPoisoned(void* block) { return __asan_address_is_poisoned(block); }
+#else
+constexpr bool kAddressesChecked = false;
+bool IsPoisoned(void*) { return false; }
+#endif
+
 TEST(PooledBlocks, NeverOverlapAndComeBackForTheirOwnSize) {
   // Enough of each size to span several slabs, each block filled with its own byte.
   constexpr size_t kSizes[] = {1, 16, 24, 200, 1024, 5000}, kEach = 300;
@@ -146,7 +158,21 @@ TEST(PooledBlocks, NeverOverlapAndComeBackForTheirOwnSize) {
               for (size_t n = 0; n < kEach; ++n) BlockPool::Take(200);
             }),
             0u);
-  EXPECT_EQ(BlockPool::Take(1020), std::get<0>(blocks[blocks.size() - 2]));
+  // Under the address checker blocks wait in turn; otherwise the last one given back comes first.
+  EXPECT_EQ(BlockPool::Take(1020), std::get<0>(blocks[kAddressesChecked ? 4 : blocks.size() - 2]));
+}
+
+TEST(PooledBlocks, AUseOfABlockGivenBackIsCaughtWhileOthersOfItsSizeComeAndGo) {
+  if (!kAddressesChecked) GTEST_SKIP() << "only the address checker catches it";
+  void* first = BlockPool::Take(48);
+  void* second = BlockPool::Take(48);
+  BlockPool::Give(first, 48);
+  BlockPool::Give(second, 48);
+  // As when an object goes, its raw pointer is kept by mistake, and another object of its size is made.
+  void* next = BlockPool::Take(48);
+  EXPECT_NE(next, second);
+  EXPECT_TRUE(IsPoisoned(second));
+  BlockPool::Give(next, 48);
 }
 
 TEST(JsonValues, KeepMemberOrderAndRefuseWhatIsMalformed) {

@@ -7,10 +7,14 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
-// A block in waiting is out of bounds, so that a use after its object is gone is still caught.
+// A block in waiting is out of bounds, so that a use after its object is gone is still caught; and blocks
+// wait in turn, the one given back first taken first, so that it stays caught while others of its size come
+// and go.
 #define QX_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
 #define QX_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+constexpr bool kBlocksWaitInTurn = true;
 #else
+constexpr bool kBlocksWaitInTurn = false;
 #define QX_POISON(block, size) ((void)(block), (void)(size))
 #define QX_UNPOISON(block, size) ((void)(block), (void)(size))
 #endif
@@ -29,6 +33,7 @@ struct Free {
 struct Size {
   std::mutex mutex;
   Free* free = nullptr;
+  Free* last = nullptr;  // The end of `free`, when blocks wait in turn.
   char* slab = nullptr;  // The untouched rest of the last slab.
   // Every slab, each linked to the one before it by its first bytes, so that leak checkers see them held.
   void* slabs = nullptr;
@@ -56,6 +61,7 @@ void* BlockPool::Take(size_t size) {
   if (Free* free = pool.free) {
     QX_UNPOISON(free, block);
     pool.free = free->next;
+    if (!pool.free) pool.last = nullptr;
     taken = free;
   } else {
     if (pool.slab_blocks == 0) {
@@ -82,8 +88,17 @@ void BlockPool::Give(void* block, size_t size) noexcept {
   Size& pool = TheSizes()[index];
   const std::lock_guard lock(pool.mutex);
   Free* free = static_cast<Free*>(block);
-  free->next = pool.free;
-  pool.free = free;
+  if (kBlocksWaitInTurn && pool.last) {
+    free->next = nullptr;
+    QX_UNPOISON(pool.last, sizeof(Free));
+    pool.last->next = free;
+    QX_POISON(pool.last, sizeof(Free));
+    pool.last = free;
+  } else {
+    free->next = pool.free;
+    pool.free = free;
+    if (!pool.last) pool.last = free;
+  }
   --pool.in_use;
   QX_POISON(free, (index + 1) * kAlignment);
 }
