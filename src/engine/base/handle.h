@@ -49,8 +49,8 @@ class Tracked {
   static void* operator new(size_t size, std::align_val_t alignment) {
     return ::operator new(size, alignment);
   }
-  static void operator delete(void* object, size_t size, std::align_val_t alignment) noexcept {
-    ::operator delete(object, size, alignment);
+  static void operator delete(void* object, std::align_val_t alignment) noexcept {
+    ::operator delete(object, alignment);
   }
 
  protected:
