@@ -40,10 +40,16 @@ void HeightFieldShape::Offer(btTriangleCallback& callback, int x, int z, const f
 
 void HeightFieldShape::TrianglesOf(int x, int z, const float* corner, btVector3 (&left)[3],
                                    btVector3 (&right)[3]) const {
+  // The products of btVector3(x, height, z) * unit_, each written where it is kept: corners made whole on the
+  // stack and copied would be read back before their parts had been stored, and wait for them.
+  const double near_x = x * unit_.x(), far_x = (x + 1) * unit_.x();
+  const double near_z = z * unit_.z(), far_z = (z + 1) * unit_.z();
   const double h00 = corner[0], h10 = corner[1], h01 = corner[row_], h11 = corner[row_ + 1];
-  const btVector3 near = btVector3(x, h00, z) * unit_, far = btVector3(x + 1, h11, z + 1) * unit_;
-  left[0] = near, left[1] = btVector3(x, h01, z + 1) * unit_, left[2] = far;
-  right[0] = near, right[1] = far, right[2] = btVector3(x + 1, h10, z) * unit_;
+  const double y00 = h00 * unit_.y(), y10 = h10 * unit_.y(), y01 = h01 * unit_.y(), y11 = h11 * unit_.y();
+  left[0].setValue(near_x, y00, near_z), left[1].setValue(near_x, y01, far_z),
+      left[2].setValue(far_x, y11, far_z);
+  right[0].setValue(near_x, y00, near_z), right[1].setValue(far_x, y11, far_z),
+      right[2].setValue(far_x, y10, near_z);
 }
 
 void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
