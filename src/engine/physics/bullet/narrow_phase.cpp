@@ -491,8 +491,9 @@ std::optional<Contact> CastRay(const btVector3& origin, const btVector3& directi
   // A mesh's tree is shared by all its scales, so the ray is scaled instead.
   const bool is_mesh = target.shape->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
   // The same sums as the inverse transform, without making the transposed turn.
-  const btVector3 from = (origin - target.pose.getOrigin()) * target.pose.getBasis();
-  const btVector3 to = (origin + direction * length - target.pose.getOrigin()) * target.pose.getBasis();
+  const btVector3 from = InPairs((origin - target.pose.getOrigin()) * target.pose.getBasis());
+  const btVector3 to =
+      InPairs((origin + direction * length - target.pose.getOrigin()) * target.pose.getBasis());
   const btVector3 scale = is_mesh ? target.shape->getLocalScaling() : btVector3(1, 1, 1);
   NearestTriangle ray(is_mesh ? from / scale : from, is_mesh ? to / scale : to);
   if (is_mesh) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,20 @@ inline btTransform ToBullet(const Vector3& position, const Quaternion& rotation)
 }
 inline Vector3 FromBullet(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
 inline Quaternion FromBullet(const btQuaternion& q) { return glm::dquat(q.w(), q.x(), q.y(), q.z()); }
+
+// The vector stored as two pairs of numbers, as the library's copies of a vector read it. One whose numbers
+// are stored one at a time, as its constructor stores them, is read back by such a copy only once they have
+// all reached the cache, many cycles later than a pair that is stored whole. The numbers are those of
+// btVector3(x, y, z), to the bit.
+inline btVector3 InPairs(double x, double y, double z) {
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair low = {x, y}, high = {z, 0};
+  btVector3 v;
+  std::memcpy(&v.m_floats[0], &low, sizeof low);
+  std::memcpy(&v.m_floats[2], &high, sizeof high);
+  return v;
+}
+inline btVector3 InPairs(const btVector3& v) { return InPairs(v.x(), v.y(), v.z()); }
 
 // Metres by which the corners of boxes and hulls are rounded. Distances are measured between what lies inside
 // the rounding, so with none a ray could not reach a surface; with much, normals bend near edges.
