@@ -106,23 +106,34 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float distance, Layer
   const btVector3 origin = ToBullet(ray.origin), direction = ToBullet(ray.direction);
   if (!Box{origin, origin}.IsFinite() || !(SqrLength(ray.direction) > 0 && distance >= 0))
     return std::nullopt;
-  Contact nearest;
-  Proxy* nearest_proxy = nullptr;  // None until one is hit.
+  // Each collider's contact is made in the slot that the nearest so far does not hold, and the two trade
+  // places when it is nearer: a contact copied as soon as it has been made would be read back before all of
+  // it had been stored, and wait for it.
+  // Left unset until a contact is made in them, so that a ray that meets one collider fills no other.
+  union Slot {
+    Slot() {}
+    std::optional<Contact> contact;
+  } slots[2];
+  int nearest = -1;  // Of the slots; none until one is hit.
+  Proxy* nearest_proxy = nullptr;
   float nearest_distance = 0;
   double length = distance;
   ColliderTree::Instance().ForEachAlong(
       {origin, origin}, direction, length, {layers, Resolved(triggers)}, [&](Proxy& proxy, double reach) {
-        const std::optional<Contact> contact = CastRay(origin, direction, reach, proxy.Target());
+        const int slot = nearest == 0 ? 1 : 0;
+        std::optional<Contact>& contact = *::new (&slots[slot].contact) std::optional<Contact>(
+            CastRay(origin, direction, reach, proxy.Target()));
         // A later one takes the place only if it is nearer at the precision of the hit's distance.
         if (!contact || (nearest_proxy && !(static_cast<float>(contact->travel) < nearest_distance))) return;
-        nearest = *contact;
+        nearest = slot;
         nearest_proxy = &proxy;
         nearest_distance = static_cast<float>(contact->travel);
         length = nearest_distance;
       });
   if (!nearest_proxy) return std::nullopt;
-  return RaycastHit{nearest_proxy->collider, FromBullet(nearest.point), FromBullet(nearest.normal),
-                    nearest_distance, nearest.triangle};
+  const Contact& hit = *slots[nearest].contact;
+  return std::optional<RaycastHit>(std::in_place, nearest_proxy->collider, FromBullet(hit.point),
+                                   FromBullet(hit.normal), nearest_distance, hit.triangle);
 }
 
 std::optional<RaycastHit> Physics::Linecast(const Vector3& from, const Vector3& to, LayerMask layers,
