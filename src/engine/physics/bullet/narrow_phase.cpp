@@ -438,7 +438,9 @@ struct NearestTriangle final : btTriangleRaycastCallback {
       : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
   btScalar reportHit(const btVector3& found_normal, btScalar fraction, int, int index) override {
     found = true;
-    normal = found_normal;
+    // Its three numbers alone: the library stores the fourth on its own, and a copy of the whole vector would
+    // wait for that store to reach the cache.
+    normal.setValue(found_normal.x(), found_normal.y(), found_normal.z());
     triangle = index;
     return fraction;
   }
@@ -504,8 +506,8 @@ std::optional<Contact> CastRay(const btVector3& origin, const btVector3& directi
   }
   if (!ray.found) return std::nullopt;
   Contact hit{.travel = ray.m_hitFraction * length, .triangle = ray.triangle};
-  hit.point = origin + direction * hit.travel;
-  hit.normal = OfUnitLength(target.pose.getBasis() * (is_mesh ? ray.normal / scale : ray.normal));
+  hit.point = InPairs(origin + direction * hit.travel);
+  hit.normal = InPairs(OfUnitLength(target.pose.getBasis() * (is_mesh ? ray.normal / scale : ray.normal)));
   return hit;
 }
 
