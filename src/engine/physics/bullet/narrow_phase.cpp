@@ -486,10 +486,12 @@ std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, doub
   return first;
 }
 
-std::optional<Contact> CastRay(const btVector3& origin, const btVector3& direction, double length,
-                               const Placed& target) {
-  if (target.shape->isConvex()) return CastRayAtConvex(origin, direction, length, target);
+namespace {
 
+// For a mesh or a height field. Its one result is made where it is returned: a contact made aside and copied
+// there would be read back before it had been stored.
+std::optional<Contact> CastRayAtTriangles(const btVector3& origin, const btVector3& direction, double length,
+                                          const Placed& target) {
   // A mesh's tree is shared by all its scales, so the ray is scaled instead.
   const bool is_mesh = target.shape->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
   // The same sums as the inverse transform, without making the transposed turn.
@@ -505,10 +507,20 @@ std::optional<Contact> CastRay(const btVector3& origin, const btVector3& directi
     static_cast<const HeightFieldShape*>(target.shape)->CastRay(ray);
   }
   if (!ray.found) return std::nullopt;
-  Contact hit{.travel = ray.m_hitFraction * length, .triangle = ray.triangle};
-  hit.point = InPairs(origin + direction * hit.travel);
-  hit.normal = InPairs(OfUnitLength(target.pose.getBasis() * (is_mesh ? ray.normal / scale : ray.normal)));
-  return hit;
+  // Every number given, so that none is first set to zero.
+  const double travel = ray.m_hitFraction * length;
+  return std::optional<Contact>(
+      std::in_place, InPairs(origin + direction * travel),
+      InPairs(OfUnitLength(target.pose.getBasis() * (is_mesh ? ray.normal / scale : ray.normal))), 0.0,
+      travel, ray.triangle, false);
+}
+
+}  // namespace
+
+std::optional<Contact> CastRay(const btVector3& origin, const btVector3& direction, double length,
+                               const Placed& target) {
+  if (target.shape->isConvex()) return CastRayAtConvex(origin, direction, length, target);
+  return CastRayAtTriangles(origin, direction, length, target);
 }
 
 }  // namespace qx::physics
