@@ -100,16 +100,19 @@ Physics::Neighbourhood::~Neighbourhood() {
   if (opened_) ColliderTree::Instance().CloseNeighbourhood();
 }
 
-// What RaycastAll gives with room for one, without making a hit of every contact on the way.
-std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float distance, LayerMask layers,
-                                           Triggers triggers) {
-  const btVector3 origin = ToBullet(ray.origin), direction = ToBullet(ray.direction);
-  if (!Box{origin, origin}.IsFinite() || !(SqrLength(ray.direction) > 0 && distance >= 0))
+namespace {
+
+// What RaycastAll gives with room for one, without making a hit of every contact on the way. Inlined into
+// both callers, so that a line's ray is passed on in registers rather than through memory.
+[[gnu::always_inline]] inline std::optional<RaycastHit> Nearest(const Vector3& ray_origin,
+                                                                const Vector3& ray_direction, float distance,
+                                                                LayerMask layers, Triggers triggers) {
+  const btVector3 origin = ToBullet(ray_origin), direction = ToBullet(ray_direction);
+  if (!Box{origin, origin}.IsFinite() || !(SqrLength(ray_direction) > 0 && distance >= 0))
     return std::nullopt;
   // Each collider's contact is made in the slot that the nearest so far does not hold, and the two trade
   // places when it is nearer: a contact copied as soon as it has been made would be read back before all of
-  // it had been stored, and wait for it.
-  // Left unset until a contact is made in them, so that a ray that meets one collider fills no other.
+  // it had been stored, and wait for it. The slots are left unset until a contact is made in them.
   union Slot {
     Slot() {}
     std::optional<Contact> contact;
@@ -136,15 +139,19 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float distance, Layer
                                    FromBullet(hit.normal), nearest_distance, hit.triangle);
 }
 
+}  // namespace
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float distance, LayerMask layers,
+                                           Triggers triggers) {
+  return Nearest(ray.origin, ray.direction, distance, layers, triggers);
+}
+
 std::optional<RaycastHit> Physics::Linecast(const Vector3& from, const Vector3& to, LayerMask layers,
                                             Triggers triggers) {
   // The ray's direction and the distance, from one length.
   const Vector3 path = to - from;
   const float distance = Length(path);
-  Ray ray;
-  ray.origin = from;
-  ray.direction = distance > kTinyLength ? path / distance : Vector3(0);
-  return Raycast(ray, distance, layers, triggers);
+  return Nearest(from, distance > kTinyLength ? path / distance : Vector3(0), distance, layers, triggers);
 }
 
 int Physics::RaycastAll(const Ray& ray, std::span<RaycastHit> hits, float distance, LayerMask layers,
