@@ -1,3 +1,4 @@
+#include <limits>
 #include <thread>
 
 #include "engine/base/crypto.h"
@@ -203,6 +204,63 @@ TEST_F(PhysicsQueries, GiveTheSameBitsForEveryKindOfRay) {
   }
   EXPECT_GT(hits_found, 1500);
   EXPECT_EQ(ToHex(digest.Finish()), "70857e809dafc739905dfa7974468416a44e755b7dc6691874d3257d94361663");
+}
+
+// The same for rays whose numbers are signed zeros, tiny, endless or undefined, at terrains shifted by signed
+// zeros, turned, mirrored and of cells that are no power of two: each of these takes its own way through the
+// sums, and a zero's sign or a NaN shows there first.
+TEST_F(PhysicsQueries, GiveTheSameBitsForRaysOfZerosEndlessAndUndefinedNumbers) {
+  Random random(41);
+  const auto rough = [&](Vector2) { return random.Range(-1.5f, 1.5f); };
+  std::vector<Handle<Collider>> colliders;
+  colliders.push_back(AddTerrain({0, 0}, 8, rough));
+  colliders.push_back(AddTerrain({0, 0}, 8, rough));
+  colliders.back()->Object().SetPosition({-0.0f, -0.0f, 20});
+  colliders.push_back(AddTerrain({0, 0}, 8, rough));
+  colliders.back()->Object().SetPosition({20, 0.25f, -0.0f});
+  colliders.back()->Object().SetRotation(Euler(0, 90, 0));
+  colliders.push_back(AddTerrain({0, 0}, 8, rough));
+  colliders.back()->Object().SetPosition({20, 0, 20});
+  colliders.back()->Object().SetLocalScale({-1.5f, 1, 0.75f});
+  colliders.push_back(AddBox({-10, 0, 0}, {2, 1, 3}));
+
+  Digest digest(Digest::Kind::Sha256);
+  const auto add = [&](const std::optional<RaycastHit>& hit) {
+    const float index = hit ? std::ranges::find(colliders, hit->collider) - colliders.begin() : -1.0f;
+    const RaycastHit none;
+    const RaycastHit& h = hit ? *hit : none;
+    for (const float value : {h.point.x, h.point.y, h.point.z, h.normal.x, h.normal.y, h.normal.z, h.distance,
+                              static_cast<float>(h.triangle_index), index})
+      digest.Add({reinterpret_cast<const uint8_t*>(&value), sizeof value});
+  };
+  const float specials[] = {
+      0.0f, -0.0f, 1e-30f, -1e-45f, kInfinity, -kInfinity, std::numeric_limits<float>::quiet_NaN()};
+  int hits_found = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const Bounds around = colliders[random.Range(0, std::ssize(colliders))]->WorldBounds();
+    const auto inside = [&] {
+      return around.Min() +
+             (around.Max() - around.Min()) * Vector3{random.Value(), random.Value(), random.Value()};
+    };
+    Vector3 from = inside() + kUp * 2.0f;
+    Vector3 direction = i % 2 ? kDown : inside() - from;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (random.Range(0, 3) == 0) direction[axis] = specials[random.Range(0, 4)];
+      if (random.Range(0, 12) == 0) direction[axis] = specials[random.Range(0, std::ssize(specials))];
+      if (random.Range(0, 8) == 0) from[axis] = specials[random.Range(0, std::ssize(specials))];
+    }
+    const float distance =
+        i % 3 ? specials[random.Range(0, std::ssize(specials))] : random.Range(0.0f, 20.0f);
+    const auto hit = Physics::Raycast({from, direction}, distance);
+    hits_found += hit.has_value();
+    add(hit);
+    add(Physics::Linecast(from, from + direction * random.Range(0.0f, 12.0f)));
+    std::array<RaycastHit, 2> all;
+    const int count = Physics::RaycastAll({from, direction}, all, distance);
+    for (int n = 0; n < count; ++n) add(all[n]);
+  }
+  EXPECT_GT(hits_found, 500);
+  EXPECT_EQ(ToHex(digest.Finish()), "f9fd025025d734d209a4217948ab9d4818f7640da265e8d7b972bf29bfc02a47");
 }
 
 TEST_F(PhysicsQueries, KeepTheNearestThatMaskAndTriggerModeAllow) {
