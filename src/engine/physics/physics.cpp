@@ -117,6 +117,8 @@ namespace {
     Slot() {}
     std::optional<Contact> contact;
   } slots[2];
+  static_assert(std::is_trivially_destructible_v<std::optional<Contact>>,
+                "a slot's contact is never destroyed");
   int nearest = -1;  // Of the slots; none until one is hit.
   Proxy* nearest_proxy = nullptr;
   float nearest_distance = 0;
