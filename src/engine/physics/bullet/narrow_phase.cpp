@@ -23,6 +23,11 @@ constexpr double kLeastApproach = 1e-5;
 // A flat surface takes one step. Grazing a curved one halves the distance with each.
 constexpr int kMostCastSteps = 32;
 
+// Whether a cast along `direction` moves away from the plane of a triangle of normal `face`.
+bool FacesAway(const btVector3& face, const btVector3& direction) {
+  return -face.dot(direction) < -kLeastApproach;
+}
+
 // The library's margin, read in place for the shapes whose margin is a plain field of theirs.
 double MarginOf(const btConvexShape& shape) {
   switch (shape.getShapeType()) {
@@ -61,19 +66,26 @@ btVector3 CoreSupport(const btConvexShape& shape, const btVector3& direction) {
   return shape.localGetSupportVertexWithoutMarginNonVirtual(direction);
 }
 
+// Whether the probe is a capsule along y that does not turn, as a character controller's.
+bool IsUprightCapsule(const btConvexShape& shape, const btTransform& pose) {
+  return shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+         static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1 && IsExactlyIdentity(pose.getBasis());
+}
+
+// LowestAlong for an upright capsule of half height `half` at `origin`, where IsCapSupport holds: the
+// products by the turn's ones and zeros change nothing but the signs of zeros, which cannot change which cap
+// is lowest; the cap's centre then comes out as the sums below, to the bit.
+double LowestOfUpright(const btVector3& axis, double half, const btVector3& origin) {
+  const double along = -axis.y();
+  const btVector3 cap(0.0 + origin.x(), (along < 0 ? -half : half) + origin.y(), 0.0 + origin.z());
+  return axis.dot(cap);
+}
+
 // How far along `axis` the core of a shape begins.
 double LowestAlong(const btVector3& axis, const btConvexShape& shape, const btTransform& pose) {
-  // An upright capsule that does not turn, as a character controller's: the products by the turn's ones
-  // and zeros change nothing but the signs of zeros, which cannot change which cap is lowest; the cap's
-  // centre then comes out as the sums below, to the bit.
-  if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && IsExactlyIdentity(pose.getBasis())) {
-    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-    const double half = capsule.getHalfHeight(), along = -axis.y();
-    if (capsule.getUpAxis() == 1 && IsCapSupport(half, along, axis.length2())) {
-      const btVector3& origin = pose.getOrigin();
-      const btVector3 cap(0.0 + origin.x(), (along < 0 ? -half : half) + origin.y(), 0.0 + origin.z());
-      return axis.dot(cap);
-    }
+  if (IsUprightCapsule(shape, pose)) {
+    const double half = static_cast<const btCapsuleShape&>(shape).getHalfHeight();
+    if (IsCapSupport(half, -axis.y(), axis.length2())) return LowestOfUpright(axis, half, pose.getOrigin());
   }
   return axis.dot(pose(CoreSupport(shape, -axis * pose.getBasis())));
 }
@@ -108,6 +120,8 @@ std::optional<Segment> RoundCoreOf(const Probe& probe) {
 struct Piece {
   // How far the probe is clear of a triangle's plane, on its front.
   double ClearanceOf(const Probe& probe) const {
+    if (upright && IsCapSupport(upright->half, -face->y(), face->length2()))
+      return LowestOfUpright(*face, upright->half, probe.pose.getOrigin()) - level - upright->margin;
     return LowestAlong(*face, *probe.shape, probe.pose) - level - MarginOf(*probe.shape);
   }
 
@@ -119,6 +133,8 @@ struct Piece {
   const btVector3* corners = nullptr;  // A triangle's three, in the world.
   // The ends of a capsule probe's core less its centre, where the queries of a move have found them.
   const btVector3* core_about_center = nullptr;
+  // The probe's half height and margin, where the queries of a move have found it an upright capsule.
+  const MoveQueries::Upright* upright = nullptr;
 };
 
 }  // namespace
@@ -158,6 +174,8 @@ MoveQueries::MoveQueries(const Probe& probe) : half_(Extent(*probe.shape).HalfAt
     const btMatrix3x3& turn = probe.pose.getBasis();
     core_about_center_ = {{half.dot3(turn[0], turn[1], turn[2]), (-half).dot3(turn[0], turn[1], turn[2])}};
   }
+  if (IsUprightCapsule(*probe.shape, probe.pose))
+    upright_ = {static_cast<const btCapsuleShape&>(*probe.shape).getHalfHeight(), MarginOf(*probe.shape)};
 }
 
 struct MoveQueriesAccess {
@@ -170,9 +188,10 @@ struct MoveQueriesAccess {
     return {center - half, center + half};
   }
 
-  // The same cells as the height field's processAllTriangles offers, each made once.
+  // The same cells as the height field's processAllTriangles offers, each made once. Given a `heading`, it
+  // leaves out the triangles that a cast along it passes by at once, as they face away.
   static void ForEachTriangle(MoveQueries& move, const Placed& target, const Box& region,
-                              FunctionRef<void(const Piece&)> visit) {
+                              const btVector3* heading, FunctionRef<void(const Piece&)> visit) {
     if (move.target_ != &target) {
       move.target_ = &target;
       move.into_target_ = target.pose.inverse();
@@ -198,12 +217,13 @@ struct MoveQueriesAccess {
         }
       }
       for (const MoveQueries::Triangle& triangle : cell.triangles) {
-        if (!triangle.solid) continue;
+        if (!triangle.solid || (heading && FacesAway(triangle.face, *heading))) continue;
         if (shape) {
           for (int i = 0; i < 3; ++i) shape->m_vertices1[i] = triangle.corners[i];
         }
         visit({shape, btTransform::getIdentity(), &triangle.face, triangle.level, -1, triangle.corners,
-               move.core_about_center_ ? move.core_about_center_->data() : nullptr});
+               move.core_about_center_ ? move.core_about_center_->data() : nullptr,
+               move.upright_ ? &*move.upright_ : nullptr});
       }
     });
   }
@@ -211,11 +231,12 @@ struct MoveQueriesAccess {
 
 namespace {
 
+// `heading`, for the queries of a move, is that of a cast, which passes by a triangle that faces away.
 void ForEachPiece(const Placed& target, const Box& region, FunctionRef<void(const Piece&)> visit,
-                  MoveQueries* move = nullptr) {
+                  MoveQueries* move = nullptr, const btVector3* heading = nullptr) {
   if (target.shape->isConvex()) return visit({static_cast<const btConvexShape*>(target.shape), target.pose});
   if (move && target.shape->getShapeType() == FAST_CONCAVE_MESH_PROXYTYPE)
-    return MoveQueriesAccess::ForEachTriangle(*move, target, region, visit);
+    return MoveQueriesAccess::ForEachTriangle(*move, target, region, heading, visit);
 
   struct Triangles final : btTriangleCallback {
     Triangles(const Placed& target, FunctionRef<void(const Piece&)> v) : maker(target), visit(v) {
@@ -392,8 +413,8 @@ std::optional<Contact> CastAtPiece(const Probe& probe, const btVector3& directio
   double travel = 0;
   if (piece.face) {
     // Its plane must be reached first, which rules most triangles out cheaply.
+    if (FacesAway(*piece.face, direction)) return std::nullopt;
     const double approach = -piece.face->dot(direction);
-    if (approach < -kLeastApproach) return std::nullopt;
     const double room = piece.ClearanceOf(probe) - clearance;
     if (approach < kLeastApproach && room > -10 * kRounding) return std::nullopt;
     if (room > 0) travel = room / approach;
@@ -482,7 +503,7 @@ std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, doub
         // normal.
         if (!first || contact->travel < first->travel || contact->gap < first->gap) first = contact;
       },
-      move);
+      move, &direction);
   return first;
 }
 

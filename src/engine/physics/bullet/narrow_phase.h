@@ -61,6 +61,12 @@ class MoveQueries {
  public:
   explicit MoveQueries(const Probe& probe);
 
+  // Of a probe that is a capsule along y that does not turn.
+  struct Upright {
+    double half;    // Of its core's height.
+    double margin;  // Its radius.
+  };
+
   // What probe.Bounds() gives.
   Box BoundsOf(const Probe& probe) const {
     if (!half_) return probe.Bounds();
@@ -87,6 +93,7 @@ class MoveQueries {
 
   std::optional<btVector3> half_;  // Of the probe's box.
   std::optional<std::array<btVector3, 2>> core_about_center_;
+  std::optional<Upright> upright_;
   std::array<Cell, kSide * kSide> cells_;
   // Of the last target met.
   const Placed* target_ = nullptr;
