@@ -32,12 +32,14 @@ Placed Proxy::Present(btMatrix3x3* turn) {
 }
 
 Placed Proxy::PresentAt(const btTransform& at) const {
+  // A controller stands upright however its object turns: of at * offset it keeps the origin alone, which is
+  // at(offset's origin) to the bit.
+  if (collider.Kind() == ColliderKind::Controller)
+    return {latest_shape, btTransform(btMatrix3x3::getIdentity(), at(latest_origin))};
   // The same sums either way; the identity's turn is not read from the proxy.
-  btTransform world = latest_turns
-                          ? at * latest.offset
-                          : btTransform(at.getBasis() * btMatrix3x3::getIdentity(), at(latest_origin));
-  if (collider.Kind() == ColliderKind::Controller) world.getBasis().setIdentity();
-  return {latest_shape, world};
+  return {latest_shape, latest_turns
+                            ? at * latest.offset
+                            : btTransform(at.getBasis() * btMatrix3x3::getIdentity(), at(latest_origin))};
 }
 
 ColliderTree& ColliderTree::Instance() {
