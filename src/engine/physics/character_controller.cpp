@@ -15,15 +15,16 @@ QX_TYPE(CharacterController, CapsuleShaped) {
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
   if (!IsRunning() || !std::isfinite(SqrLength(motion) + skin_width + step_offset + slope_limit)) return 0;
+  physics::Proxy& proxy = GetProxy();
   btMatrix3x3 turn;
-  const physics::Placed start = GetProxy().Present(&turn);
+  const physics::Placed start = proxy.Present(&turn);
   if (!start.shape) return 0;
 
   const physics::MoveResult result = physics::MoveCapsule(*this, start, physics::ToBullet(motion));
   Object().SetPosition(physics::FromBullet(physics::ToBullet(Object().Position()) + result.offset));
   // Moving turned and scaled nothing, so the pose is made from the rotation read at the start.
   physics::ColliderTree::Instance().Place(
-      GetProxy(), GetProxy().PresentAt(btTransform(turn, physics::ToBullet(Object().Position()))));
+      proxy, proxy.PresentAt(btTransform(turn, physics::ToBullet(Object().Position()))));
   return last_flags_ = result.flags;
 }
 

@@ -25,10 +25,11 @@ btVector3 Level(const btVector3& v) { return {v.x(), 0, v.z()}; }
 
 class Mover {
  public:
-  Mover(const CharacterController& controller, const Placed& start)
+  Mover(const CharacterController& controller, const Placed& start, const Extent& extent)
       : self_(controller.Object()),
         probe_{static_cast<const btConvexShape*>(start.shape), start.pose},
-        bounds_(probe_.Bounds()),
+        queries_(probe_, extent),
+        bounds_(queries_.BoundsOf(probe_)),
         filter_{LayersBlocking(self_.Layer()), Triggers::Ignore},
         skin_(std::max<double>(controller.skin_width, kSkinTolerance)),
         step_height_(controller.step_offset),
@@ -163,19 +164,22 @@ class Mover {
 
   const SceneObject& self_;
   const Probe probe_;
+  // All the move's queries lie near where it began, and nothing changes while it lasts.
+  MoveQueries queries_;
   const Box bounds_;
   const Filter filter_;
   const double skin_, step_height_, least_floor_normal_;
   const bool was_grounded_;
   MoveResult state_;
-  // All the move's queries lie near where it began, and nothing changes while it lasts.
-  MoveQueries queries_{probe_};
 };
 
 }  // namespace
 
 MoveResult MoveCapsule(const CharacterController& controller, const Placed& start, const btVector3& motion) {
-  return Mover(controller, start).Move(motion);
+  // The shape that the controller was last placed with is mostly the one that it moves with.
+  const Proxy& proxy = controller.GetProxy();
+  return Mover(controller, start, proxy.solid.get() == start.shape ? proxy.extent : Extent(*start.shape))
+      .Move(motion);
 }
 
 }  // namespace qx::physics

@@ -164,7 +164,8 @@ bool TriangleMaker::Make(const btVector3* corners, btVector3* world, btVector3& 
   return true;
 }
 
-MoveQueries::MoveQueries(const Probe& probe) : half_(Extent(*probe.shape).HalfAt(probe.pose.getBasis())) {
+MoveQueries::MoveQueries(const Probe& probe, const Extent& extent)
+    : half_(extent.HalfAt(probe.pose.getBasis())) {
   const int kind = probe.shape->getShapeType();
   // A round probe is measured against the corners alone.
   if (kind != SPHERE_SHAPE_PROXYTYPE && kind != CAPSULE_SHAPE_PROXYTYPE) triangle_.emplace().setMargin(0);

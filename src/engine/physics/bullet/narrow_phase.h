@@ -59,7 +59,9 @@ class TriangleMaker {
 // knows a target by its address.
 class MoveQueries {
  public:
-  explicit MoveQueries(const Probe& probe);
+  explicit MoveQueries(const Probe& probe) : MoveQueries(probe, Extent(*probe.shape)) {}
+  // With the extent of the probe's shape, where it is known.
+  MoveQueries(const Probe& probe, const Extent& extent);
 
   // Of a probe that is a capsule along y that does not turn.
   struct Upright {
