@@ -191,8 +191,9 @@ struct MoveQueriesAccess {
 
   // The same cells as the height field's processAllTriangles offers, each made once. Given a `heading`, it
   // leaves out the triangles that a cast along it passes by at once, as they face away.
+  template <class Visit>
   static void ForEachTriangle(MoveQueries& move, const Placed& target, const Box& region,
-                              const btVector3* heading, FunctionRef<void(const Piece&)> visit) {
+                              const btVector3* heading, const Visit& visit) {
     if (move.target_ != &target) {
       move.target_ = &target;
       move.into_target_ = target.pose.inverse();
@@ -233,8 +234,10 @@ struct MoveQueriesAccess {
 namespace {
 
 // `heading`, for the queries of a move, is that of a cast, which passes by a triangle that faces away.
-void ForEachPiece(const Placed& target, const Box& region, FunctionRef<void(const Piece&)> visit,
-                  MoveQueries* move = nullptr, const btVector3* heading = nullptr) {
+// The visitor is called in place for the triangles of a move's height fields, which are the most.
+template <class Visit>
+void ForEachPiece(const Placed& target, const Box& region, const Visit& visit, MoveQueries* move = nullptr,
+                  const btVector3* heading = nullptr) {
   if (target.shape->isConvex()) return visit({static_cast<const btConvexShape*>(target.shape), target.pose});
   if (move && target.shape->getShapeType() == FAST_CONCAVE_MESH_PROXYTYPE)
     return MoveQueriesAccess::ForEachTriangle(*move, target, region, heading, visit);
