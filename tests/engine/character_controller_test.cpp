@@ -3,6 +3,7 @@
 #include "engine/base/crypto.h"
 #include "engine/graphics/mesh.h"
 #include "engine/math/random.h"
+#include "engine/physics/bullet/collider_tree.h"
 #include "engine/physics/rigid_body.h"
 #include "tests/engine/physics_test_scene.h"
 #include "tests/support/engine_test.h"
@@ -269,6 +270,69 @@ TEST_F(CapsuleController, MovesTheSameToTheBitAmongEveryKindOfCollider) {
     if (Feet().y < -50) Put(origins[0] + kUp * 3.0f);
   }
   EXPECT_EQ(ToHex(moves.Finish()), "35644ac53af081ae70b80b7bbf305181fc303ad852231788beff3db28d9fc5e9");
+}
+
+// What a move leaves where other queries see it must be the same to the bit too: the proxy's box and pose,
+// and the object's pose under a parent. A walker under the terrain and another at the top, on bumpy ground
+// with a few solids, now and then set down elsewhere between moves. The figure was taken from a controller
+// whose pose was made in full.
+class ControllerPlacement : public EngineTest {};
+
+TEST_F(ControllerPlacement, LeavesTheSameBitsWhereQueriesAndTheSceneSeeThem) {
+  Random random(7);
+  constexpr int kCells = 64;
+  std::vector<float> bumps((kCells + 1) * (kCells + 1));
+  for (float& bump : bumps) bump = random.Range(-0.4f, 0.4f);
+  const auto height = [&bumps](Vector2 p) {
+    return bumps[static_cast<int>(p.y) * (kCells + 1) + static_cast<int>(p.x)] + p.x * 0.03f;
+  };
+  TerrainCollider& terrain = AddTerrain({0, 0}, kCells, height);
+  AddBox({30, 1.5f, 30}, {3, 1.2f, 3}, {0, 20, 0});
+  AddBox({34, 2, 30}, {0.5f, 4, 6}, {0, 0, 10});
+  AddAt<SphereCollider>({26, 1.5f, 32}).SetRadius(0.8f);
+  auto& under = SceneObject::Create("Walker", terrain.Object()).AddComponent<CharacterController>();
+  under.SetRadius(0.3f);
+  under.SetHeight(1.8f);
+  under.SetCenter(kUp * 0.9f);
+  auto& top = AddAt<CharacterController>({30, 5, 30});
+  Physics::SyncTransforms();
+
+  Digest moves(Digest::Kind::Sha256);
+  const auto record = [&](const auto& value) {
+    moves.Add({reinterpret_cast<const uint8_t*>(&value), sizeof value});
+  };
+  for (int i = 0; i < 6000; ++i) {
+    CharacterController& controller = i % 3 == 2 ? top : under;
+    if (i % 3 == 0) {
+      const float x = random.Range(8.0f, kCells - 8.0f), z = random.Range(8.0f, kCells - 8.0f);
+      controller.Object().SetPosition({x, height({x, z}) + random.Range(-0.3f, 0.3f), z});
+    }
+    if (i % 500 == 0) {
+      controller.skin_width = random.Range(0.0f, 0.05f);
+      controller.step_offset = random.Range(0.0f, 0.5f);
+      controller.slope_limit = random.Range(20.0f, 70.0f);
+    }
+    if (i % 1000 == 999) {
+      const float x = random.Range(24.0f, 36.0f);
+      top.Object().SetPosition({x, 5, random.Range(24.0f, 36.0f)});
+    }
+    const Vector3 direction = Euler(0, random.Range(0.0f, 360.0f), 0) * kForward;
+    const float reach = random.Range(0.0f, 0.6f);
+    const Vector3 motion = i % 17 == 0 ? kZero : direction * reach + kDown * random.Range(-0.2f, 0.4f);
+    record(controller.Move(motion));
+    record(controller.IsGrounded());
+    record(controller.Object().Position());
+    record(controller.Object().LocalPosition());
+    const physics::Proxy& proxy = controller.GetProxy();
+    for (const btVector3& v : {proxy.bounds.min, proxy.bounds.max, proxy.Target().pose.getOrigin()}) {
+      for (int axis = 0; axis < 3; ++axis) record(v[axis]);
+    }
+    const btMatrix3x3& turn = proxy.Target().pose.getBasis();
+    for (int row = 0; row < 3; ++row) {
+      for (int axis = 0; axis < 3; ++axis) record(turn[row][axis]);
+    }
+  }
+  EXPECT_EQ(ToHex(moves.Finish()), "452be212a274a9af96dbb62a9d8346fcdd1d6b8d1dc1b1812f559e191d1db052");
 }
 
 }  // namespace
