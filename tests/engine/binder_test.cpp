@@ -125,6 +125,39 @@ TEST_F(BinderTest, MistakesRaiseErrorsThatNameTheMember) {
     EXPECT_THAT(ErrorOf([&] { RunScript(code); }), HasSubstr(expected));
 }
 
+TEST_F(BinderTest, AnObjectKeepsItsUserdataWhileScriptsHoldItThroughCollectionsAndReuse) {
+  // Objects come and go by the thousand, so that the slots of those gone serve new ones while some are kept.
+  EXPECT_TRUE(RunScript(R"(
+    local kept = {}
+    for round = 1, 6 do
+      for i = 1, 3000 do
+        local made = Zoo.Dog.New('d')
+        if i % 7 == round then kept[#kept + 1] = made end
+      end
+      collectgarbage()
+      for _, held in ipairs(kept) do if not rawequal(held, held:Self()) then return false end end
+    end
+    return #kept > 2000)")
+                  .As<bool>());
+
+  // An object that the host holds gets a new userdata once its old one has gone, and keeps that one while
+  // the old one's finaliser runs, at whatever step of the collector that comes.
+  const auto held = std::make_shared<Dog>("Max");
+  const lua::Value churn = RunScript(R"(
+    function churn() for i = 1, 100 do Zoo.Dog.New('x') end collectgarbage('step', 2) end
+    return churn)");
+  const lua::Value same_throughout = RunScript(R"(
+    return function(dog)
+      local before = dog:Self()
+      churn()
+      return rawequal(before, dog:Self()) and rawequal(before, dog)
+    end)");
+  for (int round = 0; round < 400; ++round) {
+    churn.Call();
+    ASSERT_TRUE(same_throughout.Call<bool>(held)) << round;
+  }
+}
+
 TEST_F(BinderTest, AScriptErrorCarriesItsTraceAndRaisesTheFlag) {
   try {
     Scripts().Run("local function inner() error('boom') end\ninner()", "game.lua");

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "engine/lua/binder.h"
+#include "engine/lua/identities.h"
 #include "engine/lua/state.h"
 
 // What this folder's files share. Nothing outside it includes this header.
@@ -26,6 +27,8 @@ struct Runtime : std::enable_shared_from_this<Runtime> {
   bool open = true;
   int calls_in_progress = 0;
   State::Source source;
+  // The slots of kObjects that hold host objects' userdata.
+  Identities identities;
 };
 
 struct Value::Slot {
@@ -41,7 +44,7 @@ enum RegistrySlot {
   kAddTrace,
   kRunProtected,
   kBuiltins,
-  kObjects,     // Weak: a host object's address to its userdata.
+  kObjects,     // Weak: the userdata of host objects, at the slots that Runtime::identities gives.
   kMetatables,  // A TypeInfo's address to the metatable of its objects.
   kClasses,     // A class table to its TypeInfo's address, and back.
   kInt64s,      // Weak: the bytes of a 64-bit integer to its userdata.
@@ -63,6 +66,9 @@ inline const Box* BoxAt(lua_State* thread, int index) {
   const auto* box = static_cast<const Box*>(lua_touserdata(thread, index));
   return box && lua_objlen(thread, index) == sizeof(Box) && box->magic == Box::kMagic ? box : nullptr;
 }
+
+// Called as the userdata of a host object goes: its object's address no longer leads to it.
+void ForgetObject(lua_State* thread, int index);
 
 // The userdata of a 64-bit integer.
 struct Integer64 {

@@ -351,9 +351,13 @@ void Stack::Write(AnyValue value, const AnyRef* holder) {
 
 void Stack::WriteObject(AnyRef object) {
   if (!object) return lua_pushnil(thread_);
+  Identities& identities = Runtime::Of(thread_).identities;
   PushRegistry(thread_, kObjects);
-  lua_pushlightuserdata(thread_, object.address);
-  lua_rawget(thread_, -2);
+  if (const int slot = identities.Find(object.address)) {
+    lua_rawgeti(thread_, -1, slot);
+  } else {
+    lua_pushnil(thread_);
+  }
 
   auto* box = static_cast<Box*>(lua_touserdata(thread_, -1));
   if (box && Denotes(*box, object)) {
@@ -366,9 +370,8 @@ void Stack::WriteObject(AnyRef object) {
     lua_pop(thread_, 1);
     box = new (lua_newuserdata(thread_, sizeof(Box))) Box{.ref = std::move(object)};
     if (!is_inner_part) {
-      lua_pushlightuserdata(thread_, box->ref.address);
-      lua_pushvalue(thread_, -2);
-      lua_rawset(thread_, -4);
+      lua_pushvalue(thread_, -1);
+      lua_rawseti(thread_, -3, identities.Assign(box->ref.address));
     }
   }
   PushMetatable(thread_, *box->ref.type);
@@ -377,17 +380,35 @@ void Stack::WriteObject(AnyRef object) {
 }
 
 void Stack::WriteNewObject(AnyRef object, int metatable, int objects) {
-  // What WriteObject would do once it found that no userdata stands for the object: an entry for its address
-  // can only be that of an object that is gone, and is replaced.
+  // What WriteObject would do once it found that no userdata stands for the object: a slot for its address
+  // can only be that of an object that is gone, and takes the new one.
   if (!object) return lua_pushnil(thread_);
+  Identities& identities = Runtime::Of(thread_).identities;
   auto* box = new (lua_newuserdata(thread_, sizeof(Box))) Box{.ref = std::move(object)};
   metatable ? lua_pushvalue(thread_, metatable) : PushMetatable(thread_, *box->ref.type);
   lua_setmetatable(thread_, -2);
   objects ? lua_pushvalue(thread_, objects) : PushRegistry(thread_, kObjects);
-  lua_pushlightuserdata(thread_, box->ref.address);
-  lua_pushvalue(thread_, -3);
-  lua_rawset(thread_, -3);
+  lua_pushvalue(thread_, -2);
+  lua_rawseti(thread_, -2, identities.Assign(box->ref.address));
   lua_pop(thread_, 1);
+}
+
+void ForgetObject(lua_State* thread, int index) {
+  const Box* box = BoxAt(thread, index);
+  if (!box || !box->ref.address) return;
+  Identities& identities = Runtime::Of(thread).identities;
+  const int slot = identities.Find(box->ref.address);
+  if (!slot) return;
+  // The slot may hold a newer userdata of the same object, made once the collector had taken this one from
+  // the weak array; that one keeps it.
+  PushRegistry(thread, kObjects);
+  lua_rawgeti(thread, -1, slot);
+  if (lua_isnil(thread, -1) || lua_rawequal(thread, -1, index)) {
+    lua_pushnil(thread);
+    lua_rawseti(thread, -3, slot);
+    identities.Forget(box->ref.address);
+  }
+  lua_pop(thread, 2);
 }
 
 }  // namespace qx::lua

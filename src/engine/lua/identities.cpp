@@ -1,0 +1,80 @@
+#include "engine/lua/identities.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+namespace qx::lua {
+
+size_t Identities::Home(const void* address) const {
+  // Objects made one after another lie near each other, and so do their entries, which the processor then
+  // finds in lines that it has just read or can see coming. The higher bits are folded in, so that objects at
+  // the same place in regions a power of two apart do not all share a home.
+  const uint64_t bits = reinterpret_cast<uintptr_t>(address) >> 4;
+  return static_cast<size_t>(bits ^ (bits >> 16) ^ (bits >> 32)) & (entries_.size() - 1);
+}
+
+int Identities::Find(const void* address) const {
+  if (entries_.empty()) return 0;
+  const size_t mask = entries_.size() - 1;
+  for (size_t at = Home(address);; at = (at + 1) & mask) {
+    const Entry& entry = entries_[at];
+    if (entry.address == address) return entry.slot;
+    if (!entry.address) return 0;
+  }
+}
+
+int Identities::Assign(const void* address) {
+  if (2 * (count_ + 1) > entries_.size()) Grow();
+  const size_t mask = entries_.size() - 1;
+  size_t at = Home(address);
+  for (; entries_[at].address; at = (at + 1) & mask) {
+    if (entries_[at].address == address) return entries_[at].slot;
+  }
+  int slot;
+  if (free_slots_.empty()) {
+    slot = ++slots_;
+  } else {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  }
+  entries_[at] = {address, slot};
+  ++count_;
+  return slot;
+}
+
+void Identities::Forget(const void* address) {
+  if (entries_.empty()) return;
+  const size_t mask = entries_.size() - 1;
+  size_t hole = Home(address);
+  for (; entries_[hole].address != address; hole = (hole + 1) & mask) {
+    if (!entries_[hole].address) return;
+  }
+  free_slots_.push_back(entries_[hole].slot);
+  --count_;
+  // Entries after the hole move back into it where that brings them no further from home, so that every
+  // entry stays reachable from its home without markers for removed ones.
+  for (size_t next = (hole + 1) & mask; entries_[next].address; next = (next + 1) & mask) {
+    const size_t home = Home(entries_[next].address);
+    if (((next - home) & mask) >= ((next - hole) & mask)) {
+      entries_[hole] = entries_[next];
+      hole = next;
+    }
+  }
+  entries_[hole] = {};
+}
+
+void Identities::Grow() {
+  std::vector<Entry> old =
+      std::exchange(entries_, std::vector<Entry>(std::max<size_t>(64, 2 * entries_.size())));
+  const size_t mask = entries_.size() - 1;
+  for (const Entry& entry : old) {
+    if (!entry.address) continue;
+    size_t at = Home(entry.address);
+    while (entries_[at].address) at = (at + 1) & mask;
+    entries_[at] = entry;
+  }
+}
+
+}  // namespace qx::lua

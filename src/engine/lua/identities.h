@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Which userdata stands for each host object that scripts hold.
+namespace qx::lua {
+
+// The number of the slot, in a state's weak array of objects' userdata, that holds the userdata of a host
+// object, found by the object's address. Slots are used again once their userdata has gone, so the array
+// stays as long as the most objects held at once, and a new object's entry costs a line or two of memory
+// wherever it lands, not the growth and rehashing of a table keyed by addresses whose dead entries linger
+// until the next rehash.
+class Identities {
+ public:
+  // Zero for an address that has no slot.
+  int Find(const void* address) const;
+  // The address's slot; a free one if it has none.
+  int Assign(const void* address);
+  // The address has no slot from now on, and its slot is free.
+  void Forget(const void* address);
+
+ private:
+  struct Entry {
+    const void* address = nullptr;
+    int slot = 0;
+  };
+
+  size_t Home(const void* address) const;
+  void Grow();
+
+  std::vector<Entry> entries_;  // Open addressing, at most half full; empty or a power of two long.
+  size_t count_ = 0;
+  std::vector<int> free_slots_;
+  int slots_ = 0;  // The highest slot ever given.
+};
+
+}  // namespace qx::lua
