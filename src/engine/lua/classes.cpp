@@ -169,9 +169,11 @@ std::string_view ScriptNameOf(const TypeInfo& type) {
 }
 
 int ReleaseObject(lua_State* thread) {
-  ForgetObject(thread, 1);
-  // Another finaliser may still come across the userdata, so it is left as a destroyed object.
-  if (auto* ref = const_cast<AnyRef*>(Stack(thread).RefAt(1))) *ref = {nullptr, ref->type};
+  if (auto* box = const_cast<Box*>(BoxAt(thread, 1))) {
+    ForgetObject(thread, *box, 1);
+    // Another finaliser may still come across the userdata, so it is left as a destroyed object.
+    box->ref = {nullptr, box->ref.type};
+  }
   return 0;
 }
 

@@ -393,11 +393,10 @@ void Stack::WriteNewObject(AnyRef object, int metatable, int objects) {
   lua_pop(thread_, 1);
 }
 
-void ForgetObject(lua_State* thread, int index) {
-  const Box* box = BoxAt(thread, index);
-  if (!box || !box->ref.address) return;
+void ForgetObject(lua_State* thread, const Box& box, int index) {
+  if (!box.ref.address) return;
   Identities& identities = Runtime::Of(thread).identities;
-  const int slot = identities.Find(box->ref.address);
+  const int slot = identities.Find(box.ref.address);
   if (!slot) return;
   // The slot may hold a newer userdata of the same object, made once the collector had taken this one from
   // the weak array; that one keeps it.
@@ -406,7 +405,7 @@ void ForgetObject(lua_State* thread, int index) {
   if (lua_isnil(thread, -1) || lua_rawequal(thread, -1, index)) {
     lua_pushnil(thread);
     lua_rawseti(thread, -3, slot);
-    identities.Forget(box->ref.address);
+    identities.Forget(box.ref.address);
   }
   lua_pop(thread, 2);
 }
