@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <thread>
+
 #include "engine/assets/asset.h"
 #include "engine/base/files.h"
 #include "engine/base/zip.h"
@@ -99,6 +101,34 @@ TEST_F(CdnFormats, FilesLieInTheFolderOfTheirHash) {
        {std::pair("7", "07/7"), {"123", "23/123"}, {"-7", "-7/-7"}, {"4294967297", "00/4294967297"}})
     EXPECT_EQ(CDNResourcePath::ResourceFile(GameRes, patch, hash),
               CDNResourcePath::ResRootDirectory(GameRes) / "1.0.3.1" / place);
+}
+
+TEST_F(CdnFormats, TheFoldersFollowTheDataFolderOnEveryThread) {
+  const std::string usual = Device::Setting("data");
+  const auto folders = [] {
+    return std::vector<Path>{CDNResourcePath::ResRootDirectory(GameRes),
+                             CDNResourcePath::DownloadZipDir(PrepareRes),
+                             CDNResourcePath::DownloadManifestDir()};
+  };
+  const auto elsewhere = [&] {
+    std::vector<Path> seen;
+    std::thread([&] { seen = folders(); }).join();
+    return seen;
+  };
+  for (const Path& data : {folder_ / "a", folder_ / "b", Path("relative"), folder_ / "a"}) {
+    Device::Set("data", data.string());
+    const Path absolute = std::filesystem::absolute(data);
+    const std::vector<Path> expected = {absolute / "GameRes", absolute / "PrepareRes_tmp", data / "tmp_file"};
+    EXPECT_EQ(folders(), expected) << data;
+    EXPECT_EQ(elsewhere(), expected) << data;
+  }
+  // A relative one is made absolute from the working folder of the moment.
+  Device::Set("data", "relative");
+  const Path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder_.Get());
+  EXPECT_EQ(CDNResourcePath::ResRootDirectory(GameRes), folder_ / "relative/GameRes");
+  std::filesystem::current_path(before);
+  Device::Set("data", usual);
 }
 
 TEST_F(CdnFormats, AHostEndsAtTheFirstSlashAfterItsScheme) {

@@ -17,10 +17,41 @@ void LogFileError(E_CDNErrorLogCode code, const char* action, const Path& path, 
   CDNLogManager::LogError(code, fmt::format("{} \t Path: {} \t Reason: {}", action, path.string(), reason));
 }
 
+// The folders that the updater uses in the data folder, so that a frame of the update builds none of them.
+struct DataFolders {
+  static constexpr E_CDNResType kTypes[] = {E_CDNResType::Unknown, E_CDNResType::PrepareRes,
+                                            E_CDNResType::GameRes};
+
+  // A relative data folder is made absolute from the working folder of the moment, and so is never kept.
+  static const DataFolders& Now() {
+    thread_local DataFolders folders;
+    const std::string_view data = Device::SettingView("data");
+    if (!folders.kept || data != folders.data) {
+      folders.data = data;
+      const Path root = folders.data;
+      folders.kept = root.is_absolute();
+      folders.manifests = root / "tmp_file";
+      for (size_t i = 0; i < std::size(kTypes); ++i) {
+        folders.roots[i] = std::filesystem::absolute(root / NameOf(kTypes[i]));
+        folders.zips[i] = Path(folders.roots[i]) += "_tmp";
+      }
+    }
+    return folders;
+  }
+  static size_t IndexOf(E_CDNResType type) {
+    return type == E_CDNResType::PrepareRes ? 1 : type == E_CDNResType::GameRes ? 2 : 0;
+  }
+
+  bool kept = false;
+  std::string data;  // The setting that they were made from.
+  Path manifests;
+  std::array<Path, std::size(kTypes)> roots, zips;
+};
+
 }  // namespace
 
-Path CDNResourcePath::ResRootDirectory(E_CDNResType type) {
-  return std::filesystem::absolute(Device::DataFolder() / NameOf(type));
+const Path& CDNResourcePath::ResRootDirectory(E_CDNResType type) {
+  return DataFolders::Now().roots[DataFolders::IndexOf(type)];
 }
 
 Path CDNResourcePath::LocalManifestDir(E_CDNResType type) {
@@ -31,8 +62,10 @@ Path CDNResourcePath::LocalManifestFile(E_CDNResType type, const CDNResVersionNu
   return LocalManifestDir(type) / (version.ToString() + ".game");
 }
 
-Path CDNResourcePath::DownloadZipDir(E_CDNResType type) { return ResRootDirectory(type) += "_tmp"; }
-Path CDNResourcePath::DownloadManifestDir() { return Device::DataFolder() / "tmp_file"; }
+const Path& CDNResourcePath::DownloadZipDir(E_CDNResType type) {
+  return DataFolders::Now().zips[DataFolders::IndexOf(type)];
+}
+const Path& CDNResourcePath::DownloadManifestDir() { return DataFolders::Now().manifests; }
 
 Path CDNResourcePath::ResourceFile(E_CDNResType type, const CDNPatchVersionNum& patch,
                                    std::string_view hash) {

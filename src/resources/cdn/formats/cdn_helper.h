@@ -14,11 +14,13 @@ namespace qx {
 struct CDNResourcePath {
   static constexpr std::string_view DownloadManifestDirName = "file";
 
-  static Path ResRootDirectory(E_CDNResType type);
+  // These three are made again only when the data folder changes, and are this thread's own: a reference
+  // holds until then.
+  static const Path& ResRootDirectory(E_CDNResType type);
   static Path LocalManifestDir(E_CDNResType type);
   static Path LocalManifestFile(E_CDNResType type, const CDNResVersionNum& version);
-  static Path DownloadZipDir(E_CDNResType type);
-  static Path DownloadManifestDir();
+  static const Path& DownloadZipDir(E_CDNResType type);
+  static const Path& DownloadManifestDir();
   // "<root>/<patch>/<hash modulo 50>/<hash>"
   static Path ResourceFile(E_CDNResType type, const CDNPatchVersionNum& patch, std::string_view hash);
 };

@@ -48,7 +48,6 @@ class CDNResDownload : public Tracked {
   Callback<void(const CDNError&)> OnUpdateEndCallback;
   std::shared_ptr<CDNResUnzip> mUnzip;
   std::deque<Package*> m_DownloadQueue;
-  Path zip_dir_;           // Where the packages are downloaded to.
   size_t unfinished_ = 0;  // Queued, in flight, or waiting for a retry.
   bool is_asking_ = false, has_ended_ = false;
 
