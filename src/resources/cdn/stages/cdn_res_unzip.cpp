@@ -39,16 +39,17 @@ void CDNResUnzip::StartBatch() {
   // The two lists trade places, and keep their room.
   UnzipData.swap(WaitUnzipData);
   WaitUnzipData.clear();
-  const auto work = [self = shared_from_this()](CDNRun& run) -> CDNError {
-    for (CDNDownloadManifestModel* package : self->UnzipData) {
+  // The task keeps the worker.
+  const auto work = [this](CDNRun& run) -> CDNError {
+    for (CDNDownloadManifestModel* package : UnzipData) {
       if (run.ShouldStop()) break;
-      if (CDNError error = self->Process(*package); error.Failed()) return error;
-      CDNProgressManager::UpdateUnzipProgress(Fraction(self->finished_count_, run.DownloadQuque->size()));
+      if (CDNError error = Process(*package); error.Failed()) return error;
+      CDNProgressManager::UpdateUnzipProgress(Fraction(finished_count_, run.DownloadQuque->size()));
     }
     return {};
   };
   if (!end_batch_) end_batch_ = {this, &CDNResUnzip::EndBatch};
-  RunStageTask(run_, work, end_batch_);
+  RunStageTask(run_, work, end_batch_, shared_from_this());
 }
 
 void CDNResUnzip::EndBatch(const CDNError& error) {

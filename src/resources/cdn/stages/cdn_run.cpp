@@ -1,5 +1,7 @@
 #include "resources/cdn/stages/cdn_run.h"
 
+#include <deque>
+
 #include "engine/base/thread_pool.h"
 
 namespace qx {
@@ -12,20 +14,55 @@ CDNResManifestModel* CDNRun::FindLocalRow(const CDNResManifestModel& row) const 
 
 bool CDNRun::ShouldStop() const { return is_abandoned || ThreadPool::IsStopping(); }
 
+namespace {
+
+// What one stage task needs on both threads. Slots are kept for the next task once its end has run, so that a
+// stage allocates nothing to be handed over, and the thread pool's calls hold only the slot.
+struct StageSlot {
+  std::shared_ptr<CDNRun> run;
+  std::function<CDNError(CDNRun&)> work;
+  Callback<void(const CDNError&)> then;
+  std::shared_ptr<void> keep;
+  CDNError error;
+  bool is_taken = false;  // Main thread.
+};
+
+StageSlot& IdleSlot() {
+  static std::deque<StageSlot>& slots = *new std::deque<StageSlot>;
+  for (StageSlot& slot : slots) {
+    if (!slot.is_taken) return slot;
+  }
+  return slots.emplace_back();
+}
+
+}  // namespace
+
 void RunStageTask(std::shared_ptr<CDNRun> run, std::function<CDNError(CDNRun&)> work,
-                  Callback<void(const CDNError&)> then) {
-  const auto error = std::make_shared<CDNError>();
-  auto task = [run, work = std::move(work), error] {
+                  Callback<void(const CDNError&)> then, std::shared_ptr<void> keep) {
+  StageSlot* slot = &IdleSlot();
+  slot->is_taken = true;
+  slot->run = std::move(run);
+  slot->work = std::move(work);
+  slot->then = std::move(then);
+  slot->keep = std::move(keep);
+  slot->error = {};
+  const auto task = [slot] {
     static std::mutex one_at_a_time;
     const std::lock_guard lock(one_at_a_time);
     try {
-      if (!run->ShouldStop()) *error = work(*run);
+      if (!slot->run->ShouldStop()) slot->error = slot->work(*slot->run);
     } catch (const std::exception& failure) {
-      *error = {E_CDNErrorLogCode::Unknown, failure.what()};
+      slot->error = {E_CDNErrorLogCode::Unknown, failure.what()};
     }
   };
-  ThreadPool::Run(std::move(task), [run = std::move(run), then = std::move(then), error] {
-    if (!run->ShouldStop()) then(*error);
+  ThreadPool::Run(task, [slot] {
+    const std::shared_ptr<CDNRun> run = std::move(slot->run);
+    const auto then = std::move(slot->then);
+    const auto keep = std::move(slot->keep);
+    const CDNError error = std::move(slot->error);
+    slot->work = nullptr;
+    slot->is_taken = false;
+    if (!run->ShouldStop()) then(error);
   });
 }
 

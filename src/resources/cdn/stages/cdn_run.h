@@ -39,8 +39,9 @@ struct CDNRun {
 
 // Runs `work` on a pool thread, and then `then` on the main thread. An exception becomes the error `Unknown`.
 // Tasks never overlap, so a new update's first one waits until an abandoned update's last one has stopped.
+// `keep` is held until then.
 void RunStageTask(std::shared_ptr<CDNRun> run, std::function<CDNError(CDNRun&)> work,
-                  Callback<void(const CDNError&)> then);
+                  Callback<void(const CDNError&)> then, std::shared_ptr<void> keep = nullptr);
 
 // Marks the server's rows that are installed and intact `Ignore`, and the installed rows that nobody lists
 // any more `Del`.
