@@ -131,6 +131,53 @@ TEST_F(CdnFormats, TheFoldersFollowTheDataFolderOnEveryThread) {
   Device::Set("data", usual);
 }
 
+TEST_F(CdnFormats, EntriesLandWhereTheirNormalFormSaysAndNoneLeavesItsFolder) {
+  // The entries, parted by ","; the error; what is then found below the root, folders with a "/".
+  const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
+      {"a", "", "in/ in/a"},
+      {"a/b", "", "in/ in/a/ in/a/b"},
+      {"a/b/c", "", "in/ in/a/ in/a/b/ in/a/b/c"},
+      {"a/", "", "in/ in/a/"},
+      {"a/,a/b", "", "in/ in/a/ in/a/b"},
+      {"a/b/", "", "in/ in/a/ in/a/b/"},
+      {"./a", "", "in/ in/a"},
+      {"a/./b", "", "in/ in/a/ in/a/b"},
+      {"a//b", "", "in/ in/a/ in/a/b"},
+      {"a/../b", "", "in/ in/b"},
+      {"../a", "\"../a\" leads outside its folder", ""},
+      {"a/../../b", "\"a/../../b\" leads outside its folder", ""},
+      {"/a", "\"/a\" leads outside its folder", ""},
+      {"a/..", "Is a directory: R/in/.", "in/"},
+      {".", "Is a directory: R/in/.", "in/"},
+      {"..", "\"..\" leads outside its folder", ""},
+      {"a/b,c/d,a/e", "", "in/ in/a/ in/a/b in/a/e in/c/ in/c/d"},
+      {"x/y/z/,x/y/z/w", "", "in/ in/x/ in/x/y/ in/x/y/z/ in/x/y/z/w"},
+      {"a,a/b", "Not a directory: R/in/a/b", "in/ in/a"},
+      {"a/b,a", "Is a directory: R/in/a", "in/ in/a/ in/a/b"},
+      {"a\\b", "", "in/ in/a\\b"},
+      {"..a/b.", "", "in/ in/..a/ in/..a/b."},
+      {"a/.b/..c", "", "in/ in/a/ in/a/.b/ in/a/.b/..c"},
+      {"a/b/.", "Is a directory: R/in/a/b/", "in/ in/a/ in/a/b/"},
+      {"a/b/../", "", "in/ in/a/"},
+      {",a", "", "in/ in/a"}};
+  for (const auto& [names, message, found] : cases) {
+    const TemporaryFolder root;
+    std::vector<ZipInput> entries;
+    for (const std::string_view name : Split(names, ','))
+      entries.push_back({std::string(name), name.ends_with('/') ? Bytes() : Bytes{1, 2}, false});
+    std::string error = CDNZipHelper::Decompress(MakeZip(entries), root / "in").Message;
+    for (size_t at; (at = error.find(root.Get().string())) != error.npos;)
+      error.replace(at, root.Get().string().size(), "R");
+    std::vector<std::string> seen;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Get()))
+      seen.push_back(entry.path().lexically_relative(root.Get()).string() +
+                     (entry.is_directory() ? "/" : ""));
+    std::ranges::sort(seen);
+    EXPECT_EQ(error, message) << names;
+    EXPECT_EQ(fmt::format("{}", fmt::join(seen, " ")), found) << names;
+  }
+}
+
 TEST_F(CdnFormats, AHostEndsAtTheFirstSlashAfterItsScheme) {
   const auto url = CDNManager::GetUrlInstance(
       GameRes, "nonsense;https://cdn.company.com/res/android/profile.txt;http://127.0.0.1:81/other/p",

@@ -54,13 +54,21 @@ ZipReader::~ZipReader() { zip_discard(archive_); }
 
 std::vector<ZipReader::Entry> ZipReader::Entries() const {
   std::vector<Entry> entries;
+  Entries(entries);
+  return entries;
+}
+
+void ZipReader::Entries(std::vector<Entry>& entries) const {
+  size_t count = 0;
   for (zip_int64_t i = 0; i < zip_get_num_entries(archive_, 0); ++i) {
     zip_stat_t stat;
     if (zip_stat_index(archive_, i, 0, &stat) != 0)
       throw Error("damaged archive: {}", zip_strerror(archive_));
-    entries.push_back({stat.name, stat.size});
+    if (count == entries.size()) entries.emplace_back();
+    entries[count].name.assign(stat.name);
+    entries[count++].size = stat.size;
   }
-  return entries;
+  entries.resize(count);
 }
 
 bool ZipReader::Contains(const std::string& name) const {

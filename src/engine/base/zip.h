@@ -27,6 +27,8 @@ class ZipReader {
   ~ZipReader();
 
   std::vector<Entry> Entries() const;
+  // The same, written over `entries`, whose names keep their room.
+  void Entries(std::vector<Entry>& entries) const;
   bool Contains(const std::string& name) const;
   Bytes Read(const std::string& name) const;
   // Hands the entry over in pieces, so that memory does not grow with its size.

@@ -1,5 +1,6 @@
+#include <sys/stat.h>
+
 #include <functional>
-#include <set>
 #include <span>
 
 #include "engine/base/error.h"
@@ -26,18 +27,67 @@ void ExtractFile(const ZipReader& archive, const std::string& name, const Path& 
   });
 }
 
+// A name of plain parts, none empty, "." or "..", which stays as it is when normalised.
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name.starts_with('/') || name.find('\0') != name.npos) return false;
+  for (size_t start = 0; start < name.size();) {
+    const size_t end = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// `PathInside` and the folder that holds it, built in `path` and `parent`, which keep their room for the next
+// entry.
+void JoinInside(const Path& folder, std::string_view name, Path& path, Path& parent) {
+  if (!IsPlainName(name)) {
+    path = PathInside(folder, name);
+    parent = path.parent_path();
+    return;
+  }
+  path = folder;
+  path /= name;
+  parent = folder;
+  if (const size_t slash = name.rfind('/'); slash != name.npos) parent /= name.substr(0, slash);
+}
+
+// Folders are made one level at a time where they can be, so that the usual case builds no path; anything
+// else, and every failure, goes through the library, which tells its own error.
+void MakeFolder(const Path& folder, std::error_code& error) {
+  struct stat status;
+  if (::mkdir(folder.c_str(), 0777) == 0 ||
+      (errno == EEXIST && ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)))
+    return;
+  create_directories(folder, error);
+}
+
+// The entries, the present entry's place and its folder, kept by each thread for its next archive.
+struct Extraction {
+  std::vector<ZipReader::Entry> entries;
+  Path path, parent, made;
+};
+
 template <class Source>
 CDNError Extract(const Source& source, const Path& folder, const std::atomic<bool>& stop,
                  E_CDNErrorLogCode code) {
+  thread_local Extraction kept;
   try {
     const ZipReader archive(source);
-    std::set<Path> made_folders;
-    for (const auto& [name, size] : archive.Entries()) {
+    auto& [entries, path, parent, made] = kept;
+    archive.Entries(entries);
+    made.clear();
+    for (const auto& [name, size] : entries) {
       if (stop || ThreadPool::IsStopping()) return CDNError(code);
       if (name.empty()) continue;
-      const Path path = PathInside(folder, name);
+      JoinInside(folder, name, path, parent);
       std::error_code error;
-      if (made_folders.insert(path.parent_path()).second) create_directories(path.parent_path(), error);
+      // Entries of one folder come together; a folder that is met again is made again, which changes nothing.
+      if (made.empty() || parent != made) {
+        MakeFolder(parent, error);
+        made = parent;
+      }
       if (error) FailToWrite(path, error.value());
       if (!name.ends_with('/')) ExtractFile(archive, name, path);
     }
