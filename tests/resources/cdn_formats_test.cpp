@@ -178,6 +178,33 @@ TEST_F(CdnFormats, EntriesLandWhereTheirNormalFormSaysAndNoneLeavesItsFolder) {
   }
 }
 
+TEST_F(CdnFormats, DeletingAFolderTakesWhatItHoldsButNotWhatALinkLeadsTo) {
+  const Path target = folder_ / "target";
+  WriteFile(target / "kept", "x");
+  const std::pair<std::function<void(const Path&)>, std::string_view> cases[] = {
+      {[](const Path&) {}, "missing"},
+      {[](const Path& place) { WriteFile(place / "a", "1"), WriteFile(place / "b", ""); }, "files"},
+      {[](const Path& place) { WriteFile(place / "a", "1"), WriteFile(place / "sub/deeper/b", "2"); },
+       "folders"},
+      {[](const Path& place) { create_directories(place); }, "empty"},
+      {[&](const Path& place) { create_directory_symlink(target, place); }, "a link"},
+      {[&](const Path& place) {
+         create_directories(place);
+         create_directory_symlink(target, place / "link");
+         WriteFile(place / "z", "");
+       },
+       "a link inside"},
+      {[](const Path& place) { WriteFile(place, "a file"); }, "a file"},
+  };
+  for (const auto& [make, what] : cases) {
+    const Path place = folder_ / "place";
+    make(place);
+    CDNHelper::DeleteDirectory(place);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(place))) << what;
+    EXPECT_EQ(ReadTextFile(target / "kept"), "x") << what;
+  }
+}
+
 TEST_F(CdnFormats, AHostEndsAtTheFirstSlashAfterItsScheme) {
   const auto url = CDNManager::GetUrlInstance(
       GameRes, "nonsense;https://cdn.company.com/res/android/profile.txt;http://127.0.0.1:81/other/p",

@@ -1,5 +1,9 @@
 #include "resources/cdn/formats/cdn_helper.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/base/crypto.h"
 #include "engine/base/error.h"
 #include "engine/base/numbers.h"
@@ -128,7 +132,36 @@ void CDNHelper::DeleteFile(const Path& file) {
   if (error) LogFileError(E_CDNErrorLogCode::DelRes, "删除文件", file, error.message());
 }
 
+namespace {
+
+// A folder that holds only files, as the updater's own mostly do, is emptied entry by entry without building
+// a path. False if anything is left, which the library then removes, and which tells its own error.
+bool RemoveFolderOfFiles(const Path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return errno == ENOENT;
+  DIR* listing = ::fdopendir(descriptor);
+  if (!listing) {
+    ::close(descriptor);
+    return false;
+  }
+  bool emptied = true;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // A folder inside is not unlinked.
+    if (::unlinkat(descriptor, entry->d_name, 0) != 0) {
+      emptied = false;
+      break;
+    }
+  }
+  ::closedir(listing);
+  return emptied && ::rmdir(folder.c_str()) == 0;
+}
+
+}  // namespace
+
 void CDNHelper::DeleteDirectory(const Path& folder) {
+  if (RemoveFolderOfFiles(folder)) return;
   std::error_code error;
   std::filesystem::remove_all(folder, error);
   if (error) LogFileError(E_CDNErrorLogCode::DelResDirectory, "删除文件夹", folder, error.message());
