@@ -8,7 +8,9 @@
 #include "engine/canvas/sprite.h"
 #include "engine/device/device.h"
 #include "engine/graphics/texture.h"
+#include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/cdn_frame_util.h"
+#include "resources/cdn/cdn_log_manager.h"
 #include "resources/cdn/cdn_manager.h"
 #include "resources/cdn/formats/cdn_helper.h"
 #include "resources/cdn/stages/cdn_res_unzip.h"
@@ -203,6 +205,45 @@ TEST_F(CdnFormats, DeletingAFolderTakesWhatItHoldsButNotWhatALinkLeadsTo) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(place))) << what;
     EXPECT_EQ(ReadTextFile(target / "kept"), "x") << what;
   }
+}
+
+TEST_F(CdnFormats, TheLogReportsEachFramesLinesOnceInTheirOrder) {
+  struct Game : ICDNEventDispatcher {
+    void ReportErrorLog(E_CDNErrorLogCode code, const std::string& text) override {
+      heard.push_back(fmt::format("{} {}", static_cast<int>(code), text));
+    }
+    void ReportErrorLog(const std::string& text) override { heard.push_back("error " + text); }
+    void ReportLog(const std::string& text) override {
+      heard.push_back(text);
+      if (text == "again") CDNLogManager::ReportLog("next frame");
+    }
+    std::vector<std::string> heard;
+  };
+  const auto game = std::make_shared<Game>();
+  CDNEventManager::RegisteCDNEventHandler(game);
+  const auto frame = [&](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      if (line.starts_with("w ")) CDNLogManager::LogWarning(line);
+      if (line.starts_with("e ")) CDNLogManager::LogError(line);
+      if (line.starts_with("r ") || line == "again") CDNLogManager::ReportLog(line);
+      if (line.starts_with("c ")) CDNLogManager::LogError(DownloadFail, line);
+    }
+    game->heard.clear();
+    CDNLogManager::OnUpdate();
+    return game->heard;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(
+      frame({"r 1", "w 2", "e 3", "r 4", "w 5", "c 6", "c 7"}),
+      (V{fmt::format("{} c 6", static_cast<int>(DownloadFail)), "error e 3", "w 2", "w 5", "r 1", "r 4"}));
+  EXPECT_EQ(frame({"r a long line that does not fit in a short string"}),
+            V{"r a long line that does not fit in a short string"});
+  EXPECT_EQ(frame({}), V{});
+  EXPECT_EQ(frame({"again", "w x"}), (V{"w x", "again"}));
+  EXPECT_EQ(frame({}), V{"next frame"});
+  EXPECT_EQ(frame({"r 1", "r 2", "r 3"}), (V{"r 1", "r 2", "r 3"}));
+  EXPECT_EQ(frame({"r 4"}), V{"r 4"});
+  CDNEventManager::RegisteCDNEventHandler(nullptr);
 }
 
 TEST_F(CdnFormats, AHostEndsAtTheFirstSlashAfterItsScheme) {

@@ -1,5 +1,7 @@
 #include "resources/cdn/cdn_log_manager.h"
 
+#include <span>
+
 #include "engine/base/log.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/time.h"
@@ -9,9 +11,24 @@
 namespace qx {
 namespace {
 
-using Lines = std::vector<std::string>;
+// Lines that keep their room, and that of their texts, once they have been reported.
+struct Lines {
+  void Add(std::string_view text) {
+    if (count == texts.size()) texts.emplace_back();
+    texts[count++].assign(text);
+  }
+  std::span<const std::string> Used() const { return {texts.data(), count}; }
+
+  std::vector<std::string> texts;
+  size_t count = 0;
+};
 
 struct Collected {
+  void Clear() {
+    ErrorMessage.clear();
+    ErrorLogMessage.count = WarningLogMessage.count = LogMessage.count = 0;
+  }
+
   OrderedMap<E_CDNErrorLogCode, std::string> ErrorMessage;
   Lines ErrorLogMessage, WarningLogMessage, LogMessage;
 };
@@ -24,7 +41,7 @@ struct State {
 };
 State& state = *new State;
 
-void Print(LogType type, const std::string& message) {
+void Print(LogType type, std::string_view message) {
   if (!CDNLogManager::PrintCDNLog) return;
   Log::Write(type, message);
   const CalendarTime now = Time::LocalCalendar();
@@ -33,9 +50,9 @@ void Print(LogType type, const std::string& message) {
                              now.minute, now.second, message);
 }
 
-void Collect(Lines Collected::*lines, const std::string& message) {
+void Collect(Lines Collected::*lines, std::string_view message) {
   const std::lock_guard lock(state.mutex);
-  if (CDNLogManager::OpenCDNLogReport) (state.collected.*lines).push_back(message);
+  if (CDNLogManager::OpenCDNLogReport) (state.collected.*lines).Add(message);
 }
 
 }  // namespace
@@ -45,34 +62,40 @@ void CDNLogManager::Init(bool isPrintLog) {
   PrintCDNLog = isPrintLog;
 }
 
-void CDNLogManager::LogError(E_CDNErrorLogCode code, const std::string& message) {
+void CDNLogManager::LogError(E_CDNErrorLogCode code, std::string_view message) {
   Print(LogType::Error, fmt::format("ErrorCode: {}  Msg: {}", Describe(code).name, message));
   const std::lock_guard lock(state.mutex);
   if (OpenCDNLogReport) state.collected.ErrorMessage.try_emplace(code, message);
 }
 
-void CDNLogManager::LogError(const std::string& message) {
+void CDNLogManager::LogError(std::string_view message) {
   Print(LogType::Error, message);
   Collect(&Collected::ErrorLogMessage, message);
 }
 
-void CDNLogManager::LogWarning(const std::string& message) {
+void CDNLogManager::LogWarning(std::string_view message) {
   Print(LogType::Warning, message);
   Collect(&Collected::WarningLogMessage, message);
 }
 
-void CDNLogManager::Log(const std::string& message) { Print(LogType::Info, message); }
-void CDNLogManager::ReportLog(const std::string& message) { Collect(&Collected::LogMessage, message); }
+void CDNLogManager::Log(std::string_view message) { Print(LogType::Info, message); }
+void CDNLogManager::ReportLog(std::string_view message) { Collect(&Collected::LogMessage, message); }
 
 void CDNLogManager::OnUpdate() {
-  std::unique_lock lock(state.mutex);
-  const Collected collected = std::exchange(state.collected, {});
-  lock.unlock();
+  // Lends its room, and takes the reported lines' back; a report that comes in between makes its own.
+  static Collected& spare = *new Collected;
+  Collected collected = std::move(spare);
+  {
+    const std::lock_guard lock(state.mutex);
+    std::swap(collected, state.collected);
+  }
   const auto sink = CDNEventManager::Sink();
   for (const auto& [code, text] : collected.ErrorMessage) sink->ReportErrorLog(code, text);
-  for (const std::string& text : collected.ErrorLogMessage) sink->ReportErrorLog(text);
-  for (const std::string& text : collected.WarningLogMessage) sink->ReportLog(text);
-  for (const std::string& text : collected.LogMessage) sink->ReportLog(text);
+  for (const std::string& text : collected.ErrorLogMessage.Used()) sink->ReportErrorLog(text);
+  for (const std::string& text : collected.WarningLogMessage.Used()) sink->ReportLog(text);
+  for (const std::string& text : collected.LogMessage.Used()) sink->ReportLog(text);
+  collected.Clear();
+  spare = std::move(collected);
 }
 
 void CDNLogManager::WriteLogFile() {

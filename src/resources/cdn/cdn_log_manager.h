@@ -18,13 +18,13 @@ class CDNLogManager {
 
   static void Init(bool isPrintLog);
   // Of each code, only a frame's first message reaches the game.
-  static void LogError(E_CDNErrorLogCode code, const std::string& message);
-  static void LogError(const std::string& message);
-  static void LogWarning(const std::string& message);
+  static void LogError(E_CDNErrorLogCode code, std::string_view message);
+  static void LogError(std::string_view message);
+  static void LogWarning(std::string_view message);
   // Only printed.
-  static void Log(const std::string& message);
+  static void Log(std::string_view message);
   // Only collected.
-  static void ReportLog(const std::string& message);
+  static void ReportLog(std::string_view message);
 
   static void OnUpdate();
   // Appends what has been printed to "G.Log" in the data folder. Throws if it cannot.
