@@ -210,6 +210,8 @@ std::optional<CDNForceUrlData> CDNManager::GetForceUrlInstance(E_CDNResType resT
 
 void CDNManager::StartUpdate(std::vector<CDNServerUrlData> urls) {
   InitCDN();
+  // The paths in the data folder are made as the update starts, not in one of its frames.
+  CDNResourcePath::Refresh();
   CDNEventManager::Sink()->EnterUpdate();
   host->session = std::make_unique<Session>(std::move(urls));
   host->session->Start();

@@ -70,6 +70,7 @@ const Path& CDNResourcePath::DownloadZipDir(E_CDNResType type) {
   return DataFolders::Now().zips[DataFolders::IndexOf(type)];
 }
 const Path& CDNResourcePath::DownloadManifestDir() { return DataFolders::Now().manifests; }
+void CDNResourcePath::Refresh() { DataFolders::Now(); }
 
 Path CDNResourcePath::ResourceFile(E_CDNResType type, const CDNPatchVersionNum& patch,
                                    std::string_view hash) {

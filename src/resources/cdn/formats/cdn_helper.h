@@ -21,6 +21,8 @@ struct CDNResourcePath {
   static Path LocalManifestFile(E_CDNResType type, const CDNResVersionNum& version);
   static const Path& DownloadZipDir(E_CDNResType type);
   static const Path& DownloadManifestDir();
+  // Makes those three again if the data folder has changed since; an update does so as it starts.
+  static void Refresh();
   // "<root>/<patch>/<hash modulo 50>/<hash>"
   static Path ResourceFile(E_CDNResType type, const CDNPatchVersionNum& patch, std::string_view hash);
 };
