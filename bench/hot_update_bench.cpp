@@ -58,7 +58,8 @@ void Update(benchmark::State& state, uint64_t package_size) {
   const std::string usual_data = Device::Setting("data");
   FrameMeter meter(state);
   double most_heap = 0;
-  for (auto _ : state) {
+  // Into a new data folder; false if it failed.
+  const auto update = [&](bool measured) {
     std::optional<TemporaryFolder> data(std::in_place);
     Device::Set("data", data->Get());
     const auto game = std::make_shared<Game>();
@@ -68,15 +69,24 @@ void Update(benchmark::State& state, uint64_t package_size) {
         {*CDNManager::GetUrlInstance(E_CDNResType::GameRes, patch.cdn.Url("game/profile.txt"), "1.0.0")});
     for (auto next = std::chrono::steady_clock::now(); !game->result;
          std::this_thread::sleep_until(next += kFrame)) {
+      if (!measured) {
+        FrameLoop::Step(1.0 / 60);
+        continue;
+      }
       meter.Measure([] { FrameLoop::Step(1.0 / 60); });
       most_heap = std::max(most_heap, HeapMebibytes() - heap_before);
     }
-    state.PauseTiming();
+    if (measured) state.PauseTiming();
     const bool failed = game->result->Failed() || ListFiles(data->Get()).size() < kFiles;
     data.reset();
-    state.ResumeTiming();
+    if (measured) state.ResumeTiming();
+    return !failed;
+  };
+  // A first update warms up what the updater keeps for the next, as one in an earlier benchmark would have.
+  bool failed = !update(false);
+  for (auto _ : state) {
     // The library takes no more timing calls once an error is reported.
-    if (failed) {
+    if (failed || (failed = !update(true))) {
       state.SkipWithError("the update failed");
       break;
     }
