@@ -31,6 +31,7 @@ struct CDNRun {
   std::vector<ResManifest> server;
   CDNLocalManifestManager local;
   std::map<CDNPatchVersionNum, TextMap<CDNResManifestModel*>> mMergeLocalResManifest;
+  Path package_manifest;                        // The built-in content's manifest, if the game names one.
   std::optional<PackageList> DownloadQuque;     // None if no package concerns this update.
   std::vector<CDNResVersionNum> UpdateVersion;  // Those whose local manifests were written.
 

@@ -89,8 +89,9 @@ void CDNUpdateBase::EnterUpdateReady(const CDNError& error) {
   if (error.Failed()) return EndUpdate(error);
   if (!CheckIsExistUpdate(*run_)) return EnterOptimizeRes();
   CDNProgressManager::CurStageResetPrgress(true);
-  const auto make_list = [built_in = PackageManifestFile()](CDNRun& run) {
-    CDNResUpdateReady::EnterUpdateReady(run, built_in);
+  run_->package_manifest = PackageManifestFile();
+  const auto make_list = [](CDNRun& run) {
+    CDNResUpdateReady::EnterUpdateReady(run, run.package_manifest);
     return CDNError();
   };
   RunStageTask(run_, make_list, {this, &CDNUpdateBase::EnterDownload});
