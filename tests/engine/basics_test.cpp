@@ -1,4 +1,5 @@
 #include <cstring>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -113,6 +114,30 @@ TEST(ParallelWork, CoversEveryItemOnceAndWaitsForAll) {
   ParallelFor(0, 7, count);
   ParallelFor(3, 7, count);  // In this thread alone.
   EXPECT_EQ(times[2], 51);
+}
+
+TEST(PoolTasks, EachRunOnceAndEndOnTheMainThreadWhileMoreComeThanTheThreadsTake) {
+  constexpr int kTasks = 3000;
+  std::vector<std::atomic<int>> runs(kTasks);
+  std::vector<int> ends(kTasks);
+  bool off_main_thread = false;
+  for (int i = 0; i < kTasks; ++i) {
+    std::atomic<int>* run = &runs[i];
+    ThreadPool::Run([run] { ++*run; },
+                    [end = &ends[i], &off_main_thread] {
+                      ++*end;
+                      off_main_thread |= !MainThread::IsCurrent();
+                    });
+    if (i % 100 == 0) MainThread::RunPosted();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::ranges::count(ends, 1) < kTasks && std::chrono::steady_clock::now() < deadline) {
+    MainThread::RunPosted();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));  // Leaves the processor to the pool.
+  }
+  EXPECT_EQ(std::ranges::count_if(runs, [](const auto& run) { return run == 1; }), kTasks);
+  EXPECT_EQ(std::ranges::count(ends, 1), kTasks);
+  EXPECT_FALSE(off_main_thread);
 }
 
 TEST(Allocations, AreCountedWhateverTheirAlignment) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -36,7 +35,8 @@ class Pool {
     const std::lock_guard lock(mutex_);
     if (stopping_) return;
     tasks_.push_back({std::move(work), std::move(then)});
-    if (tasks_.size() > idle_ && threads_.size() < kMaxThreads) threads_.emplace_back([this] { Serve(); });
+    if (tasks_.size() - next_ > idle_ && threads_.size() < kMaxThreads)
+      threads_.emplace_back([this] { Serve(); });
     wake_.notify_one();
   }
 
@@ -49,6 +49,7 @@ class Pool {
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
     tasks_.clear();
+    next_ = 0;
   }
 
   bool IsStopping() const { return stopping_; }
@@ -62,11 +63,15 @@ class Pool {
     std::unique_lock lock(mutex_);
     while (true) {
       ++idle_;
-      wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+      wake_.wait(lock, [this] { return stopping_ || next_ < tasks_.size(); });
       --idle_;
       if (stopping_) return;
-      Task task = std::move(tasks_.front());
-      tasks_.pop_front();
+      Task task = std::move(tasks_[next_++]);
+      // Those taken go once they are all taken, or once they are the most of a long list.
+      if (next_ == tasks_.size() || (next_ >= 64 && next_ * 2 >= tasks_.size())) {
+        tasks_.erase(tasks_.begin(), tasks_.begin() + static_cast<ptrdiff_t>(next_));
+        next_ = 0;
+      }
 
       lock.unlock();
       Guarded(task.work);
@@ -78,7 +83,9 @@ class Pool {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Task> tasks_;
+  // Taken from `next_` on; the list keeps its room once all are taken, so that adding allocates nothing.
+  std::vector<Task> tasks_;
+  size_t next_ = 0;
   std::vector<std::thread> threads_;
   size_t idle_ = 0;
   std::atomic<bool> stopping_ = false;
