@@ -130,7 +130,8 @@ void CDNUpdateBase::EndUpdate(const CDNError& error) {
   const auto self = shared_from_this();  // The callback goes on to the next run, and lets go of this one.
   CDNHelper::DeleteDirectory(CDNResourcePath::DownloadManifestDir());
   CDNUpdateResult result{.error = error, .type = run_->url.m_ResType, .isHaveUpdate = have_update_};
-  if (!error.Failed()) result.versions = run_->UpdateVersion;
+  // The run is over, and nothing reads its list again.
+  if (!error.Failed()) result.versions = std::move(run_->UpdateVersion);
   UpdateEndCallback(result);
 }
 
