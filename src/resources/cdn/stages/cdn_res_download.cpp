@@ -1,5 +1,7 @@
 #include "resources/cdn/stages/cdn_res_download.h"
 
+#include <deque>
+
 #include "engine/base/numbers.h"
 #include "engine/base/time.h"
 #include "engine/device/device.h"
@@ -56,10 +58,13 @@ void CDNResDownload::CheckDownloadTask() {
   CDNProgressManager::ChangeProgress(unfinished_ > 0 ? E_CDNUpdateStage::Downloading
                                                      : E_CDNUpdateStage::Unzip);
   if (unfinished_ == 0 && mUnzip->IsFree()) return EndResDownload({});
-  while (!m_DownloadQueue.empty() && CDNDownloadTaskManager::Instance().CheckIsCanDownload() &&
+  while (queue_start_ < m_DownloadQueue.size() && CDNDownloadTaskManager::Instance().CheckIsCanDownload() &&
          CheckDownloadCondition()) {
-    Package& next = *m_DownloadQueue.front();
-    m_DownloadQueue.pop_front();
+    Package& next = *m_DownloadQueue[queue_start_++];
+    if (queue_start_ == m_DownloadQueue.size()) {
+      m_DownloadQueue.clear();
+      queue_start_ = 0;
+    }
     CastTask(next);
   }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <deque>
-
 #include "resources/cdn/stages/cdn_res_unzip.h"
 
 namespace qx {
@@ -16,6 +14,7 @@ class CDNResDownload : public Tracked {
 
   CDNResDownload(std::shared_ptr<CDNRun> run, Callback<void(const CDNError&)> onEnd)
       : run_(std::move(run)), OnUpdateEndCallback(std::move(onEnd)) {}
+  ~CDNResDownload() { KeepPackageList(std::move(m_DownloadQueue)); }
   void StartDownload();
 
  private:
@@ -47,7 +46,8 @@ class CDNResDownload : public Tracked {
   std::shared_ptr<CDNRun> run_;
   Callback<void(const CDNError&)> OnUpdateEndCallback;
   std::shared_ptr<CDNResUnzip> mUnzip;
-  std::deque<Package*> m_DownloadQueue;
+  PackageList m_DownloadQueue = TakePackageList();  // From `queue_start_` on.
+  size_t queue_start_ = 0;
   size_t unfinished_ = 0;  // Queued, in flight, or waiting for a retry.
   bool is_asking_ = false, has_ended_ = false;
 

@@ -17,6 +17,8 @@ CDNResUnzip::CDNResUnzip(std::shared_ptr<CDNRun> run, BatchCallback onBatch)
     : run_(std::move(run)), on_batch_(std::move(onBatch)) {
   CDNLogManager::Log("CDN -> 开始解压");
   // A batch never holds more than the whole queue.
+  WaitUnzipData = TakePackageList();
+  UnzipData = TakePackageList();
   WaitUnzipData.reserve(run_->DownloadQuque->size());
   UnzipData.reserve(run_->DownloadQuque->size());
   for (const CDNDownloadManifestModel* package : *run_->DownloadQuque) {
@@ -27,6 +29,11 @@ CDNResUnzip::CDNResUnzip(std::shared_ptr<CDNRun> run, BatchCallback onBatch)
     }
   }
   CDNProgressManager::UpdateUnzipProgress(Fraction(finished_count_, run_->DownloadQuque->size()));
+}
+
+CDNResUnzip::~CDNResUnzip() {
+  KeepPackageList(std::move(WaitUnzipData));
+  KeepPackageList(std::move(UnzipData));
 }
 
 void CDNResUnzip::AddDownload(CDNDownloadManifestModel& package) {

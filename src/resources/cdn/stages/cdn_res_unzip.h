@@ -12,6 +12,7 @@ class CDNResUnzip : public std::enable_shared_from_this<CDNResUnzip> {
   using BatchCallback = Callback<void(const CDNError& error, const PackageList& againDownloadData)>;
 
   CDNResUnzip(std::shared_ptr<CDNRun> run, BatchCallback onBatch);
+  ~CDNResUnzip();
   void AddDownload(CDNDownloadManifestModel& package);
   bool IsFree() const { return is_free_; }
   // The bytes that are still to be extracted.

@@ -16,6 +16,30 @@ bool CDNRun::ShouldStop() const { return is_abandoned || ThreadPool::IsStopping(
 
 namespace {
 
+struct KeptLists {
+  std::mutex mutex;
+  std::vector<PackageList> lists;
+};
+KeptLists& kept_lists = *new KeptLists;
+
+}  // namespace
+
+PackageList TakePackageList() {
+  const std::lock_guard lock(kept_lists.mutex);
+  if (kept_lists.lists.empty()) return {};
+  PackageList list = std::move(kept_lists.lists.back());
+  kept_lists.lists.pop_back();
+  return list;
+}
+
+void KeepPackageList(PackageList list) {
+  list.clear();
+  const std::lock_guard lock(kept_lists.mutex);
+  kept_lists.lists.push_back(std::move(list));
+}
+
+namespace {
+
 // What one stage task needs on both threads. Slots are kept for the next task once its end has run, so that a
 // stage allocates nothing to be handed over, and the thread pool's calls hold only the slot.
 struct StageSlot {

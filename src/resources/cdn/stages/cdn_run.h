@@ -44,6 +44,10 @@ struct CDNRun {
 void RunStageTask(std::shared_ptr<CDNRun> run, std::function<CDNError(CDNRun&)> work,
                   Callback<void(const CDNError&)> then, std::shared_ptr<void> keep = nullptr);
 
+// Lists of packages with their room, kept from one update for the next. From any thread.
+PackageList TakePackageList();
+void KeepPackageList(PackageList list);
+
 // Marks the server's rows that are installed and intact `Ignore`, and the installed rows that nobody lists
 // any more `Del`.
 struct CDNResCheck {
