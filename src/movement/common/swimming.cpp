@@ -11,8 +11,9 @@ namespace {
 
 using enum MoveStateType;
 
+constexpr LayerMask kWaterLayers = MaskOf(GameLayer::LAYER_WATER);
 constexpr LayerMask kWaterFallLayers =
-    MaskOf(GameLayer::LAYER_WATER, GameLayer::LAYER_BUNKER, GameLayer::LAYER_BUNKER_FAR);
+    kWaterLayers | MaskOf(GameLayer::LAYER_BUNKER, GameLayer::LAYER_BUNKER_FAR);
 // With what can roof a unit off from the water above it.
 constexpr LayerMask kWaterProbeLayers =
     kWaterFallLayers |
@@ -51,8 +52,13 @@ void CommonMoveController::CheckSwiming() {
 
   const Vector3 feet = m_rCurSimulateRunningData.Pos;
   const float reach = Capsule() ? 1.5f * Capsule()->Height() : 2.5f;
-  const auto hit =
-      Physics::Raycast({ToClient(feet) + kUp * reach, kDown}, 2 * reach, kWaterProbeLayers, Triggers::Ignore);
+  const Ray probe(ToClient(feet) + kUp * reach, kDown);
+  // Most units walk far from water. A ray that meets no water by itself cannot find water nearest among the
+  // layers that may roof it off either, and nothing else that it finds is used: those layers are searched
+  // only where there is water.
+  const auto hit = Physics::Raycast(probe, 2 * reach, kWaterLayers, Triggers::Ignore)
+                       ? Physics::Raycast(probe, 2 * reach, kWaterProbeLayers, Triggers::Ignore)
+                       : std::nullopt;
   if (!hit || !IsWater(*hit)) {
     LeaveWater();
     return SetProperty(unit, ActPropDef::WaterDepth, 0);
