@@ -6,6 +6,8 @@
 #include <bit>
 #include <map>
 
+#include "engine/base/bytes.h"
+#include "engine/base/crypto.h"
 #include "engine/math/random.h"
 
 namespace qx::physics {
@@ -107,6 +109,57 @@ TEST(BoxTree, StaysShallowWhenCollidersArriveInRows) {
   // A balanced tree of 4096 leaves is 12 deep; one grown by rows without turning would be thousands deep.
   EXPECT_LE(model.tree_.Height(), 3 * std::bit_width(n));
   model.ExpectFoundIn(BoxAt({130, 0, 130}, 5));
+}
+
+// Queries visit leaves in the order of the tree's shape, and that order reaches scripts where hits lie at the
+// same distance, so the shape that a history of changes leaves must not change either. A crowd walks in small
+// steps that leave their slack now and then, amid a few that come, go and jump far.
+TEST(BoxTree, GrowsTheSameShapeFromTheSameChanges) {
+  Random random(11);
+  // Drawn one by one: the order in which a call's arguments are worked out is the compiler's to choose.
+  const auto draw = [&](float low, float high) { return static_cast<double>(random.Range(low, high)); };
+  const auto somewhere = [&] {
+    const double x = draw(-60, 60), y = draw(-2, 2);
+    return btVector3(x, y, draw(-60, 60));
+  };
+  const auto box_somewhere = [&] {
+    const btVector3 centre = somewhere();
+    return BoxAt(centre, draw(0.2f, 1.5f));
+  };
+  Model model;
+  std::vector<btVector3> heading(600);
+  for (size_t n = 0; n < heading.size(); ++n) {
+    model.Insert(n, box_somewhere());
+    const double x = draw(-0.08f, 0.08f);
+    heading[n] = btVector3(x, 0, draw(-0.08f, 0.08f));
+  }
+  Digest order(Digest::Kind::Sha256);
+  const auto note = [&](const Box& region) {
+    model.tree_.ForEach([&](const Box& box) { return box.Intersects(region); },
+                        [&](const Proxy& proxy) {
+                          const auto n = static_cast<uint32_t>(NumberOf(proxy));
+                          order.Add({reinterpret_cast<const uint8_t*>(&n), sizeof n});
+                        });
+  };
+  for (int frame = 0; frame < 300; ++frame) {
+    for (size_t n = frame % 3; n < heading.size(); n += 2) {
+      if (!model.leaves_.contains(n)) continue;
+      const Box& box = model.leaves_.at(n).second;
+      const btVector3 step = random.Value() < 0.002f ? somewhere() - box.min : heading[n];
+      model.Update(n, {box.min + step, box.max + step}, 0.25);
+    }
+    if (frame % 10 == 0) {
+      const size_t gone = static_cast<size_t>(random.Range(0, static_cast<int>(heading.size()) - 1));
+      if (model.leaves_.contains(gone)) model.Remove(gone);
+      model.Insert(gone, box_somewhere());
+    }
+    const btVector3 centre = somewhere();
+    note(BoxAt(centre, draw(1, 20)));
+  }
+  note(BoxAt({0, 0, 0}, 1000));
+  const int height = model.tree_.Height();
+  EXPECT_EQ(fmt::format("{} {}", ToHex(order.Finish()), height),
+            "6336a58f57fc4b84561e64e24f082cadd9dd6f3fd6a8378a8114682f539d5da0 13");
 }
 
 }  // namespace
