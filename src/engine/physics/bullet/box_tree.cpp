@@ -190,12 +190,16 @@ void BoxTree::Rotate(int32_t index) {
   const Node& node = nodes_[index];
   float best_gain = 0;
   int best_side = -1, best_grandchild = 0;
+  const std::array<float, 2> areas{node.boxes[0].Area(), node.boxes[1].Area()};
   for (int side = 0; side < 2; ++side) {
     // The child on `side` goes down into the other child, in place of one of its children.
     const int32_t other = node.children[1 - side];
-    if (IsLeaf(other)) continue;
+    const float now = areas[1 - side];
+    // A box joined with another is no smaller than either, in floats too, since every step of the area
+    // rounds in step with its inputs: a child no smaller than its sibling cannot gain by going down into
+    // it, and the sibling's children need not be read.
+    if (IsLeaf(other) || !(areas[side] < now)) continue;
     const Node& below = nodes_[other];
-    const float now = node.boxes[1 - side].Area();
     for (int grandchild = 0; grandchild < 2; ++grandchild) {
       const float after = FloatBox::Union(node.boxes[side], below.boxes[1 - grandchild]).Area();
       if (now - after > best_gain) {
