@@ -297,4 +297,17 @@ class GameUtil {
   static void ReturnToPool(const std::type_info& type, std::shared_ptr<void> object);
 };
 
+// GetSlerpAngle for one caller that asks with the same numbers frame after frame, as a unit that holds its
+// heading does. The sums depend on the three numbers alone, so the same three, to the bit, give the same
+// answer as before without doing them again.
+class SlerpAngleMemo {
+ public:
+  float operator()(float from, float to, float t);
+
+ private:
+  std::array<uint32_t, 3> asked_{};
+  float answer_ = 0;
+  bool has_answer_ = false;
+};
+
 }  // namespace qx

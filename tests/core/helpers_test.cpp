@@ -1,3 +1,4 @@
+#include <bit>
 #include <sstream>
 
 #include "core/engine_helper.h"
@@ -41,6 +42,21 @@ TEST(CoreMath, HeadingsRunClockwiseAndNeverGiveNaN) {
   EXPECT_EQ(GameUtil::GetDeltaAngle(0, 180000), -180000);
   EXPECT_EQ(GameUtil::ClampAngle(300, -30, 30), 330);
   EXPECT_THAT(GameUtil::GetFowardFromNormal({1, 1, 0}), IsNear(Vector3(0.5f, -0.5f, 0)));
+}
+
+// A memo of turns gives what the sums give for every question, asked again or not: a zero of either sign
+// and a number beside another are questions of their own.
+TEST(CoreMath, ARememberedTurnIsTheTurnThatTheSumsGive) {
+  const std::array<float, 3> asked[] = {
+      {10, 50, 0.3f},   {10, 50, 0.3f},   {10, 50, 0.15f},      {-0.0f, 90, 0.3f},
+      {0.0f, 90, 0.3f}, {0.0f, 90, 0.3f}, {359.9f, 0.1f, 0.3f}, {359.9f, std::nextafter(0.1f, 1.0f), 0.3f},
+      {10, 50, 0.3f}};
+  SlerpAngleMemo memo;
+  for (const auto& [from, to, t] : asked) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(memo(from, to, t)),
+              std::bit_cast<uint32_t>(GameUtil::GetSlerpAngle(from, to, t)))
+        << from << " " << to << " " << t;
+  }
 }
 
 TEST(CoreMath, SegmentsTrianglesAndBoxes) {

@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "core/game_util.h"
 #include "core/util/float_compare.h"
 #include "engine/base/numbers.h"
@@ -43,6 +45,17 @@ Vector3 GameUtil::GetAngleVector(float heading) {
 
 float GameUtil::GetSlerpAngle(float from, float to, float t) {
   return GetVectorAngle(Slerp(GetAngleVector(from), GetAngleVector(to), t));
+}
+
+float SlerpAngleMemo::operator()(float from, float to, float t) {
+  const std::array asked{std::bit_cast<uint32_t>(from), std::bit_cast<uint32_t>(to),
+                         std::bit_cast<uint32_t>(t)};
+  if (!has_answer_ || asked != asked_) {
+    answer_ = GameUtil::GetSlerpAngle(from, to, t);
+    asked_ = asked;
+    has_answer_ = true;
+  }
+  return answer_;
 }
 
 int GameUtil::GetDeltaAngle(int start, int end) {

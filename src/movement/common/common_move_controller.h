@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game_util.h"
 #include "engine/physics/character_controller.h"
 #include "movement/common/motion_axes.h"
 #include "movement/ground/ground_desc.h"
@@ -237,6 +238,7 @@ class CommonMoveController : public DataBasedSyncController<MoveData> {
 
   MoveXZSmoother m_rHorSmoother;
   MoveYSmoother m_rVerSmoother;
+  SlerpAngleMemo move_turn_, face_turn_;  // Of the visual's heading, as it follows the logic's.
   Handle<Sloper> m_rSloper;
   std::array<Handle<WaterFall>, static_cast<size_t>(WaterFall::WaterFallType::Count)> m_rWaterFall;
   // What the unit, in the air, last touched and could not stand on.

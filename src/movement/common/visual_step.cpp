@@ -18,9 +18,8 @@ constexpr float c_fMaxDeltaSpeedMulWhenFixing = 0.5f;
 // Millimetres a second from which a unit can pass through the terrain within a frame.
 constexpr int kTunnellingSpeed = 40000;
 
-int BlendHeading(int from, int to, float t) {
-  return TruncateToInt(
-      GameUtil::GetSlerpAngle(static_cast<float>(from) / 1000, static_cast<float>(to) / 1000, t) * 1000);
+int BlendHeading(SlerpAngleMemo& slerp, int from, int to, float t) {
+  return TruncateToInt(slerp(static_cast<float>(from) / 1000, static_cast<float>(to) / 1000, t) * 1000);
 }
 
 }  // namespace
@@ -68,9 +67,9 @@ void CommonMoveController::SimVisualTransToLogicTrans(int delta) {
     shown.MoveDir = shown.FaceDirYaw = running.FaceDirYaw;
     shown.SetFaceDirPitch(running.FaceDirPitch());
   } else {
-    shown.MoveDir = BlendHeading(shown.MoveDir, running.MoveDir, blend);
+    shown.MoveDir = BlendHeading(move_turn_, shown.MoveDir, running.MoveDir, blend);
     if (std::abs(running.MoveDir - shown.MoveDir) <= kTurnSnap) shown.MoveDir = running.MoveDir;
-    shown.FaceDirYaw = BlendHeading(shown.FaceDirYaw, running.FaceDirYaw, kTurnBlend);
+    shown.FaceDirYaw = BlendHeading(face_turn_, shown.FaceDirYaw, running.FaceDirYaw, kTurnBlend);
     const int reach = delta * kPitchPerMillisecond;
     shown.SetFaceDirPitch(
         Clamp(running.FaceDirPitch(), shown.FaceDirPitch() - reach, shown.FaceDirPitch() + reach));

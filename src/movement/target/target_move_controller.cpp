@@ -212,8 +212,7 @@ void TargetMoveController::Face(const Vector3& course, bool has_arrived) {
   int heading;
   if (!has_arrived) {
     const float from = HeadingOf(unit.GetUnitVisual()->GetVisualDirection()) / 1000.0f;
-    heading = TruncateToInt(
-        GameUtil::GetSlerpAngle(from, HeadingOf(course) / 1000.0f, kTurnRate * Time::Delta()) * 1000);
+    heading = TruncateToInt(turn_(from, HeadingOf(course) / 1000.0f, kTurnRate * Time::Delta()) * 1000);
   } else if (m_rParam.RotSpeed >= 1 && m_rParam.CurProtoDestRot >= 0) {
     heading = m_rParam.CurProtoDestRot;
   } else if (CurData().TargetFitAngle >= 0) {

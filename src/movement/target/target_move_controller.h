@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game_util.h"
 #include "movement/smoothers.h"
 #include "movement/target/target_motion.h"
 #include "movement/target/target_move_data.h"
@@ -73,6 +74,7 @@ class TargetMoveController : public DataBasedSyncController<TargetMoveData> {
   TargetMoveLogicParam m_rParam;
   MoveXZSmoother m_rHorSmoother;
   MoveYSmoother m_rVerSmoother;
+  SlerpAngleMemo turn_;
 };
 
 }  // namespace qx
