@@ -52,12 +52,30 @@ void SampleTriangle::MoveOddCorner(int a, int b, int odd, const Handle<SceneObje
 }
 
 bool SampleTriangle::Touches(const SampleTriangle& other) const {
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      if (s_aiTriangles[m_iIndex][i] == s_aiTriangles[other.m_iIndex][j] &&
-          Distance(corners_[i], other.corners_[j]) < 0.001f)
-        return true;
+  // Which corners of two triangles are the same sample point, found once for every pair: grouping asks
+  // about each pair several times a frame.
+  struct Shared {
+    int count = 0;
+    std::array<std::array<int, 2>, 3> corners{};
+  };
+  static constexpr auto kShared = [] {
+    std::array<std::array<Shared, kCount>, kCount> shared{};
+    for (int a = 0; a < kCount; ++a) {
+      for (int b = 0; b < kCount; ++b) {
+        for (int i = 0; i < 3; ++i) {
+          for (int j = 0; j < 3; ++j) {
+            if (s_aiTriangles[a][i] == s_aiTriangles[b][j])
+              shared[a][b].corners[shared[a][b].count++] = {i, j};
+          }
+        }
+      }
     }
+    return shared;
+  }();
+  const Shared& shared = kShared[m_iIndex][other.m_iIndex];
+  for (int k = 0; k < shared.count; ++k) {
+    const auto [i, j] = shared.corners[k];
+    if (Distance(corners_[i], other.corners_[j]) < 0.001f) return true;
   }
   return false;
 }

@@ -75,8 +75,14 @@ void Sloper::FillSamplePoints() {
   int index = 0;
   SampleGroundPoint(center, index++);
   m_rOwner->SetCurrentStayObject(samples_.objects[0]);
+  // The same for every unit, and made once.
+  static const std::array<Quaternion, kRingCount> kRingTurns = [] {
+    std::array<Quaternion, kRingCount> turns;
+    for (int ring = 0; ring < kRingCount; ++ring) turns[ring] = AngleAxis(kRingTurn * ring, kUp);
+    return turns;
+  }();
   for (int ring = 0; ring < kRingCount; ++ring) {
-    const Quaternion turn = AngleAxis(kRingTurn * ring, kUp) * Object().Rotation();
+    const Quaternion turn = kRingTurns[ring] * Object().Rotation();
     for (const Vector3& direction : {kForward, kRight, kBack, kLeft})
       SampleGroundPoint(center + turn * direction * (StepLength * (ring + 1)), index++);
   }
