@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "engine/animation/animator.h"
 #include "engine/animation/blending.h"
 #include "engine/animation/ik_solvers.h"
@@ -184,6 +186,76 @@ TEST(Blending, AClipLaidOnAloneGivesExactlyWhatAddingItUpGives) {
       }
     }
   }
+}
+
+// Clips blended one group of bones at a time, through all of them, must give what adding them up one clip
+// after another and then laying the sums on gives, to the bit: with lanes that a clip leaves out, a clip that
+// reaches fewer groups than the others, turns that lie either side of the pose below and of the sum, and
+// masks that leave a bone out or take part of it.
+TEST(Blending, ClipsBlendedOneGroupAtATimeGiveWhatAddingThemUpGives) {
+  constexpr size_t kSlots = 10, kGroups = (kSlots + 3) / 4;
+  uint64_t state = 11;
+  const auto next = [&] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<float>(static_cast<int32_t>(state >> 40) % 2001 - 1000) / 256.0f;
+  };
+  const auto pose = [&] {
+    const float x = next(), y = next(), z = next(), w = next();
+    return BonePose{{next(), -0.0f, next()}, Normalized(Quaternion(w, x, y, z)), {next(), 1, next()}};
+  };
+  std::vector<std::string> names;
+  for (size_t slot = 0; slot < kSlots; ++slot) names.push_back(fmt::format("B{}", slot));
+  struct Played {
+    Ref<AnimationClip> clip;
+    std::vector<int> slots;
+    std::vector<TrackGroupBinding> groups;
+    float weight;
+  };
+  const auto play = [&](size_t tracks, std::vector<size_t> left_out, float weight) {
+    const std::span<const std::string> named(names.data(), tracks);
+    std::vector<BonePose> keys;
+    for (int frame = 0; frame < 3; ++frame) {
+      for (size_t track = 0; track < tracks; ++track) keys.push_back(pose());
+    }
+    Played played{MakeAsset<AnimationClip>(), {}, {}, weight};
+    played.clip->SetKeys(named, std::move(keys), 1);
+    for (size_t track = 0; track < tracks; ++track)
+      played.slots.push_back(std::ranges::count(left_out, track) ? -1 : static_cast<int>(track));
+    BindTrackGroups(played.slots, played.groups);
+    return played;
+  };
+  const std::vector<Played> played = {play(kSlots, {}, 0.4f), play(kSlots, {1, 2, 9}, 0.35f),
+                                      play(5, {0}, 0.2f), play(kSlots, {4, 5, 6, 7}, 0.05f)};
+  std::vector<PoseLanes> below(kGroups);
+  for (size_t slot = 0; slot < kGroups * 4; ++slot)
+    SetLane(below[slot / 4], slot % 4, slot < kSlots ? PoseOfBone(pose()) : kRestingLane);
+  const std::vector<float> masks[] = {std::vector<float>(kSlots, 1),
+                                      {1, 0, 0.5f, 1, 1, 0.25f, 0, 1, 1, 0.75f}};
+
+  uint64_t hash = 14695981039346656037u;
+  for (const std::vector<float>& mask : masks) {
+    for (const float time : {0.0f, 0.3f, 0.71f}) {
+      for (size_t clips = 1; clips <= played.size(); ++clips) {
+        std::vector<PoseLanes> added = below, blended = below;
+        std::vector<SumLanes> sums(kGroups);
+        std::vector<ClipLanes> lanes;
+        for (size_t i = 0; i < clips; ++i) {
+          const Played& clip = played[i];
+          AddClipLanes(*clip.clip, time, clip.weight, clip.slots, clip.groups, added, sums);
+          lanes.push_back({clip.clip.Get(), clip.clip->FramesAt(time), clip.weight, clip.groups});
+        }
+        ResolveLanes(sums, mask, added);
+        BlendClipLanes(lanes, mask, blended);
+        SCOPED_TRACE(fmt::format("{} clips at {}", clips, time));
+        EXPECT_EQ(std::memcmp(added.data(), blended.data(), kGroups * sizeof(PoseLanes)), 0);
+        for (const PoseLanes& group : blended) {
+          for (size_t byte = 0; byte < sizeof group; ++byte)
+            hash = (hash ^ reinterpret_cast<const unsigned char*>(&group)[byte]) * 1099511628211u;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(hash, 0x284c63813c631ee3u);
 }
 
 // Positions and scales that stay the same all through a clip, and those that move, sample to the bit as the
