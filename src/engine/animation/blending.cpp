@@ -121,6 +121,15 @@ namespace {
   }
 }
 
+// The turn that a clip's rotations are turned to the side of: the sum's where it has weight, else the pose
+// below. Most often no lane or every lane has weight, and then one test stands for four choices.
+QuaternionOf<Lanes> SideOf(bool summed, const SumLanes& sum, const QuaternionOf<Lanes>& below) {
+  // Before the first clip every weight is 0.
+  if (!summed) return below;
+  const LaneMask weighted = sum.weight > 0;
+  return AllLanes(weighted) ? sum.rotation : SelectOf(weighted, sum.rotation, below);
+}
+
 }  // namespace
 
 void AddClipLanes(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
@@ -175,11 +184,12 @@ void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mas
                     std::span<PoseLanes> pose) {
   for (size_t group = 0; group < pose.size(); ++group) {
     SumLanes sum{};
+    bool summed = false;
     for (const ClipLanes& clip : clips) {
       if (group >= clip.groups.size() || clip.groups[group].target != static_cast<int>(group)) continue;
       const TrackGroupBinding& binding = clip.groups[group];
       const PoseLanes key = clip.clip->SampleGroup(clip.frames, group);
-      const QuaternionOf<Lanes> side = SelectOf(sum.weight > 0, sum.rotation, pose[group].rotation);
+      const QuaternionOf<Lanes> side = SideOf(std::exchange(summed, true), sum, pose[group].rotation);
       if (binding.has_all) {
         AccumulatePose(sum, key, Broadcast(clip.weight), side);
       } else {
