@@ -12,9 +12,8 @@ namespace {
 
 constexpr LaneMask kLane3{0, 0, 0, -1};
 
-// The columns of Compose(position, rotation, scale), with the same operations in the same order.
-void ComposeColumns(const Vector3& position, const Quaternion& rotation, const Vector3& scale,
-                    Lanes (&columns)[4]) {
+// The first three columns of Compose(rotation, scale), with the same operations in the same order.
+void ComposeColumns(const Quaternion& rotation, const Vector3& scale, Lanes (&columns)[4]) {
   const Lanes q = LoadLanes(&rotation.x);                                // x, y, z, w
   const Lanes squares = q * q;                                           // xx, yy, zz
   const Lanes mixed = Shuffle<0, 1, 0, 3>(q) * Shuffle<1, 2, 2, 3>(q);   // xy, yz, xz
@@ -32,7 +31,6 @@ void ComposeColumns(const Vector3& position, const Quaternion& rotation, const V
   columns[2] =
       sized(__builtin_shufflevector(__builtin_shufflevector(plus, minus, 2, 5, 2, 5), diagonal, 0, 1, 6, 3),
             scale.z);
-  columns[3] = Lanes{position.x, position.y, position.z, 1};
 }
 
 // The columns of Compose for four poses side by side, a pose in each lane: mat3_cast's operations in its
@@ -84,10 +82,11 @@ void SceneObject::UpdateWorldPose() const {
   Lanes local[4];
   if (std::exchange(world_holds_local_, false)) {
     for (int j = 0; j < 3; ++j) local[j] = LoadLanes(&local_to_world_[j].x);
-    local[3] = Lanes{local_.position.x, local_.position.y, local_.position.z, 1};
   } else {
-    ComposeColumns(local_.position, local_.rotation, local_.scale, local);
+    ComposeColumns(local_.rotation, local_.scale, local);
   }
+  // The place and, in the last lane, the first number of the turn, which only the top of a tree replaces.
+  local[3] = LoadLanes(&local_.position.x);
   if (parent_ && !parent_->scene_) {
     const Matrix4& above = parent_->LocalToWorld();
     const Lanes a0 = LoadLanes(&above[0].x), a1 = LoadLanes(&above[1].x), a2 = LoadLanes(&above[2].x),
@@ -99,13 +98,14 @@ void SceneObject::UpdateWorldPose() const {
     StoreLanes(times(local[0]), &local_to_world_[0].x);
     StoreLanes(times(local[1]), &local_to_world_[1].x);
     StoreLanes(times(local[2]), &local_to_world_[2].x);
-    // Its last lane is 1, and a3 * 1 is a3 to the bit.
+    // Its last lane would be 1, and a3 * 1 is a3 to the bit.
     const Lanes b = local[3];
     StoreLanes(
         ((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) + a3,
         &local_to_world_[3].x);
     StoreLanes(Turn(LoadLanes(&parent_->rotation_.x), LoadLanes(&local_.rotation.x)), &rotation_.x);
   } else {
+    local[3] = Select(kLane3, Broadcast(1), local[3]);
     for (int j = 0; j < 4; ++j) StoreLanes(local[j], &local_to_world_[j].x);
     rotation_ = local_.rotation;
   }
@@ -119,7 +119,10 @@ void SceneObject::MarkPoseStale() {
   }
   // The children lie apart on the heap: ask for all of them at once, so that their misses overlap instead of
   // each waiting for the one before.
-  for (SceneObject* child : children_) Prefetch(child);
+  // A lone child is reached at once, and a bone most often has one.
+  if (children_.size() > 1) {
+    for (SceneObject* child : children_) Prefetch(child);
+  }
   for (SceneObject* child : children_) child->MarkPoseStale();
 }
 
