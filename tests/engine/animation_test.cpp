@@ -242,7 +242,7 @@ TEST(Blending, ClipsBlendedOneGroupAtATimeGiveWhatAddingThemUpGives) {
         for (size_t i = 0; i < clips; ++i) {
           const Played& clip = played[i];
           AddClipLanes(*clip.clip, time, clip.weight, clip.slots, clip.groups, added, sums);
-          lanes.push_back({clip.clip.Get(), clip.clip->FramesAt(time), clip.weight, clip.groups});
+          lanes.push_back({*clip.clip, clip.clip->FramesAt(time), clip.weight, clip.groups});
         }
         ResolveLanes(sums, mask, added);
         BlendClipLanes(lanes, mask, blended);

@@ -82,10 +82,11 @@ class AnimationClip : public Asset {
   // The same for tracks 4 * group to 4 * group + 3, in lanes 0 to 3. Lanes past the last track rest.
   size_t GroupCount() const { return (bones_.size() + 3) / 4; }
   PoseLanes SampleGroup(const FramePair& frames, size_t group) const {
-    const size_t groups = GroupCount();
-    return SamplePose(groups_[frames.before * groups + group], groups_[frames.after * groups + group],
+    return SamplePose(FrameGroups(frames.before)[group], FrameGroups(frames.after)[group],
                       Broadcast(frames.blend));
   }
+  // The keys of one frame, GroupCount() groups of four tracks.
+  const PoseLanes* FrameGroups(size_t frame) const { return groups_.data() + frame * GroupCount(); }
 
   bool loops = false;
   std::vector<ClipCurve> curves;

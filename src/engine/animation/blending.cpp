@@ -188,13 +188,13 @@ void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mas
     for (const ClipLanes& clip : clips) {
       if (group >= clip.groups.size() || clip.groups[group].target != static_cast<int>(group)) continue;
       const TrackGroupBinding& binding = clip.groups[group];
-      const PoseLanes key = clip.clip->SampleGroup(clip.frames, group);
+      const PoseLanes key = SamplePose(clip.before[group], clip.after[group], clip.blend);
       const QuaternionOf<Lanes> side = SideOf(std::exchange(summed, true), sum, pose[group].rotation);
       if (binding.has_all) {
-        AccumulatePose(sum, key, Broadcast(clip.weight), side);
+        AccumulatePose(sum, key, clip.weight, side);
       } else {
         SumLanes added = sum;
-        AccumulatePose(added, key, Broadcast(clip.weight), side);
+        AccumulatePose(added, key, clip.weight, side);
         sum = SelectOf(binding.has_bone, added, sum);
       }
     }

@@ -50,9 +50,18 @@ void ResolveLanes(std::span<SumLanes> sums, std::span<const float> mask, std::sp
 // no slot at all, as BlendClipLanes asks.
 bool ReachesOwnGroups(std::span<const int> slots, std::span<const TrackGroupBinding> groups);
 struct ClipLanes {
-  const AnimationClip* clip;
-  AnimationClip::FramePair frames;  // Of the time that it plays at.
-  float weight;
+  // `frames` of the time that it plays at.
+  ClipLanes(const AnimationClip& clip, const AnimationClip::FramePair& frames, float weight,
+            std::span<const TrackGroupBinding> groups)
+      : before(clip.FrameGroups(frames.before)),
+        after(clip.FrameGroups(frames.after)),
+        blend(Broadcast(frames.blend)),
+        weight(Broadcast(weight)),
+        groups(groups) {}
+
+  // Found once for all the groups.
+  const PoseLanes *before, *after;
+  Lanes blend, weight;
   std::span<const TrackGroupBinding> groups;
 };
 // AddClipLanes for each clip in turn and then ResolveLanes, with the same arithmetic in the same order and

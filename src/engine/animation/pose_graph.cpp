@@ -223,7 +223,7 @@ void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {
                           [](const WeightedClip& clip) { return clip.node->reaches_own_groups_; })) {
     work.lanes.clear();
     for (const auto& [node, weight] : work.clips)
-      work.lanes.push_back({node->clip_.Get(), node->clip_->FramesAt(node->time_), weight, node->groups_});
+      work.lanes.push_back({*node->clip_, node->clip_->FramesAt(node->time_), weight, node->groups_});
     return BlendClipLanes(work.lanes, factors, work.pose);
   }
   for (const auto& [node, weight] : work.clips) {
