@@ -113,17 +113,25 @@ void SceneObject::UpdateWorldPose() const {
 }
 
 void SceneObject::MarkPoseStale() {
-  if (std::exchange(pose_is_stale_, true)) return;
-  if (pose_is_watched_) {
-    for (size_t i = 0; i < pose_watchers_.size(); ++i) pose_watchers_[i]->OnPoseChanged();
+  // Depth first, in the order of the children. The last child is marked in this same loop, so that a chain
+  // of bones costs no call for each link.
+  for (SceneObject* object = this;;) {
+    if (std::exchange(object->pose_is_stale_, true)) return;
+    if (object->pose_is_watched_) {
+      for (size_t i = 0; i < object->pose_watchers_.size(); ++i) object->pose_watchers_[i]->OnPoseChanged();
+    }
+    const PoolVector<SceneObject*>& children = object->children_;
+    SceneObject* const* const first = children.data();
+    SceneObject* const* const last = first + children.size();
+    if (first == last) return;
+    // The children lie apart on the heap: ask for all of them at once, so that their misses overlap instead
+    // of each waiting for the one before. A lone child is reached at once.
+    if (last - first > 1) {
+      for (SceneObject* const* child = first; child != last; ++child) Prefetch(*child);
+    }
+    for (SceneObject* const* child = first; child != last - 1; ++child) (*child)->MarkPoseStale();
+    object = last[-1];
   }
-  // The children lie apart on the heap: ask for all of them at once, so that their misses overlap instead of
-  // each waiting for the one before.
-  // A lone child is reached at once, and a bone most often has one.
-  if (children_.size() > 1) {
-    for (SceneObject* child : children_) Prefetch(child);
-  }
-  for (SceneObject* child : children_) child->MarkPoseStale();
 }
 
 void SceneObject::ListPoseWatcher(Component& component, bool watches) {
