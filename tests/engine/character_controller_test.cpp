@@ -335,5 +335,60 @@ TEST_F(ControllerPlacement, LeavesTheSameBitsWhereQueriesAndTheSceneSeeThem) {
   EXPECT_EQ(ToHex(moves.Finish()), "452be212a274a9af96dbb62a9d8346fcdd1d6b8d1dc1b1812f559e191d1db052");
 }
 
+// A move right after the controller's size or scale has changed, before anything has placed it again, goes by
+// the new shape: its box and the queries near it are those of the shape that it moves with, not of the one
+// that queries last saw. The figure was taken from moves whose box was measured from the shape in every move.
+TEST_F(ControllerPlacement, MovesWithTheShapeItWasGivenSinceItWasLastPlaced) {
+  Random random(11);
+  constexpr int kCells = 32;
+  std::vector<float> bumps((kCells + 1) * (kCells + 1));
+  for (float& bump : bumps) bump = random.Range(-0.5f, 0.5f);
+  AddTerrain({0, 0}, kCells, [&bumps](Vector2 p) {
+    return bumps[static_cast<int>(p.y) * (kCells + 1) + static_cast<int>(p.x)] + p.y * 0.04f;
+  });
+  AddBox({16, 1, 20}, {6, 0.4f, 2}, {0, 15, 0});
+  AddBox({20, 1, 12}, {0.5f, 4, 8});
+  auto& walker = AddAt<CharacterController>({16, 2, 16});
+  Physics::SyncTransforms();
+
+  Digest moves(Digest::Kind::Sha256);
+  const auto record = [&](const auto& value) {
+    moves.Add({reinterpret_cast<const uint8_t*>(&value), sizeof value});
+  };
+  for (int i = 0; i < 2000; ++i) {
+    if (i % 4 == 0) {
+      switch (random.Range(0, 4)) {
+        case 0:
+          walker.SetRadius(random.Range(0.1f, 0.8f));
+          break;
+        case 1:
+          walker.SetHeight(random.Range(0.2f, 2.5f));
+          break;
+        case 2:
+          walker.SetCenter(kUp * random.Range(0.0f, 1.2f));
+          break;
+        default:
+          walker.Object().SetLocalScale(Vector3(random.Range(0.5f, 1.6f)));
+      }
+    }
+    const Vector3& feet = walker.Object().Position();
+    if (i % 150 == 0 || feet.x < 4 || feet.x > kCells - 4 || feet.z < 4 || feet.z > kCells - 4 ||
+        feet.y < -5) {
+      const float x = random.Range(8.0f, kCells - 8.0f);
+      walker.Object().SetPosition({x, 2.5f, random.Range(8.0f, kCells - 8.0f)});
+    }
+    const Vector3 direction = Euler(0, random.Range(0.0f, 360.0f), 0) * kForward;
+    const float reach = random.Range(0.0f, 0.8f);
+    record(walker.Move(direction * reach + kDown * random.Range(0.0f, 0.5f)));
+    record(walker.IsGrounded());
+    record(walker.Object().Position());
+    const physics::Proxy& proxy = walker.GetProxy();
+    for (const btVector3& v : {proxy.bounds.min, proxy.bounds.max}) {
+      for (int axis = 0; axis < 3; ++axis) record(v[axis]);
+    }
+  }
+  EXPECT_EQ(ToHex(moves.Finish()), "b827f49d258bb4c9a983294dcbde05de8708c8c27626b26f15d569d5bec665f3");
+}
+
 }  // namespace
 }  // namespace qx
