@@ -331,6 +331,18 @@ TEST_F(HotUpdate, BrokenTransfersAreRetriedEvenWhenTheSlotsAreTaken) {
   for (int i = 0; i < kBundles; ++i) EXPECT_EQ(Text(fmt::format("b{}/text", i).c_str()), "one");
 }
 
+// Packages are downloaded into the data folder of the moment the downloads start, and looked for in that of
+// the moment they are extracted: an update whose data folder moves in between fails, and writes nothing into
+// the new folder.
+TEST_F(HotUpdate, PackagesGoIntoTheDataFolderThatTheDownloadsStartedIn) {
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return package_requests_ > 0; }, 0));
+  const Path moved = folder_ / "moved";
+  Device::Set("data", moved.string());
+  EXPECT_EQ(Finish(), DownloadZipCheckFail);
+  EXPECT_THAT(ListFiles(moved), IsEmpty());
+}
+
 TEST_F(HotUpdate, EachFailureHasItsErrorAndLeavesTheInstalledVersionWorking) {
   ASSERT_EQ(Update(), None);
   Release("1.0.0.2", Edition("two"));

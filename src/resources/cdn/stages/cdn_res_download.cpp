@@ -42,6 +42,7 @@ void CDNResDownload::StartDownload() {
     if (package->Op == DownloadManifestInfoOp::DownloadSuccess) mUnzip->AddDownload(*package);
   }
   unfinished_ = m_DownloadQueue.size();
+  zip_dir_ = CDNResourcePath::DownloadZipDir(run_->url.m_ResType);
   mLastDownSpeedSize = m_DownloadedSize;
 
   CDNDownloadTaskManager::Instance().SetQueue(MaxDownloadQueueCount);
@@ -96,7 +97,7 @@ void CDNResDownload::CastTask(Package& package) {
   url.AppendPatchPath(task.Url, package.ResVersionAttribute, package.PatchVersionAttribute);
   task.Url += package.ZipName;
   task.DomainNames = url.m_DomainName;
-  task.DownloadFolder = CDNResourcePath::DownloadZipDir(url.m_ResType);
+  task.DownloadFolder = zip_dir_;
   task.DownloadFileName = package.ZipName;
   task.DownloadSize = package.ZipSizeValue;
   task.NetworkErrorRetryCount = task.OtherErrorRetryCount = task.DecompressErrorRetryCount = 0;

@@ -14,7 +14,10 @@ class CDNResDownload : public Tracked {
 
   CDNResDownload(std::shared_ptr<CDNRun> run, Callback<void(const CDNError&)> onEnd)
       : run_(std::move(run)), OnUpdateEndCallback(std::move(onEnd)) {}
-  ~CDNResDownload() { KeepPackageList(std::move(m_DownloadQueue)); }
+  ~CDNResDownload() {
+    KeepPackageList(std::move(m_DownloadQueue));
+    KeepPath(std::move(zip_dir_));
+  }
   void StartDownload();
 
  private:
@@ -48,7 +51,8 @@ class CDNResDownload : public Tracked {
   std::shared_ptr<CDNResUnzip> mUnzip;
   PackageList m_DownloadQueue = TakePackageList();  // From `queue_start_` on.
   size_t queue_start_ = 0;
-  size_t unfinished_ = 0;  // Queued, in flight, or waiting for a retry.
+  Path zip_dir_ = TakePath();  // Where the packages are downloaded to, from the data folder as they start.
+  size_t unfinished_ = 0;      // Queued, in flight, or waiting for a retry.
   bool is_asking_ = false, has_ended_ = false;
 
   double m_TotalDownloadSize = 0, m_DownloadedSize = 0;

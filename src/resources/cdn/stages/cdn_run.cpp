@@ -16,27 +16,40 @@ bool CDNRun::ShouldStop() const { return is_abandoned || ThreadPool::IsStopping(
 
 namespace {
 
-struct KeptLists {
-  std::mutex mutex;
-  std::vector<PackageList> lists;
+// Things with their room, kept from one update for the next.
+template <class T>
+class Kept {
+ public:
+  T Take() {
+    const std::lock_guard lock(mutex_);
+    if (items_.empty()) return {};
+    T item = std::move(items_.back());
+    items_.pop_back();
+    return item;
+  }
+  void Keep(T item) {
+    const std::lock_guard lock(mutex_);
+    items_.push_back(std::move(item));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<T> items_;
 };
-KeptLists& kept_lists = *new KeptLists;
+Kept<PackageList>& kept_lists = *new Kept<PackageList>;
+Kept<Path>& kept_paths = *new Kept<Path>;
 
 }  // namespace
 
-PackageList TakePackageList() {
-  const std::lock_guard lock(kept_lists.mutex);
-  if (kept_lists.lists.empty()) return {};
-  PackageList list = std::move(kept_lists.lists.back());
-  kept_lists.lists.pop_back();
-  return list;
-}
+PackageList TakePackageList() { return kept_lists.Take(); }
 
 void KeepPackageList(PackageList list) {
   list.clear();
-  const std::lock_guard lock(kept_lists.mutex);
-  kept_lists.lists.push_back(std::move(list));
+  kept_lists.Keep(std::move(list));
 }
+
+Path TakePath() { return kept_paths.Take(); }
+void KeepPath(Path path) { kept_paths.Keep(std::move(path)); }
 
 namespace {
 

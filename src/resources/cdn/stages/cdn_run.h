@@ -47,6 +47,9 @@ void RunStageTask(std::shared_ptr<CDNRun> run, std::function<CDNError(CDNRun&)> 
 // Lists of packages with their room, kept from one update for the next. From any thread.
 PackageList TakePackageList();
 void KeepPackageList(PackageList list);
+// The same for a path.
+Path TakePath();
+void KeepPath(Path path);
 
 // Marks the server's rows that are installed and intact `Ignore`, and the installed rows that nobody lists
 // any more `Del`.
