@@ -241,5 +241,77 @@ TEST_F(PoseBits, BonesWrittenFourAtATimeMatchBonesWrittenOneByOne) {
   TakeErrors();
 }
 
+// Marks reach the watchers depth first in the order of the children, through chains and forks, and the world
+// poses read between changes keep their bits: places, turns and scales set on any object, world places,
+// re-parenting either way, switching off, and places that are not finite, which are refused.
+TEST_F(PoseBits, MarksAndWorldPosesThroughChainsAndForksComeOutTheSameToTheBit) {
+  static uint64_t* heard = nullptr;
+  struct Watcher : Component {
+    void OnCreate() override { WatchPose(true); }
+    void OnPoseChanged() override { *heard = Mix(*heard, Object().Name().data(), Object().Name().size()); }
+  };
+  uint64_t hash = 14695981039346656037u;
+  heard = &hash;
+  Draws draws;
+  uint64_t state = 77;
+  const auto pick = [&](uint64_t n) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return (state >> 33) % n;
+  };
+  SceneObject& root = SceneObject::Create("Root");
+  std::vector<SceneObject*> all;
+  for (int i = 0; i < 40; ++i) {
+    // Half of them go on the last one made, so that chains grow between the forks.
+    SceneObject* parent = all.empty() || pick(5) == 0 ? &root : all[pick(all.size())];
+    if (pick(2) && !all.empty()) parent = all.back();
+    all.push_back(&SceneObject::Create(fmt::format("O{}", i), *parent));
+    const auto [place, turn] = draws.Pose();
+    all.back()->SetLocalPose(place, turn, pick(3) ? kOne : draws.Point());
+    if (pick(2)) all.back()->AddComponent<Watcher>();
+  }
+  Step();
+  size_t refused = 0;
+  for (int round = 0; round < 200; ++round) {
+    SceneObject& one = *all[pick(all.size())];
+    SceneObject& other = *all[pick(all.size())];
+    const auto [place, turn] = draws.Pose();
+    switch (pick(8)) {
+      case 0:
+        one.SetLocalPosition(place);
+        break;
+      case 1:
+        one.SetLocalRotation(turn);
+        break;
+      case 2:
+        one.SetLocalScale({place.x, -0.0f, 1});
+        break;
+      case 3:
+        one.SetPosition(place);
+        break;
+      case 4:
+        if (&one != &other && !other.IsWithin(one)) one.SetParent(other, pick(2) ? Keep::World : Keep::Local);
+        break;
+      case 5:
+        one.SetActive(!one.IsActiveSelf());
+        break;
+      case 6:
+        root.SetLocalRotation(turn);
+        break;
+      default:
+        one.SetLocalPosition({NAN, 0, 0});
+        ++refused;
+        break;
+    }
+    for (int read = 0; read < 4; ++read) {
+      const SceneObject& object = *all[pick(all.size())];
+      hash = Mix(hash, &object.LocalToWorld(), sizeof(Matrix4));
+      const Quaternion rotation = object.Rotation();
+      hash = Mix(hash, &rotation, sizeof rotation);
+    }
+  }
+  EXPECT_EQ(TakeErrors().size(), refused);
+  EXPECT_EQ(hash, 0xe556cf0fc8446558u);
+}
+
 }  // namespace
 }  // namespace qx
