@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -6,6 +7,7 @@
 #endif
 
 #include "engine/base/block_pool.h"
+#include "engine/base/callback.h"
 #include "engine/base/crypto.h"
 #include "engine/base/files.h"
 #include "engine/base/json.h"
@@ -151,6 +153,42 @@ TEST(Allocations, AreCountedWhateverTheirAlignment) {
               std::make_unique<Line>().reset();
             }),
             4u);
+}
+
+// Loading makes callbacks by the hundred in a frame that crosses into new ground.
+TEST(Callbacks, AllocateOnceWhenMadeAndNeverWhenCopiedOrCalled) {
+  struct Door : Tracked {
+    void Open(int by) { opened += by; }
+    int opened = 0;
+  };
+  struct Gate : std::enable_shared_from_this<Gate> {
+    void Open(int by) { opened += by; }
+    int opened = 0;
+  };
+  Door door;
+  const auto gate = std::make_shared<Gate>();
+  int knocked = 0;
+  const std::function<Callback<void(int)>()> makers[] = {
+      [&] { return Callback<void(int)>(&door, &Door::Open); },
+      [&] { return Callback<void(int)>(Handle<Door>(&door), &Door::Open); },
+      [&] { return Callback<void(int)>(gate.get(), &Gate::Open); },
+      [&] { return Callback<void(int)>(gate, &Gate::Open); },
+      [&] { return Callback<void(int)>([&knocked](int by) { knocked += by; }); },
+  };
+  for (const auto& make : makers) {
+    Callback<void(int)> made;
+    EXPECT_EQ(AllocationsIn([&] { made = make(); }), 1u);
+    EXPECT_EQ(AllocationsIn([&] {
+                const Callback<void(int)> copy = made;
+                copy(1);
+                made(2);
+                EXPECT_TRUE(copy == made);
+              }),
+              0u);
+  }
+  EXPECT_EQ(door.opened, 6);
+  EXPECT_EQ(gate->opened, 6);
+  EXPECT_EQ(knocked, 3);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -52,7 +52,7 @@ class Callback<Result(Args...)> {
 
   template <class F>
   requires(!std::is_same_v<F, Callback> && std::is_invocable_r_v<Result, F&, Args...>) Callback(F function)
-      : target_(new Plain<F>(std::move(function))) {}
+      : target_(std::make_shared<Plain<F>>(std::move(function))) {}
 
   template <class T, class Method>
   requires std::is_member_function_pointer_v<Method> Callback(T* object, Method method) {
@@ -121,8 +121,8 @@ class Callback<Result(Args...)> {
 
   template <class Weak, class Method>
   void Bind(Weak object, uint64_t id, Method method) {
-    target_ =
-        std::shared_ptr<Target>(static_cast<Target*>(new Bound<Weak, Method>(std::move(object), method)));
+    // One allocation holds both the target and its count.
+    target_ = std::make_shared<Bound<Weak, Method>>(std::move(object), method);
     target_->identity = CallbackIdentity::Of(id, method);
   }
 
