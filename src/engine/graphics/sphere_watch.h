@@ -34,14 +34,15 @@ class SphereWatch : public Tracked, public Running<SphereWatch> {
   bool enabled = true;
   Handle<Camera> camera;
   Handle<SceneObject> reference;  // Distances are measured from it, or without it from the camera.
-  std::vector<BoundingSphere> spheres;
-  std::vector<float> band_limits;           // Rising.
+  // Watches come and go with the ground around the player, so their lists take their room from the pool.
+  PoolVector<BoundingSphere> spheres;
+  PoolVector<float> band_limits;            // Rising.
   Callback<void(const Change&)> on_change;  // It may change or destroy any watch.
 
  private:
   void Update(const Frustum& frustum);
 
-  std::vector<State> states_;
+  PoolVector<State> states_;
 };
 
 }  // namespace qx

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/block_pool.h"
+
 namespace qx {
 
 class SceneObjectSerializer;
@@ -33,7 +35,12 @@ class SubSceneTemplateInstancesLoader {
                                float view_distance, std::span<const float> layer_distances);
 
  private:
-  std::unordered_map<int, std::vector<SceneObjectSerializer*>> CellTemplateInstances;
+  // Tiles come and go as the player runs: their lists take their room from the pool, where the tiles that
+  // went before left theirs.
+  using Records = PoolVector<SceneObjectSerializer*>;
+  std::unordered_map<int, Records, std::hash<int>, std::equal_to<int>,
+                     PoolAllocator<std::pair<const int, Records>>>
+      CellTemplateInstances;
 };
 
 }  // namespace qx

@@ -16,10 +16,10 @@ constexpr float kLeastShadowDistance = 50;
 constexpr float kRadiusPerDiagonal = 0.65f;
 enum Band { kWithShadows, kWithoutShadows, kHidden };
 
-std::vector<float> GetBunkerViewDistance() {
-  return {EngineRenderSettings::MainlightShadowDistance + kMargin,
-          EngineRenderSettings::BunkerViewDistance(EngineRenderSettings::LayerCullDistanes) + kMargin,
-          std::numeric_limits<float>::max()};
+void GetBunkerViewDistance(PoolVector<float>& limits) {
+  limits.assign({EngineRenderSettings::MainlightShadowDistance + kMargin,
+                 EngineRenderSettings::BunkerViewDistance(EngineRenderSettings::LayerCullDistanes) + kMargin,
+                 std::numeric_limits<float>::max()});
 }
 
 bool IsShadowVisible(const Vector3& server_position) {
@@ -59,7 +59,7 @@ void BatchedCells::Place(SubSceneSerializer& tile) {
   }
   watch_->enabled = active_;
   watch_->camera = CameraHelper::GameCamera();
-  watch_->band_limits = GetBunkerViewDistance();
+  GetBunkerViewDistance(watch_->band_limits);
   // The tile owns this, and this the watch.
   watch_->on_change = [this, &tile](const auto& change) { OnCellCullingGroupChange(change, tile); };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/block_pool.h"
 #include "engine/graphics/sphere_watch.h"
 #include "engine/math/geometry.h"
 
@@ -19,7 +20,7 @@ struct BatchedCellInstance {
   BatchedCellBounds cell;
   std::optional<bool> Visible;
   bool ShadowVisible = false;
-  std::vector<SceneObjectSerializer*> BatchedCellObjects;
+  PoolVector<SceneObjectSerializer*> BatchedCellObjects;  // Its room is that of tiles gone before.
 };
 
 // The groups of a tile's cliffs and buildings that are shown, hidden and given shadows together, by distance
@@ -41,7 +42,7 @@ class BatchedCells {
   BatchedCellInstance* Find(int id);
   void OnCellCullingGroupChange(const SphereWatch::Change& change, SubSceneSerializer& tile);
 
-  std::vector<BatchedCellInstance> cells_;
+  PoolVector<BatchedCellInstance> cells_;
   std::unique_ptr<SphereWatch> watch_;
   bool active_ = true;
 };
