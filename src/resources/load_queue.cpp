@@ -12,7 +12,7 @@ void LoadQueue::Request(const TypeInfo& type, const std::string& path, ObjectFun
                         ResourceLoadPriority priority) {
   std::shared_ptr<Load>& load = joinable_[path];
   if (!load) {
-    load = std::make_shared<Load>(Load{path, &type, priority});
+    load = MakePooled<Load>(Load{path, &type, priority});
     priority == ResourceLoadPriority::Priority_High ? waiting_.push_front(load) : waiting_.push_back(load);
   }
   load->Callbacks.push_back(std::move(callback));

@@ -28,7 +28,7 @@ class LoadQueue : public Tracked {
     ResourceLoadPriority Priority;
     // What it asks of the loading threads while it is in flight: its own priority, or the global one.
     ResourceLoadPriority LPriority = ResourceLoadPriority::Priority_Normal;
-    std::vector<ObjectFunctionCallback> Callbacks;
+    PoolVector<ObjectFunctionCallback> Callbacks;
     bool isDone = false;
     bool is_answered = false;
     AnyRef Obj;

@@ -36,7 +36,7 @@ struct WatchedOperation final : AssetOperation {
   float Progress() const override { return IsDone() ? 1 : progress->load(); }
 
   // Shared with the loading thread.
-  std::shared_ptr<std::atomic<float>> progress = std::make_shared<std::atomic<float>>(0);
+  std::shared_ptr<std::atomic<float>> progress = MakePooled<std::atomic<float>>(0);
 };
 
 struct Location {
@@ -189,8 +189,9 @@ std::shared_ptr<AssetOperation> Catalogue::Run(FunctionRef<Job()> plan, bool in_
     Ref<Asset> asset;
     std::string error;
   };
-  const auto outcome = std::make_shared<Outcome>();
-  const auto operation = std::make_shared<WatchedOperation>();
+  // Loads come by the hundred as the player crosses into new ground.
+  const auto outcome = MakePooled<Outcome>();
+  const auto operation = MakePooled<WatchedOperation>();
   outcome->Try([&] { outcome->job = plan(); });
 
   const auto work = [outcome, progress = operation->progress] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -45,5 +46,16 @@ struct PoolAllocator {
 
 template <class T>
 using PoolVector = std::vector<T, PoolAllocator<T>>;
+
+// A shared object with its count in one block of the pool, for the small things that are shared by the
+// hundred, such as callbacks and the requests of loads. An over-aligned one comes from the heap.
+template <class T, class... Args>
+std::shared_ptr<T> MakePooled(Args&&... args) {
+  if constexpr (alignof(T) <= BlockPool::kAlignment) {
+    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Args>(args)...);
+  } else {
+    return std::make_shared<T>(std::forward<Args>(args)...);
+  }
+}
 
 }  // namespace qx
