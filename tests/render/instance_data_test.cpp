@@ -5,6 +5,7 @@
 #include "render/instances/data/terrain_vegetation_export.h"
 #include "render/settings/game_global_setting.h"
 #include "render/view/camera_helper.h"
+#include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -135,6 +136,40 @@ TEST_F(InstanceData, AnglesPackIntoBytes) {
   for (const auto& [degrees, byte] : cases)
     EXPECT_EQ(TerrainVegetationExport::AngleFloatToByte(degrees), byte) << degrees;
   EXPECT_EQ(static_cast<int>(TerrainVegetationExport::AngleByteToFloat(63)), 88);
+}
+
+// The hash as it was first written, over the whole text made UTF-16.
+int32_t HashOfUtf16(std::string_view text) {
+  uint32_t halves[] = {5381, 5381};
+  const std::u16string units = ToUtf16(text);
+  for (size_t i = 0; i < units.size() && units[i] != 0; ++i) halves[i % 2] = halves[i % 2] * 33 ^ units[i];
+  return static_cast<int32_t>(halves[0] + halves[1] * 1566083941);
+}
+
+// Stored tiles and instance data hold these hashes, so every text must keep its hash to the bit, malformed
+// ones too, and hashing allocates nothing.
+TEST(StringHashes, AreThoseOfTheTextMadeUtf16WithoutAllocating) {
+  std::vector<std::string> texts = {"",
+                                    "Scenes/GameWorld/Island/SubScenes/Terrain_4_3/Terrain_4_3_L_0_C_0",
+                                    "\xe5\xb2\x9b\xe5\xb1\xbf/\xf0\x9f\x8c\xb2 tree",
+                                    std::string("before\0after", 12),
+                                    "\xff\xfe\x80 cut \xe5\xb2",
+                                    "\xed\xa0\x80\xed\xb0\x80 \xf4\x90\x80\x80 \xc0\xaf"};
+  uint32_t seed = 12345;
+  for (int text = 0; text < 2000; ++text) {
+    std::string& bytes = texts.emplace_back(text % 40, ' ');
+    for (char& byte : bytes) {
+      seed = seed * 1664525 + 1013904223;
+      // Mostly high bytes, which make and break sequences of every length.
+      byte = static_cast<char>(seed >> 24 < 64 ? (seed >> 16) % 128 : 0x80 | (seed >> 16) % 128);
+    }
+  }
+  std::vector<int32_t> hashes(texts.size());
+  EXPECT_EQ(AllocationsIn([&] {
+              for (size_t i = 0; i < texts.size(); ++i) hashes[i] = StringHash(texts[i]);
+            }),
+            0u);
+  for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(hashes[i], HashOfUtf16(texts[i])) << i;
 }
 
 TEST_F(InstanceData, AssetsAreKnownByTheHashOfTheirIdAndTheFirstOfAHashWins) {
