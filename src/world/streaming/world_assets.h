@@ -23,7 +23,9 @@ template <class T, class Take>
 void LoadWorldAsset(std::string_view path, Take take,
                     ResourceLoadPriority priority = ResourceLoadPriority::Priority_Auto) {
   ResourceManager::LoadResource<T>(
-      path, [take](const AnyRef& asset) { Guarded([&] { take(Ref<T>(asset.Share<T>())); }); }, priority);
+      path,
+      [take = std::move(take)](const AnyRef& asset) { Guarded([&] { take(Ref<T>(asset.Share<T>())); }); },
+      priority);
 }
 
 }  // namespace qx
