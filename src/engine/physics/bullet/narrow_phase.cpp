@@ -355,15 +355,16 @@ std::pair<btVector3, btVector3> NearestOfSegments(const Segment& one, const Segm
   return {one.from + d1 * s, two.from + d2 * t};
 }
 
-// Gives none if the core reaches the triangle, as the solvers do.
-std::optional<Contact> MeasureRound(const Segment& core, double margin, const Piece& piece) {
+// False if the core reaches the triangle, as the solvers give none then. Otherwise it sets the contact's
+// point, normal and gap, each number stored as the pair that a copy of the vector reads.
+bool MeasureRound(const Segment& core, double margin, const Piece& piece, Contact& contact) {
   const btVector3* corners = piece.corners;
   const btVector3 &a = corners[0], &b = corners[1], &c = corners[2];
   const double from_level = piece.face->dot(core.from) - piece.level;
   const double to_level = piece.face->dot(core.to) - piece.level;
   if ((from_level <= 0) != (to_level <= 0)) {
     const btVector3 crossing = core.from.lerp(core.to, from_level / (from_level - to_level));
-    if (NearestOnTriangle(crossing, a, b, c).distance2(crossing) < kArrival * kArrival) return std::nullopt;
+    if (NearestOnTriangle(crossing, a, b, c).distance2(crossing) < kArrival * kArrival) return false;
   }
 
   // Not crossing the triangle, the segment is nearest to it at one of its ends, or to one of its edges.
@@ -384,12 +385,17 @@ std::optional<Contact> MeasureRound(const Segment& core, double margin, const Pi
     }
   }
   const double distance = std::sqrt(nearest);
-  if (distance < kArrival) return std::nullopt;
-  return Contact{on_triangle, (on_core - on_triangle) / distance, distance - margin};
+  if (distance < kArrival) return false;
+  contact.point = InPairs(on_triangle);
+  contact.normal = InPairs((on_core - on_triangle) / distance);
+  contact.gap = distance - margin;
+  return true;
 }
 
-Contact Measure(const Probe& probe, const Piece& piece) {
-  std::optional<Contact> contact;
+// The contact is made in the caller's: one made aside and copied there would be read back, many numbers at
+// once, before its numbers had been stored one at a time.
+void Measure(const Probe& probe, const Piece& piece, Contact& contact) {
+  contact.travel = 0;
   std::optional<Segment> core;
   if (piece.core_about_center) {
     const btVector3& center = probe.pose.getOrigin();
@@ -397,17 +403,18 @@ Contact Measure(const Probe& probe, const Piece& piece) {
   } else if (piece.face) {
     core = RoundCoreOf(probe);
   }
+  bool found = false;
   if (core) {
-    contact = MeasureRound(*core, MarginOf(*probe.shape), piece);
+    found = MeasureRound(*core, MarginOf(*probe.shape), piece, contact);
   } else {
-    contact = MeasureQuickly(probe, piece);
+    std::optional<Contact> solved = MeasureQuickly(probe, piece);
     // Now and then the quick solver stops short of the nearest points, and a cast would then go too far.
-    if (!contact) contact = MeasureCarefully(probe, piece);
+    if (!solved) solved = MeasureCarefully(probe, piece);
+    if (solved) contact = *solved, found = true;
   }
-  if (!contact) contact = MeasureDeep(probe, piece);
-  contact->triangle = piece.triangle;
-  contact->from_behind = piece.face && piece.face->dot(contact->normal) < -kLeastApproach;
-  return *contact;
+  if (!found) contact = MeasureDeep(probe, piece);
+  contact.triangle = piece.triangle;
+  contact.from_behind = piece.face && piece.face->dot(contact.normal) < -kLeastApproach;
 }
 
 // The gap between convex shapes is a convex function of the travel, so following its slope down to the
@@ -424,7 +431,8 @@ std::optional<Contact> CastAtPiece(const Probe& probe, const btVector3& directio
     if (room > 0) travel = room / approach;
   }
   for (int step = 0; travel <= length; ++step) {
-    Contact contact = Measure(probe.Moved(direction * travel), piece);
+    Contact contact;
+    Measure(probe.Moved(direction * travel), piece, contact);
     const double approach = -contact.normal.dot(direction);
     if (approach < kLeastApproach) break;
     if (contact.gap <= clearance + kArrival || step == kMostCastSteps) {
@@ -482,7 +490,9 @@ void ForEachContact(const Probe& probe, const Placed& target, double reach,
       target, (move ? move->BoundsOf(probe) : probe.Bounds()).Grown(reach),
       [&](const Piece& piece) {
         if (piece.face && piece.ClearanceOf(probe) >= reach) return;
-        if (const Contact contact = Measure(probe, piece); contact.gap < reach) visit(contact);
+        Contact contact;
+        Measure(probe, piece, contact);
+        if (contact.gap < reach) visit(contact);
       },
       move);
 }
