@@ -418,40 +418,47 @@ void Measure(const Probe& probe, const Piece& piece, Contact& contact) {
 }
 
 // The gap between convex shapes is a convex function of the travel, so following its slope down to the
-// clearance never goes too far.
-std::optional<Contact> CastAtPiece(const Probe& probe, const btVector3& direction, double length,
-                                   const Piece& piece, double clearance) {
+// clearance never goes too far. False if it is not met; otherwise the contact is made in `contact`.
+bool CastAtPiece(const Probe& probe, const btVector3& direction, double length, const Piece& piece,
+                 double clearance, Contact& contact) {
   double travel = 0;
   if (piece.face) {
     // Its plane must be reached first, which rules most triangles out cheaply.
-    if (FacesAway(*piece.face, direction)) return std::nullopt;
+    if (FacesAway(*piece.face, direction)) return false;
     const double approach = -piece.face->dot(direction);
     const double room = piece.ClearanceOf(probe) - clearance;
-    if (approach < kLeastApproach && room > -10 * kRounding) return std::nullopt;
+    if (approach < kLeastApproach && room > -10 * kRounding) return false;
     if (room > 0) travel = room / approach;
   }
   for (int step = 0; travel <= length; ++step) {
-    Contact contact;
     Measure(probe.Moved(direction * travel), piece, contact);
     const double approach = -contact.normal.dot(direction);
     if (approach < kLeastApproach) break;
     if (contact.gap <= clearance + kArrival || step == kMostCastSteps) {
       contact.travel = travel;
-      return contact;
+      return true;
     }
     travel += (contact.gap - clearance) / approach;
   }
-  return std::nullopt;
+  return false;
+}
+
+// A copy that reads the contact's numbers one at a time, as they may just have been stored.
+std::optional<Contact> CopyOf(const Contact& contact) {
+  return std::optional<Contact>(std::in_place, InPairs(contact.point), InPairs(contact.normal), contact.gap,
+                                contact.travel, contact.triangle, contact.from_behind);
 }
 
 std::optional<Contact> CastRayAtConvex(const btVector3& origin, const btVector3& direction, double length,
                                        const Placed& target) {
   const btSphereShape point(0);
   const Probe probe{&point, btTransform(btMatrix3x3::getIdentity(), origin)};
-  const auto contact = CastAtPiece(probe, direction, length,
-                                   {static_cast<const btConvexShape*>(target.shape), target.pose}, 0);
-  if (contact && contact->travel == 0 && contact->gap < -kArrival) return std::nullopt;
-  return contact;
+  Contact contact;
+  if (!CastAtPiece(probe, direction, length, {static_cast<const btConvexShape*>(target.shape), target.pose},
+                   0, contact) ||
+      (contact.travel == 0 && contact.gap < -kArrival))
+    return std::nullopt;
+  return CopyOf(contact);
 }
 
 // What the library's normalized() gives: the vector times one over the root of its squared length. That
@@ -507,18 +514,22 @@ std::optional<Contact> DeepestContact(const Probe& probe, const Placed& target, 
 
 std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, double length,
                             const Placed& target, double clearance, MoveQueries* move) {
-  std::optional<Contact> first;
+  // Each piece's contact is made in the slot that does not hold the first so far, which is kept where it was
+  // made rather than copied.
+  Contact made[2];
+  const Contact* first = nullptr;
   ForEachPiece(
       target, (move ? move->BoundsOf(probe) : probe.Bounds()).Swept(direction * length).Grown(clearance),
       [&](const Piece& piece) {
-        const auto contact = CastAtPiece(probe, direction, first ? first->travel : length, piece, clearance);
-        if (!contact) return;
+        Contact& contact = first == &made[0] ? made[1] : made[0];
+        if (!CastAtPiece(probe, direction, first ? first->travel : length, piece, clearance, contact)) return;
         // Of two that are met together, such as a face and its neighbour's edge, the nearer tells the true
         // normal.
-        if (!first || contact->travel < first->travel || contact->gap < first->gap) first = contact;
+        if (!first || contact.travel < first->travel || contact.gap < first->gap) first = &contact;
       },
       move, &direction);
-  return first;
+  if (!first) return std::nullopt;
+  return CopyOf(*first);
 }
 
 namespace {
