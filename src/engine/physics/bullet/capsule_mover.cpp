@@ -55,7 +55,12 @@ class Mover {
 
   bool IsFloor(const btVector3& normal) const { return normal.y() >= least_floor_normal_; }
   bool IsOwn(const Proxy& proxy) const { return proxy.collider.Object().IsWithin(self_); }
-  Box Bounds() const { return {bounds_.min + state_.offset, bounds_.max + state_.offset}; }
+  // In pairs, as the box is read next.
+  Box Bounds() const {
+    const btVector3& by = state_.offset;
+    return {InPairs(bounds_.min.x() + by.x(), bounds_.min.y() + by.y(), bounds_.min.z() + by.z()),
+            InPairs(bounds_.max.x() + by.x(), bounds_.max.y() + by.y(), bounds_.max.z() + by.z())};
+  }
 
   // Goes straight until the skin touches something, and takes what it went off `motion`.
   std::optional<Hit> AdvanceAlong(btVector3& motion) {
@@ -112,7 +117,8 @@ class Mover {
   void SlideLevel(const btVector3& motion) {
     btVector3 rest = motion, floor = kUpward, last_wall(0, 0, 0);
     for (int slide = 0; slide < kMostSlides; ++slide) {
-      rest.setY(std::max(-Level(floor).dot(rest) / floor.y(), 0.0));
+      // Made whole, in pairs: a number set on its own would hold up the cast's reading of the vector.
+      rest = InPairs(rest.x(), std::max(-Level(floor).dot(rest) / floor.y(), 0.0), rest.z());
       const std::optional<Hit> hit = AdvanceAlong(rest);
       if (!hit) return;
       if (IsFloor(hit->normal)) {

@@ -14,10 +14,13 @@ namespace qx {
 namespace physics {
 
 Box Box::Swept(const btVector3& motion) const {
-  Box swept = *this;
-  swept.min.setMin(min + motion);
-  swept.max.setMax(max + motion);
-  return swept;
+  // The library's setMin and setMax, number by number, stored in pairs as the box is read next.
+  const auto lower = [](double a, double b) { return b < a ? b : a; };
+  const auto higher = [](double a, double b) { return a < b ? b : a; };
+  return {InPairs(lower(min.x(), min.x() + motion.x()), lower(min.y(), min.y() + motion.y()),
+                  lower(min.z(), min.z() + motion.z())),
+          InPairs(higher(max.x(), max.x() + motion.x()), higher(max.y(), max.y() + motion.y()),
+                  higher(max.z(), max.z() + motion.z()))};
 }
 
 Box Box::Transformed(const btTransform& pose) const {

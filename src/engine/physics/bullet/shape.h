@@ -79,7 +79,11 @@ struct Box {
   bool Intersects(const Box& other) const { return TestAabbAgainstAabb2(min, max, other.min, other.max); }
   // Also takes in where `motion` carries it.
   Box Swept(const btVector3& motion) const;
-  Box Grown(double by) const { return {min - btVector3(by, by, by), max + btVector3(by, by, by)}; }
+  // In pairs, as the box is read next.
+  Box Grown(double by) const {
+    return {InPairs(min.x() - by, min.y() - by, min.z() - by),
+            InPairs(max.x() + by, max.y() + by, max.z() + by)};
+  }
   Box Transformed(const btTransform& pose) const;
   // The distances between which a ray is inside; the first is the larger if it misses.
   std::pair<double, double> Clip(const btVector3& origin, const btVector3& direction, double length) const {
