@@ -32,9 +32,11 @@ void InsertByDistance(std::span<Item> buffer, int& count, const Item& item, Dist
   *place = item;
 }
 
-// Runs `test` on each collider along the ray, with the distance up to which it can matter.
+// Runs `test` on each collider along the ray, with the distance up to which it can matter. A template, so
+// that the nine rays a unit's ground sampler casts each frame call the test directly.
+template <class Test>
 int CollectHits(const Ray& ray, const Box& moving, float distance, const Filter& filter,
-                std::span<RaycastHit> hits, FunctionRef<std::optional<Contact>(const Placed&, double)> test) {
+                std::span<RaycastHit> hits, const Test& test) {
   if (hits.empty() || !moving.IsFinite() || !(SqrLength(ray.direction) > 0 && distance >= 0)) return 0;
   int count = 0;
   double length = distance;
@@ -42,9 +44,19 @@ int CollectHits(const Ray& ray, const Box& moving, float distance, const Filter&
       moving, ToBullet(ray.direction), length, filter, [&](Proxy& proxy, double reach) {
         const std::optional<Contact> contact = test(proxy.Target(), reach);
         if (!contact) return;
-        const RaycastHit hit{proxy.collider, FromBullet(contact->point), FromBullet(contact->normal),
-                             static_cast<float>(contact->travel), contact->triangle};
-        InsertByDistance(hits, count, hit, [](const RaycastHit& h) { return h.distance; });
+        // Where InsertByDistance would put it, after those no farther. The hit is written there number by
+        // number: one made aside and copied would be read back before all of it had been stored.
+        const float at = static_cast<float>(contact->travel);
+        const auto end = hits.begin() + count;
+        const auto place = std::ranges::upper_bound(hits.begin(), end, at, {}, &RaycastHit::distance);
+        if (place == hits.end()) return;
+        if (end != hits.end()) ++count;
+        std::move_backward(place, hits.begin() + count - 1, hits.begin() + count);
+        place->collider = proxy.collider;
+        place->point = FromBullet(contact->point);
+        place->normal = FromBullet(contact->normal);
+        place->distance = at;
+        place->triangle_index = contact->triangle;
         if (count == std::ssize(hits)) length = hits.back().distance;
       });
   return count;
