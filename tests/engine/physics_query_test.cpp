@@ -127,6 +127,17 @@ TEST_F(PhysicsQueries, SlantedCastsNeverSlipThroughDistantTerrain) {
   }
 }
 
+// Adds the numbers of a hit, or of none, and which of `colliders` it names, to `digest`.
+void AddHit(Digest& digest, const std::vector<Handle<Collider>>& colliders,
+            const std::optional<RaycastHit>& hit) {
+  const float index = hit ? std::ranges::find(colliders, hit->collider) - colliders.begin() : -1.0f;
+  const RaycastHit none;
+  const RaycastHit& h = hit ? *hit : none;
+  for (const float value : {h.point.x, h.point.y, h.point.z, h.normal.x, h.normal.y, h.normal.z, h.distance,
+                            static_cast<float>(h.triangle_index), index})
+    digest.Add({reinterpret_cast<const uint8_t*>(&value), sizeof value});
+}
+
 // Where a ray stops reaches the server and the other players, so it must come out the same to the bit on
 // every machine and after every change to how it is found. Rays of all kinds (straight down onto corners and
 // borders of cells, level along the grid, slanted, short, endless) at terrains that are shifted, turned,
@@ -225,14 +236,7 @@ TEST_F(PhysicsQueries, GiveTheSameBitsForRaysOfZerosEndlessAndUndefinedNumbers) 
   colliders.push_back(AddBox({-10, 0, 0}, {2, 1, 3}));
 
   Digest digest(Digest::Kind::Sha256);
-  const auto add = [&](const std::optional<RaycastHit>& hit) {
-    const float index = hit ? std::ranges::find(colliders, hit->collider) - colliders.begin() : -1.0f;
-    const RaycastHit none;
-    const RaycastHit& h = hit ? *hit : none;
-    for (const float value : {h.point.x, h.point.y, h.point.z, h.normal.x, h.normal.y, h.normal.z, h.distance,
-                              static_cast<float>(h.triangle_index), index})
-      digest.Add({reinterpret_cast<const uint8_t*>(&value), sizeof value});
-  };
+  const auto add = [&](const std::optional<RaycastHit>& hit) { AddHit(digest, colliders, hit); };
   const float specials[] = {
       0.0f, -0.0f, 1e-30f, -1e-45f, kInfinity, -kInfinity, std::numeric_limits<float>::quiet_NaN()};
   int hits_found = 0;
@@ -261,6 +265,49 @@ TEST_F(PhysicsQueries, GiveTheSameBitsForRaysOfZerosEndlessAndUndefinedNumbers) 
   }
   EXPECT_GT(hits_found, 500);
   EXPECT_EQ(ToHex(digest.Finish()), "f9fd025025d734d209a4217948ab9d4818f7640da265e8d7b972bf29bfc02a47");
+}
+
+// Rays straight down and up onto places close to a cell's diagonal, at either side of it and on it, over
+// steep and flat ground, mirrored and scaled: near the diagonal both triangles of the cell may be met.
+TEST_F(PhysicsQueries, GiveTheSameBitsForRaysBesideTheDiagonalsOfCells) {
+  Random random(42);
+  const auto steep = [&](Vector2) { return random.Range(-6.0f, 6.0f); };
+  std::vector<Handle<Collider>> colliders;
+  colliders.push_back(AddTerrain({0, 0}, 8, steep));
+  colliders.push_back(AddTerrain({0, 0}, 8, [](Vector2 p) { return p.x * 0.25f; }));
+  colliders.back()->Object().SetPosition({20, 0, 0});
+  colliders.push_back(AddTerrain({0, 0}, 8, steep));
+  colliders.back()->Object().SetPosition({40, 0.5f, 0});
+  colliders.back()->Object().SetLocalScale({-1.5f, 2, 0.75f});
+  colliders.push_back(AddTerrain({0, 0}, 8, steep));
+  colliders.back()->Object().SetPosition({60, 0, 0});
+  colliders.back()->Object().SetLocalScale({3, 0.5f, -2});
+
+  Digest digest(Digest::Kind::Sha256);
+  const auto add = [&](const std::optional<RaycastHit>& hit) { AddHit(digest, colliders, hit); };
+  const float aside[] = {0, 1e-6f, 1e-5f, 1e-4f, 2e-4f, 1e-3f, 0.01f, 0.0156f, 0.0157f, 0.02f, 0.1f, 0.4f};
+  int hits_found = 0;
+  for (const Handle<Collider>& collider : colliders) {
+    const Bounds bounds = collider->WorldBounds();
+    const Vector3 size = bounds.Max() - bounds.Min();
+    for (int i = 0; i < 300; ++i) {
+      // A place on a diagonal, in the cell's own units, moved across it.
+      const int x = random.Range(0, 8), z = random.Range(0, 8);
+      const float along = random.Value(), across = aside[i % std::size(aside)] * (i / 12 % 2 ? 1.0f : -1.0f);
+      const Vector3 local((x + along + across) / 8, 0, (z + along - across) / 8);
+      const Vector3 place = bounds.Min() + size * local;
+      const bool up = i % 5 == 0;
+      const Vector3 from(place.x, up ? bounds.Min().y - 1 : bounds.Max().y + 1, place.z);
+      const auto hit = Physics::Raycast({from, up ? kUp : kDown}, 40);
+      hits_found += hit.has_value();
+      add(hit);
+      std::array<RaycastHit, 2> all;
+      const int count = Physics::RaycastAll({from, up ? kUp : kDown}, all, 40);
+      for (int n = 0; n < count; ++n) add(all[n]);
+    }
+  }
+  EXPECT_GT(hits_found, 700);
+  EXPECT_EQ(ToHex(digest.Finish()), "f57ec088abe5fc3d60b9484cb796d2ca3583a3f0f04328f1255e3e315f166329");
 }
 
 TEST_F(PhysicsQueries, KeepTheNearestThatMaskAndTriggerModeAllow) {

@@ -38,6 +38,14 @@ void HeightFieldShape::Offer(btTriangleCallback& callback, int x, int z, const f
   callback.processTriangle(right, 0, -1);
 }
 
+void HeightFieldShape::OfferOne(btTriangleCallback& callback, int x, int z, const float* corner,
+                                bool right) const {
+  if (IsHole(x, z)) return;
+  btVector3 left_triangle[3], right_triangle[3];
+  TrianglesOf(x, z, corner, left_triangle, right_triangle);
+  callback.processTriangle(right ? right_triangle : left_triangle, 0, -1);
+}
+
 void HeightFieldShape::TrianglesOf(int x, int z, const float* corner, btVector3 (&left)[3],
                                    btVector3 (&right)[3]) const {
   // The products of btVector3(x, height, z) * unit_, each written where it is kept: corners made whole on the
@@ -86,6 +94,17 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   // of the ray's fraction, which would otherwise stop the walk from getting anywhere.
   int cells_left = cells_.x + cells_.y + 4;
   const bool one_cell = (below_x | above_x | below_z | above_z) == 0;
+  // A ray along the height axis meets its cell at one place, on one side of the diagonal from the first
+  // corner to the opposite one. The library's test lets a place beyond a triangle's edge hit it only where
+  // it is within a ten-thousandth of a cell of that edge (its tolerance, measured across the cell's floor):
+  // farther than a sixty-fourth of a cell from the diagonal, the triangle on the other side would report
+  // nothing, so leaving it out changes no hit, its bits or which triangle it names. The left triangle holds
+  // the places nearer the cell's far side along z, the right one those nearer its far side along x.
+  constexpr double kOffDiagonal = 1.0 / 64;
+  const double beyond_diagonal = start.z() - z - (start.x() - x);
+  const bool up_the_field = one_cell && across.x() == 0 && across.z() == 0;
+  const bool only_left = up_the_field && beyond_diagonal > kOffDiagonal;
+  const bool only_right = up_the_field && beyond_diagonal < -kOffDiagonal;
   // Where the ray leaves one cell it enters the next, at the same height.
   const double y_start = ray.m_from.y(), y_along = path.y(), per_height = per_unit_.y();
   double y_from = y_start + y_along * enter;
@@ -102,7 +121,11 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
     y_from = y_to;
     if (one_cell) {
       if (const float* heights = Reached(x, z, corner, low, high)) {
-        Offer(ray, x, z, heights);
+        if (only_left | only_right) {
+          OfferOne(ray, x, z, heights, only_right);
+        } else {
+          Offer(ray, x, z, heights);
+        }
         until = lesser(leave, ray.m_hitFraction);
       }
     } else {

@@ -51,6 +51,8 @@ class HeightFieldShape final : public btConcaveShape {
   const float* Reached(int x, int z, ptrdiff_t corner, double low, double high) const;
   // Offers the cell's two triangles unless it is a hole.
   void Offer(btTriangleCallback& callback, int x, int z, const float* corner) const;
+  // Offers the cell's right triangle, or its left one, alone unless it is a hole.
+  void OfferOne(btTriangleCallback& callback, int x, int z, const float* corner, bool right) const;
   // `place` divided by the unit of each axis.
   btVector3 InUnits(const btVector3& place) const;
 
