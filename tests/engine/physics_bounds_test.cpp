@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <limits>
 
 #include "engine/math/random.h"
 #include "engine/physics/bullet/shape.h"
@@ -51,6 +52,26 @@ TEST(ShapeExtents, GiveTheShapesOwnBoxToTheLastBitAtAnyPose) {
       const Box expected = BoxAround(*shape, placed), got = extent.Around(*shape, placed);
       EXPECT_TRUE(SameBits(got.min, expected.min) && SameBits(got.max, expected.max))
           << shape->getName() << " at pose " << pose;
+    }
+  }
+}
+
+// A swept box keeps, number by number, what the library's setMin and setMax keep: which of -0 and +0, or of a
+// number and NaN, stays shows in the bits.
+TEST(SweptBoxes, KeepTheLibrarysChoiceAmongZerosEndlessAndUndefinedNumbers) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const double numbers[] = {0.0, -0.0, 1.5, -2.25, 1e-310, -1e300, 1e300, inf, -inf, nan, -nan};
+  for (const double a : numbers) {
+    for (const double b : numbers) {
+      for (const double c : numbers) {
+        const btVector3 min(a, -b, c), max(b, a, -c), motion(c, b, -a);
+        Box expected{min, max};
+        expected.min.setMin(min + motion);
+        expected.max.setMax(max + motion);
+        const Box swept = Box{min, max}.Swept(motion);
+        EXPECT_TRUE(SameBits(swept.min, expected.min) && SameBits(swept.max, expected.max))
+            << a << " " << b << " " << c;
+      }
     }
   }
 }
