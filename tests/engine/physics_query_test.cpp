@@ -217,6 +217,79 @@ TEST_F(PhysicsQueries, GiveTheSameBitsForEveryKindOfRay) {
   EXPECT_EQ(ToHex(digest.Finish()), "70857e809dafc739905dfa7974468416a44e755b7dc6691874d3257d94361663");
 }
 
+// Shapes cast at every kind of collider, the same to the bit: spheres and boxes, turned or not, onto the
+// corners and borders of cells where neighbouring triangles are met at the same distance, along flat tops
+// where they graze, and from inside. The figure was taken before the casts kept their nearest contact in
+// place instead of copying it.
+TEST_F(PhysicsQueries, GiveTheSameBitsForEveryKindOfShapeCast) {
+  Random random(42);
+  const auto turn = [&] {
+    const float x = random.Range(-1.0f, 1.0f), y = random.Range(-1.0f, 1.0f), z = random.Range(-1.0f, 1.0f);
+    return Normalized(Quaternion{random.Range(-1.0f, 1.0f), x, y, z});
+  };
+  std::vector<uint8_t> holes(64);
+  for (int i = 0; i < 6; ++i) holes[random.Range(0, 64)] = 1;
+  std::vector<Handle<Collider>> colliders;
+  colliders.push_back(AddTerrain(
+      {0, 0}, 8, [&](Vector2) { return random.Range(-1.5f, 1.5f); }, holes));
+  colliders.push_back(AddTerrain({0, 0}, 8, [](Vector2) { return 0.0f; }));
+  colliders.back()->Object().SetPosition({-0.0f, 0.25f, 20});
+  colliders.back()->Object().SetLocalScale({-1.5f, 1, 0.75f});
+  colliders.push_back(AddCubeMesh({-10, 0, 0}));
+  colliders.back()->Object().SetLocalScale({-3, 2, 1.5f});
+  colliders.back()->Object().SetRotation(turn());
+  colliders.push_back(AddCubeMesh({-10, 0, 20}));
+  colliders.back()->Object().SetLocalScale({4, 2, 4});
+  colliders.push_back(AddCubeMesh({-20, 0, 20}, true));
+  colliders.back()->Object().SetLocalScale({3, 2, 3});
+  colliders.push_back(AddBox({10, 0, 20}, {2, 1, 3}));
+  colliders.back()->Object().SetRotation(turn());
+  colliders.push_back(AddAt<SphereCollider>({20, 0, 20}));
+  colliders.push_back(AddAt<CapsuleCollider>({20, 0, 0}));
+  colliders.back()->Object().SetEulerAngles({80, 20, 0});
+
+  Digest digest(Digest::Kind::Sha256);
+  const auto add = [&](const RaycastHit& hit) {
+    const auto index = std::ranges::find(colliders, hit.collider) - colliders.begin();
+    for (const float value :
+         {hit.point.x, hit.point.y, hit.point.z, hit.normal.x, hit.normal.y, hit.normal.z, hit.distance,
+          static_cast<float>(hit.triangle_index), static_cast<float>(index)})
+      digest.Add({reinterpret_cast<const uint8_t*>(&value), sizeof value});
+  };
+  int hits_found = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const Bounds around = colliders[random.Range(0, std::ssize(colliders))]->WorldBounds();
+    const float x = random.Value(), y = random.Value(), z = random.Value();
+    Vector3 from = around.Min() + (around.Max() - around.Min()) * Vector3{x, y, z};
+    const float size = i % 5 ? random.Range(0.0f, 1.0f) : std::round(random.Range(0.0f, 4.0f)) / 4;
+    Vector3 direction = around.center - from;
+    switch (i % 3) {
+      case 0:  // Down onto a corner or a border of cells.
+        from = Vector3(std::round(from.x * 2) / 2, around.Max().y + size + 1, std::round(from.z));
+        direction = kDown;
+        break;
+      case 1:  // Level, just clear of the top.
+        from = Vector3(from.x, around.Max().y + size + (i % 2 ? 0.0f : 1e-3f), from.z) - kRight * 8.0f;
+        direction = i % 4 == 1 ? kRight : Vector3(1, 0, 1);
+        break;
+      default:
+        break;
+    }
+    const float distance = i % 4 ? random.Range(0.0f, 16.0f) : kInfinity;
+    if (const auto hit = Physics::SphereCast({from, direction}, size, distance)) add(*hit), ++hits_found;
+    std::array<RaycastHit, 3> all;
+    for (int n = 0, count = Physics::SphereCastAll({from, direction}, size, all, distance); n < count; ++n)
+      add(all[n]);
+    const Quaternion rotation = i % 2 ? turn() : Quaternion(1, 0, 0, 0);
+    const Vector3 half(size, size * 0.5f, size * 0.75f);
+    for (int n = 0, count = Physics::BoxCastAll({from, direction}, half, rotation, all, distance); n < count;
+         ++n)
+      add(all[n]);
+  }
+  EXPECT_GT(hits_found, 1000);
+  EXPECT_EQ(ToHex(digest.Finish()), "cc0aa7de50e9916595402adc9fd60caffe97256d08a1b9e8f31664cc601cd30f");
+}
+
 // The same for rays whose numbers are signed zeros, tiny, endless or undefined, at terrains shifted by signed
 // zeros, turned, mirrored and of cells that are no power of two: each of these takes its own way through the
 // sums, and a zero's sign or a NaN shows there first.
