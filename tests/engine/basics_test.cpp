@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -236,6 +237,32 @@ TEST(PooledBlocks, AUseOfABlockGivenBackIsCaughtWhileOthersOfItsSizeComeAndGo) {
   EXPECT_NE(next, second);
   EXPECT_TRUE(IsPoisoned(second));
   BlockPool::Give(next, 48);
+}
+
+// A load shares its outcome with a loading thread, which may be the last to hold it, while the main thread
+// makes the next ones of its size.
+TEST(PooledBlocks, AreGivenBackByAnotherThreadWhileThisOneTakesThem) {
+  using Shared = std::array<int, 10>;
+  constexpr int kCount = 20000;
+  std::vector<std::shared_ptr<Shared>> handed(kCount), kept;
+  std::atomic<int> ready = 0;
+  std::thread loader([&] {
+    for (int i = 0; i < kCount; ++i) {
+      while (ready.load(std::memory_order_acquire) <= i) std::this_thread::yield();
+      if (std::ranges::count(*handed[i], i) != 10) ADD_FAILURE() << "block " << i << " was overwritten";
+      handed[i].reset();
+    }
+  });
+  for (int i = 0; i < kCount; ++i) {
+    handed[i] = MakePooled<Shared>();
+    handed[i]->fill(i);
+    ready.store(i + 1, std::memory_order_release);
+    if (i % 8 == 0) kept.emplace_back(MakePooled<Shared>())->fill(-i);
+  }
+  loader.join();
+  for (size_t k = 0; k < kept.size(); ++k) {
+    EXPECT_EQ(std::ranges::count(*kept[k], -8 * static_cast<int>(k)), 10) << k;
+  }
 }
 
 TEST(JsonValues, KeepMemberOrderAndRefuseWhatIsMalformed) {
