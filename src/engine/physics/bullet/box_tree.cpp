@@ -1,6 +1,7 @@
 #include "engine/physics/bullet/box_tree.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace qx::physics {
@@ -64,6 +65,7 @@ void BoxTree::Link(int32_t parent, uint8_t side, int32_t child, const FloatBox& 
   } else {
     nodes_[parent].children[side] = child;
     nodes_[parent].boxes[side] = box;
+    Unsettle(parent);
   }
   if (IsLeaf(child)) {
     Leaf& leaf = leaves_[LeafOf(child)];
@@ -83,6 +85,7 @@ int32_t BoxTree::NewNode() {
   }
   const int32_t index = free_nodes_.back();
   free_nodes_.pop_back();
+  nodes_[index].settled = false;
   return index;
 }
 
@@ -176,10 +179,13 @@ void BoxTree::Refit(int32_t index) {
     Node& node = nodes_[index];
     node.height = static_cast<int16_t>(1 + std::max(HeightOf(node.children[0]), HeightOf(node.children[1])));
     const FloatBox box = FloatBox::Union(node.boxes[0], node.boxes[1]);
-    if (node.parent == kNone)
+    if (node.parent == kNone) {
       root_box_ = box;
-    else
-      nodes_[node.parent].boxes[node.side] = box;
+    } else if (FloatBox& kept = nodes_[node.parent].boxes[node.side];
+               std::memcmp(&kept, &box, sizeof box) != 0) {
+      kept = box;
+      Unsettle(node.parent);
+    }
     index = node.parent;
   }
 }
@@ -188,6 +194,9 @@ void BoxTree::Refit(int32_t index) {
 // grandchild's parent keeps. Rows of colliders added one after another would otherwise grow a lopsided tree.
 void BoxTree::Rotate(int32_t index) {
   const Node& node = nodes_[index];
+  // Turning is decided by what it reads alone, so with the same it would find nothing again. Most of a
+  // refit's way up to the root passes nodes whose boxes the change below did not reach.
+  if (node.settled) return;
   float best_gain = 0;
   int best_side = -1, best_grandchild = 0;
   const std::array<float, 2> areas{node.boxes[0].Area(), node.boxes[1].Area()};
@@ -209,7 +218,10 @@ void BoxTree::Rotate(int32_t index) {
       }
     }
   }
-  if (best_side < 0) return;
+  if (best_side < 0) {
+    nodes_[index].settled = true;
+    return;
+  }
 
   const auto side = static_cast<uint8_t>(best_side), grandchild = static_cast<uint8_t>(best_grandchild);
   const int32_t moving_down = node.children[side], other = node.children[1 - side];
@@ -222,6 +234,13 @@ void BoxTree::Rotate(int32_t index) {
   changed.height =
       static_cast<int16_t>(1 + std::max(HeightOf(changed.children[0]), HeightOf(changed.children[1])));
   nodes_[index].boxes[1 - side] = FloatBox::Union(changed.boxes[0], changed.boxes[1]);
+  Unsettle(index);
+}
+
+void BoxTree::Unsettle(int32_t index) {
+  Node& node = nodes_[index];
+  node.settled = false;
+  if (node.parent != kNone) nodes_[node.parent].settled = false;
 }
 
 }  // namespace qx::physics

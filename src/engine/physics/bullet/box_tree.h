@@ -75,6 +75,9 @@ class BoxTree {
     int32_t parent;  // kNone for the root.
     int16_t height;  // Of the deeper child, plus one.
     uint8_t side;    // Which of its parent's children it is.
+    // Its last turning found nothing to gain, and nothing that turning reads has changed since: its
+    // children, their boxes, and those that its children keep.
+    bool settled;
   };
   static_assert(sizeof(Node) == 64);
 
@@ -113,6 +116,8 @@ class BoxTree {
   // each node's children about where that makes the tree tighter.
   void Refit(int32_t index);
   void Rotate(int32_t index);
+  // After the boxes that `index` keeps have changed, which its own turning and its parent's read.
+  void Unsettle(int32_t index);
   int32_t PickSibling(const FloatBox& box) const;
   int32_t NewNode();
   void Place(LeafId leaf, const FloatBox& box);
