@@ -11,6 +11,9 @@ struct Member {
   std::string name, full_name;
   std::vector<Overload> overloads;
   bool removed = false;  // It stays in its list, since older states point to it.
+  // What a direct function's first upvalue points to: one for the process, not an object for each state's
+  // collector to walk.
+  detail::DirectMember direct{};
 };
 
 struct detail::ClassBinding {
@@ -136,12 +139,10 @@ void AddMembers(lua_State* thread, const ClassBinding& binding, MemberKind kind)
     if (member.kind != kind || member.removed) continue;
     PushText(thread, member.name);
     if (const Overload& first = member.overloads.front(); first.direct && member.overloads.size() == 1) {
-      // A full userdata, whose address the interpreter finds in fewer steps than that of a light one.
-      new (lua_newuserdata(thread, sizeof(detail::DirectMember)))
-          detail::DirectMember{first.function, &member};
-      lua_pushnil(thread);
-      lua_pushnil(thread);
-      lua_pushcclosure(thread, first.direct, 3);
+      const int upvalues = member.kind == MemberKind::Constructor ? 3 : 1;
+      lua_pushlightuserdata(thread, const_cast<detail::DirectMember*>(&member.direct));
+      for (int i = 1; i < upvalues; ++i) lua_pushnil(thread);
+      lua_pushcclosure(thread, first.direct, upvalues);
     } else {
       lua_pushlightuserdata(thread, const_cast<Member*>(&member));
       lua_pushcclosure(thread, CallMember, 1);
@@ -233,7 +234,8 @@ void detail::AddMember(ClassBinding& owner, MemberKind kind, std::string_view na
   }
   const std::string full_name =
       owner.name.empty() ? std::string(name) : fmt::format("{}.{}", owner.name, name);
-  owner.members.push_back({kind, std::string(name), full_name, {overload}});
+  Member& member = owner.members.emplace_back(kind, std::string(name), full_name, std::vector{overload});
+  member.direct = {overload.function, &member};
 }
 
 void detail::RemoveMember(ClassBinding& owner, std::string_view name) {
