@@ -75,11 +75,12 @@ int PushResult(lua::Stack& stack, AnyValue value) {
 }
 
 // `metatable` and `objects` are the indexes of the class's metatable and of the table of objects' userdata,
-// or 0 to look them up.
-int New(lua::Stack& stack, const void* bound, int metatable = 0, int objects = 0) {
+// or 0 to look them up, and `identities` the state's, or null.
+int New(lua::Stack& stack, const void* bound, int metatable = 0, int objects = 0,
+        lua::Identities* identities = nullptr) {
   const auto& [table, type, fields] = Bound(bound);
   std::shared_ptr<void> message = table->create();
-  stack.WriteNewObject({message.get(), type, std::move(message)}, metatable, objects);
+  stack.WriteNewObject({message.get(), type, std::move(message)}, metatable, objects, identities);
   return 1;
 }
 
@@ -160,8 +161,9 @@ template <int (*Accessor)(lua::Stack&, const void*)>
   return lua_error(thread);
 }
 
-// `Class.New()`, which keeps the class's metatable and the table of objects' userdata in its own upvalues
-// once it has made the first object. A call with arguments goes to the usual dispatch, which refuses it.
+// `Class.New()`, which keeps the class's metatable, the table of objects' userdata and the state's identities
+// in its own upvalues once it has made the first object. A call with arguments goes to the usual dispatch,
+// which refuses it.
 int DirectNew(lua_State* thread) {
   const auto& member =
       *static_cast<const lua::detail::DirectMember*>(lua_touserdata(thread, lua_upvalueindex(1)));
@@ -169,13 +171,16 @@ int DirectNew(lua_State* thread) {
   try {
     lua::Stack stack(thread);
     if (!lua_isnil(thread, lua_upvalueindex(2))) {
-      return New(stack, member.function, lua_upvalueindex(2), lua_upvalueindex(3));
+      return New(stack, member.function, lua_upvalueindex(2), lua_upvalueindex(3),
+                 static_cast<lua::Identities*>(lua_touserdata(thread, lua_upvalueindex(4))));
     }
     New(stack, member.function);
     lua_getmetatable(thread, -1);
     lua_replace(thread, lua_upvalueindex(2));
     lua::PushRegistry(thread, lua::kObjects);
     lua_replace(thread, lua_upvalueindex(3));
+    lua_pushlightuserdata(thread, &lua::Runtime::Of(thread).identities);
+    lua_replace(thread, lua_upvalueindex(4));
     return 1;
   } catch (const std::exception& error) {
     lua::detail::PushMemberError(thread, member, error);

@@ -31,7 +31,7 @@ struct Overload {
   bool takes_anything = false;
   // The C function that scripts call in place of the usual dispatch while the member has no other overload.
   // It does what `call` does. Its first upvalue is a light userdata that points to a DirectMember; a
-  // constructor's second and third start as nil, and are the function's own. It reports an error through
+  // constructor's second to fourth start as nil, and are the function's own. It reports an error through
   // PushMemberError and then raises it, or hands a call that it does not take to CallMember.
   int (*direct)(lua_State*) = nullptr;
 };

@@ -139,7 +139,7 @@ void AddMembers(lua_State* thread, const ClassBinding& binding, MemberKind kind)
     if (member.kind != kind || member.removed) continue;
     PushText(thread, member.name);
     if (const Overload& first = member.overloads.front(); first.direct && member.overloads.size() == 1) {
-      const int upvalues = member.kind == MemberKind::Constructor ? 3 : 1;
+      const int upvalues = member.kind == MemberKind::Constructor ? 4 : 1;
       lua_pushlightuserdata(thread, const_cast<detail::DirectMember*>(&member.direct));
       for (int i = 1; i < upvalues; ++i) lua_pushnil(thread);
       lua_pushcclosure(thread, first.direct, upvalues);
@@ -169,9 +169,11 @@ std::string_view ScriptNameOf(const TypeInfo& type) {
   return binding ? (*binding)->name : type.name;
 }
 
+// Its upvalue is the state's Runtime, which outlives every finaliser that the state runs.
 int ReleaseObject(lua_State* thread) {
   if (auto* box = const_cast<Box*>(BoxAt(thread, 1))) {
-    ForgetObject(thread, *box, 1);
+    ForgetObject(thread, *box, 1,
+                 static_cast<Runtime*>(lua_touserdata(thread, lua_upvalueindex(1)))->identities);
     // Another finaliser may still come across the userdata, so it is left as a destroyed object.
     box->ref = {nullptr, box->ref.type};
   }
@@ -282,7 +284,8 @@ void PushMetatable(lua_State* thread, const TypeInfo& type) {
     lua_newtable(thread);
     AddInheritedMembers(thread, type, kind);
   }
-  lua_pushcfunction(thread, ReleaseObject);
+  lua_pushlightuserdata(thread, &Runtime::Of(thread));
+  lua_pushcclosure(thread, ReleaseObject, 1);
   lua_call(thread, 5, 1);
   if (type.container) DescribeContainer(thread, *type.container);
 

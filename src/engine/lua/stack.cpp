@@ -379,11 +379,11 @@ void Stack::WriteObject(AnyRef object) {
   lua_remove(thread_, -2);
 }
 
-void Stack::WriteNewObject(AnyRef object, int metatable, int objects) {
+void Stack::WriteNewObject(AnyRef object, int metatable, int objects, Identities* slots) {
   // What WriteObject would do once it found that no userdata stands for the object: a slot for its address
   // can only be that of an object that is gone, and takes the new one.
   if (!object) return lua_pushnil(thread_);
-  Identities& identities = Runtime::Of(thread_).identities;
+  Identities& identities = slots ? *slots : Runtime::Of(thread_).identities;
   auto* box = new (lua_newuserdata(thread_, sizeof(Box))) Box{.ref = std::move(object)};
   metatable ? lua_pushvalue(thread_, metatable) : PushMetatable(thread_, *box->ref.type);
   lua_setmetatable(thread_, -2);
@@ -393,9 +393,8 @@ void Stack::WriteNewObject(AnyRef object, int metatable, int objects) {
   lua_pop(thread_, 1);
 }
 
-void ForgetObject(lua_State* thread, const Box& box, int index) {
+void ForgetObject(lua_State* thread, const Box& box, int index, Identities& identities) {
   if (!box.ref.address) return;
-  Identities& identities = Runtime::Of(thread).identities;
   const int slot = identities.Find(box.ref.address);
   if (!slot) return;
   // The slot may hold a newer userdata of the same object, made once the collector had taken this one from

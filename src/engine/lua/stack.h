@@ -6,6 +6,8 @@ struct lua_State;
 
 namespace qx::lua {
 
+class Identities;
+
 // The arguments and results of one call from a script. Arguments count from 1, and a method's object is the
 // first.
 class Stack {
@@ -49,9 +51,9 @@ class Stack {
   void Write(AnyValue value, const AnyRef* holder = nullptr);
   void WriteObject(AnyRef object);
   // The same for an object that was made just now, for which no userdata can exist yet. `metatable` and
-  // `objects` are the indexes of its class's metatable and of the table of objects' userdata, if the caller
-  // has them at hand.
-  void WriteNewObject(AnyRef object, int metatable = 0, int objects = 0);
+  // `objects` are the indexes of its class's metatable and of the table of objects' userdata, and
+  // `identities` the state's, if the caller has them at hand.
+  void WriteNewObject(AnyRef object, int metatable = 0, int objects = 0, Identities* identities = nullptr);
 
   lua_State* Thread() const { return thread_; }
 
