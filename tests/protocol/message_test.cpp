@@ -173,6 +173,39 @@ TEST_F(Messages, AccessorsNameWhatTheyFoundInPlaceOfTheirObject) {
               fmt::format("chunk:1: {}", error));
 }
 
+// Each state's constructors and finalisers keep to the state's own record of which userdata stands for which
+// object, however the two states' objects come and go.
+TEST_F(Messages, EachStateFindsTheUserdataOfItsOwnMessagesThroughTheOtherStatesCollections) {
+  lua::State other;
+  const std::string script = fmt::format(R"(
+    local B, list = Network.Info.PROTO_BUILDING, {}
+    return function(round)
+      local home = B.TSM_HOME_INFO.New()
+      home:NewArr(list, 50)
+      local pieces = {{}}
+      for i = 0, 49 do
+        pieces[i] = B.PIECE_INFO.New()
+        home:SetArrValue(list, i, pieces[i])
+      end
+      collectgarbage()
+      for i = 0, 49 do
+        if not rawequal(home:GetArrValue(list, i), pieces[i]) then return "piece " .. i .. " in round " .. round end
+      end
+      for i = 0, 49, 2 do pieces[i] = nil end
+      collectgarbage()
+      for i = 1, 49, 2 do
+        if not rawequal(home:GetArrValue(list, i), pieces[i]) then return "kept piece " .. i .. " in round " .. round end
+      end
+      return "whole"
+    end)",
+                                         FieldKey("_piece_info"));
+  const lua::Value ours = RunScript(script), theirs = other.Run(script);
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_EQ(ours.Call<std::string>(round), "whole");
+    ASSERT_EQ(theirs.Call<std::string>(round), "whole");
+  }
+}
+
 TEST(NameKeyedMessages, TakeExactNames) {
   PROTO_ASSET_USE_ITEM::TSM_USE_ITEM message;
   message.SetValue("_role_id", 42.0);
