@@ -9,9 +9,11 @@ namespace qx::lua {
 
 size_t Identities::Home(const void* address) const {
   // Objects made one after another lie near each other, and so do their entries, which the processor then
-  // finds in lines that it has just read or can see coming. The higher bits are folded in, so that objects at
-  // the same place in regions a power of two apart do not all share a home.
-  const uint64_t bits = reinterpret_cast<uintptr_t>(address) >> 4;
+  // finds in lines that it has just read or can see coming. A home stands for 64 bytes of addresses, so that
+  // the entries of objects of a few dozen bytes and more, such as messages, share lines rather than each
+  // taking one of its own in a table that grows as large as the processor's nearer caches. The higher bits
+  // are folded in, so that objects at the same place in regions a power of two apart do not all share a home.
+  const uint64_t bits = reinterpret_cast<uintptr_t>(address) >> 6;
   return static_cast<size_t>(bits ^ (bits >> 16) ^ (bits >> 32)) & (entries_.size() - 1);
 }
 
