@@ -119,7 +119,9 @@ namespace {
 [[gnu::always_inline]] inline std::optional<RaycastHit> Nearest(const Vector3& ray_origin,
                                                                 const Vector3& ray_direction, float distance,
                                                                 LayerMask layers, Triggers triggers) {
-  const btVector3 origin = ToBullet(ray_origin), direction = ToBullet(ray_direction);
+  // In pairs, since the box made of the origin copies it whole and the casts read the direction so.
+  const btVector3 origin = InPairs(ray_origin.x, ray_origin.y, ray_origin.z),
+                  direction = InPairs(ray_direction.x, ray_direction.y, ray_direction.z);
   if (!Box{origin, origin}.IsFinite() || !(SqrLength(ray_direction) > 0 && distance >= 0))
     return std::nullopt;
   // Each collider's contact is made in the slot that the nearest so far does not hold, and the two trade

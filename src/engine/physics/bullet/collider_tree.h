@@ -152,7 +152,8 @@ void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, c
     const auto [enter, leave] = span(box);
     return enter <= leave;
   };
-  const auto accept = [&](Proxy& proxy) {
+  // Inlined, so that a ray's numbers stay in registers through the test of each proxy it may meet.
+  const auto accept = [&] [[gnu::always_inline]] (Proxy & proxy) {
     if (!filter.Accepts(proxy)) return;
     if (const auto [enter, leave] = span(proxy.bounds); enter <= leave) visit(proxy, leave);
   };

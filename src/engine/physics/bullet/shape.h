@@ -52,7 +52,8 @@ class Slabs {
       : across_{1 / direction.x(), 1 / direction.y(), 1 / direction.z()},
         flat_{direction.x() == 0, direction.y() == 0, direction.z() == 0} {}
 
-  std::pair<double, double> Clip(const btVector3& min, const btVector3& max, double length) const {
+  [[gnu::always_inline]] std::pair<double, double> Clip(const btVector3& min, const btVector3& max,
+                                                        double length) const {
     // Axis by axis in plain values, which the compiler keeps in registers. Each min and max takes the same
     // one of equals as std::min and std::max.
     double enter = 0, leave = length;
