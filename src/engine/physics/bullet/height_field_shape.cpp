@@ -69,27 +69,30 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   // lies inside it, so none further on can be nearer.
   const btVector3 start = (ray.m_from + path * enter) * per_unit_, across = path * per_unit_;
   int x = FloorOf(start.x()), z = FloorOf(start.z());
-  const auto crossings = [&](int axis, int cell, double& next, double& each) {
+  // An axis along which the ray does not move has no crossings.
+  const bool flat_x = across.x() == 0, flat_z = across.z() == 0;
+  const auto crossings = [&](int axis, bool flat, int cell, double& next, double& each) {
     next = each = kInfinity;
-    if (across[axis] == 0) return 1;
+    if (flat) return 1;
     each = std::abs(1 / across[axis]);
     next = enter + (across[axis] > 0 ? cell + 1 - start[axis] : start[axis] - cell) * each;
     return across[axis] > 0 ? 1 : -1;
   };
   double next_x, each_x, next_z, each_z;
-  const int step_x = crossings(0, x, next_x, each_x), step_z = crossings(2, z, next_z, each_z);
+  const int step_x = crossings(0, flat_x, x, next_x, each_x),
+            step_z = crossings(2, flat_z, z, next_z, each_z);
   // The index of the cell's first corner among the heights, which follows each step.
   ptrdiff_t corner = static_cast<ptrdiff_t>(z) * row_ + x;
   const ptrdiff_t corner_step_z = static_cast<ptrdiff_t>(step_z) * row_;
   // A ray that runs along the border between cells, as one straight down onto a vertex does, may hit the
   // triangles on either side.
-  const auto sides = [&](int axis, int cell) -> std::pair<int, int> {
-    if (across[axis] != 0) return {0, 0};
-    return {FloorOf(start[axis] - near_border_[axis]) - cell,
-            FloorOf(start[axis] + near_border_[axis]) - cell};
-  };
-  const auto [below_x, above_x] = sides(0, x);
-  const auto [below_z, above_z] = sides(2, z);
+  int below_x = 0, above_x = 0, below_z = 0, above_z = 0;
+  if (flat_x) {
+    below_x = FloorOf(start.x() - near_border_.x()) - x, above_x = FloorOf(start.x() + near_border_.x()) - x;
+  }
+  if (flat_z) {
+    below_z = FloorOf(start.z() - near_border_.z()) - z, above_z = FloorOf(start.z() + near_border_.z()) - z;
+  }
   // A straight line crosses no more cells than this. From very far away a cell can be less than the rounding
   // of the ray's fraction, which would otherwise stop the walk from getting anywhere.
   int cells_left = cells_.x + cells_.y + 4;
@@ -101,10 +104,12 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   // nothing, so leaving it out changes no hit, its bits or which triangle it names. The left triangle holds
   // the places nearer the cell's far side along z, the right one those nearer its far side along x.
   constexpr double kOffDiagonal = 1.0 / 64;
-  const double beyond_diagonal = start.z() - z - (start.x() - x);
-  const bool up_the_field = one_cell && across.x() == 0 && across.z() == 0;
-  const bool only_left = up_the_field && beyond_diagonal > kOffDiagonal;
-  const bool only_right = up_the_field && beyond_diagonal < -kOffDiagonal;
+  bool only_left = false, only_right = false;
+  if (one_cell && flat_x && flat_z) {
+    const double beyond_diagonal = start.z() - z - (start.x() - x);
+    only_left = beyond_diagonal > kOffDiagonal;
+    only_right = beyond_diagonal < -kOffDiagonal;
+  }
   // Where the ray leaves one cell it enters the next, at the same height.
   const double y_start = ray.m_from.y(), y_along = path.y(), per_height = per_unit_.y();
   double y_from = y_start + y_along * enter;
