@@ -1,5 +1,6 @@
 #include "engine/physics/bullet/box_tree.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,14 +10,26 @@ namespace {
 
 constexpr float kHuge = std::numeric_limits<float>::max();
 
+// The next float from `rounded` toward -kHuge or kHuge, as std::nextafter gives it, by a step of its bits:
+// the library call costs more than the rest of a box's rounding. Neither end is passed.
+float Next(float rounded, bool down) {
+  if (rounded == 0) {
+    constexpr float kLeast = std::numeric_limits<float>::denorm_min();
+    return down ? -kLeast : kLeast;
+  }
+  if (rounded == (down ? -kHuge : kHuge)) return rounded;
+  const auto bits = std::bit_cast<int32_t>(rounded);
+  return std::bit_cast<float>(bits + ((bits < 0) == down ? 1 : -1));
+}
+
 float Down(double value) {
   const auto rounded = static_cast<float>(value);
-  return static_cast<double>(rounded) > value ? std::nextafter(rounded, -kHuge) : rounded;
+  return static_cast<double>(rounded) > value ? Next(rounded, true) : rounded;
 }
 
 float Up(double value) {
   const auto rounded = static_cast<float>(value);
-  return static_cast<double>(rounded) < value ? std::nextafter(rounded, kHuge) : rounded;
+  return static_cast<double>(rounded) < value ? Next(rounded, false) : rounded;
 }
 
 }  // namespace
