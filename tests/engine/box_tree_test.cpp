@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
+#include <cmath>
 #include <map>
 
 #include "engine/base/bytes.h"
@@ -97,6 +99,51 @@ TEST(BoxTree, KeepsBoxesThatOnlyJustTouchAndBoxesFarFromTheOrigin) {
   model.ExpectFoundIn({btVector3(far + 0.3, 0.2, far + 0.3), btVector3(far + 1, 1, far + 1)});
   model.ExpectFoundIn({btVector3(-far - 1, -1, -far - 1), btVector3(-far, -0.1, -far)});
   model.ExpectFoundIn({btVector3(far - 1, -1, far - 1), btVector3(far - 1e-6, 0.1, far)});
+}
+
+TEST(BoxTree, RoundsEachEdgeOutToTheNearestFloatAtZeroTinyAndHugeNumbers) {
+  const auto down = [](double v) {
+    const auto f = static_cast<float>(v);
+    return static_cast<double>(f) > v ? std::nextafter(f, -FLT_MAX) : f;
+  };
+  const auto up = [](double v) {
+    const auto f = static_cast<float>(v);
+    return static_cast<double>(f) < v ? std::nextafter(f, FLT_MAX) : f;
+  };
+  const double between = std::nextafter(1.0, 2.0), huge = FLT_MAX;
+  const std::pair<double, double> edges[] = {
+      {0.0, 0.0},
+      {-0.0, -0.0},
+      {-1e-50, 1e-50},
+      {1e-50, 1e-46},
+      {-1e-46, -1e-50},
+      {-between, between},
+      {-1e-40, 1e-40},
+      {0.1, 0.3},
+      {-huge, huge},
+      {-1e39, 1e39},
+      {-huge * (1 + 1e-9), huge * (1 + 1e-9)},
+      {huge * (1 + 1e-9), 1e300},
+      {-1e300, -huge * (1 + 1e-9)},
+      {-8000.000123, 8000.000123},
+  };
+  for (const auto& [low, high] : edges) {
+    BoxTree tree;
+    tree.Insert({btVector3(low, low, low), btVector3(high, high, high)}, Tag(0));
+    Box kept;
+    tree.ForEach(
+        [&](const Box& box) {
+          kept = box;
+          return false;
+        },
+        [](const Proxy&) {});
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(kept.min[axis]), std::bit_cast<uint64_t>(double{down(low)}))
+          << std::hexfloat << low;
+      EXPECT_EQ(std::bit_cast<uint64_t>(kept.max[axis]), std::bit_cast<uint64_t>(double{up(high)}))
+          << std::hexfloat << high;
+    }
+  }
 }
 
 TEST(BoxTree, StaysShallowWhenCollidersArriveInRows) {
