@@ -192,6 +192,47 @@ TEST(Callbacks, AllocateOnceWhenMadeAndNeverWhenCopiedOrCalled) {
   EXPECT_EQ(knocked, 3);
 }
 
+// The updater's stages make theirs in every update.
+TEST(Callbacks, InThePoolAreTheSameAsOthersAndAllocateNothingOnceThePoolIsWarm) {
+  struct Door : Tracked {
+    void Open(int by) { opened += by; }
+    int opened = 0;
+  };
+  struct Gate : std::enable_shared_from_this<Gate> {
+    void Open(int by) { opened += by; }
+    void Close(int) {}
+    int opened = 0;
+  };
+  auto door = std::make_unique<Door>();
+  auto gate = std::make_shared<Gate>();
+  Callback<void(int)> pooled_door, pooled_gate;
+  for (int round = 0; round < 2; ++round) {
+    const uint64_t allocations = AllocationsIn([&] {
+      pooled_door = Callback<void(int)>::Pooled(door.get(), &Door::Open);
+      pooled_gate = Callback<void(int)>::Pooled(gate.get(), &Gate::Open);
+    });
+    if (round == 1) {
+      EXPECT_EQ(allocations, 0u);
+    }
+  }
+  EXPECT_TRUE(pooled_door == Callback<void(int)>(door.get(), &Door::Open));
+  EXPECT_TRUE(pooled_gate == Callback<void(int)>(gate, &Gate::Open));
+  EXPECT_FALSE(pooled_gate == Callback<void(int)>(gate, &Gate::Close));
+  EXPECT_FALSE(pooled_gate == Callback<void(int)>(std::make_shared<Gate>(), &Gate::Open));
+  pooled_door(2);
+  pooled_gate(3);
+  EXPECT_EQ(door->opened, 2);
+  EXPECT_EQ(gate->opened, 3);
+
+  // Held weakly, as any other.
+  door.reset();
+  gate.reset();
+  EXPECT_FALSE(pooled_door);
+  EXPECT_FALSE(pooled_gate);
+  pooled_door(1);
+  pooled_gate(1);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressesChecked = true;
 bool IsPoisoned(void* block) { return __asan_address_is_poisoned(block); }

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/base/block_pool.h"
 #include "engine/base/handle.h"
 
 namespace qx {
@@ -71,6 +72,21 @@ class Callback<Result(Args...)> {
     Bind(std::weak_ptr<T>(object), reinterpret_cast<uintptr_t>(object.get()), method);
   }
 
+  // The same as `{object, method}`, with the target in a block of the pool, for the callbacks that a task
+  // makes each time it runs: once the pool is warm, making one allocates nothing.
+  template <class T, class Method>
+  requires std::is_member_function_pointer_v<Method>
+  static Callback Pooled(T* object, Method method) {
+    Callback callback;
+    if constexpr (std::is_base_of_v<Tracked, T>) {
+      callback.Bind<true>(Handle<T>(object), object->Life().Serial(), method);
+    } else {
+      callback.Bind<true>(std::weak_ptr<T>(std::shared_ptr<T>(object->shared_from_this(), object)),
+                          reinterpret_cast<uintptr_t>(object), method);
+    }
+    return callback;
+  }
+
   explicit operator bool() const { return target_ && target_->IsAlive(); }
 
   Result operator()(Args... args) const {
@@ -119,10 +135,14 @@ class Callback<Result(Args...)> {
     Method method;
   };
 
-  template <class Weak, class Method>
+  template <bool kPooled = false, class Weak, class Method>
   void Bind(Weak object, uint64_t id, Method method) {
     // One allocation holds both the target and its count.
-    target_ = std::make_shared<Bound<Weak, Method>>(std::move(object), method);
+    if constexpr (kPooled) {
+      target_ = MakePooled<Bound<Weak, Method>>(std::move(object), method);
+    } else {
+      target_ = std::make_shared<Bound<Weak, Method>>(std::move(object), method);
+    }
     target_->identity = CallbackIdentity::Of(id, method);
   }
 
