@@ -389,5 +389,22 @@ TEST_F(SceneTest, AWarmFrameAllocatesNothing) {
   EXPECT_GT(AllocationsIn([] { SceneObject::Create("counted"); }), 0u);
 }
 
+// The updater destroys its objects at the end of each update, in a frame of their own.
+TEST_F(SceneTest, DestroyingNoMoreThanInAnEarlierFrameAllocatesNothing) {
+  struct Part : Component {};
+  for (int round = 0; round < 3; ++round) {
+    std::vector<Handle<SceneObject>> made;
+    for (int i = 0; i < 20; ++i) made.push_back(SceneObject::Create("part").AddComponent<Part>().Object());
+    const uint64_t allocations = AllocationsIn([&] {
+      for (const Handle<SceneObject>& object : made) object->DestroyNow();
+      Step(1);
+    });
+    if (round > 0) {
+      EXPECT_EQ(allocations, 0u) << "round " << round;
+    }
+    for (const Handle<SceneObject>& object : made) EXPECT_FALSE(object);
+  }
+}
+
 }  // namespace
 }  // namespace qx

@@ -206,9 +206,11 @@ void ComponentCalls::FinishFrame() {
     for (int call = 0; call < Component::kFrameCallCount; ++call)
       DropDestroyed(static_cast<Component::FrameCall>(call));
     state.retired_components.clear();
-    // Their destructors may retire more, into the other list; both keep their room.
+    // Their destructors may retire more, into the other list; both keep their room, and the other takes as
+    // much as this one needed, so that the lists taking turns does not make a later frame grow it again.
     if (!state.retired.empty()) {
       state.dying.swap(state.retired);
+      state.retired.reserve(state.dying.capacity());
       state.dying.clear();
     }
   } while (!state.destructions.empty() || !state.retired.empty());
