@@ -17,6 +17,7 @@
 #include "resources/cdn/transfer/cdn_download_task_manager.h"
 #include "resources/cdn/transfer/cdn_profile_manager.h"
 #include "resources/resources_path_helper.h"
+#include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -244,6 +245,22 @@ TEST_F(CdnFormats, TheLogReportsEachFramesLinesOnceInTheirOrder) {
   EXPECT_EQ(frame({"r 1", "r 2", "r 3"}), (V{"r 1", "r 2", "r 3"}));
   EXPECT_EQ(frame({"r 4"}), V{"r 4"});
   CDNEventManager::RegisteCDNEventHandler(nullptr);
+}
+
+// The updater logs a line or two in some of its frames, in every update.
+TEST_F(CdnFormats, TheLogAllocatesNothingForAFrameOfNoMoreLinesThanOneBefore) {
+  const auto frame = [](int lines) {
+    return AllocationsIn([&] {
+      for (int i = 0; i < lines; ++i) {
+        CDNLogManager::LogWarning("a warning that does not fit in a short string");
+        CDNLogManager::ReportLog("a line that does not fit in a short string either");
+      }
+      CDNLogManager::OnUpdate();
+    });
+  };
+  frame(0);
+  EXPECT_GT(frame(2), 0u);
+  for (const int lines : {1, 2, 0, 2, 1, 2}) EXPECT_EQ(frame(lines), 0u) << lines << " lines";
 }
 
 TEST_F(CdnFormats, AHostEndsAtTheFirstSlashAfterItsScheme) {

@@ -18,6 +18,11 @@ struct Lines {
     texts[count++].assign(text);
   }
   std::span<const std::string> Used() const { return {texts.data(), count}; }
+  // Takes as much room as `other` has, line by line.
+  void Match(const Lines& other) {
+    if (texts.size() < other.texts.size()) texts.resize(other.texts.size());
+    for (size_t i = 0; i < other.texts.size(); ++i) texts[i].reserve(other.texts[i].capacity());
+  }
 
   std::vector<std::string> texts;
   size_t count = 0;
@@ -27,6 +32,11 @@ struct Collected {
   void Clear() {
     ErrorMessage.clear();
     ErrorLogMessage.count = WarningLogMessage.count = LogMessage.count = 0;
+  }
+  void Match(const Collected& other) {
+    ErrorLogMessage.Match(other.ErrorLogMessage);
+    WarningLogMessage.Match(other.WarningLogMessage);
+    LogMessage.Match(other.LogMessage);
   }
 
   OrderedMap<E_CDNErrorLogCode, std::string> ErrorMessage;
@@ -88,6 +98,9 @@ void CDNLogManager::OnUpdate() {
   {
     const std::lock_guard lock(state.mutex);
     std::swap(collected, state.collected);
+    // The two sets of lines take turns, so the one that gathers next is given the room that these needed,
+    // and a frame that logs no more than one before it allocates nothing.
+    state.collected.Match(collected);
   }
   const auto sink = CDNEventManager::Sink();
   for (const auto& [code, text] : collected.ErrorMessage) sink->ReportErrorLog(code, text);
