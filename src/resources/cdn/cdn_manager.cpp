@@ -56,8 +56,9 @@ class Session : public Tracked {
     CDNProgressManager::InitProgress();
     ReportProfile(1, 10);
     ProfileProgress = 0;
-    CDNProfileManager::Manager().WebRequestProfile(url, profile_request_, {this, &Session::OnProfileCallback},
-                                                   {this, &Session::OnProgressCallback});
+    CDNProfileManager::Manager().WebRequestProfile(
+        url, profile_request_, Callback<void(const CDNError&)>::Pooled(this, &Session::OnProfileCallback),
+        Callback<void(float)>::Pooled(this, &Session::OnProgressCallback));
   }
 
   // The profile is too small for real progress, so the bar just creeps.
@@ -68,13 +69,13 @@ class Session : public Tracked {
   void OnProfileCallback(const CDNError& error) {
     ReportProfile(1, 90);
     if (error.Failed()) return Fail(error);
-    run_ = std::make_shared<CDNUpdateBase>(CDNUpdateBase::EndCallback{this, &Session::OnEndUpdateStageRes});
+    run_ = MakePooled<CDNUpdateBase>(CDNUpdateBase::EndCallback::Pooled(this, &Session::OnEndUpdateStageRes));
     run_->StartUpdate(m_Urls[UpdateIndex].m_ResType);
   }
 
-  void OnEndUpdateStageRes(const CDNUpdateResult& result) {
+  void OnEndUpdateStageRes(CDNUpdateResult result) {
     if (result.error.Failed()) return Fail(result.error);
-    CDNEventManager::Sink()->EndUpdateStageRes(result.type, result.versions, result.isRestart);
+    CDNEventManager::Sink()->EndUpdateStageRes(result.type, std::move(result.versions), result.isRestart);
     if (result.isRestart) return;
     CDNProgressManager::CurStageResetPrgress(result.isHaveUpdate);
     if (result.isHaveUpdate) CDNProgressManager::RemoveUpdateCount(1);

@@ -31,7 +31,7 @@ void CDNResDownload::StartDownload() {
   CDNLogManager::Log("CDN -> 开始下载");
   if (run_->DownloadQuque->empty()) return EndResDownload({});
   mUnzip =
-      std::make_shared<CDNResUnzip>(run_, CDNResUnzip::BatchCallback{this, &CDNResDownload::OnUnzipBatch});
+      MakePooled<CDNResUnzip>(run_, CDNResUnzip::BatchCallback::Pooled(this, &CDNResDownload::OnUnzipBatch));
   for (Package* package : *run_->DownloadQuque) {
     m_TotalDownloadSize += SizeOf(*package);
     if (package->Op == DownloadManifestInfoOp::Download) {
@@ -46,7 +46,8 @@ void CDNResDownload::StartDownload() {
   mLastDownSpeedSize = m_DownloadedSize;
 
   CDNDownloadTaskManager::Instance().SetQueue(MaxDownloadQueueCount);
-  CDNDownloadTaskManager::Instance().SetProgressCallback({this, &CDNResDownload::OnUpdateDownload});
+  CDNDownloadTaskManager::Instance().SetProgressCallback(
+      Callback<void(double)>::Pooled(this, &CDNResDownload::OnUpdateDownload));
   CDNEventManager::Sink()->DownloadTotalSize(run_->url.m_ResType, m_TotalDownloadSize - m_DownloadedSize);
   CDNEventManager::Sink()->StartDownload(
       static_cast<float>(m_DownloadedSize / std::max(m_TotalDownloadSize, 1.0)));

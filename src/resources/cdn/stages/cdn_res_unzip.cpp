@@ -55,7 +55,7 @@ void CDNResUnzip::StartBatch() {
     }
     return {};
   };
-  if (!end_batch_) end_batch_ = {this, &CDNResUnzip::EndBatch};
+  if (!end_batch_) end_batch_ = decltype(end_batch_)::Pooled(this, &CDNResUnzip::EndBatch);
   RunStageTask(run_, work, end_batch_, shared_from_this());
 }
 

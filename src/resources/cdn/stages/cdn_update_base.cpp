@@ -36,6 +36,10 @@ bool CheckIsExistUpdate(CDNRun& run) {
 
 }  // namespace
 
+Callback<void(const CDNError&)> CDNUpdateBase::Then(void (CDNUpdateBase::*step)(const CDNError&)) {
+  return Callback<void(const CDNError&)>::Pooled(this, step);
+}
+
 CDNUpdateBase::CDNUpdateBase(EndCallback onEnd) : UpdateEndCallback(std::move(onEnd)) {}
 CDNUpdateBase::~CDNUpdateBase() { run_->is_abandoned = true; }
 
@@ -69,8 +73,8 @@ void CDNUpdateBase::FetchManifests() {
   if (run_->patches.empty()) return EndUpdate({});
   // What a killed update left there must not stand in for a manifest that an archive lacks.
   CDNHelper::DeleteDirectory(CDNResourcePath::DownloadManifestDir());
-  manifests_ = std::make_unique<CDNSvrManifestManager>(
-      run_->url, run_->patches, Callback<void(const CDNError&)>{this, &CDNUpdateBase::EnterCheckRes});
+  manifests_ =
+      std::make_unique<CDNSvrManifestManager>(run_->url, run_->patches, Then(&CDNUpdateBase::EnterCheckRes));
   manifests_->SendToCDN_GetManifest();
 }
 
@@ -82,7 +86,7 @@ void CDNUpdateBase::EnterCheckRes(const CDNError& error) {
     if (!unreadable.Failed()) CDNResCheck::ResCheck(run);
     return unreadable;
   };
-  RunStageTask(run_, check, {this, &CDNUpdateBase::EnterUpdateReady});
+  RunStageTask(run_, check, Then(&CDNUpdateBase::EnterUpdateReady));
 }
 
 void CDNUpdateBase::EnterUpdateReady(const CDNError& error) {
@@ -94,14 +98,13 @@ void CDNUpdateBase::EnterUpdateReady(const CDNError& error) {
     CDNResUpdateReady::EnterUpdateReady(run, run.package_manifest);
     return CDNError();
   };
-  RunStageTask(run_, make_list, {this, &CDNUpdateBase::EnterDownload});
+  RunStageTask(run_, make_list, Then(&CDNUpdateBase::EnterDownload));
 }
 
 void CDNUpdateBase::EnterDownload(const CDNError& error) {
   if (error.Failed()) return EndUpdate(error);
   if (!run_->DownloadQuque) return EnterOptimizeRes();
-  download_ = std::make_unique<CDNResDownload>(
-      run_, Callback<void(const CDNError&)>{this, &CDNUpdateBase::EnterFailCheck});
+  download_ = std::make_unique<CDNResDownload>(run_, Then(&CDNUpdateBase::EnterFailCheck));
   download_->StartDownload();
 }
 
@@ -123,7 +126,7 @@ void CDNUpdateBase::EnterOptimizeRes() {
   CDNProgressManager::CurStageResetPrgress(have_update_);
   CDNProgressManager::SetResOptimizeProgress();
   CDNProgressManager::UpdateProgress(E_CDNUpdateStage::ResOptimize, E_ProgressType::FailCheck, 1);
-  RunStageTask(run_, &CDNResOptimize::EnterResOptimize, {this, &CDNUpdateBase::EndUpdate});
+  RunStageTask(run_, &CDNResOptimize::EnterResOptimize, Then(&CDNUpdateBase::EndUpdate));
 }
 
 void CDNUpdateBase::EndUpdate(const CDNError& error) {
@@ -132,7 +135,7 @@ void CDNUpdateBase::EndUpdate(const CDNError& error) {
   CDNUpdateResult result{.error = error, .type = run_->url.m_ResType, .isHaveUpdate = have_update_};
   // The run is over, and nothing reads its list again.
   if (!error.Failed()) result.versions = std::move(run_->UpdateVersion);
-  UpdateEndCallback(result);
+  UpdateEndCallback(std::move(result));
 }
 
 }  // namespace qx

@@ -19,7 +19,8 @@ struct CDNUpdateResult {
 // unzip, clean-up. It serves once, and destroying it abandons the run.
 class CDNUpdateBase : public std::enable_shared_from_this<CDNUpdateBase> {
  public:
-  using EndCallback = Callback<void(const CDNUpdateResult&)>;
+  // The result is the callee's: the list of versions goes on with it.
+  using EndCallback = Callback<void(CDNUpdateResult)>;
 
   explicit CDNUpdateBase(EndCallback onEnd);
   ~CDNUpdateBase();
@@ -30,6 +31,8 @@ class CDNUpdateBase : public std::enable_shared_from_this<CDNUpdateBase> {
   void StartUpdate(E_CDNResType resType, std::span<const CDNResVersionNum> prepareVersions);
 
  private:
+  // The step that comes next, made in the block pool, since every update makes these anew.
+  Callback<void(const CDNError&)> Then(void (CDNUpdateBase::*step)(const CDNError&));
   void LoadProfile(E_CDNResType resType);
   void FetchManifests();
   // Each takes the outcome of the step before it.
@@ -41,7 +44,7 @@ class CDNUpdateBase : public std::enable_shared_from_this<CDNUpdateBase> {
   void EndUpdate(const CDNError& error);
 
   EndCallback UpdateEndCallback;
-  std::shared_ptr<CDNRun> run_ = std::make_shared<CDNRun>();
+  std::shared_ptr<CDNRun> run_ = MakePooled<CDNRun>();
   std::unique_ptr<CDNSvrManifestManager> manifests_;
   std::unique_ptr<CDNResDownload> download_;
   bool have_update_ = false;

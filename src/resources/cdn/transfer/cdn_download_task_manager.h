@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/block_pool.h"
 #include "engine/scene/component.h"
 #include "engine/web/web_request.h"
 
@@ -64,8 +65,9 @@ class CDNDownloadTaskManager : public Component {
   void FillSlots();
 
   size_t MaxQueue = 2;
-  std::vector<Slot> mWebRequest;
-  std::vector<std::shared_ptr<DownloadTask>> waiting_;  // In order of arrival; it keeps its room.
+  // In the block pool, since each update makes a new manager.
+  PoolVector<Slot> mWebRequest;
+  PoolVector<std::shared_ptr<DownloadTask>> waiting_;  // In order of arrival; it keeps its room.
   Callback<void(double)> DownloadProgressCallback;
 };
 
