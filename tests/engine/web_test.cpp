@@ -7,6 +7,7 @@
 
 #include "engine/device/device.h"
 #include "engine/web/web_request.h"
+#include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -182,6 +183,24 @@ TEST_F(WebTest, ARequestUsedAgainKeepsNothingOfItsLastTransfer) {
   EXPECT_EQ(saved->Url(), host_ + "/echo?saved");
   EXPECT_EQ(stalled->ErrorText(), "Failed to receive data");
   EXPECT_EQ(ReadTextFile(folder_ / "in/file"), "/echo?saved");
+}
+
+// The updater sends a few downloads at a time, in every update.
+TEST_F(WebTest, SendingNoMoreRequestsAtOnceThanBeforeAllocatesNothing) {
+  for (int round = 0; round < 4; ++round) {
+    std::vector<std::shared_ptr<WebRequest>> requests(3);
+    const uint64_t allocations = AllocationsIn([&] {
+      for (std::shared_ptr<WebRequest>& request : requests) {
+        request =
+            WebRequest::Send([&](WebRequestOptions& options) { options.url.assign(host_).append("/echo"); });
+      }
+    });
+    if (round > 0) {
+      EXPECT_EQ(allocations, 0u) << "round " << round;
+    }
+    EXPECT_TRUE(StepUntil([&] { return std::ranges::all_of(requests, &WebRequest::IsDone); }));
+    for (const std::shared_ptr<WebRequest>& request : requests) EXPECT_EQ(request->Text(), "/echo");
+  }
 }
 
 // An aborted request is over at once, while the web thread may still be ending its transfer. It is not used

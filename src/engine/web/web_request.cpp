@@ -237,6 +237,9 @@ class WebThread {
     const std::lock_guard lock(mutex_);
     // Both lists keep their room, so that the main thread adds to one without allocating.
     taken_.swap(arrivals_);
+    // The lists take turns, so the one that the main thread adds to next is given the room that these needed,
+    // and at least room for as many as are kept.
+    arrivals_.reserve(std::max(taken_.capacity(), kKeptRequests));
     for (const std::shared_ptr<Transfer>& transfer : taken_) {
       transfer->Prepare();
       curl_multi_add_handle(multi_, transfer->easy);
