@@ -1,9 +1,9 @@
 #include "engine/assets/background_loading.h"
 
 #include <algorithm>
-#include <deque>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "engine/base/error.h"
 #include "engine/base/thread_pool.h"
@@ -12,15 +12,22 @@
 namespace qx {
 namespace {
 
-struct Load {
-  std::function<void()> decode, hand_over;
-};
+// Queues keep their room from load to load, since loads come by the hundred as the player crosses into new
+// ground.
+using Queue = std::vector<std::shared_ptr<BackgroundLoad>>;
+
+std::shared_ptr<BackgroundLoad> TakeFirst(Queue& queue) {
+  auto first = std::move(queue.front());
+  queue.erase(queue.begin());
+  return first;
+}
 
 struct State {
   std::mutex mutex;
-  std::deque<Load> waiting;
-  std::deque<std::function<void()>> finished;
+  Queue waiting, finished;
   int decoding = 0;
+  // Of those decoding, the threads that have not yet taken their first load.
+  size_t starting = 0;
   ThreadPriority priority = ThreadPriority::Normal;
   float slice_milliseconds = 2;
 };
@@ -29,28 +36,37 @@ State& state = *new State;
 
 int RoomFor(ThreadPriority priority) { return std::max(static_cast<int>(priority), 1); }
 
-// A loading thread takes the next waiting load itself, so that it need not wait for a frame.
-void Decode(Load load) {
-  while (true) {
-    Guarded(load.decode);
-    load.decode = nullptr;
+// A loading thread takes the next waiting load itself, so that it need not wait for a frame. One that finds
+// none waiting leaves: a thread that was already decoding took its load, or the loads were dropped.
+void DecodeWaiting() {
+  std::shared_ptr<BackgroundLoad> load;
+  {
     const std::lock_guard lock(state.mutex);
-    state.finished.push_back(std::move(load.hand_over));
+    --state.starting;
+    if (state.waiting.empty()) {
+      --state.decoding;
+      return;
+    }
+    load = TakeFirst(state.waiting);
+  }
+  while (true) {
+    Guarded([&] { load->Decode(); });
+    const std::lock_guard lock(state.mutex);
+    state.finished.push_back(std::move(load));
     if (state.waiting.empty() || state.decoding > RoomFor(state.priority) || ThreadPool::IsStopping()) {
       --state.decoding;
       return;
     }
-    load = std::move(state.waiting.front());
-    state.waiting.pop_front();
+    load = TakeFirst(state.waiting);
   }
 }
 
-// With the lock held.
+// With the lock held. Each thread started takes a waiting load when it starts.
 void StartWhileThereIsRoom() {
-  while (!state.waiting.empty() && state.decoding < RoomFor(state.priority)) {
+  while (state.starting < state.waiting.size() && state.decoding < RoomFor(state.priority)) {
     ++state.decoding;
-    ThreadPool::Run([load = std::move(state.waiting.front())]() mutable { Decode(std::move(load)); });
-    state.waiting.pop_front();
+    ++state.starting;
+    ThreadPool::Run([] { DecodeWaiting(); });
   }
 }
 
@@ -70,9 +86,9 @@ ThreadPriority BackgroundLoading::Priority() {
 void BackgroundLoading::SetUploadTimeSlice(float milliseconds) { state.slice_milliseconds = milliseconds; }
 float BackgroundLoading::UploadTimeSlice() { return state.slice_milliseconds; }
 
-void BackgroundLoading::Run(std::function<void()> decode, std::function<void()> hand_over) {
+void BackgroundLoading::Run(std::shared_ptr<BackgroundLoad> load) {
   const std::lock_guard lock(state.mutex);
-  state.waiting.push_back({std::move(decode), std::move(hand_over)});
+  state.waiting.push_back(std::move(load));
   StartWhileThereIsRoom();
 }
 
@@ -84,14 +100,13 @@ size_t BackgroundLoading::Waiting() {
 void BackgroundLoading::HandOver() {
   const double start = Time::Real();
   while (true) {
-    std::function<void()> next;
+    std::shared_ptr<BackgroundLoad> next;
     {
       const std::lock_guard lock(state.mutex);
       if (state.finished.empty()) return;
-      next = std::move(state.finished.front());
-      state.finished.pop_front();
+      next = TakeFirst(state.finished);
     }
-    Guarded(next);
+    Guarded([&] { next->HandOver(); });
     if ((Time::Real() - start) * 1000 >= static_cast<double>(state.slice_milliseconds)) return;
   }
 }

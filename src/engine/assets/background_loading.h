@@ -1,12 +1,20 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <memory>
 
 namespace qx {
 
 // How much room asynchronous loads take from the game.
 enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
+
+// One asynchronous load: `Decode` runs on a loading thread, and then `HandOver` on the main thread.
+class BackgroundLoad {
+ public:
+  virtual ~BackgroundLoad() = default;
+  virtual void Decode() = 0;
+  virtual void HandOver() = 0;
+};
 
 // Asynchronous loads decode on loading threads, and are handed over to the main thread in the stage for
 // finished background work. A loading screen raises both limits, since nothing else needs the time then.
@@ -23,9 +31,9 @@ class BackgroundLoading {
   static void SetUploadTimeSlice(float milliseconds);
   static float UploadTimeSlice();
 
-  // From the main thread: `decode` runs on a loading thread when there is room, and then `hand_over` on the
-  // main thread, in order of finishing.
-  static void Run(std::function<void()> decode, std::function<void()> hand_over);
+  // From the main thread: the load decodes on a loading thread when there is room, and is then handed over on
+  // the main thread, in order of finishing.
+  static void Run(std::shared_ptr<BackgroundLoad> load);
   // Loads that wait for room, or to be handed over.
   static size_t Waiting();
 

@@ -13,12 +13,14 @@
 namespace qx {
 namespace {
 
-using Job = std::function<Ref<Asset>()>;
-
 // A catalogue with the bundles opened for it so far.
 struct Shelf {
   std::shared_ptr<const CatalogueIndex> index;
   TextMap<std::shared_ptr<Bundle>> bundles;
+  // What a load from each bundle may read: the bundle and those that it needs, by the first's name. Loads
+  // share them, since they change only when the index or the bundles do, and then they are made again.
+  TextMap<std::shared_ptr<const ContentView>> views;
+  std::shared_ptr<const ContentView> bare;
   bool takes_downloads;
 };
 
@@ -26,11 +28,35 @@ struct State {
   Callback<std::string(const std::string&)> transform;
   std::shared_ptr<BundleProvider> provider = std::make_shared<DeferredBundleProvider>();
   Shelf current{.takes_downloads = true}, built_in{.takes_downloads = false};
+  // An address keeps its entry, empty or not, so that a load can find its list when it is made and hold its
+  // asset there when it is done.
   TextMap<std::vector<Ref<Asset>>> held;
   TextMap<Path> loose_scripts;
 };
 
 State& state = *new State;
+
+}  // namespace
+
+// The plan of a load, made on the main thread and carried out on any: the file in the content that it may
+// read, or a loose script.
+struct LoadPlan {
+  Ref<Asset> operator()() const {
+    if (!loose_script.empty()) return MakeAsset<TextAsset>(ReadFile(loose_script));
+    return AssetStore::Instance().Load(*content, *reference, *type);
+  }
+  explicit operator bool() const { return content || !loose_script.empty(); }
+
+  std::shared_ptr<const ContentView> content;
+  // Within the content's index, or a text that outlives the plan.
+  const std::string* reference = nullptr;
+  const TypeInfo* type = nullptr;
+  Path loose_script;
+};
+
+namespace {
+
+using Job = LoadPlan;
 
 struct WatchedOperation final : AssetOperation {
   float Progress() const override { return IsDone() ? 1 : progress->load(); }
@@ -99,31 +125,41 @@ void FindLooseScripts() {
                  folder.string());
 }
 
-Job PlanFile(Shelf& shelf, const std::string& reference, const TypeInfo& type) {
-  ContentView content{shelf.index};
-  const auto add = [&](const std::string& name) {
-    std::shared_ptr<Bundle>& bundle = shelf.bundles[name];
+std::shared_ptr<const ContentView> ViewOf(Shelf& shelf, const std::string& name) {
+  if (const auto* view = FindValue(shelf.views, name)) return *view;
+  auto content = std::make_shared<ContentView>(ContentView{shelf.index});
+  const auto add = [&](const std::string& bundle_name) {
+    std::shared_ptr<Bundle>& bundle = shelf.bundles[bundle_name];
     if (!bundle) {
-      auto [built_in, downloaded] = Locate(name, shelf.takes_downloads);
-      bundle = state.provider->Provide({name, std::move(built_in), std::move(downloaded)});
-      if (!bundle) throw Error("there is no bundle {}", name);
+      auto [built_in, downloaded] = Locate(bundle_name, shelf.takes_downloads);
+      bundle = state.provider->Provide({bundle_name, std::move(built_in), std::move(downloaded)});
+      if (!bundle) throw Error("there is no bundle {}", bundle_name);
     }
-    content.bundles[name] = bundle;
+    content->bundles[bundle_name] = bundle;
   };
-  if (const auto* entry = FindValue(shelf.index->files, reference.substr(0, reference.find('#')))) {
-    add(entry->bundle);
-    if (const auto* needs = FindValue(shelf.index->needs, entry->bundle))
-      std::for_each(needs->begin(), needs->end(), add);
+  add(name);
+  if (const auto* needs = FindValue(shelf.index->needs, name))
+    std::for_each(needs->begin(), needs->end(), add);
+  return shelf.views[name] = std::move(content);
+}
+
+// `reference` must outlive the plan: it lies in the shelf's index, or the plan is carried out at once.
+Job PlanFile(Shelf& shelf, const std::string& reference, const TypeInfo& type) {
+  Job job{.reference = &reference, .type = &type};
+  const std::string_view file = std::string_view(reference).substr(0, reference.find('#'));
+  if (const auto* entry = FindValue(shelf.index->files, file)) {
+    job.content = ViewOf(shelf, entry->bundle);
+  } else {
+    if (!shelf.bare) shelf.bare = std::make_shared<ContentView>(ContentView{shelf.index});
+    job.content = shelf.bare;
   }
-  return [content = std::move(content), reference, &type] {
-    return AssetStore::Instance().Load(content, reference, type);
-  };
+  return job;
 }
 
 Job PlanAddress(std::string_view address, const TypeInfo& type) {
   Shelf& shelf = CurrentShelf();
   if (const Path* file = FindValue(state.loose_scripts, address); file && TypeOf<TextAsset>().IsA(type)) {
-    return [file = *file]() -> Ref<Asset> { return MakeAsset<TextAsset>(ReadFile(file)); };
+    return Job{.loose_script = *file};
   }
   if (const auto* paths = FindValue(shelf.index->paths, address)) {
     for (const std::string& path : *paths) {
@@ -168,6 +204,8 @@ std::shared_ptr<Operation> Catalogue::InitializeAsync() {
 
 void Catalogue::Reload() {
   state.current.index = ReadCurrentIndex();
+  state.current.views.clear();
+  state.current.bare.reset();
   std::erase_if(state.current.bundles, [](const auto& entry) {
     const Location location = Locate(entry.first, true);
     return !entry.second || !entry.second->IsCurrent(location.built_in, location.downloaded);
@@ -175,9 +213,11 @@ void Catalogue::Reload() {
   FindLooseScripts();
 }
 
-std::shared_ptr<AssetOperation> Catalogue::Run(FunctionRef<Job()> plan, bool in_background,
+std::shared_ptr<AssetOperation> Catalogue::Run(FunctionRef<LoadPlan()> plan, bool in_background,
                                                std::string_view hold_as) {
-  struct Outcome {
+  // Everything a load needs, in one object of the pool, since loads come by the hundred as the player crosses
+  // into new ground.
+  struct Load final : BackgroundLoad {
     void Try(FunctionRef<void()> step) {
       try {
         step();
@@ -185,29 +225,37 @@ std::shared_ptr<AssetOperation> Catalogue::Run(FunctionRef<Job()> plan, bool in_
         error = failure.what();
       }
     }
+    void Decode() override {
+      const LoadSteps watched(*operation->progress);
+      if (job) Try([&] { asset = job(); });
+    }
+    void HandOver() override {
+      if (asset && held) held->push_back(asset);
+      operation->result_ = asset;
+      operation->Finish(std::move(error));
+    }
+
     Job job;
     Ref<Asset> asset;
     std::string error;
+    std::shared_ptr<WatchedOperation> operation = MakePooled<WatchedOperation>();
+    // Entries of the held map are never erased, so this lasts.
+    std::vector<Ref<Asset>>* held = nullptr;
   };
-  // Loads come by the hundred as the player crosses into new ground.
-  const auto outcome = MakePooled<Outcome>();
-  const auto operation = MakePooled<WatchedOperation>();
-  outcome->Try([&] { outcome->job = plan(); });
-
-  const auto work = [outcome, progress = operation->progress] {
-    const LoadSteps watched(*progress);
-    if (outcome->job) outcome->Try([&] { outcome->asset = outcome->job(); });
-  };
-  const auto finish = [outcome, operation, address = std::string(hold_as)] {
-    if (outcome->asset && !address.empty()) state.held[address].push_back(outcome->asset);
-    operation->result_ = outcome->asset;
-    operation->Finish(outcome->error);
-  };
+  const auto load = MakePooled<Load>();
+  load->Try([&] { load->job = plan(); });
+  if (!hold_as.empty()) {
+    auto entry = state.held.find(hold_as);
+    if (entry == state.held.end()) entry = state.held.emplace(hold_as, std::vector<Ref<Asset>>{}).first;
+    load->held = &entry->second;
+  }
+  // The operation is taken before the load goes, since a synchronous one lets go of it.
+  std::shared_ptr<AssetOperation> operation = load->operation;
   if (in_background) {
-    BackgroundLoading::Run(work, finish);
+    BackgroundLoading::Run(load);
   } else {
-    work();
-    finish();
+    load->Decode();
+    load->HandOver();
   }
   return operation;
 }
@@ -234,13 +282,14 @@ Ref<Asset> Catalogue::Require(std::string_view name, const TypeInfo& type) {
 
 void Catalogue::Release(std::string_view address) {
   const auto found = state.held.find(address);
-  if (found == state.held.end()) return;
+  if (found == state.held.end() || found->second.empty()) return;
   // The oldest goes first: after a reload it is the one that is out of date.
   found->second.erase(found->second.begin());
-  if (found->second.empty()) state.held.erase(found);
 }
 
-size_t Catalogue::HeldCount() { return state.held.size(); }
+size_t Catalogue::HeldCount() {
+  return std::ranges::count_if(state.held, [](const auto& entry) { return !entry.second.empty(); });
+}
 
 bool Catalogue::Contains(std::string_view address) {
   return CurrentShelf().index->paths.contains(address) || state.loose_scripts.contains(address);
@@ -274,6 +323,12 @@ std::optional<uint64_t> PendingCatalogueUpdate(std::string_view label) {
   return bytes;
 }
 
-void Catalogue::Shutdown() { state = {}; }
+void Catalogue::Shutdown() {
+  // Loads still in flight hold into the entries of the held map, so those stay, empty.
+  TextMap<std::vector<Ref<Asset>>> held = std::move(state.held);
+  for (auto& [address, assets] : held) assets.clear();
+  state = {};
+  state.held = std::move(held);
+}
 
 }  // namespace qx

@@ -20,6 +20,8 @@ class AssetOperation : public Operation {
   Ref<Asset> result_;
 };
 
+struct LoadPlan;
+
 // The packed content, by address and type. Main thread only; asynchronous loads decode on other threads.
 class Catalogue {
  public:
@@ -66,8 +68,7 @@ class Catalogue {
   static void Shutdown();
 
  private:
-  using Job = std::function<Ref<Asset>()>;
-  static std::shared_ptr<AssetOperation> Run(FunctionRef<Job()> plan, bool in_background,
+  static std::shared_ptr<AssetOperation> Run(FunctionRef<LoadPlan()> plan, bool in_background,
                                              std::string_view hold_as);
 };
 
