@@ -28,6 +28,21 @@ constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {
 std::vector<std::string>& sCachedResourceTemplate = *new std::vector<std::string>;
 std::vector<Handle<SceneObject>>& sCachedInstancedResources = *new std::vector<Handle<SceneObject>>;
 
+// Lowered, without white space or the top folder, and with the type's suffix: made in one go, since each load
+// and release makes one.
+void AppendLoadPath(std::string& address, const TypeInfo& type, std::string_view path) {
+  const std::string_view suffix = CatalogResourceManager::GetSuffixByType(type);
+  const size_t start = address.size();
+  address.reserve(start + path.size() + suffix.size());
+  for (const char c : path) {
+    if (c == ' ' || (c >= '\t' && c <= '\r')) continue;
+    address.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  if (std::string_view(address).substr(start).starts_with(AssetsMedias))
+    address.erase(start, AssetsMedias.size());
+  address.append(suffix);
+}
+
 }  // namespace
 
 void CatalogResourceManager::Init(Callback<void()> callback) {
@@ -58,13 +73,15 @@ std::string CatalogResourceManager::LocalLoadInternalIdTransformFunc(const std::
 
 void CatalogResourceManager::LoadResourceAsync(const TypeInfo& type, std::string_view path,
                                                ObjectFunctionCallback callback) {
-  const std::string address = GetAllLoadPath(type, path);
+  std::string address = GetAllLoadPath(type, path);
   CatalogLogManager::LogI("[assetundle Async] start load  asset: {}", address);
   const auto operation = Catalogue::LoadAsync(address, type);
-  operation->OnDone([&done = *operation, &type, address, path = std::string(path), callback] {
+  operation->OnDone([&done = *operation, &type, address = std::move(address), path = std::string(path),
+                     callback = std::move(callback)]() mutable {
     Ref<Asset> asset = done.Result();
     if (asset) {
-      sCachedResourceTemplate.push_back(address);
+      // A completion is called once.
+      sCachedResourceTemplate.push_back(std::move(address));
     } else if (!(asset = Catalogue::LoadBuiltInSync(path, type)->Result())) {
       Log::Warning("[assetundle Async] load asset failed : {} \nerror：{}", address, done.ErrorText());
     }
@@ -89,11 +106,23 @@ void CatalogResourceManager::CreateInstance(std::string_view path, ObjectFunctio
   });
 }
 
+// Releases come by the hundred as the player leaves ground behind, so their addresses are made in a text that
+// keeps its room. The catalogue is the main thread's alone.
 void CatalogResourceManager::UnLoad(const TypeInfo& type, std::string_view path) {
-  Catalogue::Release(GetAllLoadPath(type, path));
+  static std::string& address = *new std::string;
+  address.clear();
+  AppendLoadPath(address, type, path);
+  Catalogue::Release(address);
 }
 
-void CatalogResourceManager::UnLoad(std::string_view address) { Catalogue::Release(ToLower(address)); }
+void CatalogResourceManager::UnLoad(std::string_view address) {
+  static std::string& lowered = *new std::string;
+  lowered.assign(address);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  Catalogue::Release(lowered);
+}
 
 void CatalogResourceManager::ClearCachedResourceTemplate() {
   for (const Handle<SceneObject>& instance : std::exchange(sCachedInstancedResources, {})) {
@@ -106,10 +135,9 @@ void CatalogResourceManager::ClearCachedResourceTemplate() {
 }
 
 std::string CatalogResourceManager::GetAllLoadPath(const TypeInfo& type, std::string_view path) {
-  std::string address = ToLower(path);
-  std::erase_if(address, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
-  if (address.starts_with(AssetsMedias)) address.erase(0, AssetsMedias.size());
-  return address.append(GetSuffixByType(type));
+  std::string address;
+  AppendLoadPath(address, type, path);
+  return address;
 }
 
 std::string_view CatalogResourceManager::GetSuffixByType(const TypeInfo& type) {
