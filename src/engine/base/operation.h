@@ -22,6 +22,11 @@ class Operation {
   // Called once when it is done, or at once if it already is.
   void OnDone(Callback<void()> completion) {
     if (done_) return completion();
+    // Most operations get one completion, which is kept here rather than in a list of its own.
+    if (!first_completion_ && !completions_) {
+      if (completion) first_completion_ = std::move(completion);
+      return;
+    }
     completions_.Add(std::move(completion));
   }
 
@@ -30,7 +35,10 @@ class Operation {
     if (std::exchange(done_, true)) return;
     error_ = std::move(error);
     // Completions often hold the operation, so they are let go of here.
-    std::exchange(completions_, {}).FireGuarded();
+    const Callback<void()> first = std::exchange(first_completion_, nullptr);
+    const Event<> rest = std::exchange(completions_, {});
+    if (first) Guarded([&] { first(); });
+    rest.FireGuarded();
   }
 
  protected:
@@ -43,6 +51,8 @@ class Operation {
  private:
   bool done_ = false;
   std::string error_;
+  // Called before the rest, which came after it.
+  Callback<void()> first_completion_;
   Event<> completions_;
 };
 
