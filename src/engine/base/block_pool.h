@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace qx {
@@ -46,6 +47,8 @@ struct PoolAllocator {
 
 template <class T>
 using PoolVector = std::vector<T, PoolAllocator<T>>;
+// For the texts that are made and dropped by the hundred, such as the paths of loads.
+using PoolText = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
 
 // A shared object with its count in one block of the pool, for the small things that are shared by the
 // hundred, such as callbacks and the requests of loads. An over-aligned one comes from the heap.

@@ -55,6 +55,14 @@ class Callback<Result(Args...)> {
   requires(!std::is_same_v<F, Callback> && std::is_invocable_r_v<Result, F&, Args...>) Callback(F function)
       : target_(std::make_shared<Plain<F>>(std::move(function))) {}
 
+  // The same as from `function`, with the target in a block of the pool, for the callbacks that are made by
+  // the hundred in a frame, such as those of loads.
+  template <class F>
+  requires std::is_invocable_r_v<Result, F&, Args...>
+  static Callback Pooled(F function) {
+    return Callback(std::shared_ptr<Target>(MakePooled<Plain<F>>(std::move(function))));
+  }
+
   template <class T, class Method>
   requires std::is_member_function_pointer_v<Method> Callback(T* object, Method method) {
     if constexpr (std::is_base_of_v<Tracked, T>) {
