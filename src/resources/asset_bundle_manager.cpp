@@ -107,9 +107,10 @@ void AssetBundleManager::Clear() {
   std::erase_if(mAssetbundlesMapping, [](const auto& entry) { return UnloadAssetbundle(*entry.second); });
 }
 
-void AssetBundleManager::ClearBundleAssetFromCache(const std::string& path) {
-  if (const auto* record = FindValue(mAssetbundlesMapping, path); record && UnloadAssetbundle(**record))
-    mAssetbundlesMapping.erase(path);
+void AssetBundleManager::ClearBundleAssetFromCache(std::string_view path) {
+  if (const auto record = mAssetbundlesMapping.find(path);
+      record != mAssetbundlesMapping.end() && UnloadAssetbundle(*record->second))
+    mAssetbundlesMapping.erase(record);
 }
 
 }  // namespace qx

@@ -63,7 +63,7 @@ class AssetBundleManager {
 
   // Both spare the game's own assets, and what is still loading.
   void Clear();
-  void ClearBundleAssetFromCache(const std::string& path);
+  void ClearBundleAssetFromCache(std::string_view path);
 
  private:
   TextMap<std::shared_ptr<BundleAssetRef>> mAssetbundlesMapping;

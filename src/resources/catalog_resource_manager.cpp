@@ -25,12 +25,13 @@ constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {
 };
 
 // One entry for each hold that the catalogue may have on an address.
-std::vector<std::string>& sCachedResourceTemplate = *new std::vector<std::string>;
+std::vector<PoolText>& sCachedResourceTemplate = *new std::vector<PoolText>;
 std::vector<Handle<SceneObject>>& sCachedInstancedResources = *new std::vector<Handle<SceneObject>>;
 
 // Lowered, without white space or the top folder, and with the type's suffix: made in one go, since each load
 // and release makes one.
-void AppendLoadPath(std::string& address, const TypeInfo& type, std::string_view path) {
+template <class Text>
+void AppendLoadPath(Text& address, const TypeInfo& type, std::string_view path) {
   const std::string_view suffix = CatalogResourceManager::GetSuffixByType(type);
   const size_t start = address.size();
   address.reserve(start + path.size() + suffix.size());
@@ -73,26 +74,31 @@ std::string CatalogResourceManager::LocalLoadInternalIdTransformFunc(const std::
 
 void CatalogResourceManager::LoadResourceAsync(const TypeInfo& type, std::string_view path,
                                                ObjectFunctionCallback callback) {
-  std::string address = GetAllLoadPath(type, path);
-  CatalogLogManager::LogI("[assetundle Async] start load  asset: {}", address);
+  // Loads come by the hundred as the player crosses into new ground, so their texts are in blocks of the
+  // pool.
+  PoolText address;
+  AppendLoadPath(address, type, path);
+  CatalogLogManager::LogI("[assetundle Async] start load  asset: {}", std::string_view(address));
   const auto operation = Catalogue::LoadAsync(address, type);
-  operation->OnDone([&done = *operation, &type, address = std::move(address), path = std::string(path),
-                     callback = std::move(callback)]() mutable {
-    Ref<Asset> asset = done.Result();
-    if (asset) {
-      // A completion is called once.
-      sCachedResourceTemplate.push_back(std::move(address));
-    } else if (!(asset = Catalogue::LoadBuiltInSync(path, type)->Result())) {
-      Log::Warning("[assetundle Async] load asset failed : {} \nerror：{}", address, done.ErrorText());
-    }
-    callback(AnyRef::To(asset.Get()));
-  });
+  operation->OnDone(
+      Callback<void()>::Pooled([&done = *operation, &type, address = std::move(address),
+                                path = PoolText(path), callback = std::move(callback)]() mutable {
+        Ref<Asset> asset = done.Result();
+        if (asset) {
+          // A completion is called once.
+          sCachedResourceTemplate.push_back(std::move(address));
+        } else if (!(asset = Catalogue::LoadBuiltInSync(path, type)->Result())) {
+          Log::Warning("[assetundle Async] load asset failed : {} \nerror：{}", std::string_view(address),
+                       done.ErrorText());
+        }
+        callback(AnyRef::To(asset.Get()));
+      }));
 }
 
 AnyRef CatalogResourceManager::LoadResourceSync(const TypeInfo& type, std::string_view path) {
   const std::string address = GetAllLoadPath(type, path);
   CatalogLogManager::LogI("[assetundle Sync] start load  asset: {}", path);
-  sCachedResourceTemplate.push_back(address);
+  sCachedResourceTemplate.emplace_back(address);
   return SyncCatalog::LoadAsset(type, address);
 }
 
@@ -128,8 +134,8 @@ void CatalogResourceManager::ClearCachedResourceTemplate() {
   for (const Handle<SceneObject>& instance : std::exchange(sCachedInstancedResources, {})) {
     if (instance) instance->Destroy();
   }
-  for (const std::string& address : std::exchange(sCachedResourceTemplate, {})) {
-    CatalogLogManager::LogI("[assetundle] unloaded：{}", address);
+  for (const PoolText& address : std::exchange(sCachedResourceTemplate, {})) {
+    CatalogLogManager::LogI("[assetundle] unloaded：{}", std::string_view(address));
     Catalogue::Release(address);
   }
 }

@@ -8,14 +8,21 @@
 
 namespace qx {
 
-void LoadQueue::Request(const TypeInfo& type, const std::string& path, ObjectFunctionCallback callback,
+void LoadQueue::Request(const TypeInfo& type, std::string_view path, ObjectFunctionCallback callback,
                         ResourceLoadPriority priority) {
-  std::shared_ptr<Load>& load = joinable_[path];
-  if (!load) {
-    load = MakePooled<Load>(Load{path, &type, priority});
-    priority == ResourceLoadPriority::Priority_High ? waiting_.push_front(load) : waiting_.push_back(load);
+  auto joined = joinable_.find(path);
+  if (joined == joinable_.end()) {
+    auto load = MakePooled<Load>(Load{PoolText(path), &type, priority});
+    joined = joinable_.emplace(load->ResPath, load).first;
+    priority == ResourceLoadPriority::Priority_High ? waiting_.push_front(std::move(load))
+                                                    : waiting_.push_back(std::move(load));
   }
-  load->Callbacks.push_back(std::move(callback));
+  joined->second->Callbacks.push_back(std::move(callback));
+}
+
+void LoadQueue::ForgetCached(std::string_view path) {
+  if (const auto found = sCachedResourceTemplate.find(path); found != sCachedResourceTemplate.end())
+    sCachedResourceTemplate.erase(found);
 }
 
 void LoadQueue::Step(int most_in_flight) {
@@ -40,9 +47,10 @@ void LoadQueue::Start(const std::shared_ptr<Load>& load) {
   if (BackgroundLoading::Priority() < wanted) BackgroundLoading::SetPriority(wanted);
   CatalogResourceManager::LoadResourceAsync(
       *load->ResType, load->ResPath,
-      [queue = Handle(this), weak = std::weak_ptr(load)](const AnyRef& object) {
-        if (const auto load = weak.lock()) queue->Finish(*load, object);
-      });
+      ObjectFunctionCallback::Pooled(
+          [queue = Handle(this), weak = std::weak_ptr(load)](const AnyRef& object) {
+            if (const auto load = weak.lock()) queue->Finish(*load, object);
+          }));
 }
 
 void LoadQueue::UpdateBackgroundPriority() const {
@@ -56,10 +64,11 @@ void LoadQueue::Finish(Load& load, const AnyRef& object) {
   load.isDone = true;
   load.Obj = object;
   if (object) {
-    sCachedResourceTemplate.try_emplace(load.ResPath, object);
+    if (!sCachedResourceTemplate.contains(load.ResPath))
+      sCachedResourceTemplate.emplace(load.ResPath, object);
   } else {
     Log::Error("[ResourceManager] Res Load Failed <{}|{}> {}", load.ResType->name,
-               ResourceAsyncTypeHelper::ToString(ResourceAsyncType::Catalog), load.ResPath);
+               ResourceAsyncTypeHelper::ToString(ResourceAsyncType::Catalog), std::string_view(load.ResPath));
   }
 }
 
@@ -77,14 +86,14 @@ void LoadQueue::ServeCallbacks(Load& load) {
       const auto* traced = dynamic_cast<const Error*>(&error);
       Log::Write(LogType::Error,
                  fmt::format("[ResourceManager] ResourceSubsystem.UpdateAsyncResourceLoading - {}\n{}",
-                             load.ResPath, error.what()),
+                             std::string_view(load.ResPath), error.what()),
                  traced ? traced->StackTrace() : "");
     }
   }
   if (!load.Callbacks.empty()) return;
   // From here on a request for the path starts a new load: nobody would answer it on this one.
   load.is_answered = true;
-  joinable_.erase(load.ResPath);
+  joinable_.erase(std::string_view(load.ResPath));
 }
 
 }  // namespace qx

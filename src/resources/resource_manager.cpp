@@ -40,11 +40,11 @@ struct ResourceManager::State {
   }
 
   // Forgets a template that someone has destroyed, so that it is loaded again.
-  AnyRef Cached(const std::string& path) {
+  AnyRef Cached(std::string_view path) {
     const AnyRef* cached = FindValue(loads.sCachedResourceTemplate, path);
     if (!cached) return {};
     if (!cached->As<Asset>()->IsDestroyed()) return *cached;
-    loads.sCachedResourceTemplate.erase(path);
+    loads.ForgetCached(path);
     return {};
   }
 
@@ -80,7 +80,8 @@ void ResourceManager::LoadResource(const TypeInfo& wanted, std::string_view give
     return callback({});
   }
   const TypeInfo& type = AssetTypeFor(wanted);
-  const std::string path = ProcessResourceLanguagePath(given);
+  // Loads come by the hundred as the player crosses into new ground, so the path is in blocks of the pool.
+  const PoolText path(LanguagePathOf(given));
   try {
     if (path.empty()) return callback({});
     if (const AnyRef cached = state->Cached(path)) {
@@ -127,7 +128,8 @@ AnyRef ResourceManager::LoadResourceSync(const TypeInfo& wanted, std::string_vie
   if (AnyRef cached = state->Cached(path); cached.As(type)) return cached;
   try {
     const AnyRef loaded = CatalogResourceManager::LoadResourceSync(type, path);
-    if (loaded) state->loads.sCachedResourceTemplate.try_emplace(path, loaded);
+    if (loaded && !state->loads.sCachedResourceTemplate.contains(path))
+      state->loads.sCachedResourceTemplate.emplace(PoolText(path), loaded);
     return loaded;
   } catch (const std::exception& error) {
     LogLoadFailure(type, path, error);
@@ -167,8 +169,10 @@ void ResourceManager::LoadScene(const std::string& path, std::string name, Objec
 void ResourceManager::ClearResourceFromCache(const TypeInfo& type, std::string_view given) {
   State* state = State::Get();
   if (!state || given.empty()) return;
-  const std::string path = ProcessResourceLanguagePath(given);
-  state->loads.sCachedResourceTemplate.erase(path);
+  // Tiles clear their assets by the hundred as the player leaves ground behind, so the path is not copied:
+  // it lies in the remap or in what the caller gave.
+  const std::string_view path = LanguagePathOf(given);
+  state->loads.ForgetCached(path);
   state->mBundleManager.ClearBundleAssetFromCache(path);
   CatalogResourceManager::UnLoad(AssetTypeFor(type), path);
 }
@@ -226,8 +230,12 @@ void ResourceManager::SetResourceLanguagePathDic(TextMap<std::string> remap) {
 }
 
 std::string ResourceManager::ProcessResourceLanguagePath(std::string_view path) {
+  return std::string(LanguagePathOf(path));
+}
+
+std::string_view ResourceManager::LanguagePathOf(std::string_view path) {
   const std::string* replacement = path.empty() ? nullptr : FindValue(ResourceLanguagePathDic, path);
-  return replacement ? *replacement : std::string(path);
+  return replacement ? std::string_view(*replacement) : path;
 }
 
 std::string_view ResourceAsyncTypeHelper::ToString(ResourceAsyncType route) {

@@ -97,6 +97,8 @@ class ResourceManager : public Component {
 
   static void SetResourceLanguagePathDic(TextMap<std::string> remap);
   static std::string ProcessResourceLanguagePath(std::string_view path);
+  // The same, in the remap or in `path`: it lasts until either changes.
+  static std::string_view LanguagePathOf(std::string_view path);
 
   ResourceManager();
   ~ResourceManager() override;
