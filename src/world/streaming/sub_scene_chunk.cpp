@@ -20,17 +20,22 @@ SubSceneChunk::~SubSceneChunk() {
     RuntimeSceneSerializer->ReleaseSerializers();
     Resources::ClearResourceFromCache<TerrainAssets>(RuntimeSceneSerializer->TerrainAssetRes);
   }
-  Resources::ClearResourceFromCache<SubSceneSerializer>(base_path_ + TileFile::kScene);
-  Resources::ClearResourceFromCache<TerrainGround>(base_path_ + TileFile::kTerrain);
-  Resources::ClearResourceFromCache<TerrainHeightMap>(base_path_ + TileFile::kHeightMap);
-  Resources::ClearResourceFromCache<GameAssetInstances>(base_path_ + TileFile::kGrass);
-  for (const char* ending : TileFile::kTextures)
-    Resources::ClearResourceFromCache<Texture>(base_path_ + ending);
+  // Each tile that goes clears nine paths, made in one text that keeps its room. Clearing never comes back
+  // here, and reads the path only while it clears.
+  static std::string& path = *new std::string;
+  const auto at = [&](const char* ending) -> const std::string& {
+    return path.assign(base_path_).append(ending);
+  };
+  Resources::ClearResourceFromCache<SubSceneSerializer>(at(TileFile::kScene));
+  Resources::ClearResourceFromCache<TerrainGround>(at(TileFile::kTerrain));
+  Resources::ClearResourceFromCache<TerrainHeightMap>(at(TileFile::kHeightMap));
+  Resources::ClearResourceFromCache<GameAssetInstances>(at(TileFile::kGrass));
+  for (const char* ending : TileFile::kTextures) Resources::ClearResourceFromCache<Texture>(at(ending));
 }
 
 template <class T, class Store>
-void SubSceneChunk::Load(const std::string& path, Store store) {
-  LoadWorldAsset<T>(path, [chunk = Handle(this), path, store](const Ref<T>& asset) {
+void SubSceneChunk::Load(std::string_view path, Store store) {
+  LoadWorldAsset<T>(path, [chunk = Handle(this), path = PoolText(path), store](const Ref<T>& asset) {
     if (!chunk) return ResourceManager::ClearResourceFromCache<T>(path);
     store(*chunk, asset);
     chunk->LoadSubSceneFinished();
@@ -42,13 +47,18 @@ void SubSceneChunk::LoadSubSceneStart() {
   sources_.base_path = base_path_;
   // All are counted first, because a cached asset answers at once.
   ResLoadTag = SceneIndex.ActorIn ? 3 : 2;
-  Load<SubSceneSerializer>(base_path_ + TileFile::kScene,
-                           [](auto& chunk, auto& scene) { chunk.TakeScene(scene); });
+  // The paths are made in one text that keeps its room: a load reads it only while it is asked for, and what
+  // answers at once makes its own.
+  static std::string& path = *new std::string;
+  const auto at = [&](const char* ending) -> const std::string& {
+    return path.assign(base_path_).append(ending);
+  };
+  Load<SubSceneSerializer>(at(TileFile::kScene), [](auto& chunk, auto& scene) { chunk.TakeScene(scene); });
   if (SceneIndex.ActorIn) {
-    Load<GameAssetInstances>(base_path_ + TileFile::kGrass,
+    Load<GameAssetInstances>(at(TileFile::kGrass),
                              [](auto& chunk, auto& grass) { chunk.sources_.grass = grass; });
   }
-  Load<TerrainGround>(base_path_ + TileFile::kTerrain,
+  Load<TerrainGround>(at(TileFile::kTerrain),
                       [](auto& chunk, auto& ground) { chunk.sources_.ground = ground; });
 }
 

@@ -22,7 +22,7 @@ class SubSceneChunk : public Tracked {
 
  private:
   template <class T, class Store>
-  void Load(const std::string& path, Store store);
+  void Load(std::string_view path, Store store);
   void TakeScene(const Ref<SubSceneSerializer>& scene);
   void LoadSubSceneFinished();
 

@@ -23,8 +23,9 @@ template <class T, class Take>
 void LoadWorldAsset(std::string_view path, Take take,
                     ResourceLoadPriority priority = ResourceLoadPriority::Priority_Auto) {
   ResourceManager::LoadResource<T>(
-      path,
-      [take = std::move(take)](const AnyRef& asset) { Guarded([&] { take(Ref<T>(asset.Share<T>())); }); },
+      path, ObjectFunctionCallback::Pooled([take = std::move(take)](const AnyRef& asset) {
+        Guarded([&] { take(Ref<T>(asset.Share<T>())); });
+      }),
       priority);
 }
 

@@ -28,10 +28,10 @@ namespace {
 
 void CountAsset() { SubSceneManager::UpdateLoadingProgress(SubSceneManager::kProgressPerAsset); }
 
-// The initial load does not wait for these.
+// The initial load does not wait for these. A tile loads eight, so their paths are in blocks of the pool.
 template <class T, class Give>
-void LoadForTerrain(SubSceneSerializer& tile, const std::string& path, Give give) {
-  LoadWorldAsset<T>(path, [path, give, load = TileLoad(tile, false)](const Ref<T>& asset) {
+void LoadForTerrain(SubSceneSerializer& tile, std::string_view path, Give give) {
+  LoadWorldAsset<T>(path, [path = PoolText(path), give, load = TileLoad(tile, false)](const Ref<T>& asset) {
     CountAsset();
     const SubSceneSerializer* built = load.Arrive();
     if (!built || !built->Terrain) return ResourceManager::ClearResourceFromCache<T>(path);
@@ -68,17 +68,21 @@ void TerrainComponentSerializer::CreateComponent(const BuildSite& site) {
   } else {
     LoadForTerrain<TerrainAssets>(tile, tile.TerrainAssetRes, &HexagonTerrain::SyncTerrainDatas);
   }
-  const std::string& base = sources.base_path;
+  // The paths are made in one text that keeps its room: a load reads it only while it is asked for.
+  static std::string& path = *new std::string;
+  const auto at = [&](const char* ending) -> const std::string& {
+    return path.assign(sources.base_path).append(ending);
+  };
   if (sources.grass)
     terrain.SyncGrassInstance(sources.grass);
   else
-    LoadForTerrain<GameAssetInstances>(tile, base + TileFile::kGrass, &HexagonTerrain::SyncGrassInstance);
+    LoadForTerrain<GameAssetInstances>(tile, at(TileFile::kGrass), &HexagonTerrain::SyncGrassInstance);
   for (int i = 0; i < std::ssize(TileFile::kTextures); ++i) {
     LoadForTerrain<Texture>(
-        tile, base + TileFile::kTextures[i],
+        tile, at(TileFile::kTextures[i]),
         [i](HexagonTerrain& to, const Ref<Texture>& map) { to.SetControlTexture(i, map); });
   }
-  LoadForTerrain<TerrainHeightMap>(tile, base + TileFile::kHeightMap, &HexagonTerrain::SyncHeightmap);
+  LoadForTerrain<TerrainHeightMap>(tile, at(TileFile::kHeightMap), &HexagonTerrain::SyncHeightmap);
 }
 
 bool TerrainComponentSerializer::ConfigSerialize(Component& component, SceneObjectSerializer&,
