@@ -13,6 +13,7 @@
 #include "engine/base/files.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/base/operation.h"
 #include "engine/base/text.h"
 #include "engine/base/thread_pool.h"
 #include "engine/math/curve.h"
@@ -231,6 +232,50 @@ TEST(Callbacks, InThePoolAreTheSameAsOthersAndAllocateNothingOnceThePoolIsWarm) 
   EXPECT_FALSE(pooled_gate);
   pooled_door(1);
   pooled_gate(1);
+}
+
+// Each load of a frame that crosses into new ground has an operation with one completion.
+TEST(Operations, CallEachCompletionOnceInOrderAndKeepASingleOneWithoutAList) {
+  struct Door : Tracked {
+    void Open() { log->push_back('d'); }
+    std::string* log;
+  };
+  std::string log;
+  const auto note = [&log](char mark) { return Callback<void()>([&log, mark] { log.push_back(mark); }); };
+  {
+    Operation alone;
+    Callback<void()> completion = note('a');
+    EXPECT_EQ(AllocationsIn([&] {
+                alone.OnDone(std::move(completion));
+                alone.Finish();
+              }),
+              0u);
+    EXPECT_EQ(log, "a");
+  }
+  // The first may throw or lose its target, and later ones come after it all the same; one added once it is
+  // done runs at once.
+  log.clear();
+  auto door = std::make_unique<Door>();
+  door->log = &log;
+  Operation several;
+  several.OnDone(Callback<void()>(door.get(), &Door::Open));
+  several.OnDone(note('b'));
+  several.OnDone([] { throw Error("a completion that fails"); });
+  several.OnDone(note('c'));
+  door.reset();
+  several.OnDone(note('e'));
+  several.Finish("failed");
+  several.Finish();
+  several.OnDone(note('f'));
+  EXPECT_EQ(log, "bcef");
+  EXPECT_EQ(several.ErrorText(), "failed");
+
+  log.clear();
+  Operation thrower;
+  thrower.OnDone([] { throw Error("the first completion fails"); });
+  thrower.OnDone(note('g'));
+  thrower.Finish();
+  EXPECT_EQ(log, "g");
 }
 
 #if defined(__SANITIZE_ADDRESS__)
