@@ -9,12 +9,24 @@ namespace qx::lua {
 
 size_t Identities::Home(const void* address) const {
   // Objects made one after another lie near each other, and so do their entries, which the processor then
-  // finds in lines that it has just read or can see coming. A home stands for 64 bytes of addresses, so that
-  // the entries of objects of a few dozen bytes and more, such as messages, share lines rather than each
-  // taking one of its own in a table that grows as large as the processor's nearer caches. The higher bits
-  // are folded in, so that objects at the same place in regions a power of two apart do not all share a home.
-  const uint64_t bits = reinterpret_cast<uintptr_t>(address) >> 6;
+  // finds in lines that it has just read or can see coming. A home stands for 16 bytes of addresses, the
+  // least that two objects made on their own lie apart: were it more, a run of smaller objects made one after
+  // another would outnumber its homes and pile up into one cluster, whose every search grew with the run.
+  // The higher bits are folded in, so that objects at the same place in regions a power of two apart do not
+  // all share a home.
+  const uint64_t bits = reinterpret_cast<uintptr_t>(address) >> 4;
   return static_cast<size_t>(bits ^ (bits >> 16) ^ (bits >> 32)) & (entries_.size() - 1);
+}
+
+size_t Identities::SearchLength(const void* address) const {
+  if (entries_.empty()) return 0;
+  const size_t mask = entries_.size() - 1;
+  size_t length = 1;
+  for (size_t at = Home(address); entries_[at].address && entries_[at].address != address;
+       at = (at + 1) & mask) {
+    ++length;
+  }
+  return length;
 }
 
 int Identities::Find(const void* address) const {

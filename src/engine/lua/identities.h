@@ -19,6 +19,8 @@ class Identities {
   int Assign(const void* address);
   // The address has no slot from now on, and its slot is free.
   void Forget(const void* address);
+  // How many entries a search for the address reads.
+  size_t SearchLength(const void* address) const;
 
  private:
   struct Entry {

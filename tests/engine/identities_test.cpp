@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/lua/identities.h"
+
+namespace qx::lua {
+namespace {
+
+// Runs of objects made one after another, as the heap and the block pool lay them out, at the spacings that
+// objects made on their own can have, and regions a power of two apart. The table only compares addresses,
+// so they need not lead anywhere.
+TEST(Identities, SearchesStayShortThroughRunsOfObjectsMadeOneAfterAnother) {
+  constexpr uintptr_t kBase = 0x7f3a12340000;
+  constexpr int kObjects = 6000;
+  for (const uintptr_t spacing : {16, 32, 48, 64, 80, 112, 416, 1 << 20}) {
+    SCOPED_TRACE(spacing);
+    const auto address = [&](int i) { return reinterpret_cast<const void*>(kBase + i * spacing); };
+    Identities identities;
+    std::vector<int> slots;
+    for (int i = 0; i < kObjects; ++i) slots.push_back(identities.Assign(address(i)));
+    // Every other one goes, and the rest are still found where they were, as quickly.
+    for (int i = 0; i < kObjects; i += 2) identities.Forget(address(i));
+    size_t longest = 0;
+    for (int i = 0; i < kObjects; ++i) {
+      ASSERT_EQ(identities.Find(address(i)), i % 2 ? slots[i] : 0) << i;
+      if (i % 2) longest = std::max(longest, identities.SearchLength(address(i)));
+    }
+    EXPECT_LE(longest, 8u);
+    // New objects take the free slots, and are found as quickly.
+    for (int i = 0; i < kObjects; i += 2) slots[i] = identities.Assign(address(i));
+    longest = 0;
+    for (int i = 0; i < kObjects; ++i) {
+      ASSERT_EQ(identities.Find(address(i)), slots[i]) << i;
+      longest = std::max(longest, identities.SearchLength(address(i)));
+    }
+    EXPECT_LE(longest, 8u);
+  }
+}
+
+}  // namespace
+}  // namespace qx::lua
