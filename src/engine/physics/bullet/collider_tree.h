@@ -153,7 +153,7 @@ void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, c
     return enter <= leave;
   };
   // Inlined, so that a ray's numbers stay in registers through the test of each proxy it may meet.
-  const auto accept = [&] [[gnu::always_inline]] (Proxy & proxy) {
+  const auto accept = [&](Proxy & proxy) __attribute__((always_inline)) {
     if (!filter.Accepts(proxy)) return;
     if (const auto [enter, leave] = span(proxy.bounds); enter <= leave) visit(proxy, leave);
   };
