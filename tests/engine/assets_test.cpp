@@ -3,6 +3,7 @@
 #include "engine/assets/template.h"
 #include "engine/device/device.h"
 #include "engine/reflection/declare.h"
+#include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -68,6 +69,19 @@ TEST_F(AssetsTest, ALoadIsSharedAndHeldUntilReleasedAndUnused) {
 
   later->Result()->Destroy();
   EXPECT_FALSE(cook.recipe);
+}
+
+TEST_F(AssetsTest, AnAddressThatNamesNothingLeavesNothingBehind) {
+  UseContent(Kitchen(2));
+  const auto load = [](int n) {
+    const auto failed = Catalogue::LoadSync(fmt::format("no/such/asset_{:04}", n), TypeOf<DataAsset>());
+    EXPECT_FALSE(failed->Result());
+  };
+  load(0);
+  const uint64_t again = AllocationsIn([&] { load(0); });
+  // A fresh address costs no more than one asked for before, since neither is kept.
+  for (int n = 1; n <= 20; ++n) EXPECT_EQ(AllocationsIn([&] { load(n); }), again) << n;
+  EXPECT_EQ(Catalogue::HeldCount(), 0u);
 }
 
 TEST_F(AssetsTest, ScenesEnterWholeAndInOrderOfRequest) {

@@ -244,7 +244,9 @@ std::shared_ptr<AssetOperation> Catalogue::Run(FunctionRef<LoadPlan()> plan, boo
   };
   const auto load = MakePooled<Load>();
   load->Try([&] { load->job = plan(); });
-  if (!hold_as.empty()) {
+  // Only a load with a plan can hold an asset, so an address that names nothing, as a script may ask for by
+  // the thousand, leaves no entry behind.
+  if (!hold_as.empty() && load->job) {
     auto entry = state.held.find(hold_as);
     if (entry == state.held.end()) entry = state.held.emplace(hold_as, std::vector<Ref<Asset>>{}).first;
     load->held = &entry->second;
