@@ -197,5 +197,31 @@ TEST_F(AssetsTest, LooseScriptsLieOverTheCatalogue) {
   EXPECT_EQ(Catalogue::Require<TextAsset>("game/rules")->Text(), "return 'loose'");
 }
 
+TEST_F(AssetsTest, LoadsInFlightAcrossReloadsAndShutdownsEachFinishOnce) {
+  UseContent(Kitchen(2));
+  const char* addresses[] = {"food/bigcake_asset", "role/cook_template", "scenes/yard", "no/such"};
+  std::vector<std::shared_ptr<AssetOperation>> operations;
+  std::vector<int> calls;
+  calls.reserve(1000);
+  for (int round = 0; round < 30; ++round) {
+    for (const char* address : addresses) {
+      operations.push_back(Catalogue::LoadAsync(address, TypeOf<Asset>()));
+      calls.push_back(0);
+      operations.back()->OnDone([&calls, i = calls.size() - 1] { ++calls[i]; });
+    }
+    if (round % 3 == 0) Catalogue::Reload();
+    if (round % 5 == 1) {
+      Catalogue::Shutdown();
+      Device::Set("content", PackContent(Kitchen(round), fmt::format("content{}", round)));
+    }
+    if (round % 2) Step(2);
+  }
+  ASSERT_TRUE(
+      StepUntil([&] { return std::ranges::all_of(operations, [](auto& o) { return o->IsDone(); }); }));
+  for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i], 1) << i;
+  for (size_t i = 0; i < operations.size(); ++i)
+    EXPECT_EQ(operations[i]->Succeeded(), i % 4 != 3) << i << operations[i]->ErrorText();
+}
+
 }  // namespace
 }  // namespace qx
