@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/lua/identities.h"
+#include "tests/support/allocations.h"
 
 namespace qx::lua {
 namespace {
@@ -36,6 +37,23 @@ TEST(Identities, SearchesStayShortThroughRunsOfObjectsMadeOneAfterAnother) {
       longest = std::max(longest, identities.SearchLength(address(i)));
     }
     EXPECT_LE(longest, 8u);
+  }
+}
+
+// The collector forgets objects in whatever frame it reaches them, so forgetting takes no room of its own.
+TEST(Identities, ForgettingAllocatesNothing) {
+  constexpr uintptr_t kBase = 0x7f3a12340000;
+  const auto address = [&](int i) { return reinterpret_cast<const void*>(kBase + i * 48); };
+  Identities identities;
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    const int objects = 1000 * round;
+    for (int i = 0; i < objects; ++i) identities.Assign(address(i));
+    EXPECT_EQ(AllocationsIn([&] {
+                for (int i = 0; i < objects; ++i) identities.Forget(address(i));
+              }),
+              0u);
+    EXPECT_EQ(identities.Find(address(0)), 0);
   }
 }
 

@@ -82,6 +82,10 @@ void Identities::Forget(const void* address) {
 void Identities::Grow() {
   std::vector<Entry> old =
       std::exchange(entries_, std::vector<Entry>(std::max<size_t>(64, 2 * entries_.size())));
+  // No more slots are ever made than there are objects at once, which the entries can hold up to half their
+  // number, so forgetting any of them later takes no room that is not there already: finalisers run in
+  // whatever frame the collector reaches them.
+  free_slots_.reserve(entries_.size() / 2);
   const size_t mask = entries_.size() - 1;
   for (const Entry& entry : old) {
     if (!entry.address) continue;
