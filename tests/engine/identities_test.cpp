@@ -40,6 +40,44 @@ TEST(Identities, SearchesStayShortThroughRunsOfObjectsMadeOneAfterAnother) {
   }
 }
 
+// Objects a page or more apart, and runs of objects at the same places in regions some way apart, such as the
+// heaps of two threads or slabs of the block pool. Laid out in the order of their addresses alone, these fall
+// on the same homes by the hundred.
+TEST(Identities, SearchesStayShortForObjectsPagesApartAndForRegionsAnyDistanceApart) {
+  constexpr uintptr_t kBase = 0x7f3a12340000;
+  const struct {
+    uintptr_t spacing;
+    int objects;
+    uintptr_t distance;  // Between regions.
+    int regions;
+  } cases[] = {{4096, 6000, 0, 1},          {8192, 6000, 0, 1},      {65536, 6000, 0, 1},
+               {48, 3000, 1 << 19, 3},      {48, 3000, 1 << 21, 3},  {48, 3000, 1 << 24, 3},
+               {48, 3000, 1 << 26, 3},      {48, 3000, 3 << 26, 3},  {112, 3000, uintptr_t{1} << 32, 3},
+               {48, 3000, 0x1234567000, 3}, {4096, 1500, 1 << 26, 4}};
+  for (const auto& [spacing, objects, distance, regions] : cases) {
+    SCOPED_TRACE(::testing::Message() << spacing << " bytes apart in regions " << distance << " apart");
+    std::vector<const void*> addresses;
+    for (int region = 0; region < regions; ++region) {
+      for (int i = 0; i < objects; ++i)
+        addresses.push_back(reinterpret_cast<const void*>(kBase + region * distance + i * spacing));
+    }
+    Identities identities;
+    std::vector<int> slots;
+    for (const void* address : addresses) slots.push_back(identities.Assign(address));
+    size_t longest = 0;
+    for (const void* address : addresses) longest = std::max(longest, identities.SearchLength(address));
+    EXPECT_LE(longest, 8u);
+    // A third go, and the rest are still found where they were, as quickly.
+    for (size_t i = 0; i < addresses.size(); i += 3) identities.Forget(addresses[i]);
+    longest = 0;
+    for (size_t i = 0; i < addresses.size(); ++i) {
+      ASSERT_EQ(identities.Find(addresses[i]), i % 3 ? slots[i] : 0) << i;
+      longest = std::max(longest, identities.SearchLength(addresses[i]));
+    }
+    EXPECT_LE(longest, 8u);
+  }
+}
+
 // The collector forgets objects in whatever frame it reaches them, so forgetting takes no room of its own.
 TEST(Identities, ForgettingAllocatesNothing) {
   constexpr uintptr_t kBase = 0x7f3a12340000;

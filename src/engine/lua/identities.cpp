@@ -12,10 +12,17 @@ size_t Identities::Home(const void* address) const {
   // finds in lines that it has just read or can see coming. A home stands for 16 bytes of addresses, the
   // least that two objects made on their own lie apart: were it more, a run of smaller objects made one after
   // another would outnumber its homes and pile up into one cluster, whose every search grew with the run.
-  // The higher bits are folded in, so that objects at the same place in regions a power of two apart do not
-  // all share a home.
+  //
+  // The homes stand for one stretch of addresses, as long as the table's span, at a time, and each stretch
+  // is laid over them from a place of its own: that of the next stretch lies about 0.38 of the table further
+  // on, so that a run of objects across the seam lands on free homes, and that of a stretch far off is all
+  // but arbitrary. Were every stretch laid from the same place, objects at the same place in stretches some
+  // way apart (the heaps of two threads, slabs of the block pool, objects a page apart) would fall on the
+  // same homes and search through each other, more so the larger the table.
+  constexpr uint64_t kSkew = 0x61C8864680B583EB;  // 2^64 over the square of the golden ratio, odd.
   const uint64_t bits = reinterpret_cast<uintptr_t>(address) >> 4;
-  return static_cast<size_t>(bits ^ (bits >> 16) ^ (bits >> 32)) & (entries_.size() - 1);
+  const uint64_t stretch = bits >> shift_;
+  return static_cast<size_t>(bits + (stretch * kSkew >> (64 - shift_))) & (entries_.size() - 1);
 }
 
 size_t Identities::SearchLength(const void* address) const {
@@ -86,6 +93,7 @@ void Identities::Grow() {
   // number, so forgetting any of them later takes no room that is not there already: finalisers run in
   // whatever frame the collector reaches them.
   free_slots_.reserve(entries_.size() / 2);
+  shift_ = std::countr_zero(entries_.size());
   const size_t mask = entries_.size() - 1;
   for (const Entry& entry : old) {
     if (!entry.address) continue;

@@ -32,6 +32,7 @@ class Identities {
   void Grow();
 
   std::vector<Entry> entries_;  // Open addressing, at most half full; empty or a power of two long.
+  int shift_ = 0;               // The entries' number is two to this power.
   size_t count_ = 0;
   std::vector<int> free_slots_;
   int slots_ = 0;  // The highest slot ever given.
