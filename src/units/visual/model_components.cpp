@@ -2,6 +2,7 @@
 
 #include "core/log_subsystem.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/physics.h"
 #include "engine/reflection/declare.h"
 #include "units/visual/unit_visual_base.h"
 #include "world/streaming/sub_scene_manager.h"
@@ -48,11 +49,17 @@ QX_TYPE(SceneObjectBounds, Component) {
 bool SceneObjectBounds::GenerateTopGroundVertex(bool use_zero_height) {
   const Vector3 max = use_zero_height ? Flattened(ObjectBounds.Max()) : ObjectBounds.Max();
   TopVertexs = {max, max * Vector3(-1, 1, 1), max * Vector3(-1, 1, -1), max * Vector3(1, 1, -1)};
-  for (Vector3& corner : TopVertexs) {
-    corner = Object().TransformPoint(corner);
-    const GroundSample ground = GroundBelow(corner);
+  std::array<Vector3, 4> corners;
+  for (size_t i = 0; i < corners.size(); ++i) corners[i] = Object().TransformPoint(TopVertexs[i]);
+  // The corners' rays lie side by side: look for what they may meet once, and let each ray test only that.
+  // Each finds what it would have found among the whole world, in the same order.
+  const Physics::Neighbourhood near(SubSceneManagerExtension::HeightRaysReach(corners),
+                                    SubSceneManagerExtension::SampleGroundHeightLayerMask());
+  for (size_t i = 0; i < corners.size(); ++i) {
+    TopVertexs[i] = corners[i];
+    const GroundSample ground = GroundBelow(corners[i]);
     if (!ground.found) return false;
-    corner.y = ground.height;
+    TopVertexs[i].y = ground.height;
   }
   return true;
 }

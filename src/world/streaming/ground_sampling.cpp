@@ -14,13 +14,31 @@ int SubSceneManagerExtension::SampleGroundHeightLayerMask() {
                 L::LAYER_BUNKER, L::LAYER_BUILDING, L::LAYER_BUILDING_FAR, L::LAYER_BUNKER_FAR);
 }
 
+namespace {
+
+// The lowest start that finds anything wins, so that a floor is not mistaken for the one above it.
+constexpr struct { float rise, length; } kHeightRays[] = {{0.01f, 0.05f}, {1, 3000}, {5, 3000}};
+// Metres around the rays, more than their rounding.
+constexpr float kReachMargin = 0.05f;
+
+}  // namespace
+
+Bounds SubSceneManagerExtension::HeightRaysReach(std::span<const Vector3> places) {
+  Vector3 low(kInfinity), high(-kInfinity);
+  for (const Vector3& place : places) low = glm::min(low, place), high = glm::max(high, place);
+  float lowest = kInfinity, highest = -kInfinity;
+  for (const auto& [rise, length] : kHeightRays) {
+    lowest = std::min(lowest, rise - length);
+    highest = std::max(highest, rise);
+  }
+  return Bounds::FromMinMax(low + Vector3(-kReachMargin, lowest - kReachMargin, -kReachMargin),
+                            high + Vector3(kReachMargin, highest + kReachMargin, kReachMargin));
+}
+
 GroundSample SubSceneManagerExtension::SampleSubSceneHeightByRay(const Vector3& position, bool use_own_height,
                                                                  int layers, bool is_server_position) {
-  // The lowest start that finds anything wins, so that a floor is not mistaken for the one above it.
-  constexpr struct { float rise, length; } kRays[] = {{0.01f, 0.05f}, {1, 3000}, {5, 3000}};
-
   const Vector3 start = is_server_position ? SubSceneManager::ServerToClientPosition(position) : position;
-  for (const auto& [rise, length] : kRays) {
+  for (const auto& [rise, length] : kHeightRays) {
     if (const auto hit = Physics::Raycast({start + kUp * rise, kDown}, length, layers, Triggers::Ignore))
       return {hit->point.y, hit->normal, true};
   }

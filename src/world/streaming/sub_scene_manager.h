@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "engine/base/callback.h"
 #include "engine/math/geometry.h"
 #include "world/terrain/terrain_id.h"
@@ -103,6 +105,9 @@ struct SubSceneManagerExtension {
   // By rays from just above the position. If they hit nothing, the height is the position's own or else 0.
   static GroundSample SampleSubSceneHeightByRay(const Vector3& position, bool use_own_height, int layers,
                                                 bool is_server_position);
+  // Where those rays may reach, cast from any of these client positions: for a Physics::Neighbourhood in
+  // which the rays of several places nearby look only among what they may meet.
+  static Bounds HeightRaysReach(std::span<const Vector3> places);
   // The highest thing above height 0 that can be stood on, among the first few below a client position.
   static GroundSample SampleSubSceneHeightByRay(const Vector3& position, float distance, int layers,
                                                 Handle<SceneObject> ignored);
