@@ -91,9 +91,12 @@ void SceneObject::UpdateWorldPose() const {
     const Matrix4& above = parent_->LocalToWorld();
     const Lanes a0 = LoadLanes(&above[0].x), a1 = LoadLanes(&above[1].x), a2 = LoadLanes(&above[2].x),
                 a3 = LoadLanes(&above[3].x);
+    // The last lane of each of the first three columns is 0, so their last term is the same product for all
+    // three.
+    const Lanes none = a3 * Lanes{};
     const auto times = [&](Lanes b) {
       return ((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) +
-             a3 * Shuffle<3, 3, 3, 3>(b);
+             none;
     };
     StoreLanes(times(local[0]), &local_to_world_[0].x);
     StoreLanes(times(local[1]), &local_to_world_[1].x);
