@@ -182,6 +182,12 @@ bool ReachesOwnGroups(std::span<const int> slots, std::span<const TrackGroupBind
 
 void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask,
                     std::span<PoseLanes> pose) {
+  BlendClipLanes(clips, mask, pose, pose);
+}
+
+void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask,
+                    std::span<const PoseLanes> below, std::span<PoseLanes> pose) {
+  const bool apart = below.data() != pose.data();
   for (size_t group = 0; group < pose.size(); ++group) {
     SumLanes sum{};
     bool summed = false;
@@ -189,7 +195,7 @@ void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mas
       if (group >= clip.groups.size() || clip.groups[group].target != static_cast<int>(group)) continue;
       const TrackGroupBinding& binding = clip.groups[group];
       const PoseLanes key = SamplePose(clip.before[group], clip.after[group], clip.blend);
-      const QuaternionOf<Lanes> side = SideOf(std::exchange(summed, true), sum, pose[group].rotation);
+      const QuaternionOf<Lanes> side = SideOf(std::exchange(summed, true), sum, below[group].rotation);
       if (binding.has_all) {
         AccumulatePose(sum, key, clip.weight, side);
       } else {
@@ -201,9 +207,11 @@ void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mas
     const Lanes factors = FactorsOf(mask, group);
     const LaneMask applies = (sum.weight != 0) & (factors != 0);
     if (AllLanes(applies)) {
-      pose[group] = ResolvePose(sum, factors, pose[group]);
+      pose[group] = ResolvePose(sum, factors, below[group]);
     } else if (AnyLane(applies)) {
-      pose[group] = SelectOf(applies, ResolvePose(sum, factors, pose[group]), pose[group]);
+      pose[group] = SelectOf(applies, ResolvePose(sum, factors, below[group]), below[group]);
+    } else if (apart) {
+      pose[group] = below[group];
     }
   }
 }

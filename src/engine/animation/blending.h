@@ -68,6 +68,9 @@ struct ClipLanes {
 // so the same bits, but one group of slots at a time, through all the clips, so that no sum is stored. Each
 // clip must reach its own groups.
 void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask, std::span<PoseLanes> pose);
+// The same laid on `below` into `pose`, which must be as long, and not overlap it unless it is the same span.
+void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask,
+                    std::span<const PoseLanes> below, std::span<PoseLanes> pose);
 
 // The weight of one of several motions along a line: 1 at its own threshold and 0 at its neighbours'.
 float ThresholdWeight(std::span<const float> thresholds, size_t index, float value);

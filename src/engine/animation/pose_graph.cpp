@@ -28,6 +28,8 @@ bool Crosses(const AnimationClip& clip, const ClipEvent& event, float from, floa
 // the sums of a layer's clips. It holds nothing from one evaluation to the next, so graphs share one, and it
 // stays in the cache from one animator to the next.
 struct PoseGraph::Workspace {
+  // Fills `pose` with the rest pose, if it is not filled yet.
+  void StartFromRest(Rig& rig);
   // Brings in the rest pose of the slots past those that it has.
   void Extend(std::span<const BonePose> rest) {
     pose.resize((rest.size() + 3) / 4);
@@ -40,8 +42,11 @@ struct PoseGraph::Workspace {
   std::vector<ClipLanes> lanes;  // Of `clips`, when they are blended one group of slots at a time.
   std::vector<PoseLanes> pose;   // By group of four slots.
   size_t bones = 0;              // The slots in `pose`.
-  std::vector<SumLanes> sums;    // Empty again after each layer.
-  std::vector<BonePose> flat;    // The pose one slot after another, for additive layers.
+  // While no layer has laid anything on the rest pose, `pose` is not filled: the first layer reads the rest
+  // pose where the rig keeps it.
+  bool is_rest = false;
+  std::vector<SumLanes> sums;  // Empty again after each layer.
+  std::vector<BonePose> flat;  // The pose one slot after another, for additive layers.
   bool is_busy = false;
 };
 
@@ -181,26 +186,30 @@ void PoseGraph::Run(float seconds, Rig* rig, std::vector<CrossedEvent>& events) 
   } hold{work};
   work.is_busy = true;
 
-  if (rig) {
-    const std::span<const PoseLanes> rest = rig->RestLanes();
-    work.pose.assign(rest.begin(), rest.end());
-    work.bones = rig->RestPose().size();
-  }
+  work.is_rest = true;
   for (size_t i = 0; i < layers_.size(); ++i) {
     const MixerNode::Input& input = inputs_.inputs_[i];
     work.clips.clear();
     if (input.clips > 0) input.source->Advance({seconds, work.clips, events}, Clamp01(input.weight));
     if (rig && !work.clips.empty()) Blend(layers_[i], *rig, work);
   }
-  if (rig) rig->Apply(work.pose, work.bones);
+  if (!rig) return;
+  if (work.is_rest) return rig->Apply(rig->RestLanes(), rig->RestPose().size());
+  rig->Apply(work.pose, work.bones);
+}
+
+void PoseGraph::Workspace::StartFromRest(Rig& rig) {
+  const std::span<const PoseLanes> rest = rig.RestLanes();
+  pose.assign(rest.begin(), rest.end());
+  bones = rig.RestPose().size();
+  is_rest = false;
 }
 
 void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {
   // A clip that plays for the first time may bring bones in.
   for (const WeightedClip& clip : work.clips) clip.node->BindTo(rig);
   const std::span<const BonePose> rest = rig.RestPose();
-  work.Extend(rest);
-  work.sums.resize(work.pose.size());
+  if (!work.is_rest) work.Extend(rest);
   if (!layer.shared_factors.IsCurrent() || layer.shared_factors.View().size() != rest.size()) {
     for (int slot = static_cast<int>(layer.factors.size()); slot < std::ssize(rest); ++slot)
       layer.factors.push_back(!layer.mask || rig.IsInMask(slot, *layer.mask));
@@ -208,6 +217,13 @@ void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {
   }
   const std::span<const float> factors = layer.shared_factors.View();
 
+  // Laid on the rest pose, clips blended one group of slots at a time read it where the rig keeps it, and
+  // so write the whole pose without its being copied first.
+  const bool one_group_at_a_time =
+      !layer.additive && std::ranges::all_of(work.clips, [](const WeightedClip& clip) {
+        return clip.node->reaches_own_groups_;
+      });
+  if (work.is_rest && !one_group_at_a_time) work.StartFromRest(rig);
   if (layer.additive) {
     work.flat.clear();
     for (size_t slot = 0; slot < work.bones; ++slot)
@@ -219,13 +235,17 @@ void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {
     return;
   }
   // A clip that plays alone is added up too: laid on from the sums, it comes out as it would on its own.
-  if (std::ranges::all_of(work.clips,
-                          [](const WeightedClip& clip) { return clip.node->reaches_own_groups_; })) {
+  if (one_group_at_a_time) {
     work.lanes.clear();
     for (const auto& [node, weight] : work.clips)
       work.lanes.push_back({*node->clip_, node->clip_->FramesAt(node->time_), weight, node->groups_});
-    return BlendClipLanes(work.lanes, factors, work.pose);
+    if (!std::exchange(work.is_rest, false)) return BlendClipLanes(work.lanes, factors, work.pose);
+    const std::span<const PoseLanes> below = rig.RestLanes();
+    work.pose.resize(below.size());
+    work.bones = rest.size();
+    return BlendClipLanes(work.lanes, factors, below, work.pose);
   }
+  work.sums.resize(work.pose.size());
   for (const auto& [node, weight] : work.clips) {
     AddClipLanes(*node->clip_, node->time_, weight, node->shared_slots_.View(), node->groups_, work.pose,
                  work.sums);
