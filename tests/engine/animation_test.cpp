@@ -258,6 +258,48 @@ TEST(Blending, ClipsBlendedOneGroupAtATimeGiveWhatAddingThemUpGives) {
   EXPECT_EQ(hash, 0x284c63813c631ee3u);
 }
 
+// Laid on a pose below that lies apart, clips blended one group at a time must write what blending in place
+// writes, and the pose below itself where no clip or no mask reaches: a group that no clip reaches, one that
+// the mask leaves out, one partly masked, and one a clip reaches in some lanes.
+TEST(Blending, ClipsLaidOnAPoseBelowThatLiesApartWriteWhatBlendingInPlaceWrites) {
+  constexpr size_t kSlots = 14, kGroups = (kSlots + 3) / 4;
+  std::vector<std::string> names;
+  std::vector<BonePose> keys;
+  for (size_t slot = 0; slot < 10; ++slot) names.push_back(fmt::format("B{}", slot));
+  for (int frame = 0; frame < 2; ++frame) {
+    for (size_t track = 0; track < names.size(); ++track) {
+      const float f = static_cast<float>(frame * 10 + track);
+      keys.push_back({{f, -f, 0.5f * f}, Euler(7 * f, -3 * f, f), {1, 1 + f / 8, -0.0f}});
+    }
+  }
+  const Ref<AnimationClip> clip = MakeAsset<AnimationClip>();
+  clip->SetKeys(names, std::move(keys), 1);
+  // Group 2 reaches slots 8 and 9 only; group 3 is reached by no clip.
+  const std::vector<int> slots = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  std::vector<TrackGroupBinding> groups;
+  BindTrackGroups(slots, groups);
+  std::vector<PoseLanes> below(kGroups);
+  for (size_t slot = 0; slot < kGroups * 4; ++slot) {
+    const float f = static_cast<float>(slot);
+    SetLane(below[slot / 4], slot % 4, PoseOfBone({{-f, f, 1}, Euler(0, 180 - f, 3 * f), {2, f, 1}}));
+  }
+  std::vector<float> mask(kSlots, 1);
+  std::fill_n(mask.begin() + 4, 4, 0.0f);  // Group 1 left out.
+  mask[9] = 0.5f;
+  for (const float time : {0.0f, 0.6f}) {
+    const ClipLanes lanes[] = {{*clip, clip->FramesAt(time), 0.7f, groups}};
+    std::vector<PoseLanes> in_place = below;
+    BlendClipLanes(lanes, mask, in_place);
+    std::vector<PoseLanes> apart(kGroups);
+    std::memset(apart.data(), 0xff, kGroups * sizeof(PoseLanes));
+    BlendClipLanes(lanes, mask, below, apart);
+    SCOPED_TRACE(fmt::format("at {}", time));
+    EXPECT_EQ(std::memcmp(apart.data(), in_place.data(), kGroups * sizeof(PoseLanes)), 0);
+    EXPECT_EQ(std::memcmp(&apart[3], &below[3], sizeof(PoseLanes)), 0);
+    EXPECT_NE(std::memcmp(&apart[0], &below[0], sizeof(PoseLanes)), 0);
+  }
+}
+
 // Positions and scales that stay the same all through a clip, and those that move, sample to the bit as the
 // keys would, whichever lane of four a track lies in.
 TEST(Blending, AClipSamplesWhatItsKeysGiveWhetherAPartMovesOrStays) {
