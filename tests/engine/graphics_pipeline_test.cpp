@@ -305,6 +305,58 @@ TEST_F(GraphicsTest, CommandListsComputeBlitDrawAndAreReadBack) {
   EXPECT_THAT(request->Result().At(6, 6), LooksLike(kPureRed));
 }
 
+TEST_F(GraphicsTest, ACommandListFilledAgainWithNoMoreThanBeforeAllocatesNothingAndLetsGoOfWhatItHeld) {
+  const auto drawn = RenderTexture::Temporary({8, 8}), copied = RenderTexture::Temporary({8, 8});
+  const Ref<Mesh> quad = Mesh::Of(Primitive::Quad);
+  const Ref<Material> material = Painted(kWhite);
+  const std::array<Matrix4, 3> places{Compose({-0.5f, 0.5f, 0}, kIdentity, kOne),
+                                      Compose({0.5f, -0.5f, 0}, kIdentity, kOne), Matrix4(0)};
+  PropertyBlock red, green;
+  red.SetColor(kColorProperty, kPureRed);
+  green.SetColor(kColorProperty, kPureGreen);
+  CommandList commands;
+  const auto fill = [&](const PropertyBlock& instanced) {
+    commands.Clear();
+    commands.SetTarget(drawn);
+    commands.ClearTarget(kBlack);
+    commands.SetViewProjection(Matrix4(1));
+    commands.SetGlobalVector("_Unread", {1, 2, 3, 4});
+    commands.DrawMesh(quad, Compose({0.5f, 0.5f, 0}, kIdentity, kOne), material, 0, &red);
+    commands.DrawInstanced(quad, places, material, 0, &instanced);
+    commands.DrawMesh(quad, Compose({-0.5f, -0.5f, 0}, kIdentity, kOne), material);
+    commands.Blit(drawn, copied);
+    commands.Run();
+  };
+  fill(red);
+  // Each refill after the first writes down the same number of commands, matrices and blocks.
+  for (const PropertyBlock* instanced : {&green, &red, &green}) {
+    const uint64_t allocations = AllocationsIn([&] { fill(*instanced); });
+    // The driver allocates by itself, which only a sanitizer's count would include.
+    if (!kCountsLibraryAllocations) {
+      EXPECT_EQ(allocations, 0u);
+    }
+    const Image picture = copied->Read();
+    EXPECT_THAT(picture.At(6, 6), LooksLike(kPureRed));
+    EXPECT_THAT(picture.At(1, 6), LooksLike(instanced->GetColor(kColorProperty)));
+    EXPECT_THAT(picture.At(6, 1), LooksLike(instanced->GetColor(kColorProperty)));
+    EXPECT_THAT(picture.At(1, 1), LooksLike(kWhite));
+  }
+
+  // What a block held is let go when the list is cleared, though its room stays.
+  std::weak_ptr<Asset> texture;
+  {
+    PropertyBlock textured;
+    const Ref<Texture> made = MakeAsset<Texture>(2, 2, Color32{0, 0, 255, 255});
+    texture = made.Untyped();
+    textured.SetTexture(kTextureProperty, made);
+    commands.DrawMesh(quad, Matrix4(1), material, 0, &textured);
+  }
+  EXPECT_FALSE(texture.expired());
+  commands.Clear();
+  EXPECT_TRUE(texture.expired());
+  EXPECT_TRUE(commands.IsEmpty());
+}
+
 TEST_F(GraphicsTest, ACameraDrawsIntoItsTargetAndABrokenShaderIsReportedOnce) {
   Put(Primitive::Cube, kZero, 4, Painted(kPureGreen));
   Put(Primitive::Cube, kZero, 6, MakeAsset<Material>(MakeAsset<Shader>("nonsense")));

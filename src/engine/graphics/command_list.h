@@ -1,12 +1,15 @@
 #pragma once
 
+#include <variant>
+
 #include "engine/graphics/renderer.h"
 
 namespace qx {
 
 // Drawing into render textures that is written down now and can be run any number of times. Matrices and
 // blocks are copied when they are added; assets are read when it runs. Running needs the driver, also when
-// headless.
+// headless. Clearing keeps the list's room, so that writing down no more than it held before, as a list that
+// is filled anew in many frames does, takes nothing from the heap.
 class CommandList {
  public:
   void SetTarget(Ref<RenderTexture> target);
@@ -28,13 +31,55 @@ class CommandList {
 
   // Throws if something that it needs is missing, and leaves the rest undone.
   void Run() const;
-  void Clear() { commands_.clear(); }
+  void Clear();
   bool IsEmpty() const { return commands_.empty(); }
 
  private:
   struct Context;
 
-  std::vector<std::function<void(Context&)>> commands_;
+  // The commands are plain records, which hold what a draw copied by its place in the lists below.
+  struct Targeting {
+    Ref<RenderTexture> target;
+  };
+  struct Clearing {
+    Color color;
+  };
+  struct Viewing {
+    Matrix4 world_to_clip;
+  };
+  struct GlobalVector {
+    PropertyId id;
+    Vector4 value;
+  };
+  struct GlobalTexture {
+    PropertyId id;
+    Ref<Texture> texture;
+  };
+  struct Drawing {
+    static constexpr uint32_t kNoBlock = ~0u;
+
+    Ref<Mesh> mesh;
+    Ref<Material> material;
+    int pass, sub_mesh;
+    uint32_t first_matrix, matrix_count, block;
+  };
+  struct Dispatching {
+    Ref<Material> material;
+    int pass;
+    Vector3Int groups;
+  };
+  using Command =
+      std::variant<Targeting, Clearing, Viewing, GlobalVector, GlobalTexture, Drawing, Dispatching>;
+
+  // A block of `blocks_` for the next draw, empty. Those past the ones in use keep their room for it.
+  uint32_t TakeBlock();
+  void AddDraw(Ref<Mesh> mesh, std::span<const Matrix4> matrices, Ref<Material> material, int pass,
+               int sub_mesh, uint32_t block);
+
+  std::vector<Command> commands_;
+  std::vector<Matrix4> matrices_;
+  std::vector<PropertyBlock> blocks_;
+  uint32_t blocks_in_use_ = 0;
 };
 
 }  // namespace qx
