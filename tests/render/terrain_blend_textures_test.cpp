@@ -64,6 +64,37 @@ TEST_F(TerrainBlendTexturesTest, DrawEachNearTileIntoItsShareAndRedrawOnlyWhenTh
   EXPECT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(moved));
 }
 
+TEST_F(TerrainBlendTexturesTest, RedrawNoMoreTilesThanBeforeWithoutAllocating) {
+  // A player going to and fro between two places redraws both textures at each change.
+  std::vector here{TileAt(2, 3, {255, 0, 0, 255}, 0, 10), TileAt(3, 3, {0, 255, 0, 255}, 5, 20),
+                   TileAt(2, 4, {0, 0, 255, 255}, 2, 4)};
+  std::vector there = here;
+  for (TerrainBlendTextures::Tile& tile : there) tile.TerrainPos += Vector3(-30, 0, 0);
+  for (int round = 0; round < 4; ++round) {
+    const std::vector<TerrainBlendTextures::Tile>& tiles = round % 2 ? there : here;
+    bool redrawn = false;
+    const uint64_t allocations = AllocationsIn([&] {
+      redrawn = textures_.UpdateGlobalTerrainHeightTexture(tiles);
+      redrawn = textures_.UpdateGlobalTerrainBlendingTexture(tiles, redrawn) && redrawn;
+    });
+    EXPECT_TRUE(redrawn) << "round " << round;
+    // The driver allocates by itself, which only a sanitizer's count would include.
+    if (round > 0 && !kCountsLibraryAllocations) {
+      EXPECT_EQ(allocations, 0u) << "round " << round;
+    }
+  }
+  EXPECT_EQ(textures_.BlendingTexture()->Read().At(16, 16).r, 255);
+
+  TerrainBlendTextures::ResetCachedRebuildIDs();
+  const uint64_t allocations = AllocationsIn([&] {
+    EXPECT_TRUE(textures_.UpdateGlobalTerrainHeightTexture(here));
+    EXPECT_TRUE(textures_.UpdateGlobalTerrainBlendingTexture(here, false));
+  });
+  if (!kCountsLibraryAllocations) {
+    EXPECT_EQ(allocations, 0u);
+  }
+}
+
 TEST_F(TerrainBlendTexturesTest, KeepEveryTileOfAnUnevenSetInTheWindow) {
   // Two tiles at opposite corners of a square whose other two are still loading. Neither has both the lowest
   // column and the lowest row, so the window starts at the empty corner between them.

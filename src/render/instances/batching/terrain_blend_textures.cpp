@@ -62,6 +62,12 @@ bool TerrainBlendTextures::Fingerprint::operator==(const Fingerprint& other) con
          });
 }
 
+void TerrainBlendTextures::Fingerprint::Forget() {
+  valid = false;
+  maps.clear();
+  origin = {};
+}
+
 TerrainBlendTextures::Fingerprint& TerrainBlendTextures::CachedRebuildHeightID() {
   static auto& fingerprint = *new Fingerprint;
   return fingerprint;
@@ -98,7 +104,10 @@ const TerrainBlendTextures::Fingerprint& TerrainBlendTextures::FingerprintOf(std
   return fingerprint_;
 }
 
-void TerrainBlendTextures::ResetCachedRebuildIDs() { CachedRebuildHeightID() = CachedRebuildBlendID() = {}; }
+void TerrainBlendTextures::ResetCachedRebuildIDs() {
+  CachedRebuildHeightID().Forget();
+  CachedRebuildBlendID().Forget();
+}
 
 bool TerrainBlendTextures::EnableTerrainBlending() { return EngineRenderSettings::EnableVegetationWaving; }
 
@@ -146,7 +155,7 @@ const TerrainBlendTextures::Tile* TerrainBlendTextures::Draw(const Ref<RenderTex
   // A flat set of tiles has no range to divide by.
   const float inverse_range = global.y > global.x ? 1 / (global.y - global.x) : 0;
   const float quarter = res * 0.25f;
-  PropertyBlock block;
+  PropertyBlock& block = tile_values_;
   const Tile* last = nullptr;
   for (const Tile& tile : tiles) {
     const int dx = tile.TerrainX - origin.TerrainX, dz = tile.TerrainZ - origin.TerrainZ;
@@ -161,6 +170,8 @@ const TerrainBlendTextures::Tile* TerrainBlendTextures::Draw(const Ref<RenderTex
                                   Vector3(res * quad_share, 1, res * quad_share));
     commands.DrawMesh(PlaneMesh, place, TerrainBlendMaterial, pass, &block);
   }
+  // The list holds copies of what it draws with.
+  block.Clear();
   commands.Run();
   return last;
 }
@@ -168,7 +179,7 @@ const TerrainBlendTextures::Tile* TerrainBlendTextures::Draw(const Ref<RenderTex
 bool TerrainBlendTextures::UpdateGlobalTerrainHeightTexture(std::span<const Tile> all_tiles) {
   ShaderGlobals().SetKeyword(kMeshBlend, EngineRenderSettings::TerrainBlending);
   if (InitTerrainBlendingResources(false) == ResChangedType::Res_Heightmap || AutoRebuildex)
-    CachedRebuildHeightID() = {};
+    CachedRebuildHeightID().Forget();
   const std::span<const Tile> HeightTerrains = SortForDrawing(all_tiles);
   const std::optional<Tile> origin = OriginOf(HeightTerrains);
   if (!origin) return false;
@@ -200,7 +211,7 @@ bool TerrainBlendTextures::UpdateGlobalTerrainBlendingTexture(std::span<const Ti
   const std::span<const Tile> BlendingTerrains = SortForDrawing(all_tiles);
   if (BlendingTerrains.empty()) return false;
   if (changed == ResChangedType::Res_Basemap || AutoRebuildex || RedbuldHeightmap)
-    CachedRebuildBlendID() = {};
+    CachedRebuildBlendID().Forget();
   const Tile origin = *OriginOf(BlendingTerrains);
   const Fingerprint& fingerprint = FingerprintOf(BlendingTerrains, origin.TerrainPos);
   if (fingerprint == CachedRebuildBlendID()) return false;

@@ -55,6 +55,8 @@ class TerrainBlendTextures {
   // to take its place do not pass for one another.
   struct Fingerprint {
     bool operator==(const Fingerprint& other) const;
+    // Matches no set of tiles again, and keeps its room for the next.
+    void Forget();
 
     bool valid = false;
     std::vector<std::pair<std::weak_ptr<Asset>, std::weak_ptr<Asset>>> maps;
@@ -75,6 +77,7 @@ class TerrainBlendTextures {
                    const Tile& origin, int window, float quad_share, std::span<const float> offsets,
                    int pass);
 
+  PropertyBlock tile_values_;  // Of the tile being drawn; it keeps its room from one to the next.
   Ref<Material> TerrainBlendMaterial;
   Ref<Mesh> PlaneMesh;
   Ref<RenderTexture> TerrainBlendingTex, TerrainHeightTex;
