@@ -357,6 +357,26 @@ TEST_F(GraphicsTest, ACommandListFilledAgainWithNoMoreThanBeforeAllocatesNothing
   EXPECT_TRUE(commands.IsEmpty());
 }
 
+// As tiles stream in and out, their textures reach the driver and leave it again by the dozen.
+TEST_F(GraphicsTest, TexturesComeToTheDriverAndGoWithoutAllocating) {
+  const auto target = RenderTexture::Temporary({4, 4});
+  CommandList commands;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<Ref<Texture>> textures;
+    for (int i = 0; i < 50; ++i) textures.push_back(MakeAsset<Texture>(1, 1, Color32{0, 0, 255, 255}));
+    commands.Clear();
+    for (const Ref<Texture>& texture : textures) commands.Blit(texture, target);
+    const uint64_t drawing = AllocationsIn([&] { commands.Run(); });
+    EXPECT_THAT(target->Read().At(2, 2), LooksLike(kPureBlue));
+    commands.Clear();
+    EXPECT_EQ(AllocationsIn([&] { textures.clear(); }), 0u) << "round " << round;
+    // The driver allocates by itself while it draws, which only a sanitizer's count would include.
+    if (round > 0 && !kCountsLibraryAllocations) {
+      EXPECT_EQ(drawing, 0u) << "round " << round;
+    }
+  }
+}
+
 TEST_F(GraphicsTest, ACameraDrawsIntoItsTargetAndABrokenShaderIsReportedOnce) {
   Put(Primitive::Cube, kZero, 4, Painted(kPureGreen));
   Put(Primitive::Cube, kZero, 6, MakeAsset<Material>(MakeAsset<Shader>("nonsense")));

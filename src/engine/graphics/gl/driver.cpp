@@ -2,14 +2,19 @@
 
 #include <GLES3/gl31.h>
 
+#include <bit>
+
 #include "engine/device/window.h"
 
 namespace qx::gl {
 namespace {
 
+// The objects let go since the last start. It keeps room for every object not yet deleted, so that letting
+// go, which may happen inside any frame, never grows it.
 struct Garbage {
   std::mutex mutex;
   std::vector<std::pair<Object::Kind, GLuint>> objects;
+  size_t held = 0;  // Made and not yet deleted.
 };
 Garbage& garbage = *new Garbage;
 
@@ -37,6 +42,8 @@ Object::Object(Kind kind) : kind_(kind) {
     case Kind::Program: id_ = glCreateProgram(); break;
   }
   // clang-format on
+  const std::lock_guard lock(garbage.mutex);
+  if (++garbage.held > garbage.objects.capacity()) garbage.objects.reserve(std::bit_ceil(garbage.held));
 }
 
 Object::~Object() {
@@ -48,6 +55,7 @@ void Start() {
   Window::RequireContext();
   const std::lock_guard lock(garbage.mutex);
   for (const auto& [kind, id] : garbage.objects) Delete(kind, id);
+  garbage.held -= garbage.objects.size();
   garbage.objects.clear();
 }
 

@@ -2,6 +2,7 @@
 // After the core header, whose types it uses.
 #include <GLES2/gl2ext.h>
 
+#include "engine/base/block_pool.h"
 #include "engine/base/log.h"
 #include "engine/base/thread_pool.h"
 #include "engine/device/device.h"
@@ -109,7 +110,8 @@ void Upload(GpuTexture& gpu, const Texture& texture) {
 
 GpuTexture& CopyOf(const Texture& texture) {
   const bool is_new = !texture.gpu.object;
-  if (is_new) texture.gpu.object = std::make_shared<GpuTexture>();
+  // Each tile streamed in brings textures of its own.
+  if (is_new) texture.gpu.object = MakePooled<GpuTexture>();
   auto& gpu = *static_cast<GpuTexture*>(texture.gpu.object.get());
   if (is_new || gpu.version != texture.Version()) Upload(gpu, texture);
   return gpu;
