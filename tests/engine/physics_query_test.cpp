@@ -548,6 +548,34 @@ TEST_F(PhysicsQueries, SurviveNonsenseAndAllocateNothing) {
             }));
 }
 
+TEST_F(PhysicsQueries, CollidersThatComeAndGoNoMoreThanBeforeAllocateNothing) {
+  const Ref<Mesh> cube = Mesh::Of(Primitive::Cube);
+  const auto heights = MakeAsset<HeightField>(Vector2Int(5), Vector2(4), std::vector<float>(25, 0.5f));
+  // The first two rounds also fill the scene's own lists.
+  for (int round = 0; round < 4; ++round) {
+    const uint64_t allocations = AllocationsIn([&] {
+      Collider* colliders[] = {&AddAt<BoxCollider>({0, 0, 0}),     &AddAt<SphereCollider>({3, 0, 0}),
+                               &AddAt<CapsuleCollider>({6, 0, 0}), &AddAt<MeshCollider>({9, 0, 0}),
+                               &AddAt<MeshCollider>({12, 0, 0}),   &AddAt<TerrainCollider>({15, -1, -2})};
+      static_cast<MeshCollider*>(colliders[3])->SetSharedMesh(cube);
+      static_cast<MeshCollider*>(colliders[4])->SetSharedMesh(cube);
+      static_cast<MeshCollider*>(colliders[4])->SetConvex(true);
+      static_cast<TerrainCollider*>(colliders[5])->SetHeights(heights);
+      for (Collider* collider : colliders) {
+        const Vector3 above = collider->Object().Position() + Vector3(0.1f, 10, 0.1f);
+        EXPECT_EQ(Physics::Raycast({above, kDown}).value_or(RaycastHit{}).collider, collider);
+      }
+      for (Collider* collider : colliders) collider->Object().DestroyNow();
+      Step(1);
+    });
+    // The collision library keeps the corners of a hull in its own arrays, which only a sanitizer's count
+    // would include.
+    if (round > 1 && !kCountsLibraryAllocations) {
+      EXPECT_EQ(allocations, 0u) << "round " << round;
+    }
+  }
+}
+
 TEST_F(PhysicsQueries, AreOpenToScripts) {
   EXPECT_NEAR(RunScript(R"(
     local box = SceneObject.New("Crate"):AddComponent(BoxCollider)

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "engine/base/block_pool.h"
 #include "engine/physics/bullet/box_tree.h"
 #include "engine/physics/bullet/narrow_phase.h"
 #include "engine/physics/physics.h"
@@ -11,6 +12,10 @@ namespace qx::physics {
 // What queries know of a collider. It is kept while the collider is disabled, so that enabling is cheap.
 struct Proxy {
   explicit Proxy(Collider& owner) : collider(owner) {}
+  // Colliders come and go with the tiles and the units around the player, so their proxies are taken from the
+  // block pool, as scene objects are.
+  static void* operator new(size_t size) { return BlockPool::Take(size); }
+  static void operator delete(void* proxy, size_t size) noexcept { BlockPool::Give(proxy, size); }
 
   // `solid` at its pose, as it was placed.
   const Placed& Target() const { return target; }
@@ -42,6 +47,8 @@ struct Proxy {
   Placed target{nullptr, btTransform::getIdentity()};  // Of `solid`, which it does not own.
   Shape latest;                                        // Its shape becomes `solid` at the next placement.
 };
+
+static_assert(alignof(Proxy) <= BlockPool::kAlignment);
 
 struct Filter {
   bool Accepts(const Proxy& proxy) const {

@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include "engine/base/block_pool.h"
 #include "engine/graphics/mesh.h"
 
 namespace qx::physics {
@@ -102,13 +103,13 @@ struct ScaledTree final : btScaledBvhTriangleMeshShape {
 
 std::shared_ptr<btCollisionShape> MakeMeshShape(const Ref<Mesh>& mesh, const Vector3& scale) {
   const auto tree = Cache<TriangleTree>::Instance().Get(mesh);
-  return tree ? std::make_shared<ScaledTree>(tree, scale) : nullptr;
+  return tree ? MakePooled<ScaledTree>(tree, scale) : nullptr;
 }
 
 std::shared_ptr<btCollisionShape> MakeHullShape(const Ref<Mesh>& mesh, const Vector3& scale) {
   const auto hull = Cache<Hull>::Instance().Get(mesh);
   if (!hull) return nullptr;
-  auto shape = std::make_shared<btConvexHullShape>();
+  auto shape = MakePooled<btConvexHullShape>();
   for (const Vector3& corner : hull->corners) shape->addPoint(ToBullet(corner * scale), false);
   shape->setMargin(kRounding);
   shape->recalcLocalAabb();

@@ -6,6 +6,7 @@
 
 #include <typeinfo>
 
+#include "engine/base/block_pool.h"
 #include "engine/physics/bullet/cooked_mesh.h"
 #include "engine/physics/bullet/height_field_shape.h"
 #include "engine/physics/character_controller.h"
@@ -81,7 +82,7 @@ btTransform CapsulePose(const Vector3& start, const Vector3& end) {
 namespace {
 
 physics::Shape ShapeOf(const Capsule& capsule) {
-  return {std::make_shared<btCapsuleShape>(capsule.radius, Distance(capsule.start, capsule.end)),
+  return {MakePooled<btCapsuleShape>(capsule.radius, Distance(capsule.start, capsule.end)),
           physics::CapsulePose(capsule.start, capsule.end)};
 }
 
@@ -94,14 +95,14 @@ bool IsFlattened(const Vector3& scale) {
 physics::Shape BoxCollider::MakeShape(const Vector3& scale) const {
   btVector3 half_size = physics::ToBullet(glm::abs(size_ * scale)) / 2;
   half_size.setMax({physics::kRounding, physics::kRounding, physics::kRounding});
-  auto box = std::make_shared<btBoxShape>(half_size);
+  auto box = MakePooled<btBoxShape>(half_size);
   box->setMargin(physics::kRounding);
   return {std::move(box), physics::ToBullet(center_ * scale, kIdentity)};
 }
 
 physics::Shape SphereCollider::MakeShape(const Vector3& scale) const {
   const Vector3 radii = glm::abs(scale * radius_);
-  return {std::make_shared<btSphereShape>(std::max({radii.x, radii.y, radii.z})),
+  return {MakePooled<btSphereShape>(std::max({radii.x, radii.y, radii.z})),
           physics::ToBullet(center_ * scale, kIdentity)};
 }
 
@@ -120,7 +121,7 @@ physics::Shape MeshCollider::MakeShape(const Vector3& scale) const {
 
 physics::Shape TerrainCollider::MakeShape(const Vector3& scale) const {
   if (!heights_ || IsFlattened(scale)) return {};
-  return {std::make_shared<physics::HeightFieldShape>(heights_, glm::abs(scale))};
+  return {MakePooled<physics::HeightFieldShape>(heights_, glm::abs(scale))};
 }
 
 }  // namespace qx

@@ -115,7 +115,8 @@ class Extent {
   Kind kind_ = Kind::Asked;
 };
 
-// A collider's geometry at one scale. Without `solid` there is nothing to hit.
+// A collider's geometry at one scale. Without `solid` there is nothing to hit. Solids are made in blocks of
+// the pool, since colliders come and go with the tiles and the units around the player.
 struct Shape {
   std::shared_ptr<btCollisionShape> solid;
   btTransform offset = btTransform::getIdentity();  // From the object's position and rotation.
