@@ -11,6 +11,7 @@
 #include "engine/base/bytes.h"
 #include "engine/base/crypto.h"
 #include "engine/math/random.h"
+#include "tests/support/allocations.h"
 
 namespace qx::physics {
 namespace {
@@ -88,6 +89,20 @@ TEST(BoxTree, FindsWhatABruteSearchFindsThroughInsertsMovesAndRemovals) {
   model.Insert(1, BoxAt({3, 0, 3}, 1));
   model.ExpectFoundIn(BoxAt({3, 0, 3}, 0.5));
   model.ExpectFoundIn(BoxAt({30, 0, 3}, 0.5));
+}
+
+// Colliders go by the hundred when a tile is let go, more of them than ever before once the player reaches a
+// crowded place.
+TEST(BoxTree, TakesOutMoreLeavesThanEverBeforeWithoutAllocating) {
+  Model model;
+  for (size_t n = 0; n < 700; ++n) model.Insert(n, BoxAt(btVector3(n % 30 * 3.0, 0, n / 30 * 3.0), 1));
+  std::vector<BoxTree::LeafId> leaves;
+  for (const auto& [n, leaf] : model.leaves_) leaves.push_back(leaf.first);
+  EXPECT_EQ(AllocationsIn([&] {
+              for (const BoxTree::LeafId leaf : leaves) model.tree_.Remove(leaf);
+            }),
+            0u);
+  EXPECT_TRUE(model.tree_.IsEmpty());
 }
 
 TEST(BoxTree, KeepsBoxesThatOnlyJustTouchAndBoxesFarFromTheOrigin) {

@@ -94,6 +94,8 @@ void BoxTree::Link(int32_t parent, uint8_t side, int32_t child, const FloatBox& 
 int32_t BoxTree::NewNode() {
   if (free_nodes_.empty()) {
     nodes_.emplace_back();
+    // Room to free every node, so that taking colliders out never grows the list.
+    free_nodes_.reserve(nodes_.capacity());
     return static_cast<int32_t>(nodes_.size() - 1);
   }
   const int32_t index = free_nodes_.back();
@@ -107,6 +109,7 @@ BoxTree::LeafId BoxTree::Insert(const Box& box, Proxy* proxy) {
   if (free_leaves_.empty()) {
     leaf = static_cast<LeafId>(leaves_.size());
     leaves_.emplace_back();
+    free_leaves_.reserve(leaves_.capacity());
   } else {
     leaf = free_leaves_.back();
     free_leaves_.pop_back();
