@@ -374,6 +374,19 @@ TEST_F(SceneTest, ACopyMadeAfterAnotherHasGoneAllocatesNothing) {
   EXPECT_EQ(TakeCalls(), first);
 }
 
+// A name too long to be kept in place takes one piece of memory in the copy, made with room for the ending.
+TEST_F(SceneTest, ACopyOfALongNameTakesOneAllocationForItsName) {
+  const std::unique_ptr<SceneObject> sketch = SceneObject::CreateDormant("Terrain_12_34_tersketch");
+  SceneObject::Create("Terrain_12_34_tersketch_part", *sketch);
+  sketch->Clone().DestroyNow();
+  SceneObject* copy = nullptr;
+  // Its name, and its child's.
+  EXPECT_EQ(AllocationsIn([&] { copy = &sketch->Clone(); }), 2u);
+  EXPECT_EQ(copy->Name(), "Terrain_12_34_tersketch(Clone)");
+  EXPECT_EQ(copy->Find("Terrain_12_34_tersketch_part")->Name(), "Terrain_12_34_tersketch_part");
+  EXPECT_EQ(sketch->CloneDormant()->Name(), "Terrain_12_34_tersketch");
+}
+
 TEST_F(SceneTest, AWarmFrameAllocatesNothing) {
   struct Blinker : Component {
     void Update() override { lamp->SetActive(!lamp->IsActiveSelf()); }

@@ -17,8 +17,12 @@ class Cloner {
     spare_components_ = std::move(components_);
   }
 
-  std::unique_ptr<SceneObject> Copy(const SceneObject& source) {
-    std::unique_ptr<SceneObject> copy = CopyShape(source);
+  // The copy's name has `suffix` after the original's.
+  std::unique_ptr<SceneObject> Copy(const SceneObject& source, std::string_view suffix = {}) {
+    std::string name;
+    name.reserve(source.name_.size() + suffix.size());
+    name.append(source.name_).append(suffix);
+    std::unique_ptr<SceneObject> copy = CopyShape(source, std::move(name));
     std::ranges::sort(copies_, {}, &Copied::serial);
     CopyAllFields();
     return copy;
@@ -36,8 +40,8 @@ class Cloner {
     return std::exchange(spare, {});
   }
 
-  std::unique_ptr<SceneObject> CopyShape(const SceneObject& source) {
-    std::unique_ptr<SceneObject> copy = SceneObject::CreateDormant(source.name_);
+  std::unique_ptr<SceneObject> CopyShape(const SceneObject& source, std::string name) {
+    std::unique_ptr<SceneObject> copy = SceneObject::CreateDormant(std::move(name));
     copy->tag_ = source.tag_;
     copy->layer_ = source.layer_;
     copy->active_self_ = source.active_self_;
@@ -51,7 +55,8 @@ class Cloner {
       components_.emplace_back(&twin, component.get());
     }
     copy->children_.reserve(source.children_.size());
-    for (const SceneObject* child : source.children_) CopyShape(*child).release()->Attach(*copy);
+    for (const SceneObject* child : source.children_)
+      CopyShape(*child, child->name_).release()->Attach(*copy);
     return copy;
   }
 
@@ -81,8 +86,7 @@ SceneObject& SceneObject::Clone(Handle<SceneObject> parent) const {
 }
 
 SceneObject& SceneObject::Clone(Handle<SceneObject> parent, FunctionRef<void(SceneObject&)> prepare) const {
-  SceneObject& copy = *CloneDormant().release();
-  copy.name_ += "(Clone)";
+  SceneObject& copy = *Cloner().Copy(*this, "(Clone)").release();
   copy.Attach(parent ? *parent : Scenes::Active().Holder());
   Guarded([&] { prepare(copy); });
   copy.RefreshActivity();
