@@ -5,8 +5,11 @@
 #include "engine/graphics/terrain_data.h"
 #include "engine/physics/physics.h"
 #include "resources/resource_manager.h"
+#include "tests/support/allocations.h"
 #include "tests/world/world_test.h"
 #include "world/streaming/map_template_event_monitor.h"
+#include "world/streaming/sub_scene_chunk.h"
+#include "world/streaming/sub_scene_sketch.h"
 #include "world/streaming/world_assets.h"
 #include "world/terrain/hexagon_terrain.h"
 #include "world/terrain/terrain_height_map.h"
@@ -211,6 +214,41 @@ TEST_F(Streaming, RoundTripsAndSwitchesLeaveCountsLevel) {
     Step(2);
     if (!switched) switched = counts();
     EXPECT_EQ(counts(), *switched) << trip;
+  }
+}
+
+// Tiles and their sketches come and go by the column as the player goes to and fro: making one again and
+// letting it go take nothing for its paths.
+TEST_F(Streaming, ATileAndItsSketchThatComeAgainMakeTheirPathsWithoutAllocating) {
+  SubSceneManager::ActivedMapName = kMap;
+  const SubSceneIndex index{.X = 2, .Z = 2, .LoadSubScene = true, .ActorIn = true};
+  std::optional<SubSceneSketch> sketch;
+  std::optional<SubSceneChunk> chunk;
+  const auto settle = [&] {
+    for (int frame = 0; frame < 20000 && (ResourceManager::LoadsInFlight() > 0 || frame < 5); ++frame) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const uint64_t made = AllocationsIn([&] {
+      sketch.emplace(index);
+      chunk.emplace(index);
+      chunk->LoadSubSceneStart();
+    });
+    settle();
+    EXPECT_TRUE(HasSketch(2, 2));
+    EXPECT_TRUE(chunk->IsSubSceneLoadFinished());
+    const uint64_t gone = AllocationsIn([&] {
+      sketch.reset();
+      chunk.reset();
+    });
+    settle();
+    EXPECT_FALSE(HasSketch(2, 2));
+    if (round == 0) continue;
+    EXPECT_EQ(made, 0u);
+    EXPECT_EQ(gone, 0u);
   }
 }
 

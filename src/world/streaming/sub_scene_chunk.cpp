@@ -10,7 +10,8 @@
 namespace qx {
 
 SubSceneChunk::SubSceneChunk(const SubSceneIndex& index)
-    : SceneIndex(index), base_path_(TileFile::BasePath(SubSceneManager::ActivedMapName, index.X, index.Z)) {}
+    : SceneIndex(index),
+      base_path_(TileFile::BasePath<PoolText>(SubSceneManager::ActivedMapName, index.X, index.Z)) {}
 
 SubSceneChunk::~SubSceneChunk() {
   ExpireHandles();

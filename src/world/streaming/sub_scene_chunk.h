@@ -26,7 +26,7 @@ class SubSceneChunk : public Tracked {
   void TakeScene(const Ref<SubSceneSerializer>& scene);
   void LoadSubSceneFinished();
 
-  const std::string base_path_;
+  const PoolText base_path_;
   Ref<SubSceneSerializer> RuntimeSceneSerializer;
   TerrainSources sources_;
   int ResLoadTag = 0;  // Loads outstanding.

@@ -21,7 +21,7 @@ const Ref<Material>& GetSketchMaterial() {
 
 SubSceneSketch::SubSceneSketch(const SubSceneIndex& index)
     : SceneIndex(index),
-      SceneSketchRes(TileFile::BasePath(SubSceneManager::ActivedMapName, index.X, index.Z) +
+      SceneSketchRes(TileFile::BasePath<PoolText>(SubSceneManager::ActivedMapName, index.X, index.Z) +
                      TileFile::kSketch) {
   LoadWorldAsset<Template>(SceneSketchRes, [self = Handle(this), path = SceneSketchRes](const auto& sketch) {
     if (!self) return ResourceManager::ClearResourceFromCache<Template>(path);
@@ -38,12 +38,17 @@ void SubSceneSketch::Show(const Template& sketch) {
   object_ = sketch.Instantiate();
   object_->SetName(fmt::format("Terrain_{}_{}_tersketch", SceneIndex.X, SceneIndex.Z));
   ResetSceneSketch();
-  for (const Handle<Renderer>& renderer : object_->GetComponentsInChildren<Renderer>()) {
-    renderer->Object().SetLayer(GameLayer::LAYER_TREEAIN);
-    renderer->SetSharedMaterial(GetSketchMaterial());
-    renderer->shadows = ShadowCasting::Off;
-    renderer->receive_shadows = false;
-  }
+  // Walked in place of a list of them: a change of layer or material, and what components do about it, adds,
+  // removes and switches off nothing in the tree, so the walk meets the same renderers.
+  object_->WalkComponents(SceneObject::Scope::Descendants, Inactive::Skip, [](Component& component) {
+    if (auto* renderer = dynamic_cast<Renderer*>(&component)) {
+      renderer->Object().SetLayer(GameLayer::LAYER_TREEAIN);
+      renderer->SetSharedMaterial(GetSketchMaterial());
+      renderer->shadows = ShadowCasting::Off;
+      renderer->receive_shadows = false;
+    }
+    return true;
+  });
 }
 
 void SubSceneSketch::ResetSceneSketch() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/asset.h"
+#include "engine/base/block_pool.h"
 #include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
@@ -23,7 +24,7 @@ class SubSceneSketch : public Tracked {
  private:
   void Show(const Template& sketch);
 
-  const std::string SceneSketchRes;
+  const PoolText SceneSketchRes;
   Handle<SceneObject> object_;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <iterator>
+
 #include "engine/assets/asset.h"
+#include "engine/base/block_pool.h"
 #include "resources/resource_manager.h"
 
 namespace qx {
@@ -12,8 +15,13 @@ struct TileFile {
   // The three control maps, then the base map.
   static constexpr std::array kTextures{"_L_0_C_0", "_L_0_C_1", "_L_0_C_2", "_Basemap"};
 
-  static std::string BasePath(std::string_view map, int x, int z) {
-    return fmt::format("Scenes/GameWorld/{0}/SubScenes/Terrain_{1}_{2}/Terrain_{1}_{2}", map, x, z);
+  // Tiles and their sketches, which come and go by the column, make theirs in a text of the pool.
+  template <class Text = std::string>
+  static Text BasePath(std::string_view map, int x, int z) {
+    Text path;
+    fmt::format_to(std::back_inserter(path), "Scenes/GameWorld/{0}/SubScenes/Terrain_{1}_{2}/Terrain_{1}_{2}",
+                   map, x, z);
+    return path;
   }
 };
 

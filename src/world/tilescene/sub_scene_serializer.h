@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/asset.h"
+#include "engine/base/block_pool.h"
 #include "engine/base/ordered_map.h"
 #include "world/streaming/template_instances_loader.h"
 #include "world/tilescene/batched_cells.h"
@@ -15,7 +16,7 @@ class TerrainGround;
 
 // What the chunk hands to a tile for its terrain. Whatever is missing is loaded by path.
 struct TerrainSources {
-  std::string base_path;  // Each of the tile's assets has this and an ending.
+  PoolText base_path;  // Each of the tile's assets has this and an ending.
   Ref<TerrainGround> ground;
   Ref<GameAssetInstances> grass;
   Ref<TerrainAssets> assets;
