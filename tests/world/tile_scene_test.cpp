@@ -13,6 +13,7 @@
 #include "render/instances/data/game_asset_instances.h"
 #include "render/settings/engine_render_settings.h"
 #include "render/settings/weather_zone.h"
+#include "tests/support/allocations.h"
 #include "tests/world/world_test.h"
 #include "world/streaming/map_template_event_monitor.h"
 #include "world/streaming/template_instance_pool.h"
@@ -104,6 +105,33 @@ TEST_F(TileScenes, DamageStopsTheReadAndKeepsWhatCameBefore) {
     }
     read->ReleaseSerializers();
   }
+}
+
+// Tiles come back again and again as the player goes to and fro: reading one as it came before takes nothing
+// for its paths, its records' lists of components or their types' names.
+TEST_F(TileScenes, ATileReadAgainAllocatesNothingForItsPathsAndRecords) {
+  SubSceneSerializer tile;
+  tile.TerrainName = "Again";
+  for (const char* path : {"Scenes/GameWorld/Island/Props/Lamp", "Scenes/GameWorld/Island/Props/Bench"})
+    tile.AddTmpAssetResHash(path);
+  for (const char* name : {"First", "Second", "Third"}) {
+    SceneObjectSerializer& record = AddObject(tile, name);
+    Add<LightComponentSerializer>(record);
+    Add<MapDataDescriptorComponentSerializer>(record);
+  }
+  // The frame's lists of newcomers, which take turns, each get their room in one of the first two.
+  for (int before = 0; before < 2; ++before) {
+    const Ref<SubSceneSerializer> read = Reloaded(tile);
+    read->Deserialize();
+    read->ReleaseSerializers();
+    Step();
+  }
+  const Ref<SubSceneSerializer> read = Reloaded(tile);
+  EXPECT_EQ(AllocationsIn([&] { read->Deserialize(); }), 0u);
+  EXPECT_TRUE(read->SceneObjects[2].Object);
+  EXPECT_TRUE(read->SceneObjects[2].Object->GetComponent<Light>());
+  EXPECT_TRUE(read->SceneObjects[2].Object->GetComponent<MapDataDescriptor>());
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
 }
 
 TEST_F(TileScenes, ListsTooLongForTheirCountAreRefusedWhenWritten) {

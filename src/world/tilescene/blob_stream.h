@@ -36,16 +36,20 @@ class BlobStream {
   }
 
   // A count of type Count, then each item through `each`.
-  template <class Count, class Item, class Each>
-  void List(std::vector<Item>& items, Each each) {
+  template <class Count, class Item, class Allocator, class Each>
+  void List(std::vector<Item, Allocator>& items, Each each) {
     const size_t count = TransferCount<Count>(items.size(), 1);
     if (reading_) items.clear();
     // Growing item by item keeps a false count from claiming much more memory than the data fills.
     for (size_t i = 0; i < count; ++i) each(reading_ ? items.emplace_back() : items[i]);
   }
+  // Items that are read over those already there keep their room, as a text does: a reader that keeps its
+  // list reads the next one of no more items and no longer texts without taking memory.
   template <class Count, class Item>
   void List(std::vector<Item>& items) {
-    List<Count>(items, [this](Item& item) { Transfer(item); });
+    const size_t count = TransferCount<Count>(items.size(), 1);
+    if (reading_ && items.size() > count) items.resize(count);
+    for (size_t i = 0; i < count; ++i) Transfer(i < items.size() ? items[i] : items.emplace_back());
   }
   // The same for a long list of numbers, with a 32-bit count.
   template <class Item>

@@ -55,7 +55,10 @@ void SceneObjectSerializer::TransferFields(BlobStream& stream) {
 void SceneObjectSerializer::TransferComponents(BlobStream& stream) {
   stream.Version(kVersion);
   stream.List<uint8_t>(Components, [&](std::unique_ptr<SerializerHandler>& component) {
-    std::string type(component ? component->TypeName() : "");
+    // Read into a text that keeps its room, since records are read by the hundred; it is done with before
+    // the component's own fields are transferred.
+    thread_local std::string type;
+    type.assign(component ? component->TypeName() : "");
     stream(type);
     if (stream.IsReading()) component = ComponentSerializerTypeMapping::CreateSerializerHandle(type);
     if (!component) throw Error("Deserialize {} Failed", type);

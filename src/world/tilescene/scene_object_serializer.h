@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/block_pool.h"
 #include "engine/math/geometry.h"
 #include "world/tilescene/serializer_handler.h"
 
@@ -69,7 +70,7 @@ class SceneObjectSerializer {
   int ParentSerializerIndex = -1;
   bool AudioNode = false;
 
-  std::vector<std::unique_ptr<SerializerHandler>> Components;  // Those not yet created.
+  PoolVector<std::unique_ptr<SerializerHandler>> Components;  // Those not yet created.
   Handle<SceneObject> Object;  // For a batched record the split collider, under which its instance is linked.
   std::optional<bool> Visible;
   LoadingState State = LoadingState::None;

@@ -119,7 +119,8 @@ void SubSceneSerializer::Deserialize(TerrainSources sources) {
 void SubSceneSerializer::ReadRecords(const Bounds& start_box) {
   try {
     BlobStream blob(ComponentDatas);
-    std::vector<std::string> paths;
+    // Kept, with the room of its texts, for the next tile: the paths are read before any record is placed.
+    thread_local std::vector<std::string> paths;
     TransferPaths(blob, paths);
     for (const std::string& path : paths) AddGlobalAssetResHash(path);
     for (size_t i = 0; i < SceneObjects.size(); ++i) {
