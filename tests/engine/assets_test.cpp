@@ -84,6 +84,24 @@ TEST_F(AssetsTest, AnAddressThatNamesNothingLeavesNothingBehind) {
   EXPECT_EQ(Catalogue::HeldCount(), 0u);
 }
 
+// Tiles ask for assets that nobody has loaded before as the player crosses into new ground: on this thread,
+// the first load of an address takes no more than a later one.
+TEST_F(AssetsTest, TheFirstLoadOfAnAddressCostsNoMoreThanALaterOne) {
+  UseContent({{"Food/Big Cake.asset.json", R"({"type": "Recipe", "eggs": 2})"},
+              {"Food/Small Cake.asset.json", R"({"type": "Recipe", "eggs": 1})"}});
+  const auto load = [](const char* address) {
+    const auto loaded = Catalogue::LoadAsync(address, TypeOf<DataAsset>());
+    ASSERT_TRUE(StepUntil([&] { return loaded->IsDone(); }));
+    EXPECT_TRUE(loaded->Result());
+    EXPECT_EQ(Catalogue::HeldCount(), 1u);
+    Catalogue::Release(address);
+  };
+  load("food/bigcake_asset");
+  const uint64_t first = AllocationsIn([&] { load("food/smallcake_asset"); });
+  EXPECT_EQ(AllocationsIn([&] { load("food/smallcake_asset"); }), first);
+  EXPECT_EQ(Catalogue::HeldCount(), 0u);
+}
+
 TEST_F(AssetsTest, ScenesEnterWholeAndInOrderOfRequest) {
   UseContent(Kitchen(2));
   const auto yard = SceneLoading::LoadAsync("scenes/yard", LoadSceneMode::Single);

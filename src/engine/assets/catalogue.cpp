@@ -29,8 +29,9 @@ struct State {
   std::shared_ptr<BundleProvider> provider = std::make_shared<DeferredBundleProvider>();
   Shelf current{.takes_downloads = true}, built_in{.takes_downloads = false};
   // An address keeps its entry, empty or not, so that a load can find its list when it is made and hold its
-  // asset there when it is done.
-  TextMap<std::vector<Ref<Asset>>> held;
+  // asset there when it is done. Each address of a catalogue has one from when the catalogue is read, and the
+  // lists take their room from the pool, so that the first load of an address takes nothing in its frame.
+  TextMap<PoolVector<Ref<Asset>>> held;
   TextMap<Path> loose_scripts;
 };
 
@@ -206,6 +207,9 @@ void Catalogue::Reload() {
   state.current.index = ReadCurrentIndex();
   state.current.views.clear();
   state.current.bare.reset();
+  // Bounded by the addresses that the catalogues name: those of an earlier one stay, and are empty once
+  // released.
+  for (const auto& [address, paths] : state.current.index->paths) state.held.try_emplace(address);
   std::erase_if(state.current.bundles, [](const auto& entry) {
     const Location location = Locate(entry.first, true);
     return !entry.second || !entry.second->IsCurrent(location.built_in, location.downloaded);
@@ -240,7 +244,7 @@ std::shared_ptr<AssetOperation> Catalogue::Run(FunctionRef<LoadPlan()> plan, boo
     std::string error;
     std::shared_ptr<WatchedOperation> operation = MakePooled<WatchedOperation>();
     // Entries of the held map are never erased, so this lasts.
-    std::vector<Ref<Asset>>* held = nullptr;
+    PoolVector<Ref<Asset>>* held = nullptr;
   };
   const auto load = MakePooled<Load>();
   load->Try([&] { load->job = plan(); });
@@ -248,7 +252,7 @@ std::shared_ptr<AssetOperation> Catalogue::Run(FunctionRef<LoadPlan()> plan, boo
   // the thousand, leaves no entry behind.
   if (!hold_as.empty() && load->job) {
     auto entry = state.held.find(hold_as);
-    if (entry == state.held.end()) entry = state.held.emplace(hold_as, std::vector<Ref<Asset>>{}).first;
+    if (entry == state.held.end()) entry = state.held.emplace(hold_as, PoolVector<Ref<Asset>>{}).first;
     load->held = &entry->second;
   }
   // The operation is taken before the load goes, since a synchronous one lets go of it.
@@ -327,7 +331,7 @@ std::optional<uint64_t> PendingCatalogueUpdate(std::string_view label) {
 
 void Catalogue::Shutdown() {
   // Loads still in flight hold into the entries of the held map, so those stay, empty.
-  TextMap<std::vector<Ref<Asset>>> held = std::move(state.held);
+  TextMap<PoolVector<Ref<Asset>>> held = std::move(state.held);
   for (auto& [address, assets] : held) assets.clear();
   state = {};
   state.held = std::move(held);
