@@ -108,7 +108,7 @@ TEST_F(TileScenes, DamageStopsTheReadAndKeepsWhatCameBefore) {
 }
 
 // Tiles come back again and again as the player goes to and fro: reading one as it came before takes nothing
-// for its paths, its records' lists of components or their types' names.
+// for its paths, its records' lists of components or their types' names, nor for the watch of its cells.
 TEST_F(TileScenes, ATileReadAgainAllocatesNothingForItsPathsAndRecords) {
   SubSceneSerializer tile;
   tile.TerrainName = "Again";
@@ -118,7 +118,9 @@ TEST_F(TileScenes, ATileReadAgainAllocatesNothingForItsPathsAndRecords) {
     SceneObjectSerializer& record = AddObject(tile, name);
     Add<LightComponentSerializer>(record);
     Add<MapDataDescriptorComponentSerializer>(record);
+    record.BatchedChunkID = 1;
   }
+  tile.BatchedCellBounds = {{1, Bounds::FromSize(kZero, Vector3(10))}};
   // The frame's lists of newcomers, which take turns, each get their room in one of the first two.
   for (int before = 0; before < 2; ++before) {
     const Ref<SubSceneSerializer> read = Reloaded(tile);

@@ -61,7 +61,8 @@ void BatchedCells::Place(SubSceneSerializer& tile) {
   watch_->camera = CameraHelper::GameCamera();
   GetBunkerViewDistance(watch_->band_limits);
   // The tile owns this, and this the watch.
-  watch_->on_change = [this, &tile](const auto& change) { OnCellCullingGroupChange(change, tile); };
+  watch_->on_change = decltype(watch_->on_change)::Pooled(
+      [this, &tile](const auto& change) { OnCellCullingGroupChange(change, tile); });
 }
 
 void BatchedCells::OnCellCullingGroupChange(const SphereWatch::Change& change, SubSceneSerializer& tile) {
