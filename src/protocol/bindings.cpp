@@ -170,10 +170,9 @@ int DirectNew(lua_State* thread) {
   if (lua_gettop(thread) != 0) return lua::detail::CallMember(thread, member);
   try {
     lua::Stack stack(thread);
-    if (!lua_isnil(thread, lua_upvalueindex(2))) {
-      return New(stack, member.function, lua_upvalueindex(2), lua_upvalueindex(3),
-                 static_cast<lua::Identities*>(lua_touserdata(thread, lua_upvalueindex(4))));
-    }
+    // The three upvalues are set together, so the identities alone tell whether they are.
+    if (auto* identities = static_cast<lua::Identities*>(lua_touserdata(thread, lua_upvalueindex(4))))
+      return New(stack, member.function, lua_upvalueindex(2), lua_upvalueindex(3), identities);
     New(stack, member.function);
     lua_getmetatable(thread, -1);
     lua_replace(thread, lua_upvalueindex(2));

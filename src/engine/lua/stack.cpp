@@ -387,9 +387,15 @@ void Stack::WriteNewObject(AnyRef object, int metatable, int objects, Identities
   auto* box = new (lua_newuserdata(thread_, sizeof(Box))) Box{.ref = std::move(object)};
   metatable ? lua_pushvalue(thread_, metatable) : PushMetatable(thread_, *box->ref.type);
   lua_setmetatable(thread_, -2);
-  objects ? lua_pushvalue(thread_, objects) : PushRegistry(thread_, kObjects);
+  const int slot = identities.Assign(box->ref.address);
+  if (objects) {
+    // Stored through the index itself, which spares pushing the table and taking it off again.
+    lua_pushvalue(thread_, -1);
+    return lua_rawseti(thread_, objects, slot);
+  }
+  PushRegistry(thread_, kObjects);
   lua_pushvalue(thread_, -2);
-  lua_rawseti(thread_, -2, identities.Assign(box->ref.address));
+  lua_rawseti(thread_, -2, slot);
   lua_pop(thread_, 1);
 }
 

@@ -52,7 +52,8 @@ class Stack {
   void WriteObject(AnyRef object);
   // The same for an object that was made just now, for which no userdata can exist yet. `metatable` and
   // `objects` are the indexes of its class's metatable and of the table of objects' userdata, and
-  // `identities` the state's, if the caller has them at hand.
+  // `identities` the state's, if the caller has them at hand; `objects` must be an absolute index or an
+  // upvalue's, since it is read once the new userdata is on the stack.
   void WriteNewObject(AnyRef object, int metatable = 0, int objects = 0, Identities* identities = nullptr);
 
   lua_State* Thread() const { return thread_; }
