@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -73,6 +74,40 @@ TEST(Identities, SearchesStayShortForObjectsPagesApartAndForRegionsAnyDistanceAp
     for (size_t i = 0; i < addresses.size(); ++i) {
       ASSERT_EQ(identities.Find(addresses[i]), i % 3 ? slots[i] : 0) << i;
       longest = std::max(longest, identities.SearchLength(addresses[i]));
+    }
+    EXPECT_LE(longest, 8u);
+  }
+}
+
+// Every object's first push looks for one that is not there. A run of objects 32 bytes apart that crosses
+// from one stretch of addresses to the next lies over its own homes, every other entry taken by each half:
+// such a search must not walk through them all.
+TEST(Identities, SearchesForObjectsNotThereStayShortWhereRunsLieOverEachOther) {
+  const struct {
+    uintptr_t base;
+    int objects;
+  } cases[] = {
+      {0x55d0c01a3f00, 1000}, {0x55d0c0008000, 1900}, {0x55d0c0008000, 3900}, {0x55d0c01a3f00, 7000}};
+  for (const auto& [base, objects] : cases) {
+    SCOPED_TRACE(::testing::Message() << objects << " from " << std::hex << base);
+    const auto address = [&](int i, int offset) {
+      return reinterpret_cast<const void*>(base + i * 32 + offset);
+    };
+    Identities identities;
+    for (int i = 0; i < objects; ++i) identities.Assign(address(i, 0));
+    size_t longest = 0;
+    for (int i = 0; i < objects; ++i) {
+      ASSERT_EQ(identities.Find(address(i, 16)), 0) << i;
+      longest = std::max(longest, identities.SearchLength(address(i, 16)));
+    }
+    EXPECT_LE(longest, 8u);
+    // A third go, and searches both for those still there and for the rest stay as short.
+    for (int i = 0; i < objects; i += 3) identities.Forget(address(i, 0));
+    longest = 0;
+    for (int i = 0; i < objects; ++i) {
+      ASSERT_EQ(identities.Find(address(i, 0)) == 0, i % 3 == 0) << i;
+      longest = std::max(
+          {longest, identities.SearchLength(address(i, 0)), identities.SearchLength(address(i, 16))});
     }
     EXPECT_LE(longest, 8u);
   }

@@ -29,30 +29,34 @@ size_t Identities::SearchLength(const void* address) const {
   if (entries_.empty()) return 0;
   const size_t mask = entries_.size() - 1;
   size_t length = 1;
-  for (size_t at = Home(address); entries_[at].address && entries_[at].address != address;
+  for (size_t at = Home(address); !Ends(entries_[at], at, length - 1) && entries_[at].address != address;
        at = (at + 1) & mask) {
     ++length;
   }
   return length;
 }
 
+bool Identities::Ends(const Entry& entry, size_t at, size_t distance) const {
+  // Each entry lies at least as far from its home as those after it, up to the first at its home: a search
+  // that has come further from its own home than the entry it meets would have taken that entry's place.
+  // Where runs of objects lie over each other's homes, every other entry there is at its home, and so a
+  // search for an object that is not there stops within a step or two instead of going through them all.
+  return !entry.address || ((at - entry.home) & (entries_.size() - 1)) < distance;
+}
+
 int Identities::Find(const void* address) const {
   if (entries_.empty()) return 0;
   const size_t mask = entries_.size() - 1;
-  for (size_t at = Home(address);; at = (at + 1) & mask) {
+  for (size_t at = Home(address), distance = 0;; at = (at + 1) & mask, ++distance) {
     const Entry& entry = entries_[at];
     if (entry.address == address) return entry.slot;
-    if (!entry.address) return 0;
+    if (Ends(entry, at, distance)) return 0;
   }
 }
 
 int Identities::Assign(const void* address) {
   if (2 * (count_ + 1) > entries_.size()) Grow();
-  const size_t mask = entries_.size() - 1;
-  size_t at = Home(address);
-  for (; entries_[at].address; at = (at + 1) & mask) {
-    if (entries_[at].address == address) return entries_[at].slot;
-  }
+  if (const int slot = Find(address)) return slot;
   int slot;
   if (free_slots_.empty()) {
     slot = ++slots_;
@@ -60,28 +64,37 @@ int Identities::Assign(const void* address) {
     slot = free_slots_.back();
     free_slots_.pop_back();
   }
-  entries_[at] = {address, slot};
+  Place({address, slot, static_cast<uint32_t>(Home(address))});
   ++count_;
   return slot;
+}
+
+void Identities::Place(Entry entry) {
+  const size_t mask = entries_.size() - 1;
+  for (size_t at = entry.home;; at = (at + 1) & mask) {
+    if (!entries_[at].address) {
+      entries_[at] = entry;
+      return;
+    }
+    // The one further from its home keeps the place, and the other looks on.
+    if (((at - entries_[at].home) & mask) < ((at - entry.home) & mask)) std::swap(entry, entries_[at]);
+  }
 }
 
 void Identities::Forget(const void* address) {
   if (entries_.empty()) return;
   const size_t mask = entries_.size() - 1;
   size_t hole = Home(address);
-  for (; entries_[hole].address != address; hole = (hole + 1) & mask) {
-    if (!entries_[hole].address) return;
+  for (size_t distance = 0; entries_[hole].address != address; hole = (hole + 1) & mask, ++distance) {
+    if (Ends(entries_[hole], hole, distance)) return;
   }
   free_slots_.push_back(entries_[hole].slot);
   --count_;
-  // Entries after the hole move back into it where that brings them no further from home, so that every
-  // entry stays reachable from its home without markers for removed ones.
-  for (size_t next = (hole + 1) & mask; entries_[next].address; next = (next + 1) & mask) {
-    const size_t home = Home(entries_[next].address);
-    if (((next - home) & mask) >= ((next - hole) & mask)) {
-      entries_[hole] = entries_[next];
-      hole = next;
-    }
+  // The entries after the hole, up to the first at its home, move back one place each, which keeps them in
+  // order of their distance from home.
+  for (size_t next = (hole + 1) & mask; entries_[next].address && entries_[next].home != next;
+       hole = next, next = (next + 1) & mask) {
+    entries_[hole] = entries_[next];
   }
   entries_[hole] = {};
 }
@@ -94,12 +107,10 @@ void Identities::Grow() {
   // whatever frame the collector reaches them.
   free_slots_.reserve(entries_.size() / 2);
   shift_ = std::countr_zero(entries_.size());
-  const size_t mask = entries_.size() - 1;
-  for (const Entry& entry : old) {
+  for (Entry entry : old) {
     if (!entry.address) continue;
-    size_t at = Home(entry.address);
-    while (entries_[at].address) at = (at + 1) & mask;
-    entries_[at] = entry;
+    entry.home = static_cast<uint32_t>(Home(entry.address));
+    Place(entry);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // Which userdata stands for each host object that scripts hold.
@@ -26,9 +27,13 @@ class Identities {
   struct Entry {
     const void* address = nullptr;
     int slot = 0;
+    uint32_t home = 0;  // Where a search for the address begins.
   };
 
   size_t Home(const void* address) const;
+  // Whether a search that has come `distance` past its home, and meets the entry at `at`, ends there empty.
+  bool Ends(const Entry& entry, size_t at, size_t distance) const;
+  void Place(Entry entry);
   void Grow();
 
   std::vector<Entry> entries_;  // Open addressing, at most half full; empty or a power of two long.
