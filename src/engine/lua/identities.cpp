@@ -56,7 +56,12 @@ int Identities::Find(const void* address) const {
 
 int Identities::Assign(const void* address) {
   if (2 * (count_ + 1) > entries_.size()) Grow();
-  if (const int slot = Find(address)) return slot;
+  const size_t mask = entries_.size() - 1;
+  const size_t home = Home(address);
+  size_t at = home;
+  for (size_t distance = 0; !Ends(entries_[at], at, distance); at = (at + 1) & mask, ++distance) {
+    if (entries_[at].address == address) return entries_[at].slot;
+  }
   int slot;
   if (free_slots_.empty()) {
     slot = ++slots_;
@@ -64,14 +69,14 @@ int Identities::Assign(const void* address) {
     slot = free_slots_.back();
     free_slots_.pop_back();
   }
-  Place({address, slot, static_cast<uint32_t>(Home(address))});
+  Place({address, slot, static_cast<uint32_t>(home)}, at);
   ++count_;
   return slot;
 }
 
-void Identities::Place(Entry entry) {
+void Identities::Place(Entry entry, size_t at) {
   const size_t mask = entries_.size() - 1;
-  for (size_t at = entry.home;; at = (at + 1) & mask) {
+  for (;; at = (at + 1) & mask) {
     if (!entries_[at].address) {
       entries_[at] = entry;
       return;
@@ -110,7 +115,7 @@ void Identities::Grow() {
   for (Entry entry : old) {
     if (!entry.address) continue;
     entry.home = static_cast<uint32_t>(Home(entry.address));
-    Place(entry);
+    Place(entry, entry.home);
   }
 }
 

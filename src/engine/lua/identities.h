@@ -33,7 +33,8 @@ class Identities {
   size_t Home(const void* address) const;
   // Whether a search that has come `distance` past its home, and meets the entry at `at`, ends there empty.
   bool Ends(const Entry& entry, size_t at, size_t distance) const;
-  void Place(Entry entry);
+  // From `at`, on the way from the entry's home, where no entry lies further from its own home than it.
+  void Place(Entry entry, size_t at);
   void Grow();
 
   std::vector<Entry> entries_;  // Open addressing, at most half full; empty or a power of two long.
