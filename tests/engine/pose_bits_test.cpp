@@ -35,6 +35,43 @@ uint64_t Mix(uint64_t hash, const void* data, size_t bytes) {
   return hash;
 }
 
+// A clip of these tracks whose keys are drawn: turns that move, and places and scales that move or stay.
+Ref<AnimationClip> DrawnClip(Draws& draws, const std::vector<std::string>& tracks, int frames, bool moves) {
+  std::vector<BonePose> keys;
+  const std::vector<BonePose> first = [&] {
+    std::vector<BonePose> poses;
+    for (size_t i = 0; i < tracks.size(); ++i) poses.push_back({draws.Point(), draws.Turn(), draws.Point()});
+    return poses;
+  }();
+  for (int frame = 0; frame < frames; ++frame) {
+    for (size_t i = 0; i < tracks.size(); ++i) {
+      BonePose key = first[i];
+      key.rotation = draws.Turn();
+      if (moves && i % 3 != 0) key.position = draws.Point();
+      if (moves && i % 4 == 1) key.scale = draws.Point();
+      if (i % 7 == 2) key.position.y = -0.0f;
+      keys.push_back(key);
+    }
+  }
+  const Ref<AnimationClip> made = MakeAsset<AnimationClip>();
+  made->SetKeys(tracks, std::move(keys), 0.5f * static_cast<float>(frames - 1));
+  made->loops = true;
+  return made;
+}
+
+// The bits of each bone's local and world pose.
+uint64_t MixPoses(uint64_t hash, const std::vector<SceneObject*>& bones) {
+  for (const SceneObject* bone : bones) {
+    hash = Mix(hash, &bone->LocalPosition(), sizeof(Vector3));
+    hash = Mix(hash, &bone->LocalRotation(), sizeof(Quaternion));
+    hash = Mix(hash, &bone->LocalScale(), sizeof(Vector3));
+    hash = Mix(hash, &bone->LocalToWorld(), sizeof(Matrix4));
+    const Quaternion rotation = bone->Rotation();
+    hash = Mix(hash, &rotation, sizeof rotation);
+  }
+  return hash;
+}
+
 using PoseBits = EngineTest;
 
 // Every path through blending and the world pose, stepped for a while, must give these bits on every
@@ -55,27 +92,7 @@ TEST_F(PoseBits, AModelPosedByEveryKindOfLayerComesOutTheSameToTheBit) {
     bones.back()->SetLocalPose(position, rotation, kOne);
   }
   const auto clip = [&](const std::vector<std::string>& tracks, int frames, bool moves) {
-    std::vector<BonePose> keys;
-    const std::vector<BonePose> first = [&] {
-      std::vector<BonePose> poses;
-      for (size_t i = 0; i < tracks.size(); ++i)
-        poses.push_back({draws.Point(), draws.Turn(), draws.Point()});
-      return poses;
-    }();
-    for (int frame = 0; frame < frames; ++frame) {
-      for (size_t i = 0; i < tracks.size(); ++i) {
-        BonePose key = first[i];
-        key.rotation = draws.Turn();
-        if (moves && i % 3 != 0) key.position = draws.Point();
-        if (moves && i % 4 == 1) key.scale = draws.Point();
-        if (i % 7 == 2) key.position.y = -0.0f;
-        keys.push_back(key);
-      }
-    }
-    const Ref<AnimationClip> made = MakeAsset<AnimationClip>();
-    made->SetKeys(tracks, std::move(keys), 0.5f * static_cast<float>(frames - 1));
-    made->loops = true;
-    return made;
+    return DrawnClip(draws, tracks, frames, moves);
   };
   std::vector<std::string> shuffled = names;
   std::reverse(shuffled.begin() + 3, shuffled.end());
@@ -103,16 +120,54 @@ TEST_F(PoseBits, AModelPosedByEveryKindOfLayerComesOutTheSameToTheBit) {
   uint64_t hash = 14695981039346656037u;
   for (int frame = 0; frame < 60; ++frame) {
     animator.Advance(0.037f);
-    for (const SceneObject* bone : bones) {
-      hash = Mix(hash, &bone->LocalPosition(), sizeof(Vector3));
-      hash = Mix(hash, &bone->LocalRotation(), sizeof(Quaternion));
-      hash = Mix(hash, &bone->LocalScale(), sizeof(Vector3));
-      hash = Mix(hash, &bone->LocalToWorld(), sizeof(Matrix4));
-      const Quaternion rotation = bone->Rotation();
-      hash = Mix(hash, &rotation, sizeof rotation);
-    }
+    hash = MixPoses(hash, bones);
   }
   EXPECT_EQ(hash, 0x9639c46909235c51u);
+}
+
+// A graph whose first layers lay nothing on the rest pose for a while, then whose first layer to do so is
+// blended one group of bones at a time, under a masked layer and an additive one; and a layer that first
+// plays later and brings bones of its own in, so that the rest pose grows.
+TEST_F(PoseBits, LayersThatBeginFromTheRestPoseOnlyLaterComeOutTheSameToTheBit) {
+  constexpr int kBones = 18;
+  Draws draws;
+  SceneObject& model = SceneObject::Create("Model");
+  std::vector<SceneObject*> bones;
+  std::vector<std::string> names;
+  for (int i = 0; i < kBones; ++i) {
+    names.push_back(fmt::format("B{}", i));
+    bones.push_back(&SceneObject::Create(names.back(), i ? *bones[i % 4 == 1 ? i / 4 : i - 1] : model));
+    const auto [position, rotation] = draws.Pose();
+    bones.back()->SetLocalPose(position, rotation, {1, -0.0f, 2});
+  }
+  const std::vector<std::string> first(names.begin(), names.begin() + 9),
+      last(names.begin() + 9, names.end());
+  PoseGraph graph(4);
+  ClipNode empty(DrawnClip(draws, first, 3, true)), base(DrawnClip(draws, first, 5, true));
+  ClipNode masked(DrawnClip(draws, first, 4, true)), added(DrawnClip(draws, first, 6, true));
+  ClipNode late(DrawnClip(draws, last, 7, true));
+  graph.Layers().Connect(0, empty), graph.Layers().SetWeight(0, 0);
+  graph.Layers().Connect(1, base), graph.Layers().SetWeight(1, 0.8f);
+  graph.Layers().Connect(2, masked), graph.Layers().SetWeight(2, 0.5f);
+  const Ref<BoneMask> mask = MakeAsset<BoneMask>();
+  mask->include = {"B1"}, mask->exclude = {"B5"};
+  graph.SetMask(2, mask);
+  graph.Layers().Connect(3, added), graph.Layers().SetWeight(3, 0.3f);
+  graph.SetAdditive(3, true);
+  Animator& animator = model.AddComponent<Animator>();
+  animator.Play(graph);
+
+  uint64_t hash = 14695981039346656037u;
+  for (int frame = 0; frame < 40; ++frame) {
+    // Nothing at first; the first layer alone; then the others; then a clip of bones not driven so far.
+    graph.Layers().SetWeight(1, frame < 5 ? 0 : 0.8f);
+    graph.Layers().SetWeight(2, frame < 10 ? 0 : 0.5f);
+    graph.Layers().SetWeight(3, frame < 15 ? 0 : 0.3f);
+    if (frame == 25) graph.Layers().Connect(0, late), graph.Layers().SetWeight(0, 1);
+    animator.Advance(0.041f);
+    hash = MixPoses(hash, bones);
+  }
+  EXPECT_EQ(hash, 0xecd7403b977b54fau);
 }
 
 // Two like trees, one posed four bones at a time and one bone by bone, with setters, re-parenting, switching
