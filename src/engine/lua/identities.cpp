@@ -37,10 +37,11 @@ size_t Identities::SearchLength(const void* address) const {
 }
 
 bool Identities::Ends(const Entry& entry, size_t at, size_t distance) const {
-  // Each entry lies at least as far from its home as those after it, up to the first at its home: a search
-  // that has come further from its own home than the entry it meets would have taken that entry's place.
-  // Where runs of objects lie over each other's homes, every other entry there is at its home, and so a
-  // search for an object that is not there stops within a step or two instead of going through them all.
+  // Along a run of entries their homes come in order, since each is placed before any whose home lies
+  // past its own: a search that meets an entry nearer its home than the search has come from its own has
+  // passed the place where the address would lie. Where runs of objects lie over each other's homes, every
+  // other entry there is at its home, and so a search for an object that is not there stops within a step
+  // or two instead of going through them all.
   return !entry.address || ((at - entry.home) & (entries_.size() - 1)) < distance;
 }
 

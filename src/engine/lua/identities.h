@@ -33,7 +33,7 @@ class Identities {
   size_t Home(const void* address) const;
   // Whether a search that has come `distance` past its home, and meets the entry at `at`, ends there empty.
   bool Ends(const Entry& entry, size_t at, size_t distance) const;
-  // From `at`, on the way from the entry's home, where no entry lies further from its own home than it.
+  // Places the entry in order of home among those from `at`, a place between its home and where it belongs.
   void Place(Entry entry, size_t at);
   void Grow();
 
