@@ -368,5 +368,80 @@ TEST_F(PoseBits, MarksAndWorldPosesThroughChainsAndForksComeOutTheSameToTheBit) 
   EXPECT_EQ(hash, 0xe556cf0fc8446558u);
 }
 
+// Two trees that are given the same changes, one of which has all its world poses made afresh before each
+// read, from the top: whatever an object's pose is read after, a new place alone, four poses written at once
+// and then a place before their marks, a turn above it, it has the bits of the pose made in full.
+TEST_F(PoseBits, APoseReadAfterANewPlaceHasTheBitsOfOneMadeInFull) {
+  Draws draws;
+  uint64_t state = 5;
+  const auto pick = [&](uint64_t n) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return (state >> 33) % n;
+  };
+  std::vector<SceneObject*> trees[2];
+  for (int side = 0; side < 2; ++side) {
+    SceneObject& root = SceneObject::Create(fmt::format("Root{}", side));
+    for (int i = 0; i < 12; ++i) {
+      SceneObject& parent = i == 0 ? root : *trees[side][i / 3];
+      trees[side].push_back(&SceneObject::Create(fmt::format("O{}", i), parent));
+    }
+  }
+  Draws poses = draws;
+  for (int side = 0; side < 2; ++side) {
+    draws = poses;
+    for (SceneObject* object : trees[side]) {
+      const auto [place, turn] = draws.Pose();
+      object->SetLocalPose(place, turn, draws.Point());
+    }
+  }
+  const auto made_in_full = [&](SceneObject& root) {
+    const Vector3 scale = root.LocalScale();
+    root.SetLocalScale(scale * 2.0f);
+    root.SetLocalScale(scale);
+  };
+  for (int round = 0; round < 600; ++round) {
+    const size_t one = pick(12), other = pick(12);
+    const auto [place, turn] = draws.Pose();
+    const uint64_t kind = pick(5);
+    for (int side = 0; side < 2; ++side) {
+      std::vector<SceneObject*>& objects = trees[side];
+      switch (kind) {
+        case 0:
+        case 1:
+          objects[one]->SetLocalPosition(place);
+          break;
+        case 2:
+          objects[one]->SetPosition(place);
+          break;
+        case 3: {
+          // Written, and given a place before the marks.
+          SceneObject* four[4] = {objects[one], one == other ? nullptr : objects[other], nullptr, nullptr};
+          PoseLanes lanes{};
+          SetLane(lanes, 0, {{place.x, place.y, place.z}, {turn.x, turn.y, turn.z, turn.w}, {1, 1, 1}});
+          SetLane(lanes, 1, {{place.z, place.x, place.y}, {turn.y, turn.x, turn.w, turn.z}, {2, 1, 1}});
+          const unsigned written = SceneObject::WriteLocalPoses(four, lanes);
+          objects[one]->SetLocalPosition(place * 0.5f);
+          for (int lane = 0; lane < 2; ++lane) {
+            if (written & (1u << lane)) four[lane]->MarkLocalPoseWritten();
+          }
+          break;
+        }
+        default:
+          objects[one]->SetLocalRotation(turn);
+          break;
+      }
+    }
+    const size_t read = pick(12);
+    if (pick(2)) (void)trees[0][read]->Position();
+    made_in_full(trees[1][0]->Root());
+    for (size_t i : {one, other, read}) {
+      const Matrix4 &mine = trees[0][i]->LocalToWorld(), &full = trees[1][i]->LocalToWorld();
+      ASSERT_EQ(std::memcmp(&mine, &full, sizeof mine), 0) << "round " << round << ", object " << i;
+      const Quaternion rotation = trees[0][i]->Rotation(), full_rotation = trees[1][i]->Rotation();
+      ASSERT_EQ(std::memcmp(&rotation, &full_rotation, sizeof rotation), 0) << "round " << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qx

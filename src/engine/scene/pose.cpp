@@ -79,6 +79,22 @@ Lanes Turn(Lanes p, Lanes q) {
 
 // Four lanes at a time, a column or a quaternion each, to the bits of the Matrix4 and Quaternion products.
 void SceneObject::UpdateWorldPose() const {
+  if (std::exchange(only_place_is_stale_, false)) {
+    // The turn and scale are the same numbers through the same sums as before, so they keep their bits.
+    const Lanes b = LoadLanes(&local_.position.x);
+    if (parent_ && !parent_->scene_) {
+      const Matrix4& above = parent_->LocalToWorld();
+      const Lanes a0 = LoadLanes(&above[0].x), a1 = LoadLanes(&above[1].x), a2 = LoadLanes(&above[2].x),
+                  a3 = LoadLanes(&above[3].x);
+      StoreLanes(
+          ((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) + a3,
+          &local_to_world_[3].x);
+    } else {
+      StoreLanes(Select(kLane3, Broadcast(1), b), &local_to_world_[3].x);
+    }
+    pose_is_stale_ = false;
+    return;
+  }
   Lanes local[4];
   if (std::exchange(world_holds_local_, false)) {
     for (int j = 0; j < 3; ++j) local[j] = LoadLanes(&local_to_world_[j].x);
@@ -119,6 +135,7 @@ void SceneObject::MarkPoseStale() {
   // Depth first, in the order of the children. The last child is marked in this same loop, so that a chain
   // of bones costs no call for each link.
   for (SceneObject* object = this;;) {
+    object->only_place_is_stale_ = false;
     if (std::exchange(object->pose_is_stale_, true)) return;
     if (object->pose_is_watched_) {
       for (size_t i = 0; i < object->pose_watchers_.size(); ++i) object->pose_watchers_[i]->OnPoseChanged();
@@ -154,9 +171,14 @@ bool SceneObject::Accepts(bool finite, const char* what) const {
 
 void SceneObject::SetLocalPosition(const Vector3& position) {
   if (position == local_.position || !Accepts(IsFinite(position), "position")) return;
+  // Units and controllers move far more often than they turn, and a place is a quarter of the world pose. The
+  // turn and scale worked out last still hold if the pose was whole, and its columns are not those of a local
+  // matrix written ahead of its mark.
+  const bool turn_holds = !pose_is_stale_ && !world_holds_local_;
   local_.position = position;
   world_holds_local_ = false;
   MarkPoseStale();
+  only_place_is_stale_ = turn_holds;
 }
 
 void SceneObject::SetLocalRotation(const Quaternion& rotation) {
@@ -187,6 +209,8 @@ bool SceneObject::WriteLocalPose(const Vector3& position, const Quaternion& rota
   local_.rotation = rotation;
   local_.scale = scale;
   world_holds_local_ = false;
+  // Its mark is left out when one from above has reached it already.
+  only_place_is_stale_ = false;
   return true;
 }
 
@@ -227,6 +251,7 @@ unsigned SceneObject::WriteLocalPoses(SceneObject* const (&objects)[4], const Po
     StoreLanes(third[lane], kept + 6);
     for (int j = 0; j < 3; ++j) StoreLanes(columns[j][lane], &object->local_to_world_[j].x);
     object->world_holds_local_ = true;
+    object->only_place_is_stale_ = false;
     written |= 1u << lane;
   }
   return written;

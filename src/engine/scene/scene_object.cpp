@@ -75,6 +75,7 @@ void SceneObject::Bury() {
   while (!components_.empty()) Bury(*components_.back());
   for (SceneObject* child : std::exchange(children_, {})) child->Bury();
   parent_ = nullptr;
+  only_place_is_stale_ = false;
   ExpireHandles();
   ComponentCalls::Retire(std::unique_ptr<Tracked>(this));
 }

@@ -255,6 +255,10 @@ class SceneObject final : public Tracked {
   // Whether, while the pose is stale, the first three columns of `local_to_world_` hold those of its local
   // matrix, worked out with others' already, which the world pose then starts from.
   mutable bool world_holds_local_ = false;
+  // Whether, while the pose is stale, only its place is: the first three columns of `local_to_world_` and
+  // `rotation_` hold still, since nothing above it and none of its own turn and scale changed since they were
+  // worked out. Any mark that reaches it clears this.
+  mutable bool only_place_is_stale_ = false;
   bool pose_is_watched_ = false;  // Whether it has pose watchers.
   bool active_self_ = true, active_ = false, dying_ = false;
   uint8_t layer_ = 0;
