@@ -75,22 +75,33 @@ Lanes Turn(Lanes p, Lanes q) {
   return ((first + second) + third) - Shuffle<2, 0, 1, 2>(p) * Shuffle<1, 2, 0, 2>(q);
 }
 
+struct ColumnLanes {
+  explicit ColumnLanes(const Matrix4& m)
+      : a0(LoadLanes(&m[0].x)), a1(LoadLanes(&m[1].x)), a2(LoadLanes(&m[2].x)), a3(LoadLanes(&m[3].x)) {}
+
+  // Of one of the first three columns, whose last term `none` is a3 * 0.
+  Lanes TimesColumn(Lanes b, Lanes none) const {
+    return ((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) + none;
+  }
+  // Of a place, whose last lane would be 1, and a3 * 1 is a3 to the bit.
+  Lanes TimesPlace(Lanes b) const {
+    return ((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) + a3;
+  }
+
+  Lanes a0, a1, a2, a3;
+};
+
 }  // namespace
 
 // Four lanes at a time, a column or a quaternion each, to the bits of the Matrix4 and Quaternion products.
 void SceneObject::UpdateWorldPose() const {
   if (std::exchange(only_place_is_stale_, false)) {
     // The turn and scale are the same numbers through the same sums as before, so they keep their bits.
-    const Lanes b = LoadLanes(&local_.position.x);
+    const Lanes place = LoadLanes(&local_.position.x);
     if (parent_ && !parent_->scene_) {
-      const Matrix4& above = parent_->LocalToWorld();
-      const Lanes a0 = LoadLanes(&above[0].x), a1 = LoadLanes(&above[1].x), a2 = LoadLanes(&above[2].x),
-                  a3 = LoadLanes(&above[3].x);
-      StoreLanes(
-          ((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) + a3,
-          &local_to_world_[3].x);
+      StoreLanes(ColumnLanes(parent_->LocalToWorld()).TimesPlace(place), &local_to_world_[3].x);
     } else {
-      StoreLanes(Select(kLane3, Broadcast(1), b), &local_to_world_[3].x);
+      StoreLanes(Select(kLane3, Broadcast(1), place), &local_to_world_[3].x);
     }
     pose_is_stale_ = false;
     return;
@@ -104,24 +115,14 @@ void SceneObject::UpdateWorldPose() const {
   // The place and, in the last lane, the first number of the turn, which only the top of a tree replaces.
   local[3] = LoadLanes(&local_.position.x);
   if (parent_ && !parent_->scene_) {
-    const Matrix4& above = parent_->LocalToWorld();
-    const Lanes a0 = LoadLanes(&above[0].x), a1 = LoadLanes(&above[1].x), a2 = LoadLanes(&above[2].x),
-                a3 = LoadLanes(&above[3].x);
+    const ColumnLanes above(parent_->LocalToWorld());
     // The last lane of each of the first three columns is 0, so their last term is the same product for all
     // three.
-    const Lanes none = a3 * Lanes{};
-    const auto times = [&](Lanes b) {
-      return ((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) +
-             none;
-    };
-    StoreLanes(times(local[0]), &local_to_world_[0].x);
-    StoreLanes(times(local[1]), &local_to_world_[1].x);
-    StoreLanes(times(local[2]), &local_to_world_[2].x);
-    // Its last lane would be 1, and a3 * 1 is a3 to the bit.
-    const Lanes b = local[3];
-    StoreLanes(
-        ((a0 * Shuffle<0, 0, 0, 0>(b) + a1 * Shuffle<1, 1, 1, 1>(b)) + a2 * Shuffle<2, 2, 2, 2>(b)) + a3,
-        &local_to_world_[3].x);
+    const Lanes none = above.a3 * Lanes{};
+    StoreLanes(above.TimesColumn(local[0], none), &local_to_world_[0].x);
+    StoreLanes(above.TimesColumn(local[1], none), &local_to_world_[1].x);
+    StoreLanes(above.TimesColumn(local[2], none), &local_to_world_[2].x);
+    StoreLanes(above.TimesPlace(local[3]), &local_to_world_[3].x);
     StoreLanes(Turn(LoadLanes(&parent_->rotation_.x), LoadLanes(&local_.rotation.x)), &rotation_.x);
   } else {
     local[3] = Select(kLane3, Broadcast(1), local[3]);
