@@ -12,20 +12,26 @@ constexpr float kScaleTolerance = 1e-4f;
 // Colliders lie all over the heap: those that wait to be placed are fetched this many ahead.
 constexpr size_t kFetchAhead = 4;
 
+// Apart from the rest of Present, which runs for every move while this runs once in a while, so that what
+// runs every time takes fewer lines of code.
+[[gnu::noinline, gnu::cold]] void TakeShape(Proxy& proxy, const Vector3& scale) {
+  proxy.latest = proxy.collider.MakeShape(scale);
+  proxy.latest_scale = scale;
+  if (proxy.latest.solid && !BoxAround(*proxy.latest.solid, proxy.latest.offset).IsFinite())
+    proxy.latest = {};
+  proxy.latest_turns = !IsExactlyIdentity(proxy.latest.offset.getBasis());
+  proxy.latest_origin = proxy.latest.offset.getOrigin();
+  proxy.latest_shape = proxy.latest.solid.get();
+}
+
 }  // namespace
 
 Placed Proxy::Present(btMatrix3x3* turn) {
   const SceneObject& object = collider.Object();
   const Vector3 scale = object.LossyScale();
   if (std::exchange(latest_is_stale, false) ||
-      Distance(scale, latest_scale) > kScaleTolerance * Length(scale)) {
-    latest = collider.MakeShape(scale);
-    latest_scale = scale;
-    if (latest.solid && !BoxAround(*latest.solid, latest.offset).IsFinite()) latest = {};
-    latest_turns = !IsExactlyIdentity(latest.offset.getBasis());
-    latest_origin = latest.offset.getOrigin();
-    latest_shape = latest.solid.get();
-  }
+      Distance(scale, latest_scale) > kScaleTolerance * Length(scale))
+    TakeShape(*this, scale);
   const btTransform at = ToBullet(object.Position(), object.Rotation());
   if (turn) *turn = at.getBasis();
   return PresentAt(at);
