@@ -178,6 +178,7 @@ TEST_F(Streaming, ATeleportIntoUnloadedTilesFindsTheGroundWhereTheWorldWasStarte
 TEST_F(Streaming, ATileThatLeavesWhileLoadingLetsGoOfEverything) {
   Enter(kSpawn);
   ASSERT_TRUE(Settle(kSpawn));
+  ASSERT_TRUE(SettleLoads(kSpawn));
   const size_t held = Catalogue::HeldCount();
   // Column 4 starts to load, and is no longer wanted one frame later.
   Frame({3800, 12, kSpawn.z});
@@ -185,6 +186,7 @@ TEST_F(Streaming, ATileThatLeavesWhileLoadingLetsGoOfEverything) {
   Frame(kSpawn);
   ASSERT_TRUE(Settle(kSpawn));
   for (int i = 0; i < 20; ++i) Frame(kSpawn);
+  ASSERT_TRUE(SettleLoads(kSpawn));
   EXPECT_EQ(Map(), kAroundSpawn);
   EXPECT_EQ(Catalogue::HeldCount(), held);
 }
@@ -205,6 +207,7 @@ TEST_F(Streaming, RoundTripsAndSwitchesLeaveCountsLevel) {
       Enter(place);
       ASSERT_TRUE(Settle(place));
     }
+    ASSERT_TRUE(SettleLoads(away));
     // Idle pooled objects may go meanwhile, but nothing may pile up.
     if (!travelling) travelling = counts();
     EXPECT_LE(counts().first, travelling->first) << trip;

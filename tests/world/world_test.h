@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "render/settings/game_global_setting.h"
+#include "resources/resource_manager.h"
 #include "tests/support/engine_test.h"
 #include "world/streaming/sub_scene_manager.h"
 #include "world/terrain/terrain_id.h"
@@ -57,6 +58,17 @@ class WorldTest : public EngineTest {
       Frame(position);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
       same = std::exchange(map, Map()) == map ? same + 1 : 0;
+    }
+    return true;
+  }
+  // Frames at one place until no asset has been loading for a few frames: the map may look settled while
+  // assets that its tiles hold are still on their way.
+  bool SettleLoads(const Vector3& position) {
+    for (int quiet = 0, frames = 0; quiet < 3; ++frames) {
+      if (frames > 20000) return false;
+      Frame(position);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      quiet = ResourceManager::LoadsInFlight() == 0 ? quiet + 1 : 0;
     }
     return true;
   }
