@@ -216,6 +216,36 @@ struct Payload {
   BlobStream stream;
 };
 
+// A reader that keeps its list of texts reads each tile's over the last one's: it holds no more and no other
+// items than the tile's own, whatever came before, and one that is cut short leaves the next read whole.
+TEST_F(TileScenes, AListReadOverAnotherHoldsOnlyItsOwnItems) {
+  const std::vector<std::vector<std::string>> lists = {
+      {"Props/Lamp", "Props/Bench", "Props/A path too long to be kept within the text itself"},
+      {"x"},
+      {},
+      {"", "Props/Bench"},
+      {"a", "b", "c", "d", "e"}};
+  const auto bytes_of = [](std::vector<std::string> list) {
+    BlobStream writer;
+    writer.List<int32_t>(list);
+    return writer.TakeBytes();
+  };
+  std::vector<std::string> kept;
+  for (size_t i = 0; i < lists.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Bytes bytes = bytes_of(lists[i]);
+    BlobStream(bytes).List<int32_t>(kept);
+    EXPECT_EQ(kept, lists[i]);
+    Bytes cut = bytes_of(lists[(i + 1) % lists.size()]);
+    if (cut.size() > 4) {
+      cut.pop_back();
+      EXPECT_THROW(BlobStream(cut).List<int32_t>(kept), std::exception);
+    }
+  }
+  BlobStream(bytes_of(lists[1])).List<int32_t>(kept);
+  EXPECT_EQ(kept, lists[1]);
+}
+
 TEST_F(TileScenes, CurvesKeepTheirWeightsAndWrapModes) {
   Curve stored{{{0, 1, 2, 3, 0.5f, 0.75f, WeightedMode::Out}, {1, 4, 5, 6, 0.25f, 1, WeightedMode::Both}},
                WrapMode::Default,
