@@ -443,5 +443,161 @@ TEST_F(PoseBits, APoseReadAfterANewPlaceHasTheBitsOfOneMadeInFull) {
   }
 }
 
+// The same, over a forest whose shape changes too: every kind of change to a pose, its parent or those above
+// it, made in any order between a new place and the next read, among objects destroyed, made and copied
+// along the way. The second forest has every world pose made afresh before each step.
+TEST_F(PoseBits, PosesReadAfterAnyMixOfChangesHaveTheBitsOfOnesMadeInFull) {
+  Draws draws;
+  uint64_t state = 23;
+  const auto pick = [&](uint64_t n) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return (state >> 33) % n;
+  };
+  // Scales within 1/2 and 1, now and then with a zero, so that poses stay finite down the deepest chain.
+  const auto scale = [&] {
+    const auto part = [&] { return 0.5f + std::abs(draws.Next()) / 8.0f; };
+    Vector3 drawn{part(), part(), part()};
+    if (pick(10) == 0) drawn[static_cast<int>(pick(3))] = 0.0f;
+    return drawn;
+  };
+  const auto depth = [](const SceneObject& object) {
+    int levels = 0;
+    for (Handle<SceneObject> above = object.Parent(); above; above = above->Parent()) ++levels;
+    return levels;
+  };
+  std::vector<SceneObject*> forests[2];
+  const auto make = [&] {
+    const size_t count = forests[0].size();
+    const uint64_t parent = pick(count + 1);
+    const auto [place, turn] = draws.Pose();
+    const Vector3 size = scale();
+    for (auto& objects : forests) {
+      SceneObject* above = parent < count && depth(*objects[parent]) < 4 ? objects[parent] : nullptr;
+      SceneObject& made = SceneObject::Create(fmt::format("O{}", count), above);
+      made.SetLocalPose(place, turn, size);
+      objects.push_back(&made);
+    }
+  };
+  while (forests[0].size() < 16) make();
+  const auto made_in_full = [&] {
+    for (SceneObject* object : forests[1]) {
+      const Vector3 kept = object->LocalScale();
+      object->SetLocalScale(kept == Vector3(7) ? Vector3(8) : Vector3(7));
+      object->SetLocalScale(kept);
+    }
+  };
+  const auto same = [&](size_t i, int round) {
+    const SceneObject &mine = *forests[0][i], &full = *forests[1][i];
+    const Matrix4 &matrix = mine.LocalToWorld(), &full_matrix = full.LocalToWorld();
+    ASSERT_EQ(std::memcmp(&matrix, &full_matrix, sizeof matrix), 0) << "round " << round << ", object " << i;
+    const Quaternion rotation = mine.Rotation(), full_rotation = full.Rotation();
+    ASSERT_EQ(std::memcmp(&rotation, &full_rotation, sizeof rotation), 0) << "round " << round;
+    const Vector3 lossy = mine.LossyScale(), full_lossy = full.LossyScale();
+    ASSERT_EQ(std::memcmp(&lossy, &full_lossy, sizeof lossy), 0) << "round " << round;
+  };
+
+  for (int round = 0; round < 3000; ++round) {
+    const size_t count = forests[0].size();
+    const size_t one = pick(count), other = pick(count);
+    const auto [place, turn] = draws.Pose();
+    const Vector3 size = scale();
+    const uint64_t kind = pick(16);
+    const bool keep_world = pick(2), to_top = pick(4) == 0;
+    const float degrees = draws.Next() * 10.0f;
+    made_in_full();
+    if (kind == 13) {
+      // Destroyed with all below it, and others made in its stead.
+      std::vector<bool> going(count);
+      for (size_t i = 0; i < count; ++i) going[i] = forests[0][i]->IsWithin(*forests[0][one]);
+      for (auto& objects : forests) {
+        objects[one]->DestroyNow();
+        for (size_t i = count; i-- > 0;) {
+          if (going[i]) objects.erase(objects.begin() + static_cast<ptrdiff_t>(i));
+        }
+      }
+      Step();
+      while (forests[0].size() < 16) make();
+    } else if (kind == 14) {
+      if (count < 28 && depth(*forests[0][one]) < 3) {
+        for (auto& objects : forests) {
+          SceneObject& copy = objects[one]->Clone(to_top ? nullptr : objects[one]->Parent());
+          copy.Walk(Inactive::Include, [&](SceneObject& object) { return objects.push_back(&object), true; });
+        }
+      }
+    } else {
+      for (auto& objects : forests) {
+        SceneObject& object = *objects[one];
+        switch (kind) {
+          case 0:
+          case 1:
+          case 2:
+            object.SetLocalPosition(place);
+            break;
+          case 3:
+            object.SetPosition(place);
+            break;
+          case 4:
+            object.SetLocalRotation(turn);
+            break;
+          case 5:
+            object.SetRotation(turn);
+            break;
+          case 6:
+            object.SetLocalScale(size);
+            break;
+          case 7:
+            object.SetLocalPose(place, turn, size);
+            break;
+          case 8:
+            if (object.WriteLocalPose(place, turn, size)) object.MarkLocalPoseWritten();
+            break;
+          case 9: {
+            // Written four at a time, and a place given to the first of them or to one below before the
+            // marks.
+            SceneObject* four[4] = {&object, one == other ? nullptr : objects[other], nullptr, nullptr};
+            PoseLanes lanes{};
+            SetLane(
+                lanes, 0,
+                {{place.x, place.y, place.z}, {turn.x, turn.y, turn.z, turn.w}, {size.x, size.y, size.z}});
+            SetLane(lanes, 1,
+                    {{place.z, place.x, place.y}, {turn.y, turn.x, turn.w, turn.z}, {1, size.z, 1}});
+            const unsigned written = SceneObject::WriteLocalPoses(four, lanes);
+            object.SetLocalPosition(place * 0.5f);
+            for (int lane = 0; lane < 2; ++lane) {
+              if (written & (1u << lane)) four[lane]->MarkLocalPoseWritten();
+            }
+            break;
+          }
+          case 10: {
+            SceneObject* above = to_top ? nullptr : objects[other];
+            if (above && (above->IsWithin(object) || depth(*above) > 3)) break;
+            object.SetParent(above, keep_world ? Keep::World : Keep::Local);
+            break;
+          }
+          case 11:
+            object.SetActive(!object.IsActiveSelf());
+            break;
+          default:
+            object.RotateAround(place, place + Vector3(1.0f / 512), degrees);
+            break;
+        }
+      }
+    }
+    // The one under test is read only now and then, so that changes pile up between its reads.
+    if (pick(3) == 0) {
+      made_in_full();
+      for (size_t i : {one, other, static_cast<size_t>(pick(forests[0].size()))}) {
+        if (i < forests[0].size()) same(i, round);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+  made_in_full();
+  for (size_t i = 0; i < forests[0].size(); ++i) {
+    same(i, -1);
+    if (HasFatalFailure()) return;
+  }
+}
+
 }  // namespace
 }  // namespace qx
