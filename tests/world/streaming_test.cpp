@@ -227,8 +227,14 @@ TEST_F(Streaming, ATileAndItsSketchThatComeAgainMakeTheirPathsWithoutAllocating)
   const SubSceneIndex index{.X = 2, .Z = 2, .LoadSubScene = true, .ActorIn = true};
   std::optional<SubSceneSketch> sketch;
   std::optional<SubSceneChunk> chunk;
-  const auto settle = [&] {
-    for (int frame = 0; frame < 20000 && (ResourceManager::LoadsInFlight() > 0 || frame < 5); ++frame) {
+  // Until the tile and its sketch have come or gone and nothing is on its way, however slowly the loading
+  // threads run.
+  const auto settle = [&](bool present) {
+    const auto done = [&] {
+      return HasSketch(2, 2) == present && (!present || chunk->IsSubSceneLoadFinished());
+    };
+    for (int frame = 0; frame < 20000 && (ResourceManager::LoadsInFlight() > 0 || frame < 5 || !done());
+         ++frame) {
       Step();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -240,14 +246,14 @@ TEST_F(Streaming, ATileAndItsSketchThatComeAgainMakeTheirPathsWithoutAllocating)
       chunk.emplace(index);
       chunk->LoadSubSceneStart();
     });
-    settle();
+    settle(true);
     EXPECT_TRUE(HasSketch(2, 2));
     EXPECT_TRUE(chunk->IsSubSceneLoadFinished());
     const uint64_t gone = AllocationsIn([&] {
       sketch.reset();
       chunk.reset();
     });
-    settle();
+    settle(false);
     EXPECT_FALSE(HasSketch(2, 2));
     if (round == 0) continue;
     EXPECT_EQ(made, 0u);
