@@ -5,6 +5,8 @@
 #include <memory>
 #include <set>
 
+#include "tests/support/allocations.h"
+
 namespace qx {
 namespace {
 
@@ -91,6 +93,24 @@ TEST(PropertyBlocks, EveryChangeAndEndOfAWatchedOneMovesTheCount) {
   ShaderInputs copy = source;
   EXPECT_FALSE(moves([&] { copy.SetFloat("_A", 1); }));
   EXPECT_FALSE(moves([&] { other.SetFloat("_B", 2); }));
+}
+
+// Blocks come and go with the objects that draw, such as the tiles of the ground, and each fills its lists
+// anew.
+TEST(PropertyBlocks, AFreshBlockFilledNoMoreThanAnEarlierOneAllocatesNothing) {
+  const Ref<Texture> map = Texture::White();
+  const Vector4 runs[3] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
+  const auto fill = [&] {
+    PropertyBlock block;
+    block.SetFloat("_UVScale", 1);
+    block.SetVectors("_Array", runs);
+    block.SetMatrix("_M", Matrix4(1));
+    for (const char* name : {"_Control0", "_Control1", "_Control2"}) block.SetTexture(name, map);
+    PropertyBlock copy = block;
+    EXPECT_EQ(copy.GetVectors("_Array").size(), 3u);
+  };
+  fill();
+  EXPECT_EQ(AllocationsIn(fill), 0u);
 }
 
 }  // namespace

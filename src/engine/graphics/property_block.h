@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/block_pool.h"
 #include "engine/base/text.h"
 #include "engine/graphics/texture.h"
 #include "engine/math/matrix.h"
@@ -19,7 +20,8 @@ struct PropertyId {
 };
 
 // Values for the uniforms of shaders. Numbers of every kind are kept as runs of four-vectors, so a colour can
-// be read as a vector. Clearing and assigning keep the memory.
+// be read as a vector. Clearing and assigning keep the memory, and the lists take their room from the pool,
+// as blocks are made by the hundred with the objects that draw.
 class PropertyBlock {
  public:
   // A copy shares the stamp, but is not watched. The block that is moved from takes a stamp of its own, as it
@@ -73,9 +75,9 @@ class PropertyBlock {
 
   uint64_t stamp_ = 0;
   bool watched_ = false;
-  std::vector<Run> runs_;
-  std::vector<Vector4> numbers_;
-  std::vector<std::pair<PropertyId, Ref<Texture>>> textures_;
+  PoolVector<Run> runs_;
+  PoolVector<Vector4> numbers_;
+  PoolVector<std::pair<PropertyId, Ref<Texture>>> textures_;
 };
 
 // Properties, and the keywords that choose a shader's variant.
