@@ -1,4 +1,6 @@
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -142,6 +144,44 @@ TEST(PoolTasks, EachRunOnceAndEndOnTheMainThreadWhileMoreComeThanTheThreadsTake)
   EXPECT_EQ(std::ranges::count_if(runs, [](const auto& run) { return run == 1; }), kTasks);
   EXPECT_EQ(std::ranges::count(ends, 1), kTasks);
   EXPECT_FALSE(off_main_thread);
+}
+
+// Loading hands work to the pool and its completions back by the dozen in a frame, with more captured than a
+// pointer or two.
+TEST(PoolTasks, HandingOverWorkAndItsEndAllocatesNothingOnceWarm) {
+  std::atomic<int> runs = 0;
+  int ends = 0;
+  const std::array<int64_t, 6> captured{1, 2, 3, 4, 5, 6};
+  // Functions that keep their target in place are handed over as well.
+  const std::function<void()> kept_work = [&runs] { ++runs; }, kept_end = [&ends] { ++ends; };
+  const auto hand_over = [&] {
+    ThreadPool::Run([&runs, captured] { runs += static_cast<int>(captured[0]); },
+                    [&ends, captured] { ends += static_cast<int>(captured[1] - 1); });
+    ThreadPool::Run(kept_work, kept_end);
+    MainThread::Post([&ends, captured] { ends += static_cast<int>(captured[2] - 2); });
+  };
+  const auto finish = [&](int rounds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ends < 3 * rounds + 12 && std::chrono::steady_clock::now() < deadline) {
+      MainThread::RunPosted();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  };
+  const auto post = [&] { MainThread::Post([&ends, captured] { ends += static_cast<int>(captured[3]); }); };
+  // The list of posted calls and its spare trade their room, so both are warmed.
+  for (int warm = 0; warm < 2; ++warm) post(), MainThread::RunPosted();
+  EXPECT_EQ(AllocationsIn(post), 0u);
+  // A round may find the pool's threads still on their way back from the last one, and start one; so the
+  // least of a few rounds is the one that tells.
+  uint64_t least = UINT64_MAX;
+  for (int round = 1; round <= 6; ++round) {
+    least = std::min(least, AllocationsIn(hand_over));
+    finish(round);
+  }
+  EXPECT_EQ(least, 0u);
+  MainThread::RunPosted();
+  EXPECT_EQ(runs, 12);
+  EXPECT_EQ(ends, 18 + 12);
 }
 
 TEST(Allocations, AreCountedWhateverTheirAlignment) {

@@ -19,7 +19,7 @@ const std::thread::id kMainThread = std::this_thread::get_id();
 
 struct Posted {
   std::mutex mutex;
-  std::vector<std::function<void()>> calls;
+  std::vector<HandedCall> calls;
 };
 
 Posted& ThePosted() {
@@ -31,7 +31,7 @@ class Pool {
  public:
   ~Pool() { Stop(); }
 
-  void Add(std::function<void()> work, std::function<void()> then) {
+  void Add(HandedCall work, HandedCall then) {
     const std::lock_guard lock(mutex_);
     if (stopping_) return;
     tasks_.push_back({std::move(work), std::move(then)});
@@ -56,7 +56,7 @@ class Pool {
 
  private:
   struct Task {
-    std::function<void()> work, then;
+    HandedCall work, then;
   };
 
   void Serve() {
@@ -100,15 +100,14 @@ Pool& ThePool() {
 
 bool MainThread::IsCurrent() { return std::this_thread::get_id() == kMainThread; }
 
-void MainThread::Post(std::function<void()> call) {
+void MainThread::PostCall(HandedCall call) {
   const std::lock_guard lock(ThePosted().mutex);
   ThePosted().calls.push_back(std::move(call));
 }
 
 void MainThread::RunPosted() {
-  static std::vector<std::function<void()>>
-      spare;  // Lends its capacity, so that a warm frame allocates nothing.
-  std::vector<std::function<void()>> calls = std::move(spare);
+  static std::vector<HandedCall> spare;  // Lends its capacity, so that a warm frame allocates nothing.
+  std::vector<HandedCall> calls = std::move(spare);
   {
     const std::lock_guard lock(ThePosted().mutex);
     calls.swap(ThePosted().calls);
@@ -118,9 +117,7 @@ void MainThread::RunPosted() {
   spare = std::move(calls);
 }
 
-void ThreadPool::Run(std::function<void()> work, std::function<void()> then) {
-  ThePool().Add(std::move(work), std::move(then));
-}
+void ThreadPool::Start(HandedCall work, HandedCall then) { ThePool().Add(std::move(work), std::move(then)); }
 
 bool ThreadPool::IsStopping() { return ThePool().IsStopping(); }
 void ThreadPool::Stop() { ThePool().Stop(); }
