@@ -387,6 +387,24 @@ TEST_F(SceneTest, ACopyOfALongNameTakesOneAllocationForItsName) {
   EXPECT_EQ(sketch->CloneDormant()->Name(), "Terrain_12_34_tersketch");
 }
 
+// Copies and pooled objects are renamed as soon as they are made or taken.
+TEST_F(SceneTest, ANewNameThatFitsInTheRoomOfTheOldOneAllocatesNothing) {
+  SceneObject& copy = SceneObject::CreateDormant("Island_12_34_tersketch")->Clone();
+  const struct {
+    std::string_view name;
+    uint64_t allocations;
+  } names[] = {{"Terrain_12_34_tersketch", 0},
+               {"", 0},
+               {"Island_12_34_tersketch(Clone)", 0},
+               {"A name much longer than any that it had before", 1}};
+  for (const auto& [name, allocations] : names) {
+    EXPECT_EQ(AllocationsIn([&] { copy.SetName(name); }), allocations) << name;
+    EXPECT_EQ(copy.Name(), name);
+  }
+  copy.SetName(std::string(copy.Name()).append("!"));
+  EXPECT_EQ(copy.Name(), "A name much longer than any that it had before!");
+}
+
 TEST_F(SceneTest, AWarmFrameAllocatesNothing) {
   struct Blinker : Component {
     void Update() override { lamp->SetActive(!lamp->IsActiveSelf()); }

@@ -49,7 +49,9 @@ class SceneObject final : public Tracked {
   Handle<Scene> GetScene() const;
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  // Into the room of the name it had where the new one fits, as objects taken from pools or cloned from
+  // templates are renamed straight away.
+  void SetName(std::string_view name) { name_.assign(name); }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   // From 0 to 31.

@@ -36,7 +36,11 @@ SubSceneSketch::~SubSceneSketch() {
 
 void SubSceneSketch::Show(const Template& sketch) {
   object_ = sketch.Instantiate();
-  object_->SetName(fmt::format("Terrain_{}_{}_tersketch", SceneIndex.X, SceneIndex.Z));
+  // Made in place, so that the name goes into the room of the copy's own, which is longer.
+  char name[64];
+  const auto made =
+      fmt::format_to_n(name, sizeof name, "Terrain_{}_{}_tersketch", SceneIndex.X, SceneIndex.Z);
+  object_->SetName({name, made.out});
   ResetSceneSketch();
   // Walked in place of a list of them: a change of layer or material, and what components do about it, adds,
   // removes and switches off nothing in the tree, so the walk meets the same renderers.
