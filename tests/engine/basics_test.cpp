@@ -184,6 +184,59 @@ TEST(PoolTasks, HandingOverWorkAndItsEndAllocatesNothingOnceWarm) {
   EXPECT_EQ(ends, 18 + 12);
 }
 
+// An end that is empty, or whose target has gone, is no call; and whatever an end's target is asked or does,
+// alive or not, happens on the main thread, where a script function that it may be belongs.
+TEST(PoolTasks, TouchTheirEndsOnlyOnTheMainThreadAndPassOverEmptyOnes) {
+  struct Watched final : Callback<void()>::Target {
+    explicit Watched(bool alive) : alive(alive) {}
+    void Call() override { Note(), calls += alive; }
+    bool IsAlive() const override { return Note(), alive; }
+    void Note() const {
+      if (!MainThread::IsCurrent()) touched_elsewhere = true;
+    }
+    bool alive;
+    mutable std::atomic<bool> touched_elsewhere = false;
+    std::atomic<int> calls = 0;
+  };
+  std::atomic<int> runs = 0, gone = 0;
+  const auto work = [&runs] { ++runs; };
+  bool any_elsewhere = false;
+  int called = 0;
+  {
+    // The ends live in blocks of their own until the last of their copies goes, which tells what they saw.
+    std::vector<std::shared_ptr<Watched>> ends;
+    for (int i = 0; i < 40; ++i) {
+      auto end = std::make_shared<Watched>(i % 2 == 0);
+      ThreadPool::Run(work, Callback<void()>(std::shared_ptr<Callback<void()>::Target>(end)));
+      ends.push_back(std::move(end));
+    }
+    ThreadPool::Run(work);
+    ThreadPool::Run(work, nullptr);
+    ThreadPool::Run(work, std::function<void()>());
+    ThreadPool::Run(work, Callback<void()>());
+    ThreadPool::Run(work, static_cast<void (*)()>(nullptr));
+    MainThread::Post(std::function<void()>());
+    MainThread::Post(static_cast<void (*)()>(nullptr));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (runs < 45 && std::chrono::steady_clock::now() < deadline) {
+      MainThread::RunPosted();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    // Every end that is posted has been once the threads are done.
+    ThreadPool::Stop();
+    MainThread::RunPosted();
+    for (const auto& end : ends) {
+      any_elsewhere |= end->touched_elsewhere;
+      called += end->calls;
+      gone += end.use_count() == 1;
+    }
+  }
+  EXPECT_EQ(runs, 45);
+  EXPECT_EQ(gone, 40);
+  EXPECT_EQ(called, 20);
+  EXPECT_FALSE(any_elsewhere);
+}
+
 TEST(Allocations, AreCountedWhateverTheirAlignment) {
   struct alignas(64) Line {
     char bytes[64];

@@ -403,6 +403,11 @@ TEST_F(SceneTest, ANewNameThatFitsInTheRoomOfTheOldOneAllocatesNothing) {
   }
   copy.SetName(std::string(copy.Name()).append("!"));
   EXPECT_EQ(copy.Name(), "A name much longer than any that it had before!");
+  // A new name may be read from the old one's room.
+  copy.SetName(copy.Name());
+  EXPECT_EQ(copy.Name(), "A name much longer than any that it had before!");
+  copy.SetName(std::string_view(copy.Name()).substr(7, 9));
+  EXPECT_EQ(copy.Name(), "much long");
 }
 
 TEST_F(SceneTest, AWarmFrameAllocatesNothing) {

@@ -76,7 +76,9 @@ class Pool {
       lock.unlock();
       Guarded(task.work);
       task.work = nullptr;
-      if (task.then) MainThread::Post(std::exchange(task.then, nullptr));
+      // Whether `then` is still alive is asked on the main thread, when it runs: its target may belong there,
+      // as a script function does, and so may its end.
+      if (task.then.GetTarget()) MainThread::Post(std::exchange(task.then, nullptr));
       lock.lock();
     }
   }

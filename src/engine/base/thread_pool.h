@@ -19,7 +19,8 @@ HandedCall HandOver(F call) {
   } else if constexpr (std::is_same_v<F, HandedCall>) {
     return call;
   } else {
-    if constexpr (std::is_same_v<F, std::function<void()>>) {
+    // What a std::function would hold as empty.
+    if constexpr (std::is_same_v<F, std::function<void()>> || std::is_pointer_v<F>) {
       if (!call) return {};
     }
     return HandedCall::Pooled(std::move(call));
