@@ -121,7 +121,12 @@ int GetValue(lua::Stack& stack, const void* bound) {
 int NewArr(lua::Stack& stack, const void* bound) {
   Message& message = Self(stack, Bound(bound));
   const int length = IndexArgument(stack);
-  if (const MessageField* field = FieldArgument(stack, Bound(bound))) message.NewArr(*field, length);
+  const MessageField* field = FieldArgument(stack, Bound(bound));
+  if (!field) return 0;
+  message.NewArr(*field, length);
+  // Up to a megabyte that the collector would otherwise take for the few bytes of the message's userdata.
+  lua_State* thread = stack.Thread();
+  lua::HoldHostMemory(thread, lua::Runtime::Of(thread), static_cast<size_t>(length) * field->element_size);
   return 0;
 }
 

@@ -8,12 +8,21 @@ namespace qx {
 struct MessageField {
   uint32_t key;
   uint16_t offset, flag_offset;
+  uint16_t element_size;  // Of an array's element; 0 for a field that is no array.
   const ValueType* type;
   const char* name;
 };
 
-#define QX_MESSAGE_FIELD(Class, field, key) \
-  { key, offsetof(Class, field), offsetof(Class, field##_valid), &kValueType<decltype(Class::field)>, #field }
+template <class T>
+constexpr uint16_t kElementSize = 0;
+template <class Element>
+constexpr uint16_t kElementSize<MessageArray<Element>> = sizeof(Element);
+
+#define QX_MESSAGE_FIELD(Class, field, key)                                                            \
+  {                                                                                                    \
+    key, offsetof(Class, field), offsetof(Class, field##_valid), kElementSize<decltype(Class::field)>, \
+        &kValueType<decltype(Class::field)>, #field                                                    \
+  }
 
 struct MessageClass {
   template <class T>

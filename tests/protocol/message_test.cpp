@@ -122,6 +122,23 @@ TEST_F(Messages, OnlySetValueAndNewArrSetFlags) {
   EXPECT_EQ(piece->_piece_link_infos->size(), 65536u);
 }
 
+TEST_F(Messages, ArraysOfDroppedMessagesGoAboutAsSoonAsTheyWouldInTheScriptsOwnMemory) {
+  // Each array takes a megabyte behind a userdata of a few dozen bytes.
+  const int most_alive = RunScript(R"(
+    local alive, most = setmetatable({}, {__mode = "k"}), 0
+    for i = 1, 100 do
+      local piece = I.PROTO_BUILDING.PIECE_INFO.New()
+      piece:NewArr(K._piece_link_infos, 65536)
+      alive[piece] = true
+      local count = 0
+      for _ in pairs(alive) do count = count + 1 end
+      most = math.max(most, count)
+    end
+    return most)")
+                             .As<int>();
+  EXPECT_LE(most_alive, 4);
+}
+
 TEST_F(Messages, RecordsAndArraysAreSharedByReference) {
   RunScript(R"(
     local C = I.PROTO_ASSET_CONTAINER

@@ -29,6 +29,8 @@ struct Runtime : std::enable_shared_from_this<Runtime> {
   State::Source source;
   // The slots of kObjects that hold host objects' userdata.
   Identities identities;
+  // Host memory held by new userdata that the collector has not yet worked for, in bytes.
+  size_t host_bytes_unpaid = 0;
 };
 
 struct Value::Slot {
@@ -53,6 +55,11 @@ enum RegistrySlot {
   kVector2Metatable,  // The other coordinate kinds follow in the order of ValueKind.
 };
 inline void PushRegistry(lua_State* thread, int slot) { lua_rawgeti(thread, LUA_REGISTRYINDEX, slot); }
+
+// Host memory that a userdata on the stack has just been given, and lets go of when it goes. The collector
+// works for it as it works for memory of its own, which it would otherwise not know of: it counts the small
+// userdata alone, and would let much larger memory of dropped objects pile up between its cycles.
+void HoldHostMemory(lua_State* thread, Runtime& runtime, size_t bytes);
 
 // The userdata of a host object.
 struct Box {

@@ -399,6 +399,21 @@ void Stack::WriteNewObject(AnyRef object, int metatable, int objects, Identities
   lua_pop(thread_, 1);
 }
 
+void HoldHostMemory(lua_State* thread, Runtime& runtime, size_t bytes) {
+  // The collector lets its own garbage grow to about the size of its heap before it begins a cycle, and gives
+  // host memory as much: once what new userdata have been given since it last worked for them comes to that,
+  // it works for all of it at once, as it would have had the memory lain in its heap. Working for each
+  // kilobyte as it comes would begin cycles the collector's pause would not, and cost more than its own
+  // memory does.
+  runtime.host_bytes_unpaid += bytes;
+  const size_t heap = static_cast<size_t>(lua_gc(thread, LUA_GCCOUNT, 0)) * 1024;
+  if (runtime.host_bytes_unpaid < heap) return;
+  const auto kilobytes = static_cast<int>(std::min<size_t>(runtime.host_bytes_unpaid / 1024, INT_MAX));
+  runtime.host_bytes_unpaid = 0;
+  // Not while it is stopped, or runs a finaliser, when it takes no steps for its own memory either.
+  if (lua_gc(thread, LUA_GCISRUNNING, 0)) lua_gc(thread, LUA_GCSTEP, kilobytes);
+}
+
 void ForgetObject(lua_State* thread, const Box& box, int index, Identities& identities) {
   if (!box.ref.address) return;
   const int slot = identities.Find(box.ref.address);
