@@ -75,12 +75,14 @@ int PushResult(lua::Stack& stack, AnyValue value) {
 }
 
 // `metatable` and `objects` are the indexes of the class's metatable and of the table of objects' userdata,
-// or 0 to look them up, and `identities` the state's, or null.
+// or 0 to look them up, and `runtime` the state's, or null.
 int New(lua::Stack& stack, const void* bound, int metatable = 0, int objects = 0,
-        lua::Identities* identities = nullptr) {
+        lua::Runtime* runtime = nullptr) {
   const auto& [table, type, fields] = Bound(bound);
   std::shared_ptr<void> message = table->create();
-  stack.WriteNewObject({message.get(), type, std::move(message)}, metatable, objects, identities);
+  lua::Runtime& state = runtime ? *runtime : lua::Runtime::Of(stack.Thread());
+  stack.WriteNewObject({message.get(), type, std::move(message)}, metatable, objects, &state.identities);
+  lua::HoldHostMemory(stack.Thread(), state, table->size);
   return 1;
 }
 
@@ -175,15 +177,15 @@ int DirectNew(lua_State* thread) {
   if (lua_gettop(thread) != 0) return lua::detail::CallMember(thread, member);
   try {
     lua::Stack stack(thread);
-    // The three upvalues are set together, so the identities alone tell whether they are.
-    if (auto* identities = static_cast<lua::Identities*>(lua_touserdata(thread, lua_upvalueindex(4))))
-      return New(stack, member.function, lua_upvalueindex(2), lua_upvalueindex(3), identities);
+    // The three upvalues are set together, so the runtime alone tells whether they are.
+    if (auto* runtime = static_cast<lua::Runtime*>(lua_touserdata(thread, lua_upvalueindex(4))))
+      return New(stack, member.function, lua_upvalueindex(2), lua_upvalueindex(3), runtime);
     New(stack, member.function);
     lua_getmetatable(thread, -1);
     lua_replace(thread, lua_upvalueindex(2));
     lua::PushRegistry(thread, lua::kObjects);
     lua_replace(thread, lua_upvalueindex(3));
-    lua_pushlightuserdata(thread, &lua::Runtime::Of(thread).identities);
+    lua_pushlightuserdata(thread, &lua::Runtime::Of(thread));
     lua_replace(thread, lua_upvalueindex(4));
     return 1;
   } catch (const std::exception& error) {

@@ -27,7 +27,8 @@ constexpr uint16_t kElementSize<MessageArray<Element>> = sizeof(Element);
 struct MessageClass {
   template <class T>
   static constexpr MessageClass Of(const char* full_name, std::span<const MessageField> fields) {
-    return {full_name, fields, &typeid(T), []() -> std::shared_ptr<void> { return std::make_shared<T>(); }};
+    return {full_name, fields, &typeid(T), []() -> std::shared_ptr<void> { return std::make_shared<T>(); },
+            sizeof(T)};
   }
 
   // Null for a key that is not one of its own.
@@ -43,6 +44,7 @@ struct MessageClass {
   const std::type_info* id;
   // An object's address is also that of its Message, which is its only base.
   std::shared_ptr<void> (*create)();
+  size_t size;  // Of an object.
 };
 
 // Finds a class's field by its key with one comparison, through a hash of the class's keys without
