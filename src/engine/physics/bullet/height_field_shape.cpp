@@ -117,16 +117,17 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   // the lesser of them, then, which only an offer can change.
   const auto lesser = [](double a, double b) { return b < a ? b : a; };
   double until = lesser(leave, ray.m_hitFraction);
-  for (double from = enter; from <= until && cells_left-- > 0;) {
-    // The lesser of the three, the first of equals, as std::min takes it.
-    const double to = lesser(lesser(next_x, next_z), leave);
+  // The cells of one step that reach the ray's heights over it, from y_from to the height at `to`.
+  // `slanted`, for a ray that moves along both x and z, says at compile time that it meets one cell a step
+  // and both its triangles.
+  const auto offer_step = [&]<bool slanted>(double to) __attribute__((always_inline)) {
     const double y_to = y_start + y_along * to;
     const double low = (lesser(y_from, y_to) - kRounding) * per_height;
     const double high = ((y_from < y_to ? y_to : y_from) + kRounding) * per_height;
     y_from = y_to;
-    if (one_cell) {
+    if (slanted || one_cell) {
       if (const float* heights = Reached(x, z, corner, low, high)) {
-        if (only_left | only_right) {
+        if (!slanted && (only_left | only_right)) {
           OfferOne(ray, x, z, heights, only_right);
         } else {
           Offer(ray, x, z, heights);
@@ -141,11 +142,30 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
       }
       until = lesser(leave, ray.m_hitFraction);
     }
-    if (next_x < next_z) {
-      x += step_x, corner += step_x, from = next_x, next_x += each_x;
-    } else {
-      z += step_z, corner += corner_step_z, from = next_z, next_z += each_z;
+  };
+  // A ray along the height axis stays in its cell, so its walk is the one step from where it enters the box
+  // to where it leaves it or ends.
+  if (flat_x && flat_z) {
+    if (enter <= until) offer_step.operator()<false>(leave);
+    return;
+  }
+  // Otherwise it moves along x or z or both, and only one that moves along one axis alone can run along a
+  // border between cells.
+  const auto walk = [&]<bool slanted>() __attribute__((always_inline)) {
+    for (double from = enter; from <= until && cells_left-- > 0;) {
+      // The lesser of the three, the first of equals, as std::min takes it.
+      offer_step.template operator()<slanted>(lesser(lesser(next_x, next_z), leave));
+      if (next_x < next_z) {
+        x += step_x, corner += step_x, from = next_x, next_x += each_x;
+      } else {
+        z += step_z, corner += corner_step_z, from = next_z, next_z += each_z;
+      }
     }
+  };
+  if (flat_x || flat_z) {
+    walk.operator()<false>();
+  } else {
+    walk.operator()<true>();
   }
 }
 

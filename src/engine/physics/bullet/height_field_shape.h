@@ -89,9 +89,9 @@ inline const float* HeightFieldShape::Reached(int x, int z, ptrdiff_t corner, do
   // Which of equal heights is taken cannot change how they compare.
   const auto higher = [](float a, float b) { return a < b ? b : a; };
   const auto lower = [](float a, float b) { return b < a ? b : a; };
-  const float highest = higher(higher(h00, h10), higher(h01, h11));
-  const float lowest = lower(lower(h00, h10), lower(h01, h11));
-  return highest < low || lowest > high ? nullptr : near_row;
+  // Most cells that a ray passes lie wholly below it, which the highest corner shows alone.
+  if (higher(higher(h00, h10), higher(h01, h11)) < low) return nullptr;
+  return lower(lower(h00, h10), lower(h01, h11)) > high ? nullptr : near_row;
 }
 
 template <class Visit>
