@@ -41,23 +41,18 @@ void HeightFieldShape::Offer(btTriangleCallback& callback, int x, int z, const f
 void HeightFieldShape::OfferOne(btTriangleCallback& callback, int x, int z, const float* corner,
                                 bool right) const {
   if (IsHole(x, z)) return;
-  btVector3 left_triangle[3], right_triangle[3];
-  TrianglesOf(x, z, corner, left_triangle, right_triangle);
-  callback.processTriangle(right ? right_triangle : left_triangle, 0, -1);
-}
-
-void HeightFieldShape::TrianglesOf(int x, int z, const float* corner, btVector3 (&left)[3],
-                                   btVector3 (&right)[3]) const {
-  // The products of btVector3(x, height, z) * unit_, each written where it is kept: corners made whole on the
-  // stack and copied would be read back before their parts had been stored, and wait for them.
+  // The corners that TrianglesOf gives the one triangle, made alone.
   const double near_x = x * unit_.x(), far_x = (x + 1) * unit_.x();
   const double near_z = z * unit_.z(), far_z = (z + 1) * unit_.z();
-  const double h00 = corner[0], h10 = corner[1], h01 = corner[row_], h11 = corner[row_ + 1];
-  const double y00 = h00 * unit_.y(), y10 = h10 * unit_.y(), y01 = h01 * unit_.y(), y11 = h11 * unit_.y();
-  left[0].setValue(near_x, y00, near_z), left[1].setValue(near_x, y01, far_z),
-      left[2].setValue(far_x, y11, far_z);
-  right[0].setValue(near_x, y00, near_z), right[1].setValue(far_x, y11, far_z),
-      right[2].setValue(far_x, y10, near_z);
+  const double y00 = corner[0] * unit_.y(), y11 = corner[row_ + 1] * unit_.y();
+  btVector3 triangle[3];
+  triangle[0].setValue(near_x, y00, near_z);
+  if (right) {
+    triangle[1].setValue(far_x, y11, far_z), triangle[2].setValue(far_x, corner[1] * unit_.y(), near_z);
+  } else {
+    triangle[1].setValue(near_x, corner[row_] * unit_.y(), far_z), triangle[2].setValue(far_x, y11, far_z);
+  }
+  callback.processTriangle(triangle, 0, -1);
 }
 
 void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {

@@ -94,6 +94,20 @@ inline const float* HeightFieldShape::Reached(int x, int z, ptrdiff_t corner, do
   return lower(lower(h00, h10), lower(h01, h11)) > high ? nullptr : near_row;
 }
 
+inline void HeightFieldShape::TrianglesOf(int x, int z, const float* corner, btVector3 (&left)[3],
+                                          btVector3 (&right)[3]) const {
+  // The products of btVector3(x, height, z) * unit_, each written where it is kept: corners made whole on the
+  // stack and copied would be read back before their parts had been stored, and wait for them.
+  const double near_x = x * unit_.x(), far_x = (x + 1) * unit_.x();
+  const double near_z = z * unit_.z(), far_z = (z + 1) * unit_.z();
+  const double h00 = corner[0], h10 = corner[1], h01 = corner[row_], h11 = corner[row_ + 1];
+  const double y00 = h00 * unit_.y(), y10 = h10 * unit_.y(), y01 = h01 * unit_.y(), y11 = h11 * unit_.y();
+  left[0].setValue(near_x, y00, near_z), left[1].setValue(near_x, y01, far_z),
+      left[2].setValue(far_x, y11, far_z);
+  right[0].setValue(near_x, y00, near_z), right[1].setValue(far_x, y11, far_z),
+      right[2].setValue(far_x, y10, near_z);
+}
+
 template <class Visit>
 void HeightFieldShape::ForEachCellIn(const btVector3& min, const btVector3& max, const Visit& visit) const {
   const btVector3 low = InUnits(min), high = InUnits(max);
