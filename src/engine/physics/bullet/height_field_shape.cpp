@@ -79,14 +79,21 @@ void HeightFieldShape::CastRay(btTriangleRaycastCallback& ray) const {
   // The index of the cell's first corner among the heights, which follows each step.
   ptrdiff_t corner = static_cast<ptrdiff_t>(z) * row_ + x;
   const ptrdiff_t corner_step_z = static_cast<ptrdiff_t>(step_z) * row_;
+  // FloorOf(value) - cell, which is 0 for a value in the cell, as most are: both ends of a cell's span are
+  // whole numbers that a double holds exactly, so a value within it has the cell's floor.
+  const auto cells_beyond = [](double value, int cell) {
+    return value >= cell && value < cell + 1.0 ? 0 : FloorOf(value) - cell;
+  };
   // A ray that runs along the border between cells, as one straight down onto a vertex does, may hit the
   // triangles on either side.
   int below_x = 0, above_x = 0, below_z = 0, above_z = 0;
   if (flat_x) {
-    below_x = FloorOf(start.x() - near_border_.x()) - x, above_x = FloorOf(start.x() + near_border_.x()) - x;
+    below_x = cells_beyond(start.x() - near_border_.x(), x),
+    above_x = cells_beyond(start.x() + near_border_.x(), x);
   }
   if (flat_z) {
-    below_z = FloorOf(start.z() - near_border_.z()) - z, above_z = FloorOf(start.z() + near_border_.z()) - z;
+    below_z = cells_beyond(start.z() - near_border_.z(), z),
+    above_z = cells_beyond(start.z() + near_border_.z(), z);
   }
   // A straight line crosses no more cells than this. From very far away a cell can be less than the rounding
   // of the ray's fraction, which would otherwise stop the walk from getting anywhere.
