@@ -45,7 +45,7 @@ class BoxTree {
   // The same, except that a leaf alone at the root is offered without asking `enters`: for visitors that test
   // each proxy's own box, which lies inside its leaf's, so that bare ground is found with one test, not two.
   template <class Enters, class Visit>
-  void ForEachCandidate(const Enters& enters, const Visit& visit) const {
+  [[gnu::always_inline]] void ForEachCandidate(const Enters& enters, const Visit& visit) const {
     if (IsEmpty()) return;
     if (IsLeaf(root_)) return visit(*leaves_[LeafOf(root_)].proxy);
     if (enters(root_box_.Widened())) Descend(root_, enters, visit);

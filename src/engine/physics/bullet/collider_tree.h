@@ -152,7 +152,7 @@ void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, c
   PlaceNewcomers();
   const Box padded = moving.Grown(kRounding);
   const Slabs slabs(direction);
-  const auto span = [&](const Box& box) {
+  const auto span = [&](const Box& box) __attribute__((always_inline)) {
     return slabs.Clip(box.min - padded.max, box.max - padded.min, length);
   };
   const auto enters = [&](const Box& box) {
@@ -170,7 +170,9 @@ void ColliderTree::ForEachAlong(const Box& moving, const btVector3& direction, c
     reach.max.setMax(padded.max + direction * length);
     if (ForEachNear(reach, filter, accept)) return;
   }
-  ForEachTree(filter, [&](const BoxTree& tree) { tree.ForEachCandidate(enters, accept); });
+  ForEachTree(
+      filter, [&](const BoxTree& tree)
+                  __attribute__((always_inline)) { tree.ForEachCandidate(enters, accept); });
 }
 
 }  // namespace qx::physics
