@@ -474,8 +474,34 @@ btVector3 OfUnitLength(const btVector3& v) {
 // The library reports a hit only where it is nearer than any before, so the last is the nearest, and its
 // fraction is the callback's m_hitFraction.
 struct NearestTriangle final : btTriangleRaycastCallback {
-  NearestTriangle(const btVector3& from, const btVector3& to)
-      : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
+  NearestTriangle() : btTriangleRaycastCallback(btVector3(0, 0, 0), btVector3(0, 0, 0), kF_FilterBackfaces) {}
+
+  // The calling thread's own, which it aims at each ray in turn: the library's constructor and destructor lie
+  // out of line, and a callback made for every ray would call both. Its room is plain bytes, so that the
+  // thread has nothing to destroy or to note for its end, and is made on the thread's first ray. No ray is
+  // cast while the thread's last one is under way, since finding a hit casts nothing.
+  static NearestTriangle& OfThisThread() {
+    struct Room {
+      alignas(NearestTriangle) unsigned char bytes[sizeof(NearestTriangle)] = {};
+      bool made = false;
+    };
+    static constinit thread_local Room room;
+    if (!room.made) [[unlikely]] {
+      ::new (room.bytes) NearestTriangle;
+      room.made = true;
+    }
+    return *std::launder(reinterpret_cast<NearestTriangle*>(room.bytes));
+  }
+
+  // As one made for the ray from `from` to `to` would be.
+  void Aim(const btVector3& from, const btVector3& to) {
+    m_from = from;
+    m_to = to;
+    m_hitFraction = 1;
+    found = false;
+    triangle = -1;
+  }
+
   btScalar reportHit(const btVector3& found_normal, btScalar fraction, int, int index) override {
     found = true;
     // Its three numbers alone: the library stores the fourth on its own, and a copy of the whole vector would
@@ -545,7 +571,8 @@ std::optional<Contact> CastRayAtTriangles(const btVector3& origin, const btVecto
   const btVector3 to =
       InPairs((origin + direction * length - target.pose.getOrigin()) * target.pose.getBasis());
   const btVector3 scale = is_mesh ? target.shape->getLocalScaling() : btVector3(1, 1, 1);
-  NearestTriangle ray(is_mesh ? from / scale : from, is_mesh ? to / scale : to);
+  NearestTriangle& ray = NearestTriangle::OfThisThread();
+  ray.Aim(is_mesh ? from / scale : from, is_mesh ? to / scale : to);
   if (is_mesh) {
     const auto* tree = static_cast<const btScaledBvhTriangleMeshShape*>(target.shape)->getChildShape();
     const_cast<btBvhTriangleMeshShape*>(tree)->performRaycast(&ray, ray.m_from, ray.m_to);
