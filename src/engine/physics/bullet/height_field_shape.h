@@ -37,6 +37,8 @@ class HeightFieldShape final : public btConcaveShape {
   bool IsHole(int x, int z) const { return holes_ && holes_[static_cast<ptrdiff_t>(z) * cells_.x + x]; }
   // The corners of the cell's two triangles, in the order in which they are offered.
   void TrianglesOf(int x, int z, const float* corner, btVector3 (&left)[3], btVector3 (&right)[3]) const;
+  // Metres for one cell along x and z, and for one unit of height.
+  const btVector3& Unit() const { return unit_; }
   void getAabb(const btTransform& pose, btVector3& min, btVector3& max) const override;
   const btVector3& getLocalScaling() const override { return scale_; }
   void setLocalScaling(const btVector3&) override {}

@@ -23,6 +23,17 @@ constexpr double kLeastApproach = 1e-5;
 // A flat surface takes one step. Grazing a curved one halves the distance with each.
 constexpr int kMostCastSteps = 32;
 
+// Metres beyond which a triangle is out of reach of a query in a region, past the reach that the region
+// was grown by: more than the rounding of places and poses.
+constexpr double kLeastApart = kRounding;
+
+// For a cast of up to `length`: a triangle farther than this beyond the clearance all the way is never met.
+// Each of CastAtPiece's steps then takes the cast on by more than kArrival and by more than a
+// kMostCastSteps'th of the length, so it reaches neither the clearance nor the last step before the end.
+double ApartForCast(double length) {
+  return std::max(kLeastApart, 1.01 * std::max(kArrival, length / kMostCastSteps));
+}
+
 // Whether a cast along `direction` moves away from the plane of a triangle of normal `face`.
 bool FacesAway(const btVector3& face, const btVector3& direction) {
   return -face.dot(direction) < -kLeastApproach;
@@ -190,20 +201,37 @@ struct MoveQueriesAccess {
   }
 
   // The same cells as the height field's processAllTriangles offers, each made once. Given a `heading`, it
-  // leaves out the triangles that a cast along it passes by at once, as they face away.
+  // leaves out the triangles that a cast along it passes by at once, as they face away. It leaves out too
+  // the triangles that lie, seen from above, more than `apart` metres beyond the diagonal of their cell from
+  // every point of `region`: the probe is inside the region wherever the query takes it, and its core a
+  // margin further in, so no such triangle comes nearer to it than `apart` beyond the region's margin.
   template <class Visit>
   static void ForEachTriangle(MoveQueries& move, const Placed& target, const Box& region,
-                              const btVector3* heading, const Visit& visit) {
+                              const btVector3* heading, double apart, const Visit& visit) {
+    const auto& field = static_cast<const HeightFieldShape&>(*target.shape);
     if (move.target_ != &target) {
       move.target_ = &target;
       move.into_target_ = target.pose.inverse();
       move.target_turns_ = !IsExactlyIdentity(move.into_target_.getBasis());
       move.maker_.emplace(target);
+      // The diagonal of each cell runs along (x, z) = (1, 1) in cells. Where a place in metres is (x, z) in
+      // cells, z - x changes by this much for each metre that it lies off the diagonal.
+      const double along_x = field.Unit().x(), along_z = field.Unit().z();
+      move.diagonal_per_metre_ = along_x > 0 && along_z > 0 && std::isfinite(along_x * along_z)
+                                     ? std::sqrt(along_x * along_x + along_z * along_z) / (along_x * along_z)
+                                     : kInfinity;
+      move.cells_per_metre_ = {1 / along_x, 1 / along_z};
     }
     const Box local =
         move.target_turns_ ? region.Transformed(move.into_target_) : Shifted(region, move.into_target_);
     btTriangleShape* shape = move.triangle_ ? &*move.triangle_ : nullptr;
-    const auto& field = static_cast<const HeightFieldShape&>(*target.shape);
+    // How far z - x reaches over the region, in cells. The left triangle of a cell holds the places where
+    // it is at least that of the cell's first corner, and the right one those where it is at most that.
+    const double per_x = move.cells_per_metre_[0], per_z = move.cells_per_metre_[1];
+    const double least = local.min.z() * per_z - local.max.x() * per_x,
+                 most = local.max.z() * per_z - local.min.x() * per_x;
+    // With room for the rounding of places far from the field's origin.
+    const double beyond = apart * move.diagonal_per_metre_ + 1e-9 * (std::abs(least) + std::abs(most));
     field.ForEachCellIn(local.min, local.max, [&](int x, int z, const float* corner) {
       if (field.IsHole(x, z)) return;
       MoveQueries::Cell& cell =
@@ -218,8 +246,11 @@ struct MoveQueriesAccess {
           if (triangle.solid) triangle.level = triangle.face.dot(triangle.corners[0]);
         }
       }
-      for (const MoveQueries::Triangle& triangle : cell.triangles) {
-        if (!triangle.solid || (heading && FacesAway(triangle.face, *heading))) continue;
+      const double diagonal = z - x;
+      const bool apart_from[2] = {diagonal - beyond > most, least > diagonal + beyond};
+      for (int side = 0; side < 2; ++side) {
+        const MoveQueries::Triangle& triangle = cell.triangles[side];
+        if (!triangle.solid || apart_from[side] || (heading && FacesAway(triangle.face, *heading))) continue;
         if (shape) {
           for (int i = 0; i < 3; ++i) shape->m_vertices1[i] = triangle.corners[i];
         }
@@ -237,10 +268,10 @@ namespace {
 // The visitor is called in place for the triangles of a move's height fields, which are the most.
 template <class Visit>
 void ForEachPiece(const Placed& target, const Box& region, const Visit& visit, MoveQueries* move = nullptr,
-                  const btVector3* heading = nullptr) {
+                  const btVector3* heading = nullptr, double apart = kInfinity) {
   if (target.shape->isConvex()) return visit({static_cast<const btConvexShape*>(target.shape), target.pose});
   if (move && target.shape->getShapeType() == FAST_CONCAVE_MESH_PROXYTYPE)
-    return MoveQueriesAccess::ForEachTriangle(*move, target, region, heading, visit);
+    return MoveQueriesAccess::ForEachTriangle(*move, target, region, heading, apart, visit);
 
   struct Triangles final : btTriangleCallback {
     Triangles(const Placed& target, FunctionRef<void(const Piece&)> v) : maker(target), visit(v) {
@@ -527,7 +558,8 @@ void ForEachContact(const Probe& probe, const Placed& target, double reach,
         Measure(probe, piece, contact);
         if (contact.gap < reach) visit(contact);
       },
-      move);
+      // Farther than the region grown by `reach`, a triangle's gap is more than `reach`.
+      move, nullptr, kLeastApart);
 }
 
 std::optional<Contact> DeepestContact(const Probe& probe, const Placed& target, double reach) {
@@ -553,7 +585,7 @@ std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, doub
         // normal.
         if (!first || contact.travel < first->travel || contact.gap < first->gap) first = &contact;
       },
-      move, &direction);
+      move, &direction, ApartForCast(length));
   if (!first) return std::nullopt;
   return CopyOf(*first);
 }

@@ -101,6 +101,9 @@ class MoveQueries {
   const Placed* target_ = nullptr;
   btTransform into_target_;
   bool target_turns_ = false;
+  // For its height field's cells: see MoveQueriesAccess::ForEachTriangle.
+  double diagonal_per_metre_ = 0;
+  std::array<double, 2> cells_per_metre_{};  // Along x and z.
   std::optional<TriangleMaker> maker_;
   std::optional<btTriangleShape> triangle_;  // For a probe that is not round.
 };
