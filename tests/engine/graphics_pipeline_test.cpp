@@ -45,6 +45,17 @@ TEST_F(GraphicsTest, NearThingsHideFarOnesAndTransparentOnesBlendAtAnyRenderScal
   }
 }
 
+TEST_F(GraphicsTest, TransparentThingsAreDrawnInTheirSortingOrderAndThenFarthestFirst) {
+  // Each pair is made in the order opposite to the one it is drawn in, and the one drawn last shows most.
+  Put(Primitive::Quad, {-3, 0, 0}, 2, Painted(kPureBlue.WithAlpha(0.5f), "particle"));
+  Put(Primitive::Quad, {-3, 0, 2}, 3, Painted(kPureRed.WithAlpha(0.5f), "particle"));
+  Put(Primitive::Quad, {3, 0, 2}, 3, Painted(kPureGreen.WithAlpha(0.5f), "particle")).sorting_order = 1;
+  Put(Primitive::Quad, {3, 0, 0}, 2, Painted(kPureBlue.WithAlpha(0.5f), "particle"));
+  Shoot();
+  EXPECT_THAT(PixelAt({-3, 0, 0}), LooksLike(Color{0.25f, 0, 0.5f})) << "the farther one first";
+  EXPECT_THAT(PixelAt({3, 0, 0}), LooksLike(Color{0, 0.5f, 0.25f})) << "the later sorting order last";
+}
+
 TEST_F(GraphicsTest, TheSunCastsShadowsInEveryCascadeAndAlsoFromShadowOnlyInstances) {
   camera_.Object().SetPosition({0, 8, -10});
   camera_.Object().LookAt({0, 0, 4});

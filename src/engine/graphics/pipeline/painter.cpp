@@ -298,7 +298,15 @@ void Painter::Gather(Camera& camera, const Culler& culled, bool effects) {
         .listed = &listed;
   }
 
-  std::ranges::sort(items_, {}, &Item::order);
+  // An item is six times the size of its order, and a sort moves each many times: the orders are sorted on
+  // their own, and each item then moves once to its place. No two orders are equal, since each ends in the
+  // item's place as it was made, so the list comes out the same as from sorting the items themselves.
+  orders_.clear();
+  for (const Item& item : items_) orders_.push_back(item.order);
+  std::ranges::sort(orders_);
+  sorted_.clear();
+  for (const Order& order : orders_) sorted_.push_back(items_[std::get<3>(order)]);
+  items_.swap(sorted_);
   for (auto* items : {&items_, &effect_items_}) {
     for (Item& item : *items) {
       if (item.draw.matrices.empty()) item.draw.matrices = {&item.matrix, 1};

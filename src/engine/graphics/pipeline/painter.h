@@ -23,9 +23,13 @@ class Painter {
                       const RenderTexture& target, const Ref<RenderTexture>& effects = {});
 
  private:
+  // Queue, sorting order, distance (nearest first among opaque things, farthest first among the rest), and
+  // the item's place in the list as it was made, which sets apart any that tie.
+  using Order = std::tuple<int, int, float, size_t>;
+
   // Either a draw or a list.
   struct Item {
-    std::tuple<int, int, float, size_t> order;
+    Order order;
     Draw draw{};
     Matrix4 matrix;  // A renderer's, which lasts only while it emits.
     const Submissions::Listed* listed = nullptr;
@@ -51,6 +55,8 @@ class Painter {
   void PaintList(const Submissions::Listed& listed, const ShaderInputs* forced);
 
   std::vector<Item> items_, effect_items_;
+  std::vector<Order> orders_;  // Of items_, sorted.
+  std::vector<Item> sorted_;   // Where items_ are laid out in their order.
   std::vector<Caster> casters_;
   std::vector<size_t> cascade_ends_;  // Where each cascade's casters end.
   std::vector<Matrix4> near_instances_;
