@@ -51,9 +51,12 @@ TEST_F(GraphicsTest, TransparentThingsAreDrawnInTheirSortingOrderAndThenFarthest
   Put(Primitive::Quad, {-3, 0, 2}, 3, Painted(kPureRed.WithAlpha(0.5f), "particle"));
   Put(Primitive::Quad, {3, 0, 2}, 3, Painted(kPureGreen.WithAlpha(0.5f), "particle")).sorting_order = 1;
   Put(Primitive::Quad, {3, 0, 0}, 2, Painted(kPureBlue.WithAlpha(0.5f), "particle"));
+  Put(Primitive::Quad, {0, 3, 2}, 3, Painted(kPureRed.WithAlpha(0.5f), "particle"));
+  Put(Primitive::Quad, {0, 3, 0}, 2, Painted(kPureBlue.WithAlpha(0.5f), "particle")).sorting_order = -1;
   Shoot();
   EXPECT_THAT(PixelAt({-3, 0, 0}), LooksLike(Color{0.25f, 0, 0.5f})) << "the farther one first";
   EXPECT_THAT(PixelAt({3, 0, 0}), LooksLike(Color{0, 0.5f, 0.25f})) << "the later sorting order last";
+  EXPECT_THAT(PixelAt({0, 3, 0}), LooksLike(Color{0.5f, 0, 0.25f})) << "a sorting order below 0 first";
 }
 
 TEST_F(GraphicsTest, TheSunCastsShadowsInEveryCascadeAndAlsoFromShadowOnlyInstances) {

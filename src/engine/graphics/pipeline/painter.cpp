@@ -1,5 +1,7 @@
 #include "engine/graphics/pipeline/painter.h"
 
+#include <bit>
+
 #include "engine/base/time.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/pipeline/sky_dome.h"
@@ -14,6 +16,16 @@ constexpr PropertyId kCameraColor = "_CameraColorTexture", kCameraDepth = "_Came
 constexpr PropertyId kCameraEffect = "_CameraEffectTexture";
 // Shadows fade over this last share of their distance.
 constexpr float kShadowFade = 0.2f;
+
+// An item's order as two numbers that compare as it does, the first made of the queue and sorting order and
+// the second of the distance and the item's place, so that the sort compares integers alone. A distance is
+// never NaN, and -0 ties with +0 as it does in the order. No list holds 2^32 items.
+std::pair<uint64_t, uint64_t> Packed(int queue, int sorting_order, float distance, size_t place) {
+  const auto signed_key = [](int value) { return uint64_t{static_cast<uint32_t>(value) ^ 0x8000'0000u}; };
+  const uint32_t bits = std::bit_cast<uint32_t>(distance == 0 ? 0.0f : distance);
+  const uint32_t distance_key = (bits & 0x8000'0000u) != 0 ? ~bits : bits | 0x8000'0000u;
+  return {signed_key(queue) << 32 | signed_key(sorting_order), uint64_t{distance_key} << 32 | place};
+}
 
 // The keywords and render states that the pipeline lays over a material's.
 struct Forced {
@@ -298,14 +310,15 @@ void Painter::Gather(Camera& camera, const Culler& culled, bool effects) {
         .listed = &listed;
   }
 
-  // An item is six times the size of its order, and a sort moves each many times: the orders are sorted on
-  // their own, and each item then moves once to its place. No two orders are equal, since each ends in the
-  // item's place as it was made, so the list comes out the same as from sorting the items themselves.
+  // An item is nine times the size of its packed order, and a sort moves each many times: the orders are
+  // sorted on their own, and each item then moves once to its place. No two orders are equal, since each ends
+  // in the item's place as it was made, so the list comes out the same as from sorting the items themselves.
   orders_.clear();
-  for (const Item& item : items_) orders_.push_back(item.order);
+  for (const Item& item : items_)
+    std::apply([&](auto... key) { orders_.push_back(Packed(key...)); }, item.order);
   std::ranges::sort(orders_);
   sorted_.clear();
-  for (const Order& order : orders_) sorted_.push_back(items_[std::get<3>(order)]);
+  for (const auto& [first, second] : orders_) sorted_.push_back(items_[second & 0xFFFF'FFFFu]);
   items_.swap(sorted_);
   for (auto* items : {&items_, &effect_items_}) {
     for (Item& item : *items) {

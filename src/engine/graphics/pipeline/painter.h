@@ -55,8 +55,8 @@ class Painter {
   void PaintList(const Submissions::Listed& listed, const ShaderInputs* forced);
 
   std::vector<Item> items_, effect_items_;
-  std::vector<Order> orders_;  // Of items_, sorted.
-  std::vector<Item> sorted_;   // Where items_ are laid out in their order.
+  std::vector<std::pair<uint64_t, uint64_t>> orders_;  // Of items_, packed, sorted.
+  std::vector<Item> sorted_;                           // Where items_ are laid out in their order.
   std::vector<Caster> casters_;
   std::vector<size_t> cascade_ends_;  // Where each cascade's casters end.
   std::vector<Matrix4> near_instances_;
