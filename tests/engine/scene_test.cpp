@@ -387,6 +387,32 @@ TEST_F(SceneTest, ACopyOfALongNameTakesOneAllocationForItsName) {
   EXPECT_EQ(sketch->CloneDormant()->Name(), "Terrain_12_34_tersketch");
 }
 
+// Tiles copy their templates by the dozen while others go: a copy's long name takes the smallest room that
+// holds it among the names of objects that died.
+TEST_F(SceneTest, ACopyOfALongNameTakesTheRoomOfTheNameOfAnObjectThatDied) {
+  const struct {
+    std::string_view name;  // Each copy's has "(Clone)" after it.
+    uint64_t allocations;
+  } copies[] = {{"Terrain_12_34", 0},
+                // The smaller room went to the first, and the larger one is left.
+                {"Island_12_34_tersketch", 0},
+                {"Terrain_56_78", 1},
+                {"Short", 0}};
+  std::vector<std::unique_ptr<SceneObject>> originals;
+  for (const auto& copy : copies) originals.push_back(SceneObject::CreateDormant(std::string(copy.name)));
+  // The scene's lists make room for more copies than are then made.
+  const std::unique_ptr<SceneObject> short_name = SceneObject::CreateDormant("Short");
+  for (size_t i = 0; i < 2 * std::size(copies); ++i) short_name->Clone().Destroy();
+  for (const char* name : {"Terrain_12_34_tersketch", "Island_12_34_tersketch_with_a_longer_name"})
+    SceneObject::Create(name).Destroy();
+  Step();
+  for (size_t i = 0; i < std::size(copies); ++i) {
+    SceneObject* copy = nullptr;
+    EXPECT_EQ(AllocationsIn([&] { copy = &originals[i]->Clone(); }), copies[i].allocations) << copies[i].name;
+    EXPECT_EQ(copy->Name(), std::string(copies[i].name) + "(Clone)");
+  }
+}
+
 // Copies and pooled objects are renamed as soon as they are made or taken.
 TEST_F(SceneTest, ANewNameThatFitsInTheRoomOfTheOldOneAllocatesNothing) {
   SceneObject& copy = SceneObject::CreateDormant("Island_12_34_tersketch")->Clone();

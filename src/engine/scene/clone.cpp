@@ -19,10 +19,7 @@ class Cloner {
 
   // The copy's name has `suffix` after the original's.
   std::unique_ptr<SceneObject> Copy(const SceneObject& source, std::string_view suffix = {}) {
-    std::string name;
-    name.reserve(source.name_.size() + suffix.size());
-    name.append(source.name_).append(suffix);
-    std::unique_ptr<SceneObject> copy = CopyShape(source, std::move(name));
+    std::unique_ptr<SceneObject> copy = CopyShape(source, suffix);
     std::ranges::sort(copies_, {}, &Copied::serial);
     CopyAllFields();
     return copy;
@@ -40,7 +37,9 @@ class Cloner {
     return std::exchange(spare, {});
   }
 
-  std::unique_ptr<SceneObject> CopyShape(const SceneObject& source, std::string name) {
+  std::unique_ptr<SceneObject> CopyShape(const SceneObject& source, std::string_view suffix) {
+    std::string name = SceneObject::NameRoom(source.name_.size() + suffix.size());
+    name.append(source.name_).append(suffix);
     std::unique_ptr<SceneObject> copy = SceneObject::CreateDormant(std::move(name));
     copy->tag_ = source.tag_;
     copy->layer_ = source.layer_;
@@ -55,8 +54,7 @@ class Cloner {
       components_.emplace_back(&twin, component.get());
     }
     copy->children_.reserve(source.children_.size());
-    for (const SceneObject* child : source.children_)
-      CopyShape(*child, child->name_).release()->Attach(*copy);
+    for (const SceneObject* child : source.children_) CopyShape(*child, {}).release()->Attach(*copy);
     return copy;
   }
 

@@ -1,6 +1,8 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "engine/scene/component_calls.h"
 #include "engine/scene/scene.h"
@@ -45,8 +47,65 @@ std::unique_ptr<SceneObject> SceneObject::CreateDormant(std::string name) {
   return std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
 }
 
+namespace {
+
+// The rooms of long names, those past what a text holds in itself, of objects that died, kept for the names
+// of new copies: tiles that come and go copy their templates by the dozen, and a copy's name is its
+// template's with an ending. Each thread keeps its own, so no room ever crosses threads; objects die and
+// tiles are copied on the main thread. At most kRooms are kept, and they go with their thread.
+class NameRooms {
+ public:
+  static constexpr size_t kRooms = 32;
+
+  ~NameRooms() { gone_ = true; }
+
+  // Null once this thread's rooms are gone: objects may die after them, at the end of the program.
+  static NameRooms* OfThisThread() { return gone_ ? nullptr : &mine_; }
+
+  void Keep(std::string& name) {
+    if (count_ == kRooms || name.capacity() <= kOwnRoom) return;
+    name.clear();
+    rooms_[count_++] = std::move(name);
+  }
+
+  // The smallest room that holds `size` characters, if there is one.
+  std::optional<std::string> Take(size_t size) {
+    size_t best = count_;
+    for (size_t i = 0; i < count_; ++i) {
+      if (rooms_[i].capacity() >= size && (best == count_ || rooms_[i].capacity() < rooms_[best].capacity()))
+        best = i;
+    }
+    if (best == count_) return std::nullopt;
+    std::string room = std::move(rooms_[best]);
+    rooms_[best] = std::move(rooms_[--count_]);
+    return room;
+  }
+
+ private:
+  static inline const size_t kOwnRoom = std::string().capacity();
+  static inline thread_local bool gone_ = false;
+  static thread_local NameRooms mine_;
+
+  std::array<std::string, kRooms> rooms_;
+  size_t count_ = 0;
+};
+
+thread_local NameRooms NameRooms::mine_;
+
+}  // namespace
+
 SceneObject::~SceneObject() {
   for (SceneObject* child : children_) delete child;
+  if (NameRooms* rooms = NameRooms::OfThisThread()) rooms->Keep(name_);
+}
+
+std::string SceneObject::NameRoom(size_t size) {
+  NameRooms* rooms = NameRooms::OfThisThread();
+  std::optional<std::string> room = rooms ? rooms->Take(size) : std::nullopt;
+  if (room) return std::move(*room);
+  std::string name;
+  name.reserve(size);
+  return name;
 }
 
 void SceneObject::Destroy() { ComponentCalls::DestroyAtEndOfFrame(*this); }

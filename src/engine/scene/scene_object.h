@@ -214,6 +214,10 @@ class SceneObject final : public Tracked {
 
   explicit SceneObject(std::string name) : name_(std::move(name)) {}
 
+  // An empty text with room for `size` characters, taken where it can be from the names of objects that
+  // died on this thread.
+  static std::string NameRoom(size_t size);
+
   // A component needs no QX_TYPE unless it has stored fields or is named in content.
   template <class T>
   static const TypeInfo& ComponentType() {
