@@ -198,7 +198,8 @@ void PieceBehaviour::FillInstanceInfo(const std::string& roleID, int dataID, int
 void PieceBehaviour::InitMaterial() {
   Renderers = Object().GetComponents<Renderer>(SceneObject::Scope::Descendants, Inactive::Include);
   InitialRenderers.clear();
-  for (const Handle<Renderer>& renderer : *Renderers) InitialRenderers[renderer] = renderer->materials;
+  for (const Handle<Renderer>& renderer : *Renderers)
+    InitialRenderers[renderer].assign(renderer->materials.begin(), renderer->materials.end());
   ClearEditModeMaterial();
 }
 
@@ -251,7 +252,7 @@ void PieceBehaviour::UpdateMaterial(
   if (!Renderers) return;
   for (const Handle<Renderer>& renderer : *Renderers) {
     if (!renderer) continue;
-    std::vector<Ref<Material>> slots = renderer->materials;
+    PoolVector<Ref<Material>> slots = renderer->materials;
     if (const auto found = materials.find(renderer); found != materials.end()) {
       for (size_t j = 0; j < std::min(slots.size(), found->second.size()); ++j) {
         if (found->second[j]) slots[j] = found->second[j];

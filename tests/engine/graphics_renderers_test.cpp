@@ -183,6 +183,32 @@ TEST_F(GraphicsTest, ARendererDrawnAgainKeepsItsPoseAndIsNotPosedOutOfView) {
   EXPECT_THROW(Graphics::DrawRenderer(&body, nullptr, 0), Error);
 }
 
+// Tiles make and copy renderers by the dozen as others go, so their lists of materials take their room from
+// the pool.
+TEST_F(GraphicsTest, RenderersCopiedAndFilledOnceThePoolIsWarmTakeNoMemoryForTheirMaterials) {
+  const Ref<Material> lit = MakeAsset<Material>(Shader::BuiltIn("lit")), plain = Material::Default();
+  MeshRenderer& original = MeshRenderer::Create(Mesh::Of(Primitive::Cube));
+  original.materials = {lit, nullptr, plain};
+  const auto copy_and_fill = [&] {
+    SceneObject& copy = original.Object().Clone();
+    copy.AddComponent<MeshRenderer>().SetSharedMaterial(plain);
+    copy.AddComponent<MeshRenderer>().materials.resize(2);
+    return &copy;
+  };
+  // The scene's lists, some of which take turns from frame to frame, make room for more than is then copied.
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int i = 0; i < 2; ++i) copy_and_fill()->Destroy();
+    Step();
+  }
+  SceneObject* copy = nullptr;
+  EXPECT_EQ(AllocationsIn([&] { copy = copy_and_fill(); }), 0u);
+  const auto renderers = copy->GetComponents<MeshRenderer>();
+  ASSERT_EQ(renderers.size(), 3u);
+  EXPECT_THAT(renderers[0]->materials, ElementsAre(lit, nullptr, plain));
+  EXPECT_THAT(renderers[1]->materials, ElementsAre(plain));
+  EXPECT_THAT(renderers[2]->materials, ElementsAre(nullptr, nullptr));
+}
+
 TEST(Models, ThatAreDamagedAreRefusedOrHarmless) {
   const Bytes whole = MakeFigure();
   EXPECT_THROW(Model::Decode(ByteView(whole).first(whole.size() / 2)), Error);

@@ -36,12 +36,12 @@ void AddRenderer(const Model::Node& node, SceneObject& object, std::span<SceneOb
   if (node.bones.empty() && node.mesh->blend_shapes.empty()) {
     auto& renderer = object.AddComponent<MeshRenderer>();
     renderer.mesh = node.mesh;
-    renderer.materials = node.materials;
+    renderer.materials.assign(node.materials.begin(), node.materials.end());
     return;
   }
   auto& renderer = object.AddComponent<SkinnedMeshRenderer>();
   renderer.mesh = node.mesh;
-  renderer.materials = node.materials;
+  renderer.materials.assign(node.materials.begin(), node.materials.end());
   for (const int bone : node.bones) {
     renderer.bones.push_back(objects[bone]);
     if (!renderer.root_bone || renderer.root_bone->IsWithin(*objects[bone]))

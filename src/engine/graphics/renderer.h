@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/block_pool.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/running.h"
@@ -65,8 +66,10 @@ class Renderer : public Component, public Running<Renderer> {
   void OnLayerChanged() override;
   void OnPoseChanged() override;
 
-  std::vector<Ref<Material>> materials;  // One for each sub-mesh; any more draw the last one again.
-  PropertyBlock properties;              // Wins over the materials' values.
+  // One for each sub-mesh; any more draw the last one again. Its room comes from the pool, so that copies
+  // and tiles that come and go take none from the heap.
+  PoolVector<Ref<Material>> materials;
+  PropertyBlock properties;  // Wins over the materials' values.
   bool receive_shadows = true;
   int sorting_order = 0;  // Among transparent things a higher one is drawn later.
 

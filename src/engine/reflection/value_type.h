@@ -211,8 +211,8 @@ struct ListTraits {
     }
   }
 };
-template <class T>
-struct ValueTraits<std::vector<T>> : ListTraits<std::vector<T>> {};
+template <class T, class Allocator>
+struct ValueTraits<std::vector<T, Allocator>> : ListTraits<std::vector<T, Allocator>> {};
 template <class T, size_t N>
 struct ValueTraits<std::array<T, N>> : ListTraits<std::array<T, N>> {};
 
