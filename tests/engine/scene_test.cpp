@@ -413,6 +413,19 @@ TEST_F(SceneTest, ACopyOfALongNameTakesTheRoomOfTheNameOfAnObjectThatDied) {
   }
 }
 
+// More objects die at once than rooms are kept: a larger room takes the place of the smallest.
+TEST_F(SceneTest, TheRoomsKeptOfNamesAreTheLargest) {
+  const std::unique_ptr<SceneObject> original = SceneObject::CreateDormant(std::string(40, 'x'));
+  const std::unique_ptr<SceneObject> short_name = SceneObject::CreateDormant("Short");
+  for (int i = 0; i < 4; ++i) short_name->Clone().Destroy();
+  for (int i = 0; i < 100; ++i) SceneObject::Create(std::string(20, 'a')).Destroy();
+  SceneObject::Create(std::string(60, 'b')).Destroy();
+  Step();
+  SceneObject* copy = nullptr;
+  EXPECT_EQ(AllocationsIn([&] { copy = &original->Clone(); }), 0u);
+  EXPECT_EQ(copy->Name(), std::string(40, 'x') + "(Clone)");
+}
+
 // Copies and pooled objects are renamed as soon as they are made or taken.
 TEST_F(SceneTest, ANewNameThatFitsInTheRoomOfTheOldOneAllocatesNothing) {
   SceneObject& copy = SceneObject::CreateDormant("Island_12_34_tersketch")->Clone();

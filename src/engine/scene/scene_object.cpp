@@ -62,10 +62,19 @@ class NameRooms {
   // Null once this thread's rooms are gone: objects may die after them, at the end of the program.
   static NameRooms* OfThisThread() { return gone_ ? nullptr : &mine_; }
 
+  // When all are taken the smallest room gives way to a larger one, which holds more names.
   void Keep(std::string& name) {
-    if (count_ == kRooms || name.capacity() <= kOwnRoom) return;
+    if (name.capacity() <= kOwnRoom) return;
+    size_t place = count_;
+    if (count_ == kRooms) {
+      place = std::ranges::min_element(rooms_, {}, [](const std::string& room) { return room.capacity(); }) -
+              rooms_.begin();
+      if (rooms_[place].capacity() >= name.capacity()) return;
+    } else {
+      ++count_;
+    }
     name.clear();
-    rooms_[count_++] = std::move(name);
+    rooms_[place] = std::move(name);
   }
 
   // The smallest room that holds `size` characters, if there is one.
