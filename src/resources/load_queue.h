@@ -52,7 +52,9 @@ class LoadQueue : public Tracked {
   void Finish(Load& load, const AnyRef& object);
   void ServeCallbacks(Load& load);
 
-  std::deque<std::shared_ptr<Load>> waiting_;
+  // Its blocks come from the pool, since a queue that loads pass through takes new ones at one end as it
+  // gives them back at the other.
+  std::deque<std::shared_ptr<Load>, PoolAllocator<std::shared_ptr<Load>>> waiting_;
   std::vector<std::shared_ptr<Load>> in_flight_;
   // By the path that the load keeps.
   PoolTextMap<std::string_view, std::shared_ptr<Load>> joinable_;

@@ -12,6 +12,7 @@
 #include "resources/resource_manager.h"
 #include "resources/sync_bundle_provider.h"
 #include "resources/sync_catalog.h"
+#include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
 #include "tools/pack/packer.h"
 
@@ -56,6 +57,33 @@ TEST_F(Resources, KeepThreeLoadsInFlightOrTwelveUnderTheLoadingScreen) {
     ASSERT_TRUE(
         StepUntil([&] { return most = std::max(most, ResourceManager::LoadsInFlight()), answered == 20; }));
     EXPECT_EQ(most, limit);
+  }
+}
+
+// Tiles load by the hundred as the player crosses into new ground, so the queue that their loads wait in
+// keeps its room.
+TEST_F(Resources, LoadsThatWaitInAWarmQueueTakeNothingFromTheHeap) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 20; ++i) paths.push_back(fmt::format("Things/T{}", i));
+  int answered = 0;
+  const auto request_all = [&] {
+    ResourceManager::ForgetTemplates();
+    answered = 0;
+    return AllocationsIn([&] {
+      for (const std::string& path : paths) {
+        ResourceManager::LoadResource<Template>(
+            path, ObjectFunctionCallback::Pooled([&](const AnyRef& o) { answered += !!o; }));
+      }
+    });
+  };
+  // Until the pool has room for what a round holds at once.
+  for (int round = 0; round < 4; ++round) {
+    request_all();
+    ASSERT_TRUE(StepUntil([&] { return answered == 20; }));
+  }
+  for (int round = 0; round < 8; ++round) {
+    EXPECT_EQ(request_all(), 0u) << round;
+    ASSERT_TRUE(StepUntil([&] { return answered == 20; }));
   }
 }
 
