@@ -188,30 +188,53 @@ void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mas
 void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask,
                     std::span<const PoseLanes> below, std::span<PoseLanes> pose) {
   const bool apart = below.data() != pose.data();
-  for (size_t group = 0; group < pose.size(); ++group) {
-    SumLanes sum{};
-    bool summed = false;
-    for (const ClipLanes& clip : clips) {
-      if (group >= clip.groups.size() || clip.groups[group].target != static_cast<int>(group)) continue;
-      const TrackGroupBinding& binding = clip.groups[group];
-      const PoseLanes key = SamplePose(clip.before[group], clip.after[group], clip.blend);
-      const QuaternionOf<Lanes> side = SideOf(std::exchange(summed, true), sum, below[group].rotation);
-      if (binding.has_all) {
-        AccumulatePose(sum, key, clip.weight, side);
-      } else {
-        SumLanes added = sum;
-        AccumulatePose(added, key, clip.weight, side);
-        sum = SelectOf(binding.has_bone, added, sum);
+  // A turn is normalised through a square root and a division, which take long and which the next group's
+  // sums would wait behind. So a run of groups is blended first, with their turns kept aside, and then their
+  // turns are normalised one after another, so that those waits overlap.
+  constexpr size_t kRun = 16;
+  QuaternionOf<Lanes> turns[kRun];
+  LaneMask applied[kRun];
+  for (size_t first = 0; first < pose.size(); first += kRun) {
+    const size_t run = std::min(kRun, pose.size() - first);
+    for (size_t group = first; group < first + run; ++group) {
+      SumLanes sum{};
+      bool summed = false;
+      for (const ClipLanes& clip : clips) {
+        if (group >= clip.groups.size() || clip.groups[group].target != static_cast<int>(group)) continue;
+        const TrackGroupBinding& binding = clip.groups[group];
+        const PoseLanes key = SamplePose(clip.before[group], clip.after[group], clip.blend);
+        const QuaternionOf<Lanes> side = SideOf(std::exchange(summed, true), sum, below[group].rotation);
+        if (binding.has_all) {
+          AccumulatePose(sum, key, clip.weight, side);
+        } else {
+          SumLanes added = sum;
+          AccumulatePose(added, key, clip.weight, side);
+          sum = SelectOf(binding.has_bone, added, sum);
+        }
+      }
+      const Lanes factors = FactorsOf(mask, group);
+      const LaneMask applies = applied[group - first] = (sum.weight != 0) & (factors != 0);
+      // Places and sizes now; the turns are laid on once the run's are normalised.
+      if (AllLanes(applies)) {
+        const PoseLanes blended = BlendPose(sum, factors, below[group]);
+        pose[group].position = blended.position, pose[group].scale = blended.scale;
+        turns[group - first] = blended.rotation;
+      } else if (AnyLane(applies)) {
+        const PoseLanes blended = BlendPose(sum, factors, below[group]);
+        pose[group].position = SelectOf(applies, blended.position, below[group].position);
+        pose[group].scale = SelectOf(applies, blended.scale, below[group].scale);
+        turns[group - first] = blended.rotation;
+      } else if (apart) {
+        pose[group] = below[group];
       }
     }
-    const Lanes factors = FactorsOf(mask, group);
-    const LaneMask applies = (sum.weight != 0) & (factors != 0);
-    if (AllLanes(applies)) {
-      pose[group] = ResolvePose(sum, factors, below[group]);
-    } else if (AnyLane(applies)) {
-      pose[group] = SelectOf(applies, ResolvePose(sum, factors, below[group]), below[group]);
-    } else if (apart) {
-      pose[group] = below[group];
+    for (size_t group = first; group < first + run; ++group) {
+      const LaneMask applies = applied[group - first];
+      if (AllLanes(applies)) {
+        pose[group].rotation = NormalisedTurn(turns[group - first]);
+      } else if (AnyLane(applies)) {
+        pose[group].rotation = SelectOf(applies, NormalisedTurn(turns[group - first]), below[group].rotation);
+      }
     }
   }
 }

@@ -50,22 +50,35 @@ template <class F>
   sum.weight = sum.weight + weight;
 }
 
-// What the sum lacks of a whole weight comes from the pose it is laid on. A rotation of no length is none.
+// What the sum lacks of a whole weight comes from the pose it is laid on. The turn comes out as blended, of
+// any length: NormalisedTurn finishes it.
 template <class F>
-[[gnu::always_inline]] inline PoseOf<F> ResolvePose(const SumOf<F>& sum, F share, const PoseOf<F>& bone) {
+[[gnu::always_inline]] inline PoseOf<F> BlendPose(const SumOf<F>& sum, F share, const PoseOf<F>& bone) {
   const F rest = 1.0f - sum.weight * share;
   const auto blend = [&](F below, F summed) { return below * rest + summed * share; };
-  const QuaternionOf<F> q{blend(bone.rotation.x, sum.rotation.x), blend(bone.rotation.y, sum.rotation.y),
-                          blend(bone.rotation.z, sum.rotation.z), blend(bone.rotation.w, sum.rotation.w)};
-  const F length = Sqrt(DotOf(q, q));
-  const auto none = length <= F{};
-  const F inverse = 1.0f / length;
   return {
       {blend(bone.position.x, sum.position.x), blend(bone.position.y, sum.position.y),
        blend(bone.position.z, sum.position.z)},
-      {Select(none, F{}, q.x * inverse), Select(none, F{}, q.y * inverse), Select(none, F{}, q.z * inverse),
-       Select(none, F{} + 1.0f, q.w * inverse)},
+      {blend(bone.rotation.x, sum.rotation.x), blend(bone.rotation.y, sum.rotation.y),
+       blend(bone.rotation.z, sum.rotation.z), blend(bone.rotation.w, sum.rotation.w)},
       {blend(bone.scale.x, sum.scale.x), blend(bone.scale.y, sum.scale.y), blend(bone.scale.z, sum.scale.z)}};
+}
+
+// A rotation of no length is none.
+template <class F>
+[[gnu::always_inline]] inline QuaternionOf<F> NormalisedTurn(const QuaternionOf<F>& q) {
+  const F length = Sqrt(DotOf(q, q));
+  const auto none = length <= F{};
+  const F inverse = 1.0f / length;
+  return {Select(none, F{}, q.x * inverse), Select(none, F{}, q.y * inverse),
+          Select(none, F{}, q.z * inverse), Select(none, F{} + 1.0f, q.w * inverse)};
+}
+
+template <class F>
+[[gnu::always_inline]] inline PoseOf<F> ResolvePose(const SumOf<F>& sum, F share, const PoseOf<F>& bone) {
+  PoseOf<F> pose = BlendPose(sum, share, bone);
+  pose.rotation = NormalisedTurn(pose.rotation);
+  return pose;
 }
 
 inline Vector3Of<Lanes> SelectOf(LaneMask mask, const Vector3Of<Lanes>& yes, const Vector3Of<Lanes>& no) {
