@@ -300,6 +300,65 @@ TEST(Blending, ClipsLaidOnAPoseBelowThatLiesApartWriteWhatBlendingInPlaceWrites)
   }
 }
 
+// A rig of many groups of bones is blended a run of groups at a time, each run's turns normalised after the
+// run is summed. Across the ends of runs it must still give what adding the clips up gives, in place and laid
+// on a pose below that lies apart: with clips that leave lanes and whole groups out or end early, and a mask
+// that leaves bones out or takes part of them.
+TEST(Blending, ARigOfManyGroupsBlendedOneGroupAtATimeGivesWhatAddingThemUpGives) {
+  uint64_t state = 5;
+  const auto next = [&] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<float>(static_cast<int32_t>(state >> 40) % 2001 - 1000) / 256.0f;
+  };
+  const auto pose = [&] {
+    const float x = next(), y = next(), z = next(), w = next();
+    return BonePose{{next(), next(), next()}, Normalized(Quaternion(w, x, y, z)), {next(), 1, next()}};
+  };
+  for (const size_t slots : {67u, 150u}) {
+    const size_t groups = (slots + 3) / 4;
+    std::vector<std::string> names;
+    for (size_t slot = 0; slot < slots; ++slot) names.push_back(fmt::format("B{}", slot));
+    std::vector<Ref<AnimationClip>> clips;
+    std::vector<std::vector<int>> reached;
+    std::vector<std::vector<TrackGroupBinding>> bindings;
+    // All tracks; every fifth left out, and the whole of groups 15 and 17; the first 66 only.
+    for (const size_t tracks : {slots, slots, size_t{66}}) {
+      std::vector<BonePose> keys;
+      for (size_t key = 0; key < 2 * tracks; ++key) keys.push_back(pose());
+      clips.push_back(MakeAsset<AnimationClip>());
+      clips.back()->SetKeys(std::span(names.data(), tracks), std::move(keys), 1);
+      std::vector<int>& slots_of = reached.emplace_back();
+      for (size_t track = 0; track < tracks; ++track) {
+        const bool out = clips.size() == 2 && (track % 5 == 0 || track / 4 == 15 || track / 4 == 17);
+        slots_of.push_back(out ? -1 : static_cast<int>(track));
+      }
+      BindTrackGroups(slots_of, bindings.emplace_back());
+    }
+    std::vector<PoseLanes> below(groups);
+    for (size_t slot = 0; slot < groups * 4; ++slot)
+      SetLane(below[slot / 4], slot % 4, slot < slots ? PoseOfBone(pose()) : kRestingLane);
+    std::vector<float> mask(slots, 1);
+    for (size_t slot = 58; slot < 67; ++slot) mask[slot] = slot % 3 == 0 ? 0.0f : slot % 3 == 1 ? 0.5f : 1;
+    std::fill_n(mask.begin() + 32, 4, 0.0f);
+    for (const float time : {0.0f, 0.4f}) {
+      std::vector<PoseLanes> added = below, in_place = below, apart(groups);
+      std::vector<SumLanes> sums(groups);
+      std::vector<ClipLanes> lanes;
+      const float weights[] = {0.45f, 0.35f, 0.2f};
+      for (size_t i = 0; i < clips.size(); ++i) {
+        AddClipLanes(*clips[i], time, weights[i], reached[i], bindings[i], added, sums);
+        lanes.push_back({*clips[i], clips[i]->FramesAt(time), weights[i], bindings[i]});
+      }
+      ResolveLanes(sums, mask, added);
+      BlendClipLanes(lanes, mask, in_place);
+      BlendClipLanes(lanes, mask, below, apart);
+      SCOPED_TRACE(fmt::format("{} slots at {}", slots, time));
+      EXPECT_EQ(std::memcmp(in_place.data(), added.data(), groups * sizeof(PoseLanes)), 0);
+      EXPECT_EQ(std::memcmp(apart.data(), added.data(), groups * sizeof(PoseLanes)), 0);
+    }
+  }
+}
+
 // Positions and scales that stay the same all through a clip, and those that move, sample to the bit as the
 // keys would, whichever lane of four a track lies in.
 TEST(Blending, AClipSamplesWhatItsKeysGiveWhetherAPartMovesOrStays) {
