@@ -1,0 +1,134 @@
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "engine/physics/bullet/height_field_shape.h"
+#include "engine/physics/bullet/narrow_phase.h"
+#include "engine/physics/height_field.h"
+
+namespace qx::physics {
+namespace {
+
+std::string BitsOf(const Contact& contact) {
+  std::string bits;
+  for (const double number : {contact.point.x(), contact.point.y(), contact.point.z(), contact.normal.x(),
+                              contact.normal.y(), contact.normal.z(), contact.gap, contact.travel}) {
+    uint64_t word;
+    std::memcpy(&word, &number, sizeof word);
+    bits += std::to_string(word) + " ";
+  }
+  return bits + std::to_string(contact.triangle) + (contact.from_behind ? " behind" : "");
+}
+
+// The queries of a move pass by the triangles that cannot be the contact they give, and so must give what the
+// plain queries give, to the bit: on terrains of every cell size, even and uneven, steep, scaled, turned and
+// far from the origin, for probes near corners and diagonals of cells, small and larger than a cell, and for
+// casts that run along the cells' diagonals, long and short.
+TEST(MoveQueries, GiveWhatThePlainQueriesGiveOnEveryKindOfTerrain) {
+  std::mt19937_64 bits(12);
+  const auto unit = [&] { return static_cast<double>(bits() >> 11) * 0x1p-53; };
+  const auto range = [&](double low, double high) { return low + (high - low) * unit(); };
+  const auto pick = [&](std::initializer_list<double> among) { return among.begin()[bits() % among.size()]; };
+  const auto any_way = [&] { return btVector3(range(-1, 1), range(-1, 1), range(-1, 1)).normalized(); };
+  int differences = 0;
+  for (int terrain = 0; terrain < 100; ++terrain) {
+    const double cell_x = pick({0.01, 0.05, 0.3, 1, 2.5, 100});
+    const double cell_z = unit() < 0.5 ? cell_x : pick({0.01, 0.05, 0.3, 1, 2.5, 100});
+    const int cells_x = 1 + static_cast<int>(bits() % 12), cells_z = 1 + static_cast<int>(bits() % 12);
+    const double bumps = std::min(cell_x, cell_z) * pick({0, 0.05, 0.5, 2, 8});
+    std::vector<float> heights((cells_x + 1) * (cells_z + 1));
+    for (float& height : heights) height = static_cast<float>(range(-bumps, bumps));
+    std::vector<uint8_t> holes;
+    if (unit() < 0.2) {
+      holes.resize(cells_x * cells_z);
+      for (uint8_t& hole : holes) hole = unit() < 0.2;
+    }
+    const Vector3 scale = unit() < 0.5 ? Vector3(1) : Vector3(range(0.3, 3), range(0.3, 3), range(0.3, 3));
+    const HeightFieldShape field(
+        MakeAsset<HeightField>(Vector2Int(cells_x + 1, cells_z + 1),
+                               Vector2(cells_x * cell_x, cells_z * cell_z), heights, std::move(holes)),
+        scale);
+    btTransform pose = btTransform::getIdentity();
+    const double far = pick({0, 0, 30, 3000, 1e5});
+    pose.setOrigin(btVector3(range(-far, far), range(-far, far) / 10, range(-far, far)));
+    if (const int turn = static_cast<int>(bits() % 3); turn == 1) {
+      pose.setRotation(btQuaternion(btVector3(0, 1, 0), range(-3.2, 3.2)));
+    } else if (turn == 2) {
+      pose.setRotation(btQuaternion(any_way(), range(-3.2, 3.2)));
+    }
+    const Placed target{&field, pose};
+    const double metres_x = cell_x * scale.x, metres_z = cell_z * scale.z;
+
+    for (int probe_number = 0; probe_number < 30; ++probe_number) {
+      const double radius =
+          pick({0.003, 0.03, 0.3, 1, 5}) * std::max(std::min(metres_x, metres_z), 0.01) * pick({0.2, 1, 3});
+      const double half = radius * pick({0, 0.5, 2});
+      const btCapsuleShape capsule(radius, 2 * half);
+      const btSphereShape sphere(radius);
+      const btBoxShape box(btVector3(radius, half + radius, radius * 0.7));
+      const int kind = static_cast<int>(bits() % 10);
+      const btConvexShape& shape = kind < 7   ? static_cast<const btConvexShape&>(capsule)
+                                   : kind < 9 ? static_cast<const btConvexShape&>(sphere)
+                                              : static_cast<const btConvexShape&>(box);
+      btTransform probe_pose = btTransform::getIdentity();
+      if (unit() < 0.2) probe_pose.setRotation(btQuaternion(any_way(), range(-3.2, 3.2)));
+      // Over a cell or just beyond the field; anywhere in it, along its diagonal, or by its first corner.
+      double across_x = unit(), across_z = unit();
+      if (const int where = static_cast<int>(bits() % 3); where == 1) {
+        across_z = across_x + range(-0.05, 0.05);
+      } else if (where == 2) {
+        across_x = range(-0.02, 0.02), across_z = range(-0.02, 0.02);
+      }
+      const int x = static_cast<int>(bits() % (cells_x + 2)) - 1,
+                z = static_cast<int>(bits() % (cells_z + 2)) - 1;
+      const double y = (radius + half) * range(-0.5, 2.5) + bumps * scale.y * range(-1, 1);
+      probe_pose.setOrigin(pose(btVector3((x + across_x) * metres_x, y, (z + across_z) * metres_z)));
+      const Probe start{&shape, probe_pose};
+      MoveQueries move(start);
+      for (int query = 0; query < 12; ++query) {
+        const Probe probe =
+            query == 0 ? start : start.Moved(any_way() * range(0, radius + half + 0.5 * metres_x));
+        std::string moving, plain;
+        if (unit() < 0.7) {
+          btVector3 direction = any_way();
+          if (const int way = static_cast<int>(bits() % 5); way == 1) {
+            direction =
+                pose.getBasis() * btVector3(metres_x, range(-0.1, 0.1) * metres_x, metres_z).normalized();
+          } else if (way == 2) {
+            direction =
+                pose.getBasis() * btVector3(-metres_x, range(-0.3, 0.3) * metres_x, -metres_z).normalized();
+          } else if (way == 3) {
+            direction = btVector3(range(-1, 1), 0, range(-1, 1)).normalized();
+          } else if (way == 4) {
+            direction = btVector3(0, -1, 0);
+          }
+          const double length =
+              pick({1e-6, 1e-4, 1e-2, 0.05, 0.3, 1}) * std::max(metres_x, metres_z) * pick({0.1, 1, 10});
+          const double clearance = pick({0, 0.001, 0.02, 0.05}) * pick({1, 0.1 * radius, metres_x});
+          const auto moving_cast = Cast(probe, direction, length, target, clearance, &move);
+          const auto plain_cast = Cast(probe, direction, length, target, clearance);
+          moving = moving_cast ? BitsOf(*moving_cast) : "none";
+          plain = plain_cast ? BitsOf(*plain_cast) : "none";
+        } else {
+          const double reach = pick({0, 0.001, 0.02, 0.1}) * pick({1, radius});
+          ForEachContact(
+              probe, target, reach, [&](const Contact& contact) { moving += BitsOf(contact) + "; "; }, &move);
+          ForEachContact(probe, target, reach,
+                         [&](const Contact& contact) { plain += BitsOf(contact) + "; "; });
+        }
+        if (moving != plain && ++differences <= 5) {
+          ADD_FAILURE() << "terrain " << terrain << ", probe " << probe_number << ", query " << query
+                        << "\n in a move: " << moving << "\n plain:     " << plain;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+}  // namespace
+}  // namespace qx::physics
