@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "resources/cdn/cdn_manager.h"
+#include "resources/load_queue.h"
 #include "resources/resource_manager.h"
 #include "resources/sync_catalog.h"
 
@@ -24,8 +25,60 @@ constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {
     {"TextureArray", "_asset"}, {"GameAssetInstances", "_asset"},
 };
 
-// One entry for each hold that the catalogue may have on an address.
-std::vector<PoolText>& sCachedResourceTemplate = *new std::vector<PoolText>;
+// The holds that the catalogue may have on each address for this manager: one for each successful
+// asynchronous load and each synchronous one, less one for each release through the manager, so that a
+// scene change releases what is still held once and nothing that was released before, which would drop
+// a hold that someone else has on the address. Addresses keep the order in which they were first loaded
+// since they were last held by none. Loads and releases come by the hundred as the player crosses ground,
+// so an address is found by hash, and its entry and text are in blocks of the pool.
+class HeldAddresses {
+ public:
+  void Add(std::string_view address) {
+    auto found = entries_.find(address);
+    if (found == entries_.end()) {
+      found = entries_.emplace(PoolText(address), Entry{}).first;
+      Entry& entry = found->second;
+      entry.address = &found->first;
+      entry.previous = last_;
+      (last_ ? last_->next : first_) = &entry;
+      last_ = &entry;
+    }
+    ++found->second.holds;
+  }
+  // An address without an entry takes nothing out.
+  void Remove(std::string_view address) {
+    const auto found = entries_.find(address);
+    if (found == entries_.end()) return;
+    Entry& entry = found->second;
+    if (--entry.holds > 0) return;
+    (entry.previous ? entry.previous->next : first_) = entry.next;
+    (entry.next ? entry.next->previous : last_) = entry.previous;
+    entries_.erase(found);
+  }
+  // Forgets them all, then visits each address with its holds, in order.
+  template <class Visit>
+  void TakeAll(Visit visit) {
+    // The entries move with their nodes, so their links hold.
+    const PoolTextMap<PoolText, Entry> taken = std::move(entries_);
+    entries_.clear();
+    last_ = nullptr;
+    for (const Entry* entry = std::exchange(first_, nullptr); entry; entry = entry->next)
+      visit(std::string_view(*entry->address), entry->holds);
+  }
+
+ private:
+  struct Entry {
+    size_t holds = 0;
+    const PoolText* address = nullptr;
+    Entry* previous = nullptr;
+    Entry* next = nullptr;
+  };
+  PoolTextMap<PoolText, Entry> entries_;
+  Entry* first_ = nullptr;
+  Entry* last_ = nullptr;
+};
+
+HeldAddresses& sCachedResourceTemplate = *new HeldAddresses;
 std::vector<Handle<SceneObject>>& sCachedInstancedResources = *new std::vector<Handle<SceneObject>>;
 
 // Lowered, without white space or the top folder, and with the type's suffix: made in one go, since each load
@@ -86,7 +139,7 @@ void CatalogResourceManager::LoadResourceAsync(const TypeInfo& type, std::string
         Ref<Asset> asset = done.Result();
         if (asset) {
           // A completion is called once.
-          sCachedResourceTemplate.push_back(std::move(address));
+          sCachedResourceTemplate.Add(address);
         } else if (!(asset = Catalogue::LoadBuiltInSync(path, type)->Result())) {
           Log::Warning("[assetundle Async] load asset failed : {} \nerror：{}", std::string_view(address),
                        done.ErrorText());
@@ -98,7 +151,7 @@ void CatalogResourceManager::LoadResourceAsync(const TypeInfo& type, std::string
 AnyRef CatalogResourceManager::LoadResourceSync(const TypeInfo& type, std::string_view path) {
   const std::string address = GetAllLoadPath(type, path);
   CatalogLogManager::LogI("[assetundle Sync] start load  asset: {}", path);
-  sCachedResourceTemplate.emplace_back(address);
+  sCachedResourceTemplate.Add(address);
   return SyncCatalog::LoadAsset(type, address);
 }
 
@@ -113,11 +166,13 @@ void CatalogResourceManager::CreateInstance(std::string_view path, ObjectFunctio
 }
 
 // Releases come by the hundred as the player leaves ground behind, so their addresses are made in a text that
-// keeps its room. The catalogue is the main thread's alone.
+// keeps its room. The catalogue is the main thread's alone. An address that the manager no longer holds, or
+// never held, still goes to the catalogue, as the caller may mean a hold made some other way.
 void CatalogResourceManager::UnLoad(const TypeInfo& type, std::string_view path) {
   static std::string& address = *new std::string;
   address.clear();
   AppendLoadPath(address, type, path);
+  sCachedResourceTemplate.Remove(address);
   Catalogue::Release(address);
 }
 
@@ -127,6 +182,7 @@ void CatalogResourceManager::UnLoad(std::string_view address) {
   for (char& c : lowered) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
+  sCachedResourceTemplate.Remove(lowered);
   Catalogue::Release(lowered);
 }
 
@@ -134,10 +190,12 @@ void CatalogResourceManager::ClearCachedResourceTemplate() {
   for (const Handle<SceneObject>& instance : std::exchange(sCachedInstancedResources, {})) {
     if (instance) instance->Destroy();
   }
-  for (const PoolText& address : std::exchange(sCachedResourceTemplate, {})) {
-    CatalogLogManager::LogI("[assetundle] unloaded：{}", std::string_view(address));
-    Catalogue::Release(address);
-  }
+  sCachedResourceTemplate.TakeAll([](std::string_view address, size_t holds) {
+    for (size_t i = 0; i < holds; ++i) {
+      CatalogLogManager::LogI("[assetundle] unloaded：{}", address);
+      Catalogue::Release(address);
+    }
+  });
 }
 
 std::string CatalogResourceManager::GetAllLoadPath(const TypeInfo& type, std::string_view path) {

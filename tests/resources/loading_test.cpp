@@ -152,6 +152,57 @@ TEST_F(Resources, ParkInstancesAndClearThemByType) {
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("没有找到实例的路径")));
 }
 
+// The addresses that the catalogue layer releases at a scene change, as its trace shows them.
+std::shared_ptr<std::vector<std::string>> TraceReleases() {
+  CatalogLogManager::IsShowLog = true;
+  auto released = std::make_shared<std::vector<std::string>>();
+  Log::Written().Add([released](const LogEntry& entry) {
+    constexpr std::string_view kTrace = "[assetundle] unloaded：";
+    if (entry.text.starts_with(kTrace)) released->push_back(entry.text.substr(kTrace.size()));
+  });
+  return released;
+}
+
+// Tiles load and release the same assets again and again while the player crosses ground.
+TEST_F(Resources, ASceneChangeReleasesOnceEachHoldThatTheManagerStillHas) {
+  const auto released = TraceReleases();
+  for (int round = 0; round < 50; ++round) {
+    ResourceManager::LoadResourceSync<Template>("Things/T1");
+    bool answered = false;
+    ResourceManager::LoadResource<Template>("Things/T2", [&](const AnyRef& o) { answered = !!o; });
+    ASSERT_TRUE(StepUntil([&] { return answered; }));
+    // Loaded once, then taken from the manager's templates.
+    ResourceManager::LoadResourceSync<Template>("Things/T3");
+    ResourceManager::ClearResourceFromCache<Template>("Things/T1");
+    ResourceManager::ClearResourceFromCache<Template>("Things/T2");
+  }
+  CatalogResourceManager::LoadResourceSync<Template>("Things/T4");
+  CatalogResourceManager::LoadResourceSync<Template>("Things/T4");
+  ResourceManager::LoadResourceSync<Template>("Things/T1");
+  EXPECT_EQ(Catalogue::HeldCount(), 3);
+
+  ResourceManager::ClearByStartCollectionUnloadUnusedAssets();
+  EXPECT_THAT(*released, ElementsAre("things/t3_template", "things/t4_template", "things/t4_template",
+                                     "things/t1_template"));
+  EXPECT_EQ(Catalogue::HeldCount(), 0);
+  released->clear();
+  ResourceManager::ClearByStartCollectionUnloadUnusedAssets();
+  EXPECT_THAT(*released, IsEmpty());
+}
+
+TEST_F(Resources, AHoldMadeBesideTheManagerOutlastsTheManagersSceneChange) {
+  const auto released = TraceReleases();
+  CatalogResourceManager::LoadResourceSync<Template>("Things/T1");
+  ASSERT_TRUE(Catalogue::LoadSync("things/t1_template", TypeOf<Template>())->Result());
+  ResourceManager::ClearResourceFromCache<Template>("Things/T1");
+  ResourceManager::ClearByStartCollectionUnloadUnusedAssets();
+  EXPECT_THAT(*released, IsEmpty());
+  EXPECT_EQ(Catalogue::HeldCount(), 1);
+  // A release of what the manager no longer holds still goes to the catalogue.
+  ResourceManager::ClearResourceFromCache<Template>("Things/T1");
+  EXPECT_EQ(Catalogue::HeldCount(), 0);
+}
+
 TEST_F(Resources, CompleteOneOwnersRequestsInOrder) {
   ResourceManager::LoadResourceSync<Template>("Things/T2");
   OrdinalResourceLoader loader;
