@@ -422,4 +422,29 @@ TEST_F(GraphicsTest, StandingParticlesAreCulledAnewWhenTheSpaceTheyMoveInChanges
 }
 
 }  // namespace
+// Scripts see a renderer's materials as a plain list, whatever its room is taken from.
+TEST_F(GraphicsTest, ScriptsReadAndWriteARenderersMaterialsAsAList) {
+  const Ref<Material> lit = MakeAsset<Material>(Shader::BuiltIn("lit"));
+  lit->SetName("Lit");
+  MeshRenderer& renderer = MeshRenderer::Create(Mesh::Of(Primitive::Cube));
+  renderer.Object().SetName("R");
+  renderer.materials = {lit, nullptr, lit};
+  RunScript(
+      "r = SceneObject.FindInScenes('R'):GetComponent(MeshRenderer) function names() local t = {} for i = 0, "
+      "r.materials.Count - 1 do t[#t + 1] = r.materials[i] and r.materials[i].name or '-' end return "
+      "table.concat(t, ' ') end");
+  const std::pair<const char*, const char*> cases[] = {
+      {"return names()", "Lit - Lit"},
+      {"local l = r.materials l:Add(r.materials[0]) l:RemoveAt(1) return names()", "Lit Lit Lit"},
+      {"local m = r.materials[0] r.materials = {m, m, m, m, nil} return names()", "Lit Lit Lit Lit"},
+      {"r.materials = {nil, r.materials[1]} return names()", "- Lit"},
+      {"r.materials = {} return names() .. #r.materials", "0"},
+  };
+  for (const auto& [code, expected] : cases) EXPECT_EQ(RunScript(code).ToText(), expected) << code;
+  const std::string plain = TypeOf<std::vector<Ref<Material>>>().name;
+  EXPECT_EQ(RunScript("return tostring(r.materials)").ToText(), plain);
+  EXPECT_THAT(ErrorOf([&] { RunScript("SceneObject.FindInScenes(r.materials)"); }),
+              HasSubstr("found " + plain));
+}
+
 }  // namespace qx

@@ -211,8 +211,22 @@ struct ListTraits {
     }
   }
 };
+template <class T>
+struct ValueTraits<std::vector<T>> : ListTraits<std::vector<T>> {};
+// Where a list takes its room from is no business of scripts: one with another allocator goes by the name of
+// the plain one, which is what `tostring` and errors show.
 template <class T, class Allocator>
-struct ValueTraits<std::vector<T, Allocator>> : ListTraits<std::vector<T, Allocator>> {};
+struct ValueTraits<std::vector<T, Allocator>> : ListTraits<std::vector<T, Allocator>> {
+  using Self = std::vector<T, Allocator>;
+  static TypeInfo& NamedType() {
+    static TypeInfo& type = (ContainerTypeOf<Self>().name = TypeOf<std::vector<T>>().name, TypeOf<Self>());
+    return type;
+  }
+  static constexpr void Describe(ValueType& value) {
+    ListTraits<Self>::Describe(value);
+    value.type = &NamedType;
+  }
+};
 template <class T, size_t N>
 struct ValueTraits<std::array<T, N>> : ListTraits<std::array<T, N>> {};
 
