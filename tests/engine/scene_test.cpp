@@ -6,8 +6,20 @@
 #include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace qx {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressesChecked = true;
+bool IsPoisoned(const char* at) { return __asan_address_is_poisoned(at); }
+#else
+constexpr bool kAddressesChecked = false;
+bool IsPoisoned(const char*) { return false; }
+#endif
 
 std::vector<std::string> calls;
 std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
@@ -424,6 +436,37 @@ TEST_F(SceneTest, TheRoomsKeptOfNamesAreTheLargest) {
   SceneObject* copy = nullptr;
   EXPECT_EQ(AllocationsIn([&] { copy = &original->Clone(); }), 0u);
   EXPECT_EQ(copy->Name(), std::string(40, 'x') + "(Clone)");
+}
+
+// Short names, which a text holds in itself, leave the kept rooms to the long names copied after them.
+TEST_F(SceneTest, CopiesOfShortNamesLeaveTheRoomsToLongOnes) {
+  const std::unique_ptr<SceneObject> short_name = SceneObject::CreateDormant("Short");
+  SceneObject::Create("Mesh", short_name.get());
+  SceneObject::Create("Lod1", short_name.get());
+  const std::unique_ptr<SceneObject> original = SceneObject::CreateDormant(std::string(30, 'x'));
+  for (int i = 0; i < 4; ++i) short_name->Clone().Destroy();
+  for (int i = 0; i < 2; ++i) SceneObject::Create(std::string(40, 'a')).Destroy();
+  Step();
+  short_name->Clone();
+  for (int i = 0; i < 2; ++i) {
+    SceneObject* copy = nullptr;
+    EXPECT_EQ(AllocationsIn([&] { copy = &original->Clone(); }), 0u) << i;
+    EXPECT_EQ(copy->Name(), std::string(30, 'x') + "(Clone)");
+  }
+}
+
+// The room of a dead object's name is kept for others, yet a view of that name is still caught when read.
+TEST_F(SceneTest, TheRoomOfADeadObjectsNameIsOutOfBoundsUntilACopyTakesIt) {
+  if (!kAddressesChecked) GTEST_SKIP() << "only address checks see it";
+  SceneObject& dying = SceneObject::Create(std::string(40, 'a'));
+  const char* const name = dying.Name().data();
+  dying.Destroy();
+  Step();
+  EXPECT_TRUE(IsPoisoned(name));
+  const std::unique_ptr<SceneObject> original = SceneObject::CreateDormant(std::string(30, 'x'));
+  const std::string& copy = original->Clone().Name();
+  EXPECT_EQ(copy, std::string(30, 'x') + "(Clone)");
+  EXPECT_FALSE(IsPoisoned(copy.data() + copy.size()));
 }
 
 // Copies and pooled objects are renamed as soon as they are made or taken.

@@ -4,6 +4,16 @@
 #include <array>
 #include <optional>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A kept room is out of bounds, so that a view of a dead object's name is still caught when it is read.
+#define QX_POISON_ROOM(room) ASAN_POISON_MEMORY_REGION((room).data(), (room).capacity() + 1)
+#define QX_UNPOISON_ROOM(room) ASAN_UNPOISON_MEMORY_REGION((room).data(), (room).capacity() + 1)
+#else
+#define QX_POISON_ROOM(room) ((void)(room))
+#define QX_UNPOISON_ROOM(room) ((void)(room))
+#endif
+
 #include "engine/scene/component_calls.h"
 #include "engine/scene/scene.h"
 
@@ -57,7 +67,10 @@ class NameRooms {
  public:
   static constexpr size_t kRooms = 32;
 
-  ~NameRooms() { gone_ = true; }
+  ~NameRooms() {
+    gone_ = true;
+    for (size_t i = 0; i < count_; ++i) QX_UNPOISON_ROOM(rooms_[i]);
+  }
 
   // Null once this thread's rooms are gone: objects may die after them, at the end of the program.
   static NameRooms* OfThisThread() { return gone_ ? nullptr : &mine_; }
@@ -70,15 +83,20 @@ class NameRooms {
       place = std::ranges::min_element(rooms_, {}, [](const std::string& room) { return room.capacity(); }) -
               rooms_.begin();
       if (rooms_[place].capacity() >= name.capacity()) return;
+      // A move may hand the room that gives way to `name`, which then frees it.
+      QX_UNPOISON_ROOM(rooms_[place]);
     } else {
       ++count_;
     }
     name.clear();
     rooms_[place] = std::move(name);
+    QX_POISON_ROOM(rooms_[place]);
   }
 
   // The smallest room that holds `size` characters, if there is one.
   std::optional<std::string> Take(size_t size) {
+    // A name that a text holds in itself would only take a room from a longer one.
+    if (size <= kOwnRoom) return std::nullopt;
     size_t best = count_;
     for (size_t i = 0; i < count_; ++i) {
       if (rooms_[i].capacity() >= size && (best == count_ || rooms_[i].capacity() < rooms_[best].capacity()))
@@ -87,6 +105,7 @@ class NameRooms {
     if (best == count_) return std::nullopt;
     std::string room = std::move(rooms_[best]);
     rooms_[best] = std::move(rooms_[--count_]);
+    QX_UNPOISON_ROOM(room);
     return room;
   }
 
