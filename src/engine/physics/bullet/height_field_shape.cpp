@@ -12,6 +12,10 @@ HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3&
       unit_(scale_ * btVector3(field->CellSize().x, 1, field->CellSize().y)),
       per_unit_(btVector3(1, 1, 1) / unit_),
       near_border_(btVector3(kRounding, kRounding, kRounding) / unit_),
+      cells_per_metre_{1 / unit_.x(), 1 / unit_.z()},
+      diagonal_per_metre_(unit_.x() > 0 && unit_.z() > 0 && std::isfinite(unit_.x() * unit_.z())
+                              ? std::sqrt(unit_.x() * unit_.x() + unit_.z() * unit_.z()) / (unit_.x() * unit_.z())
+                              : kInfinity),
       heights_(field->Heights().data()),
       holes_(field->Holes().empty() ? nullptr : field->Holes().data()),
       row_(field->Cells().x + 1),

@@ -39,6 +39,11 @@ class HeightFieldShape final : public btConcaveShape {
   void TrianglesOf(int x, int z, const float* corner, btVector3 (&left)[3], btVector3 (&right)[3]) const;
   // Metres for one cell along x and z, and for one unit of height.
   const btVector3& Unit() const { return unit_; }
+  // Cells for one metre along x and z: 1 / Unit().
+  const std::array<double, 2>& CellsPerMetre() const { return cells_per_metre_; }
+  // How much z - x, a place's offset in cells along x and z, changes for each metre that it lies off a cell's
+  // diagonal, which runs along (x, z) = (1, 1) in cells. Infinite for cells of no size or of no finite size.
+  double DiagonalPerMetre() const { return diagonal_per_metre_; }
   void getAabb(const btTransform& pose, btVector3& min, btVector3& max) const override;
   const btVector3& getLocalScaling() const override { return scale_; }
   void setLocalScaling(const btVector3&) override {}
@@ -63,6 +68,8 @@ class HeightFieldShape final : public btConcaveShape {
   btVector3 unit_;  // Metres for one cell along x and z, and for one unit of height.
   btVector3 per_unit_;
   btVector3 near_border_;  // The rounding, in cells.
+  std::array<double, 2> cells_per_metre_;
+  double diagonal_per_metre_;
   bool units_are_powers_of_two_ = true;
   // The field's, which never change, read here without going through it.
   const float* heights_;

@@ -214,43 +214,41 @@ struct MoveQueriesAccess {
       move.into_target_ = target.pose.inverse();
       move.target_turns_ = !IsExactlyIdentity(move.into_target_.getBasis());
       move.maker_.emplace(target);
-      // The diagonal of each cell runs along (x, z) = (1, 1) in cells. Where a place in metres is (x, z) in
-      // cells, z - x changes by this much for each metre that it lies off the diagonal.
-      const double along_x = field.Unit().x(), along_z = field.Unit().z();
-      move.diagonal_per_metre_ = along_x > 0 && along_z > 0 && std::isfinite(along_x * along_z)
-                                     ? std::sqrt(along_x * along_x + along_z * along_z) / (along_x * along_z)
-                                     : kInfinity;
-      move.cells_per_metre_ = {1 / along_x, 1 / along_z};
     }
     const Box local =
         move.target_turns_ ? region.Transformed(move.into_target_) : Shifted(region, move.into_target_);
     btTriangleShape* shape = move.triangle_ ? &*move.triangle_ : nullptr;
     // How far z - x reaches over the region, in cells. The left triangle of a cell holds the places where
     // it is at least that of the cell's first corner, and the right one those where it is at most that.
-    const double per_x = move.cells_per_metre_[0], per_z = move.cells_per_metre_[1];
+    const double per_x = field.CellsPerMetre()[0], per_z = field.CellsPerMetre()[1];
     const double least = local.min.z() * per_z - local.max.x() * per_x,
                  most = local.max.z() * per_z - local.min.x() * per_x;
     // With room for the rounding of places far from the field's origin.
-    const double beyond = apart * move.diagonal_per_metre_ + 1e-9 * (std::abs(least) + std::abs(most));
+    const double beyond = apart * field.DiagonalPerMetre() + 1e-9 * (std::abs(least) + std::abs(most));
     field.ForEachCellIn(local.min, local.max, [&](int x, int z, const float* corner) {
       if (field.IsHole(x, z)) return;
       MoveQueries::Cell& cell =
           move.cells_[(x & (MoveQueries::kSide - 1)) + (z & (MoveQueries::kSide - 1)) * MoveQueries::kSide];
-      if (cell.target != &target || cell.x != x || cell.z != z) {
-        cell.target = &target, cell.x = x, cell.z = z;
+      if (cell.target != &target || cell.x != x || cell.z != z)
+        cell.target = &target, cell.x = x, cell.z = z, cell.made = 0;
+      const double diagonal = z - x;
+      const bool apart_from[2] = {diagonal - beyond > most, least > diagonal + beyond};
+      // A triangle that lies apart is passed by unmade: its face, which takes a root and a division, is made
+      // only once a query of the move comes near it, and comes out the same whenever it is made.
+      if (const int unmade = ~cell.made & ((apart_from[0] ? 0 : 1) | (apart_from[1] ? 0 : 2))) {
+        cell.made |= unmade;
         btVector3 sides[2][3];
         field.TrianglesOf(x, z, corner, sides[0], sides[1]);
         for (int side = 0; side < 2; ++side) {
+          if (!(unmade & (1 << side))) continue;
           MoveQueries::Triangle& triangle = cell.triangles[side];
           triangle.solid = move.maker_->Make(sides[side], triangle.corners, triangle.face);
           if (triangle.solid) triangle.level = triangle.face.dot(triangle.corners[0]);
         }
       }
-      const double diagonal = z - x;
-      const bool apart_from[2] = {diagonal - beyond > most, least > diagonal + beyond};
       for (int side = 0; side < 2; ++side) {
         const MoveQueries::Triangle& triangle = cell.triangles[side];
-        if (!triangle.solid || apart_from[side] || (heading && FacesAway(triangle.face, *heading))) continue;
+        if (apart_from[side] || !triangle.solid || (heading && FacesAway(triangle.face, *heading))) continue;
         if (shape) {
           for (int i = 0; i < 3; ++i) shape->m_vertices1[i] = triangle.corners[i];
         }

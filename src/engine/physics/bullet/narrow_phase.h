@@ -88,6 +88,8 @@ class MoveQueries {
   struct Cell {
     const Placed* target = nullptr;
     int x, z;
+    // Bit n for triangles[n], once it has been made: a triangle is made when a query first comes near it.
+    uint8_t made;
     Triangle triangles[2];
   };
   // Cells that lie within a square of this many a side keep apart.
@@ -101,9 +103,6 @@ class MoveQueries {
   const Placed* target_ = nullptr;
   btTransform into_target_;
   bool target_turns_ = false;
-  // For its height field's cells: see MoveQueriesAccess::ForEachTriangle.
-  double diagonal_per_metre_ = 0;
-  std::array<double, 2> cells_per_metre_{};  // Along x and z.
   std::optional<TriangleMaker> maker_;
   std::optional<btTriangleShape> triangle_;  // For a probe that is not round.
 };
