@@ -14,7 +14,8 @@ HeightFieldShape::HeightFieldShape(const Ref<HeightField>& field, const Vector3&
       near_border_(btVector3(kRounding, kRounding, kRounding) / unit_),
       cells_per_metre_{1 / unit_.x(), 1 / unit_.z()},
       diagonal_per_metre_(unit_.x() > 0 && unit_.z() > 0 && std::isfinite(unit_.x() * unit_.z())
-                              ? std::sqrt(unit_.x() * unit_.x() + unit_.z() * unit_.z()) / (unit_.x() * unit_.z())
+                              ? std::sqrt(unit_.x() * unit_.x() + unit_.z() * unit_.z()) /
+                                    (unit_.x() * unit_.z())
                               : kInfinity),
       heights_(field->Heights().data()),
       holes_(field->Holes().empty() ? nullptr : field->Holes().data()),

@@ -37,6 +37,8 @@ class HeightFieldShape final : public btConcaveShape {
   bool IsHole(int x, int z) const { return holes_ && holes_[static_cast<ptrdiff_t>(z) * cells_.x + x]; }
   // The corners of the cell's two triangles, in the order in which they are offered.
   void TrianglesOf(int x, int z, const float* corner, btVector3 (&left)[3], btVector3 (&right)[3]) const;
+  // Those of one of them alone: the right one, or the left one.
+  void TriangleOf(int x, int z, const float* corner, bool right, btVector3 (&corners)[3]) const;
   // Metres for one cell along x and z, and for one unit of height.
   const btVector3& Unit() const { return unit_; }
   // Cells for one metre along x and z: 1 / Unit().
@@ -115,6 +117,20 @@ inline void HeightFieldShape::TrianglesOf(int x, int z, const float* corner, btV
       left[2].setValue(far_x, y11, far_z);
   right[0].setValue(near_x, y00, near_z), right[1].setValue(far_x, y11, far_z),
       right[2].setValue(far_x, y10, near_z);
+}
+
+inline void HeightFieldShape::TriangleOf(int x, int z, const float* corner, bool right,
+                                         btVector3 (&corners)[3]) const {
+  // The same products as TrianglesOf.
+  const double near_x = x * unit_.x(), far_x = (x + 1) * unit_.x();
+  const double near_z = z * unit_.z(), far_z = (z + 1) * unit_.z();
+  const double y00 = corner[0] * unit_.y(), y11 = corner[row_ + 1] * unit_.y();
+  corners[0].setValue(near_x, y00, near_z);
+  if (right) {
+    corners[1].setValue(far_x, y11, far_z), corners[2].setValue(far_x, corner[1] * unit_.y(), near_z);
+  } else {
+    corners[1].setValue(near_x, corner[row_] * unit_.y(), far_z), corners[2].setValue(far_x, y11, far_z);
+  }
 }
 
 template <class Visit>

@@ -56,9 +56,10 @@ double MarginOf(const btConvexShape& shape) {
 // `length2` whose component along the axis is `along`. The library normalises the direction first, which
 // cannot change the sign of that component while it is either nothing or far from underflow, and the
 // direction is near unit length.
+bool IsCapHeight(double half) { return half >= 1e-100 && half <= 1e10; }
+bool IsCapDirection(double along) { return along == 0 || std::abs(along) >= 1e-200; }
 bool IsCapSupport(double half, double along, double length2) {
-  return length2 >= 0.25 && length2 <= 4 && half >= 1e-100 && half <= 1e10 &&
-         (along == 0 || std::abs(along) >= 1e-200);
+  return length2 >= 0.25 && length2 <= 4 && IsCapHeight(half) && IsCapDirection(along);
 }
 
 // The library's point of the core furthest along the local `direction`: for a capsule where IsCapSupport
@@ -131,7 +132,8 @@ std::optional<Segment> RoundCoreOf(const Probe& probe) {
 struct Piece {
   // How far the probe is clear of a triangle's plane, on its front.
   double ClearanceOf(const Probe& probe) const {
-    if (upright && IsCapSupport(upright->half, -face->y(), face->length2()))
+    // The face of a triangle that the queries of a move have made is of unit length.
+    if (upright && upright->caps_lead && IsCapDirection(-face->y()))
       return LowestOfUpright(*face, upright->half, probe.pose.getOrigin()) - level - upright->margin;
     return LowestAlong(*face, *probe.shape, probe.pose) - level - MarginOf(*probe.shape);
   }
@@ -186,8 +188,10 @@ MoveQueries::MoveQueries(const Probe& probe, const Extent& extent)
     const btMatrix3x3& turn = probe.pose.getBasis();
     core_about_center_ = {{half.dot3(turn[0], turn[1], turn[2]), (-half).dot3(turn[0], turn[1], turn[2])}};
   }
-  if (IsUprightCapsule(*probe.shape, probe.pose))
-    upright_ = {static_cast<const btCapsuleShape&>(*probe.shape).getHalfHeight(), MarginOf(*probe.shape)};
+  if (IsUprightCapsule(*probe.shape, probe.pose)) {
+    const double half = static_cast<const btCapsuleShape&>(*probe.shape).getHalfHeight();
+    upright_ = {half, MarginOf(*probe.shape), IsCapHeight(half)};
+  }
 }
 
 struct MoveQueriesAccess {
@@ -233,22 +237,19 @@ struct MoveQueriesAccess {
         cell.target = &target, cell.x = x, cell.z = z, cell.made = 0;
       const double diagonal = z - x;
       const bool apart_from[2] = {diagonal - beyond > most, least > diagonal + beyond};
-      // A triangle that lies apart is passed by unmade: its face, which takes a root and a division, is made
-      // only once a query of the move comes near it, and comes out the same whenever it is made.
-      if (const int unmade = ~cell.made & ((apart_from[0] ? 0 : 1) | (apart_from[1] ? 0 : 2))) {
-        cell.made |= unmade;
-        btVector3 sides[2][3];
-        field.TrianglesOf(x, z, corner, sides[0], sides[1]);
-        for (int side = 0; side < 2; ++side) {
-          if (!(unmade & (1 << side))) continue;
-          MoveQueries::Triangle& triangle = cell.triangles[side];
-          triangle.solid = move.maker_->Make(sides[side], triangle.corners, triangle.face);
+      for (int side = 0; side < 2; ++side) {
+        // A triangle that lies apart is passed by unmade: its face, which takes a root and a division, is
+        // made only once a query of the move comes near it, and comes out the same whenever it is made.
+        if (apart_from[side]) continue;
+        MoveQueries::Triangle& triangle = cell.triangles[side];
+        if (!(cell.made & (1 << side))) {
+          cell.made |= 1 << side;
+          btVector3 corners[3];
+          field.TriangleOf(x, z, corner, side == 1, corners);
+          triangle.solid = move.maker_->Make(corners, triangle.corners, triangle.face);
           if (triangle.solid) triangle.level = triangle.face.dot(triangle.corners[0]);
         }
-      }
-      for (int side = 0; side < 2; ++side) {
-        const MoveQueries::Triangle& triangle = cell.triangles[side];
-        if (apart_from[side] || !triangle.solid || (heading && FacesAway(triangle.face, *heading))) continue;
+        if (!triangle.solid || (heading && FacesAway(triangle.face, *heading))) continue;
         if (shape) {
           for (int i = 0; i < 3; ++i) shape->m_vertices1[i] = triangle.corners[i];
         }
@@ -434,7 +435,8 @@ void Measure(const Probe& probe, const Piece& piece, Contact& contact) {
   }
   bool found = false;
   if (core) {
-    found = MeasureRound(*core, MarginOf(*probe.shape), piece, contact);
+    found =
+        MeasureRound(*core, piece.upright ? piece.upright->margin : MarginOf(*probe.shape), piece, contact);
   } else {
     std::optional<Contact> solved = MeasureQuickly(probe, piece);
     // Now and then the quick solver stops short of the nearest points, and a cast would then go too far.

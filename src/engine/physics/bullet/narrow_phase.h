@@ -67,6 +67,9 @@ class MoveQueries {
   struct Upright {
     double half;    // Of its core's height.
     double margin;  // Its radius.
+    // Whether the half height is one for which the library's point of the core furthest along a direction
+    // of near unit length is the centre of a cap: see IsCapSupport.
+    bool caps_lead;
   };
 
   // What probe.Bounds() gives.
