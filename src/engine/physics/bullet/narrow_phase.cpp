@@ -229,18 +229,19 @@ struct MoveQueriesAccess {
                  most = local.max.z() * per_z - local.min.x() * per_x;
     // With room for the rounding of places far from the field's origin.
     const double beyond = apart * field.DiagonalPerMetre() + 1e-9 * (std::abs(least) + std::abs(most));
+    const btVector3* core_about_center = move.core_about_center_ ? move.core_about_center_->data() : nullptr;
+    const MoveQueries::Upright* upright = move.upright_ ? &*move.upright_ : nullptr;
     field.ForEachCellIn(local.min, local.max, [&](int x, int z, const float* corner) {
       if (field.IsHole(x, z)) return;
       MoveQueries::Cell& cell =
           move.cells_[(x & (MoveQueries::kSide - 1)) + (z & (MoveQueries::kSide - 1)) * MoveQueries::kSide];
       if (cell.target != &target || cell.x != x || cell.z != z)
         cell.target = &target, cell.x = x, cell.z = z, cell.made = 0;
-      const double diagonal = z - x;
-      const bool apart_from[2] = {diagonal - beyond > most, least > diagonal + beyond};
-      for (int side = 0; side < 2; ++side) {
+      // Written out for each side, which a loop of two would spend as many branches on as the tests.
+      const auto offer = [&](int side, bool apart) __attribute__((always_inline)) {
         // A triangle that lies apart is passed by unmade: its face, which takes a root and a division, is
         // made only once a query of the move comes near it, and comes out the same whenever it is made.
-        if (apart_from[side]) continue;
+        if (apart) return;
         MoveQueries::Triangle& triangle = cell.triangles[side];
         if (!(cell.made & (1 << side))) {
           cell.made |= 1 << side;
@@ -249,14 +250,16 @@ struct MoveQueriesAccess {
           triangle.solid = move.maker_->Make(corners, triangle.corners, triangle.face);
           if (triangle.solid) triangle.level = triangle.face.dot(triangle.corners[0]);
         }
-        if (!triangle.solid || (heading && FacesAway(triangle.face, *heading))) continue;
+        if (!triangle.solid || (heading && FacesAway(triangle.face, *heading))) return;
         if (shape) {
           for (int i = 0; i < 3; ++i) shape->m_vertices1[i] = triangle.corners[i];
         }
         visit({shape, btTransform::getIdentity(), &triangle.face, triangle.level, -1, triangle.corners,
-               move.core_about_center_ ? move.core_about_center_->data() : nullptr,
-               move.upright_ ? &*move.upright_ : nullptr});
-      }
+               core_about_center, upright});
+      };
+      const double diagonal = z - x;
+      offer(0, diagonal - beyond > most);
+      offer(1, least > diagonal + beyond);
     });
   }
 };
