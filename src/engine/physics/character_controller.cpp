@@ -13,6 +13,14 @@ QX_TYPE(CharacterController, CapsuleShaped) {
       .Field("slopeLimit", &CharacterController::slope_limit);
 }
 
+float CharacterController::LeastFloorNormal() const {
+  if (!(slope_limit == measured_slope_limit_)) {
+    measured_slope_limit_ = slope_limit;
+    least_floor_normal_ = std::cos(Clamp(slope_limit, 0, 89) * kDegreesToRadians) - 1e-4f;
+  }
+  return least_floor_normal_;
+}
+
 CollisionFlags CharacterController::Move(const Vector3& motion) {
   if (!IsRunning() || !std::isfinite(SqrLength(motion) + skin_width + step_offset + slope_limit)) return 0;
   physics::Proxy& proxy = GetProxy();

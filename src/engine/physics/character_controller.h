@@ -28,9 +28,15 @@ class CharacterController : public CapsuleShaped {
   float slope_limit = 45;
 
   physics::Shape MakeShape(const Vector3& scale) const override;
+  // The least upward part of a floor's normal of unit length: that of the steepest floor, less a little for
+  // rounding.
+  float LeastFloorNormal() const;
 
  private:
   CollisionFlags last_flags_ = 0;
+  // The slope limit that least_floor_normal_ was worked out for, as it seldom changes.
+  mutable float measured_slope_limit_ = std::numeric_limits<float>::quiet_NaN();
+  mutable float least_floor_normal_ = 0;
 };
 
 }  // namespace qx

@@ -33,7 +33,7 @@ class Mover {
         filter_{LayersBlocking(self_.Layer()), Triggers::Ignore},
         skin_(std::max<double>(controller.skin_width, kSkinTolerance)),
         step_height_(controller.step_offset),
-        least_floor_normal_(std::cos(Clamp(controller.slope_limit, 0, 89) * kDegreesToRadians) - 1e-4f),
+        least_floor_normal_(controller.LeastFloorNormal()),
         was_grounded_(controller.IsGrounded()) {}
 
   MoveResult Move(const btVector3& motion) {
