@@ -30,8 +30,10 @@ bool GameUtil::GetPlayerSampleStandHitResult(const Vector3& position, int own_la
   const auto hits =
       buffer.first(sphere ? Physics::SphereCastAll(ray, radius, buffer, down_length, layers, Triggers::Ignore)
                           : Physics::RaycastAll(ray, buffer, down_length, layers, Triggers::Ignore));
-  std::ranges::sort(hits,
-                    [](const auto& a, const auto& b) { return CompareCollideResultByDistance(a, b) < 0; });
+  // Mostly the ray meets the ground alone, and one hit is in order already.
+  if (hits.size() > 1)
+    std::ranges::sort(hits,
+                      [](const auto& a, const auto& b) { return CompareCollideResultByDistance(a, b) < 0; });
   const auto ground = std::ranges::find_if(hits, [](const RaycastHit& hit) {
     SceneObject& object = hit.collider->Object();
     return object.Layer() != L::LAYER_ACTOR || IsObjectCanStayAbove(object);
