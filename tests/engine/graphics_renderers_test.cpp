@@ -398,6 +398,31 @@ TEST_F(GraphicsTest, AnEmitterIsCulledWhereItsParticlesAreOrElseWhereItStands) {
   EXPECT_TRUE(seen());
 }
 
+// A footprint lies level, long along its object's heading and scale, and follows that heading as it turns.
+TEST_F(GraphicsTest, FlatParticlesLieAlongTheirObjectsHeadingAsItTurns) {
+  camera_.Object().SetLocalPose({0, 10, 0}, Euler(90, 0, 0), kOne);
+  auto& emitter = SceneObject::Create("Print").AddComponent<ParticleEmitter>();
+  emitter.flat = true;
+  emitter.loop = false;
+  emitter.duration = emitter.rate = 0;
+  emitter.burst = 1;
+  emitter.speed = {0, 0};
+  emitter.size = {1, 1};
+  emitter.lifetime = {100, 100};
+  emitter.SetSharedMaterial(Painted(kPureRed));
+  emitter.Object().SetLocalScale({4, 1, 0.5f});
+  for (const auto& [yaw, along] : {std::pair(0.0f, kRight), std::pair(90.0f, kForward),
+                                   std::pair(90.0f, kForward), std::pair(0.0f, kRight)}) {
+    SCOPED_TRACE(yaw);
+    emitter.Object().SetRotation(Euler(0, yaw, 0));
+    Shoot();
+    const Vector3 across = Cross(kUp, along);
+    EXPECT_THAT(PixelAt(along * 1.5f), LooksLike(kPureRed));
+    EXPECT_THAT(PixelAt(-along * 1.5f), LooksLike(kPureRed));
+    EXPECT_THAT(PixelAt(across * 1.5f), LooksLike(kBlack));
+  }
+}
+
 // A box that stands still is kept by culling, until the particles are taken to move with the object instead.
 TEST_F(GraphicsTest, StandingParticlesAreCulledAnewWhenTheSpaceTheyMoveInChanges) {
   SceneObject& holder = SceneObject::Create("Holder");

@@ -149,10 +149,23 @@ Bounds ParticleEmitter::WorldBounds() const {
   return world_space ? reach_ : reach_.Transformed(Object().LocalToWorld());
 }
 
+// A function of the object's world turn alone, which is worked out again only when that turn differs in any
+// bit: a footprint lies still for seconds and is drawn in each of a frame's views, and its heading takes
+// several trigonometric calls to find.
+const Quaternion& ParticleEmitter::FlatFacing() {
+  const Quaternion rotation = Object().Rotation();
+  if (!flat_facing_is_made_ || std::memcmp(&rotation, &flat_facing_of_, sizeof rotation) != 0) {
+    flat_facing_ = Euler(90, qx::EulerAngles(rotation).y, 0);
+    flat_facing_of_ = rotation;
+    flat_facing_is_made_ = true;
+  }
+  return flat_facing_;
+}
+
 void ParticleEmitter::EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) {
   static const Material& dots = MakeDotMaterial();
   if (particles_.empty()) return;
-  const Quaternion facing = flat ? Euler(90, Object().EulerAngles().y, 0) : view.rotation;
+  const Quaternion facing = flat ? FlatFacing() : view.rotation;
   const Vector2 stretch = flat ? XZ(Object().LossyScale()) : Vector2(1);
   mesh_.Clear();
   for (const Particle& particle : particles_) {

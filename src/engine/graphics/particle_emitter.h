@@ -98,11 +98,16 @@ class ParticleEmitter : public Renderer {
   void MakeRoomToDraw();
   float SizeOf(const Particle& particle) const;
   Vector3 WorldPositionOf(const Particle& particle) const;
+  // How flat particles lie for the object's present turn.
+  const Quaternion& FlatFacing();
   // Takes the box around the particles anew, which culling then finds ready. Culling measures it again only
   // when the box, or the space that it is in, changed, or the object moved.
   void Gather();
 
   Mesh mesh_;
+  // FlatFacing's last answer, and the turn that it was worked out for.
+  Quaternion flat_facing_, flat_facing_of_;
+  bool flat_facing_is_made_ = false;
 };
 
 }  // namespace qx
