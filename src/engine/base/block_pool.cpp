@@ -25,6 +25,11 @@ namespace {
 // A new slab holds a quarter of the blocks of its size in use: a small price in memory, which makes growing
 // rarer the larger the scene. At least this many blocks, and at most this many bytes.
 constexpr size_t kFewestBlocks = 16, kMostSlabBytes = 4 << 20;
+// Slabs start on a cache line, so that every block of a size that is a whole number of lines starts on one
+// too, and a class that keeps what its walks read in its first bytes has them in one line. A slab from the
+// heap would start wherever the heap's bookkeeping left it: large ones, which the larger scenes take, lie
+// half a line off, and the fields that were meant to share a line fall into two.
+constexpr size_t kSlabAlignment = 64;
 
 struct Free {
   Free* next;
@@ -67,9 +72,10 @@ void* BlockPool::Take(size_t size) {
     if (pool.slab_blocks == 0) {
       pool.slab_blocks = std::clamp(pool.in_use / 4, kFewestBlocks, kMostSlabBytes / block);
       const size_t bytes = pool.slab_blocks * block;
-      auto* slab = static_cast<char*>(::operator new(kAlignment + bytes));
+      auto* slab =
+          static_cast<char*>(::operator new (kSlabAlignment + bytes, std::align_val_t{kSlabAlignment}));
       *reinterpret_cast<void**>(slab) = std::exchange(pool.slabs, slab);
-      pool.slab = slab + kAlignment;
+      pool.slab = slab + kSlabAlignment;
       QX_POISON(pool.slab, bytes);
     }
     QX_UNPOISON(pool.slab, block);
