@@ -60,38 +60,53 @@ void TakeOwnProcessFlag(int& argc, char** argv) {
   }
 }
 
+// An error is reported from inside the measured loop: the library checks that every repetition of a benchmark
+// ran as many iterations, errors among them, and one that ended before its loop began would stop the whole
+// run.
 void RunInOwnProcess(benchmark::State& state, const std::string& name) {
   const TemporaryFolder folder;
   const Path results = folder / "results.json";
   const int code =
       Run({std::string(kFlag), fmt::format("--benchmark_filter=^{}/", name), "--benchmark_repetitions=1",
            fmt::format("--benchmark_out={}", results.string()), "--benchmark_out_format=json"});
-  if (code != 0) return state.SkipWithError(fmt::format("{} ended with {}", name, code).c_str());
-
-  const Json report = Json::Parse(ReadTextFile(results));
-  const Json::Array& runs = report["benchmarks"].Items();
-  if (runs.size() != 1 || runs[0].Find("error_occurred"))
-    return state.SkipWithError(fmt::format("{} measured nothing", name).c_str());
-  const Json& run = runs[0];
-  const double seconds = run["real_time"].AsDouble() * SecondsPer(run["time_unit"].AsString());
-  // What is left beside Google Benchmark's own members are the counters.
-  constexpr std::string_view kOwn[] = {"name",
-                                       "family_index",
-                                       "per_family_instance_index",
-                                       "run_name",
-                                       "run_type",
-                                       "repetitions",
-                                       "repetition_index",
-                                       "threads",
-                                       "iterations",
-                                       "real_time",
-                                       "cpu_time",
-                                       "time_unit"};
-  for (const auto& [key, value] : run.Members()) {
-    if (std::ranges::find(kOwn, key) == std::end(kOwn) && value.IsNumber())
-      state.counters[key] = value.AsDouble();
+  std::string error;
+  double seconds = 0;
+  if (code != 0) {
+    error = fmt::format("{} ended with {}", name, code);
+  } else {
+    const Json report = Json::Parse(ReadTextFile(results));
+    const Json::Array& runs = report["benchmarks"].Items();
+    if (runs.size() != 1 || runs[0].Find("error_occurred")) {
+      error = fmt::format("{} measured nothing", name);
+    } else {
+      const Json& run = runs[0];
+      seconds = run["real_time"].AsDouble() * SecondsPer(run["time_unit"].AsString());
+      // What is left beside Google Benchmark's own members are the counters.
+      constexpr std::string_view kOwn[] = {"name",
+                                           "family_index",
+                                           "per_family_instance_index",
+                                           "run_name",
+                                           "run_type",
+                                           "repetitions",
+                                           "repetition_index",
+                                           "threads",
+                                           "iterations",
+                                           "real_time",
+                                           "cpu_time",
+                                           "time_unit"};
+      for (const auto& [key, value] : run.Members()) {
+        if (std::ranges::find(kOwn, key) == std::end(kOwn) && value.IsNumber())
+          state.counters[key] = value.AsDouble();
+      }
+    }
   }
-  for (auto _ : state) state.SetIterationTime(seconds);
+  for (auto _ : state) {
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
 }
 
 }  // namespace qx

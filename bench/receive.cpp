@@ -31,9 +31,12 @@ std::string SyncBody() {
 
 void Measure(benchmark::State& state, TestGateway& gateway, FunctionRef<void()> receive_all) {
   const std::string body = SyncBody();
-  if (kPacketHeadLength + body.size() != kPacketLength)
-    return state.SkipWithError("the packet has another length");
   for (auto _ : state) {
+    // From inside the loop, so that the repetition counts as many iterations as the others.
+    if (kPacketHeadLength + body.size() != kPacketLength) {
+      state.SkipWithError("the packet has another length");
+      break;
+    }
     state.PauseTiming();
     Bytes stream;
     for (int i = 0; i < kPackets; ++i)
