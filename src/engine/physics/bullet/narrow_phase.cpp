@@ -335,7 +335,10 @@ std::optional<Contact> MeasureCarefully(const Probe& probe, const Piece& piece) 
   btPointCollector found;
   btGjkPairDetector(probe.shape, piece.shape, &simplex, nullptr).getClosestPoints(poses, found, nullptr);
   const double margins = MarginOf(*probe.shape) + MarginOf(*piece.shape);
-  if (!found.m_hasResult || found.m_distance + margins < kArrival) return std::nullopt;
+  // Shapes more than about 1e30 metres apart along the solver's first axis end its search before it takes a
+  // point, and the nearest points that it then reports are whatever lay in the simplex's unset room.
+  if (!found.m_hasResult || simplex.numVertices() == 0 || found.m_distance + margins < kArrival)
+    return std::nullopt;
   return Contact{found.m_pointInWorld, found.m_normalOnBInWorld, found.m_distance};
 }
 
