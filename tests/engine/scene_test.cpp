@@ -138,6 +138,21 @@ TEST_F(SceneTest, AnObjectMayDestroyItsTreeInsideItsOwnCall) {
   EXPECT_THAT(ErrorOf([&] { parent->Name(); }), HasSubstr("destroyed"));
 }
 
+// Its memory lasts until the end of the frame, and so does the world pose it had, turn included, although
+// it no longer has a parent.
+TEST_F(SceneTest, AnObjectDestroyedInsideItsOwnCallKeepsItsWorldPoseForTheRestOfIt) {
+  SceneObject& parent = SceneObject::Create("parent");
+  parent.SetLocalRotation(Euler({0, 90, 0}));
+  SceneObject& child = SceneObject::Create("child", parent);
+  child.SetLocalPose({1, 0, 0}, Euler({30, 0, 0}), kOne);
+  const Matrix4 world = child.LocalToWorld();
+  const Quaternion turn = Euler({0, 90, 0}) * Euler({30, 0, 0});
+  const SceneObject* self = &child;
+  parent.DestroyNow();
+  EXPECT_EQ(self->LocalToWorld(), world);
+  EXPECT_GT(std::abs(glm::dot(self->Rotation(), turn)), 1 - 1e-6f);
+}
+
 TEST_F(SceneTest, AnErrorEndsOnlyItsOwnCall) {
   SceneObject::Create("a").AddComponent<Witness>().reactions["update"] = [] { throw Error("broken"); };
   SceneObject::Create("b").AddComponent<Witness>();

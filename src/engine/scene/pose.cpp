@@ -123,13 +123,25 @@ void SceneObject::UpdateWorldPose() const {
     StoreLanes(above.TimesColumn(local[1], none), &local_to_world_[1].x);
     StoreLanes(above.TimesColumn(local[2], none), &local_to_world_[2].x);
     StoreLanes(above.TimesPlace(local[3]), &local_to_world_[3].x);
-    StoreLanes(Turn(LoadLanes(&parent_->rotation_.x), LoadLanes(&local_.rotation.x)), &rotation_.x);
+    // Made from the parent's and its own, neither of which can change without marking this pose stale, so
+    // it has the same bits whenever it is made.
+    rotation_is_stale_ = true;
   } else {
     local[3] = Select(kLane3, Broadcast(1), local[3]);
     for (int j = 0; j < 4; ++j) StoreLanes(local[j], &local_to_world_[j].x);
     rotation_ = local_.rotation;
+    rotation_is_stale_ = false;
   }
   pose_is_stale_ = false;
+}
+
+void SceneObject::UpdateWorldRotation() const {
+  if (parent_ && !parent_->scene_) {
+    StoreLanes(Turn(LoadLanes(&parent_->WorldRotation().x), LoadLanes(&local_.rotation.x)), &rotation_.x);
+  } else {
+    rotation_ = local_.rotation;
+  }
+  rotation_is_stale_ = false;
 }
 
 void SceneObject::MarkPoseStale() {
@@ -263,7 +275,7 @@ Matrix4 SceneObject::WorldToLocal() const { return glm::affineInverse(LocalToWor
 Vector3 SceneObject::LossyScale() const {
   if (!Parent()) return local_.scale;
   const Matrix4& world = LocalToWorld();
-  const glm::mat3 axes = glm::mat3_cast(rotation_);
+  const glm::mat3 axes = glm::mat3_cast(WorldRotation());
   return {Dot(Vector3(world[0]), axes[0]), Dot(Vector3(world[1]), axes[1]), Dot(Vector3(world[2]), axes[2])};
 }
 

@@ -161,6 +161,8 @@ void SceneObject::Bury() {
   dying_ = true;
   while (!components_.empty()) Bury(*components_.back());
   for (SceneObject* child : std::exchange(children_, {})) child->Bury();
+  // Its pose may still be read until the end of the frame, with the turn that it had up there.
+  if (!pose_is_stale_) WorldRotation();
   parent_ = nullptr;
   only_place_is_stale_ = false;
   ExpireHandles();

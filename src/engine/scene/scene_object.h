@@ -131,7 +131,7 @@ class SceneObject final : public Tracked {
   }
   Matrix4 WorldToLocal() const;
   Vector3 Position() const { return LocalToWorld()[3]; }
-  Quaternion Rotation() const { return LocalToWorld(), rotation_; }
+  Quaternion Rotation() const { return WorldRotation(); }
   Vector3 EulerAngles() const { return qx::EulerAngles(Rotation()); }
   // The world scale along its own axes; exact unless a parent's scale shears it.
   Vector3 LossyScale() const;
@@ -250,6 +250,12 @@ class SceneObject final : public Tracked {
   void Bury();
   void Bury(Component& component);
   void UpdateWorldPose() const;
+  const Quaternion& WorldRotation() const {
+    LocalToWorld();
+    if (rotation_is_stale_) UpdateWorldRotation();
+    return rotation_;
+  }
+  void UpdateWorldRotation() const;
   void MarkPoseStale();
   void ListPoseWatcher(Component& component, bool watches);
   bool Accepts(bool finite, const char* what) const;
@@ -266,7 +272,10 @@ class SceneObject final : public Tracked {
   // worked out. Any mark that reaches it clears this.
   mutable bool only_place_is_stale_ = false;
   bool pose_is_watched_ = false;  // Whether it has pose watchers.
-  bool active_self_ = true, active_ = false, dying_ = false;
+  // Whether, while the world pose is whole, `rotation_` is still to be worked out from the parent's and its
+  // own. Most world poses that are made, those of bones above all, are read for their matrices alone.
+  mutable bool rotation_is_stale_ = false;
+  bool active_self_ = true, active_ = false;
   uint8_t layer_ = 0;
   // One part after another, so that four objects can be written at once.
   struct {
@@ -281,6 +290,7 @@ class SceneObject final : public Tracked {
   static inline std::atomic<uint64_t> shape_version_ = 1;
 
   Scene* scene_ = nullptr;  // Only on the hidden object that holds a scene's top objects.
+  bool dying_ = false;
   uint64_t tree_shape_ = 0;
   PoolVector<std::unique_ptr<Component>> components_;
   // Those of them that are told when the world pose goes stale, so that the others are not read then.
