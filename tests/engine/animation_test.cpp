@@ -360,30 +360,40 @@ TEST(Blending, ARigOfManyGroupsBlendedOneGroupAtATimeGivesWhatAddingThemUpGives)
 }
 
 // Positions and scales that stay the same all through a clip, and those that move, sample to the bit as the
-// keys would, whichever lane of four a track lies in.
+// keys would, whichever lane of four a track lies in, alone or four at once; and so do the scales of a clip
+// in which no scale moves, a zero below 0 among them.
 TEST(Blending, AClipSamplesWhatItsKeysGiveWhetherAPartMovesOrStays) {
   const Vector3 zero_below(-0.0f, 0, 0);
   const BonePose frames[][3] = {
       {{{1, 2, 3}, Euler(0, 10, 0)}, {{0, 0, 0}, Euler(5, 0, 0), {2, 2, 2}}, {zero_below, kIdentity}},
       {{{1, 2, 3}, Euler(0, 20, 0)}, {{0, 1, 0}, Euler(5, 0, 0), {2, 2, 2}}, {kZero, kIdentity, {1, 3, 1}}},
       {{{1, 2, 3}, Euler(0, 40, 0)}, {{0, 0, 0}, Euler(5, 0, 0), {2, 2, 2}}, {zero_below, kIdentity}}};
-  const Ref<AnimationClip> clip = MakeAsset<AnimationClip>();
-  clip->SetKeys(std::vector<std::string>{"Turns", "Bobs", "Flips"}, {&frames[0][0], &frames[0][0] + 9}, 2);
   const auto bits = [](const auto& value) {
     return std::vector<char>(reinterpret_cast<const char*>(&value),
                              reinterpret_cast<const char*>(&value + 1));
   };
-  const std::span<const BonePose> keys = clip->Keys();
-  for (const float time : {0.0f, 0.3f, 0.5f, 1.0f, 1.7f, 2.0f}) {
-    const AnimationClip::FramePair pair = clip->FramesAt(time);
-    for (size_t track = 0; track < 3; ++track) {
-      SCOPED_TRACE(fmt::format("track {} at {} s", track, time));
-      const BonePose &a = keys[pair.before * 3 + track], &b = keys[pair.after * 3 + track];
-      const BonePose sampled = clip->Between(pair, track);
-      EXPECT_EQ(bits(sampled.position), bits(LerpUnclamped(a.position, b.position, pair.blend)));
-      EXPECT_EQ(bits(sampled.rotation),
-                bits(Quaternion(a.rotation + (b.rotation - a.rotation) * pair.blend)));
-      EXPECT_EQ(bits(sampled.scale), bits(LerpUnclamped(a.scale, b.scale, pair.blend)));
+  for (const bool scales_stay : {false, true}) {
+    std::vector<BonePose> poses(&frames[0][0], &frames[0][0] + 9);
+    if (scales_stay) {
+      poses[5].scale = kOne;
+      for (size_t frame = 0; frame < 3; ++frame) poses[frame * 3 + 1].scale = zero_below;
+    }
+    const Ref<AnimationClip> clip = MakeAsset<AnimationClip>();
+    clip->SetKeys(std::vector<std::string>{"Turns", "Bobs", "Flips"}, std::move(poses), 2);
+    const std::span<const BonePose> keys = clip->Keys();
+    for (const float time : {0.0f, 0.3f, 0.5f, 1.0f, 1.7f, 2.0f}) {
+      const AnimationClip::FramePair pair = clip->FramesAt(time);
+      for (size_t track = 0; track < 3; ++track) {
+        SCOPED_TRACE(fmt::format("track {} at {} s, scales {}", track, time, scales_stay ? "stay" : "move"));
+        const BonePose &a = keys[pair.before * 3 + track], &b = keys[pair.after * 3 + track];
+        const BonePose sampled = clip->Between(pair, track);
+        EXPECT_EQ(bits(sampled.position), bits(LerpUnclamped(a.position, b.position, pair.blend)));
+        EXPECT_EQ(bits(sampled.rotation),
+                  bits(Quaternion(a.rotation + (b.rotation - a.rotation) * pair.blend)));
+        EXPECT_EQ(bits(sampled.scale), bits(LerpUnclamped(a.scale, b.scale, pair.blend)));
+        const BonePose in_group = BoneOfPose(LaneOf(clip->SampleGroup(pair, 0), static_cast<int>(track)));
+        EXPECT_EQ(bits(in_group), bits(sampled));
+      }
     }
   }
 }

@@ -35,24 +35,39 @@ void AnimationClip::SetKeys(std::span<const std::string> bones, std::vector<Bone
   keys_ = std::move(keys);
   length_ = length;
 
-  const size_t groups = GroupCount();
-  groups_.clear();
-  groups_.reserve(bones_.empty() ? 0 : keys_.size() / bones_.size() * groups);
-  for (size_t frame = 0; frame < keys_.size(); frame += bones_.size()) {
+  const size_t groups = GroupCount(), frames = bones_.empty() ? 0 : keys_.size() / bones_.size();
+  const auto group_of = [&](size_t frame, size_t group) {
+    PoseLanes lanes;
+    for (int lane = 0; lane < 4; ++lane) {
+      const size_t track = group * 4 + static_cast<size_t>(lane);
+      SetLane(lanes, lane,
+              track < bones_.size() ? PoseOfBone(keys_[frame * bones_.size() + track]) : kRestingLane);
+    }
+    return lanes;
+  };
+  motion_.clear();
+  motion_.reserve(frames * groups);
+  scales_.clear();
+  scales_.reserve(frames * groups);
+  for (size_t frame = 0; frame < frames; ++frame) {
     for (size_t group = 0; group < groups; ++group) {
-      PoseLanes& lanes = groups_.emplace_back();
-      for (int lane = 0; lane < 4; ++lane) {
-        const size_t track = group * 4 + static_cast<size_t>(lane);
-        SetLane(lanes, lane, track < bones_.size() ? PoseOfBone(keys_[frame + track]) : kRestingLane);
-      }
+      const PoseLanes lanes = group_of(frame, group);
+      motion_.push_back({lanes.position, lanes.rotation});
+      scales_.push_back(lanes.scale);
     }
   }
+  // The same bits in every frame.
+  scales_stay_ = frames > 1 && std::memcmp(scales_.data(), scales_.data() + groups,
+                                           (frames - 1) * groups * sizeof(Vector3Of<Lanes>)) == 0;
+  if (scales_stay_) scales_.resize(groups), scales_.shrink_to_fit();
 }
 
 void AnimationClip::CopyKeys(const AnimationClip& from) {
   bones_ = from.bones_;
   keys_ = from.keys_;
-  groups_ = from.groups_;
+  motion_ = from.motion_;
+  scales_ = from.scales_;
+  scales_stay_ = from.scales_stay_;
   last_frame_ = from.last_frame_;
   length_ = from.length_;
 }

@@ -50,9 +50,17 @@ struct ClipCurve {
   Curve curve;
 };
 
+// The places and turns of four tracks side by side in one frame.
+struct MotionLanes {
+  Vector3Of<Lanes> position;
+  QuaternionOf<Lanes> rotation;
+};
+
 // The motion of some bones, which it knows by name. Keys are evenly spaced and stored frame by frame, so
 // sampling reads two runs of memory and searches for nothing. For sampling, each frame's tracks also lie in
-// groups of four, side by side in each part of their poses, so that four are sampled at once.
+// groups of four, side by side in each part of their poses, so that four are sampled at once. Bones seldom
+// change size, so scales are kept once where every frame has the same, and sampled between that one frame and
+// itself, which gives the bits of sampling between two frames that hold the same.
 class AnimationClip : public Asset {
  public:
   // The two frames around a moment, and how far between them it lies.
@@ -82,32 +90,44 @@ class AnimationClip : public Asset {
   // The same for tracks 4 * group to 4 * group + 3, in lanes 0 to 3. Lanes past the last track rest.
   size_t GroupCount() const { return (bones_.size() + 3) / 4; }
   PoseLanes SampleGroup(const FramePair& frames, size_t group) const {
-    return SamplePose(FrameGroups(frames.before)[group], FrameGroups(frames.after)[group],
-                      Broadcast(frames.blend));
+    const MotionLanes &before = FrameMotion(frames.before)[group], &after = FrameMotion(frames.after)[group];
+    const Lanes blend = Broadcast(frames.blend);
+    return {LerpOf(before.position, after.position, blend), LerpOf(before.rotation, after.rotation, blend),
+            LerpOf(FrameScales(frames.before)[group], FrameScales(frames.after)[group], blend)};
   }
-  // The keys of one frame, GroupCount() groups of four tracks.
-  const PoseLanes* FrameGroups(size_t frame) const { return groups_.data() + frame * GroupCount(); }
+  // The places and turns of one frame, GroupCount() groups of four tracks.
+  const MotionLanes* FrameMotion(size_t frame) const { return motion_.data() + frame * GroupCount(); }
+  // The scales of one frame in the same groups.
+  const Vector3Of<Lanes>* FrameScales(size_t frame) const {
+    return scales_.data() + (scales_stay_ ? 0 : frame * GroupCount());
+  }
 
   bool loops = false;
   std::vector<ClipCurve> curves;
 
  protected:
-  void OnDestroy() override { keys_ = {}, bones_ = {}, groups_ = {}; }
+  void OnDestroy() override { keys_ = {}, bones_ = {}, motion_ = {}, scales_ = {}; }
 
  private:
   std::vector<int32_t> bones_;
   std::vector<BonePose> keys_;
-  std::vector<PoseLanes> groups_;  // Those of the keys, by frame and then by group.
+  // Those of the keys, by frame and then by group; the scales of one frame alone if they stay.
+  std::vector<MotionLanes> motion_;
+  std::vector<Vector3Of<Lanes>> scales_;
+  bool scales_stay_ = false;
   std::vector<ClipEvent> events_;
   int last_frame_ = 0;
   float length_ = 0;
 };
 
 inline BonePose AnimationClip::Between(const FramePair& frames, size_t track) const {
-  const size_t groups = GroupCount(), group = track / 4;
+  const size_t group = track / 4;
   const int lane = static_cast<int>(track % 4);
-  return BoneOfPose(SamplePose(LaneOf(groups_[frames.before * groups + group], lane),
-                               LaneOf(groups_[frames.after * groups + group], lane), frames.blend));
+  const auto pose = [&](size_t frame) {
+    const MotionLanes& motion = FrameMotion(frame)[group];
+    return LaneOf(PoseLanes{motion.position, motion.rotation, FrameScales(frame)[group]}, lane);
+  };
+  return BoneOfPose(SamplePose(pose(frames.before), pose(frames.after), frames.blend));
 }
 
 // The bones that a layer may move. A name stands for that bone and all below it; the nearest named one

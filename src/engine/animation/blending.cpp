@@ -96,10 +96,10 @@ void BindTrackGroups(std::span<const int> slots, std::vector<TrackGroupBinding>&
       if (slot < 0) continue;
       if (group.target < 0) group.target = slot / 4;
       straight &= slot == group.target * 4 + lane;
-      group.has_bone[lane] = -1;
+      group.has_bone |= static_cast<uint8_t>(1 << lane);
     }
     if (!straight) group = {};
-    group.has_all = AllLanes(group.has_bone);
+    group.has_all = group.has_bone == 0xF;
   }
 }
 
@@ -151,7 +151,7 @@ void AddClipLanes(const AnimationClip& clip, float time, float weight, std::span
     } else {
       SumLanes added = sum;
       AccumulatePose(added, key, weights, side);
-      sum = SelectOf(binding.has_bone, added, sum);
+      sum = SelectOf(binding.BoneLanes(), added, sum);
     }
   }
 }
@@ -202,14 +202,16 @@ void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mas
       for (const ClipLanes& clip : clips) {
         if (group >= clip.groups.size() || clip.groups[group].target != static_cast<int>(group)) continue;
         const TrackGroupBinding& binding = clip.groups[group];
-        const PoseLanes key = SamplePose(clip.before[group], clip.after[group], clip.blend);
+        const PoseLanes key = {LerpOf(clip.before[group].position, clip.after[group].position, clip.blend),
+                               LerpOf(clip.before[group].rotation, clip.after[group].rotation, clip.blend),
+                               LerpOf(clip.scales_before[group], clip.scales_after[group], clip.blend)};
         const QuaternionOf<Lanes> side = SideOf(std::exchange(summed, true), sum, below[group].rotation);
         if (binding.has_all) {
           AccumulatePose(sum, key, clip.weight, side);
         } else {
           SumLanes added = sum;
           AccumulatePose(added, key, clip.weight, side);
-          sum = SelectOf(binding.has_bone, added, sum);
+          sum = SelectOf(binding.BoneLanes(), added, sum);
         }
       }
       const Lanes factors = FactorsOf(mask, group);

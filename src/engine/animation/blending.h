@@ -35,9 +35,14 @@ void ResolveSums(std::span<PoseSum> sums, std::span<const float> mask, std::span
 // How a clip's tracks 4 * g to 4 * g + 3 reach such a pose: all into the lanes of one group of slots, each
 // track that has a bone in its own lane, or else one track after another.
 struct TrackGroupBinding {
-  int target = -1;      // The group of slots, or -1 for one track after another.
-  LaneMask has_bone{};  // The lanes that reach a bone of the target.
-  bool has_all = false;
+  int32_t target = -1;   // The group of slots, or -1 for one track after another.
+  uint8_t has_bone = 0;  // Bit l for lane l if that lane reaches a bone of the target.
+  bool has_all = false;  // All four do.
+
+  // Set in the lanes that reach a bone.
+  LaneMask BoneLanes() const {
+    return LaneMask{has_bone & 1, has_bone >> 1 & 1, has_bone >> 2 & 1, has_bone >> 3 & 1} != 0;
+  }
 };
 void BindTrackGroups(std::span<const int> slots, std::vector<TrackGroupBinding>& groups);
 void AddClipLanes(const AnimationClip& clip, float time, float weight, std::span<const int> slots,
@@ -53,14 +58,17 @@ struct ClipLanes {
   // `frames` of the time that it plays at.
   ClipLanes(const AnimationClip& clip, const AnimationClip::FramePair& frames, float weight,
             std::span<const TrackGroupBinding> groups)
-      : before(clip.FrameGroups(frames.before)),
-        after(clip.FrameGroups(frames.after)),
+      : before(clip.FrameMotion(frames.before)),
+        after(clip.FrameMotion(frames.after)),
+        scales_before(clip.FrameScales(frames.before)),
+        scales_after(clip.FrameScales(frames.after)),
         blend(Broadcast(frames.blend)),
         weight(Broadcast(weight)),
         groups(groups) {}
 
   // Found once for all the groups.
-  const PoseLanes *before, *after;
+  const MotionLanes *before, *after;
+  const Vector3Of<Lanes>*scales_before, *scales_after;
   Lanes blend, weight;
   std::span<const TrackGroupBinding> groups;
 };
