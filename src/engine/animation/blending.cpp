@@ -185,17 +185,17 @@ void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mas
   BlendClipLanes(clips, mask, pose, pose);
 }
 
-void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask,
-                    std::span<const PoseLanes> below, std::span<PoseLanes> pose) {
-  const bool apart = below.data() != pose.data();
-  // A turn is normalised through a square root and a division, which take long and which the next group's
-  // sums would wait behind. So a run of groups is blended first, with their turns kept aside, and then their
-  // turns are normalised one after another, so that those waits overlap.
-  constexpr size_t kRun = 16;
+namespace {
+
+// BlendClipLanes over `below.size()` groups, each group made in `out.Group(group)` and given up by `out.Done`
+// once a run of them is made.
+template <size_t kRun, class Out>
+[[gnu::always_inline]] inline void BlendRuns(std::span<const ClipLanes> clips, std::span<const float> mask,
+                                             std::span<const PoseLanes> below, bool apart, Out& out) {
   QuaternionOf<Lanes> turns[kRun];
   LaneMask applied[kRun];
-  for (size_t first = 0; first < pose.size(); first += kRun) {
-    const size_t run = std::min(kRun, pose.size() - first);
+  for (size_t first = 0; first < below.size(); first += kRun) {
+    const size_t run = std::min(kRun, below.size() - first);
     for (size_t group = first; group < first + run; ++group) {
       SumLanes sum{};
       bool summed = false;
@@ -219,26 +219,58 @@ void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mas
       // Places and sizes now; the turns are laid on once the run's are normalised.
       if (AllLanes(applies)) {
         const PoseLanes blended = BlendPose(sum, factors, below[group]);
-        pose[group].position = blended.position, pose[group].scale = blended.scale;
+        out.Group(group).position = blended.position, out.Group(group).scale = blended.scale;
         turns[group - first] = blended.rotation;
       } else if (AnyLane(applies)) {
         const PoseLanes blended = BlendPose(sum, factors, below[group]);
-        pose[group].position = SelectOf(applies, blended.position, below[group].position);
-        pose[group].scale = SelectOf(applies, blended.scale, below[group].scale);
+        out.Group(group).position = SelectOf(applies, blended.position, below[group].position);
+        out.Group(group).scale = SelectOf(applies, blended.scale, below[group].scale);
         turns[group - first] = blended.rotation;
       } else if (apart) {
-        pose[group] = below[group];
+        out.Group(group) = below[group];
       }
     }
     for (size_t group = first; group < first + run; ++group) {
       const LaneMask applies = applied[group - first];
       if (AllLanes(applies)) {
-        pose[group].rotation = NormalisedTurn(turns[group - first]);
+        out.Group(group).rotation = NormalisedTurn(turns[group - first]);
       } else if (AnyLane(applies)) {
-        pose[group].rotation = SelectOf(applies, NormalisedTurn(turns[group - first]), below[group].rotation);
+        out.Group(group).rotation =
+            SelectOf(applies, NormalisedTurn(turns[group - first]), below[group].rotation);
       }
     }
+    out.Done(first, run);
   }
+}
+
+}  // namespace
+
+void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask,
+                    std::span<const PoseLanes> below, std::span<PoseLanes> pose) {
+  struct {
+    PoseLanes& Group(size_t group) { return pose[group]; }
+    void Done(size_t, size_t) {}
+    std::span<PoseLanes> pose;
+  } out{pose};
+  // A turn is normalised through a square root and a division, which take long and which the next group's
+  // sums would wait behind. So a run of groups is blended first, with their turns kept aside, and then their
+  // turns are normalised one after another, so that those waits overlap.
+  BlendRuns<16>(clips, mask, below, below.data() != pose.data(), out);
+}
+
+void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask,
+                    std::span<const PoseLanes> below,
+                    FunctionRef<void(size_t first, std::span<const PoseLanes> groups)> take) {
+  // Runs short enough that their groups stay in the cache until they are taken, with the writing of the
+  // groups between their turns' waits.
+  constexpr size_t kRun = 4;
+  struct {
+    PoseLanes& Group(size_t group) { return made[group % kRun]; }
+    void Done(size_t first, size_t run) { take(first, std::span<const PoseLanes>(made, run)); }
+    FunctionRef<void(size_t, std::span<const PoseLanes>)> take;
+    PoseLanes made[kRun];
+  } out{take};
+  BlendRuns<kRun>(clips, mask, below, true, out);
 }
 
 float ThresholdWeight(std::span<const float> thresholds, size_t index, float value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/animation_clip.h"
+#include "engine/base/function_ref.h"
 
 // The arithmetic of animation, as plain functions over data that the caller owns.
 namespace qx {
@@ -79,6 +80,11 @@ void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mas
 // The same laid on `below` into `pose`, which must be as long, and not overlap it unless it is the same span.
 void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask,
                     std::span<const PoseLanes> below, std::span<PoseLanes> pose);
+// The same laid on `below`, the groups of the pose given to `take` a few at a time as they are made, in
+// order, from group `first` on, and not kept.
+void BlendClipLanes(std::span<const ClipLanes> clips, std::span<const float> mask,
+                    std::span<const PoseLanes> below,
+                    FunctionRef<void(size_t first, std::span<const PoseLanes> groups)> take);
 
 // The weight of one of several motions along a line: 1 at its own threshold and 0 at its neighbours'.
 float ThresholdWeight(std::span<const float> thresholds, size_t index, float value);

@@ -45,6 +45,8 @@ struct PoseGraph::Workspace {
   // While no layer has laid anything on the rest pose, `pose` is not filled: the first layer reads the rest
   // pose where the rig keeps it.
   bool is_rest = false;
+  // Whether the last layer has written the bones already, and only their marks are left.
+  bool is_applied = false;
   std::vector<SumLanes> sums;  // Empty again after each layer.
   std::vector<BonePose> flat;  // The pose one slot after another, for additive layers.
   bool is_busy = false;
@@ -187,13 +189,22 @@ void PoseGraph::Run(float seconds, Rig* rig, std::vector<CrossedEvent>& events) 
   work.is_busy = true;
 
   work.is_rest = true;
+  work.is_applied = false;
+  // The last layer that can lay anything on the pose: those after it have no clips or no weight, so their
+  // clips only move on in time and none of them counts.
+  size_t last = 0;
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const MixerNode::Input& input = inputs_.inputs_[i];
+    if (input.clips > 0 && Clamp01(input.weight) > 0) last = i;
+  }
   for (size_t i = 0; i < layers_.size(); ++i) {
     const MixerNode::Input& input = inputs_.inputs_[i];
     work.clips.clear();
     if (input.clips > 0) input.source->Advance({seconds, work.clips, events}, Clamp01(input.weight));
-    if (rig && !work.clips.empty()) Blend(layers_[i], *rig, work);
+    if (rig && !work.clips.empty()) Blend(layers_[i], *rig, work, i == last);
   }
   if (!rig) return;
+  if (work.is_applied) return rig->FinishApplying();
   if (work.is_rest) return rig->Apply(rig->RestLanes(), rig->RestPose().size());
   rig->Apply(work.pose, work.bones);
 }
@@ -205,7 +216,7 @@ void PoseGraph::Workspace::StartFromRest(Rig& rig) {
   is_rest = false;
 }
 
-void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {
+void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work, bool last) {
   // A clip that plays for the first time may bring bones in.
   for (const WeightedClip& clip : work.clips) clip.node->BindTo(rig);
   const std::span<const BonePose> rest = rig.RestPose();
@@ -239,10 +250,21 @@ void PoseGraph::Blend(Layer& layer, Rig& rig, Workspace& work) {
     work.lanes.clear();
     for (const auto& [node, weight] : work.clips)
       work.lanes.push_back({*node->clip_, node->clip_->FramesAt(node->time_), weight, node->groups_});
-    if (!std::exchange(work.is_rest, false)) return BlendClipLanes(work.lanes, factors, work.pose);
-    const std::span<const PoseLanes> below = rig.RestLanes();
-    work.pose.resize(below.size());
+    const bool from_rest = std::exchange(work.is_rest, false);
+    const std::span<const PoseLanes> below =
+        from_rest ? rig.RestLanes() : std::span<const PoseLanes>(work.pose);
     work.bones = rest.size();
+    if (last) {
+      // Nothing reads the pose of the last layer but the bones, so its groups go to them as they are made,
+      // and the marks come once every layer has moved on, as ever.
+      rig.StartApplying(work.bones);
+      work.is_applied = true;
+      return BlendClipLanes(
+          work.lanes, factors, below,
+          [&rig](size_t first, std::span<const PoseLanes> groups) { rig.ApplyGroups(first, groups); });
+    }
+    if (!from_rest) return BlendClipLanes(work.lanes, factors, work.pose);
+    work.pose.resize(below.size());
     return BlendClipLanes(work.lanes, factors, below, work.pose);
   }
   work.sums.resize(work.pose.size());

@@ -157,7 +157,8 @@ class PoseGraph : public Tracked {
 
   static Workspace& SharedWorkspace();
   void Run(float seconds, Rig* rig, std::vector<CrossedEvent>& events);
-  static void Blend(Layer& layer, Rig& rig, Workspace& work);
+  // `last` if no layer after it can lay anything on the pose.
+  static void Blend(Layer& layer, Rig& rig, Workspace& work, bool last);
 
   MixerNode inputs_;
   std::vector<Layer> layers_;

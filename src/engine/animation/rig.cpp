@@ -84,8 +84,15 @@ void Rig::Apply(std::span<const BonePose> pose) {
 }
 
 void Rig::Apply(std::span<const PoseLanes> pose, size_t bones) {
-  Reach(bones);
-  for (size_t first = 0; first < bones; first += 4) {
+  StartApplying(bones);
+  ApplyGroups(0, pose.first((bones + 3) / 4));
+  FinishApplying();
+}
+
+void Rig::ApplyGroups(size_t first_group, std::span<const PoseLanes> groups) {
+  const size_t bones = applying_;
+  for (size_t group = first_group; group < first_group + groups.size(); ++group) {
+    const size_t first = group * 4;
     SceneObject* objects[4] = {};
     const size_t count = std::min<size_t>(4, bones - first);
     if (has_strays_) {
@@ -96,10 +103,9 @@ void Rig::Apply(std::span<const PoseLanes> pose, size_t bones) {
       for (size_t slot = first + 4; slot < std::min(first + 8, bones); ++slot)
         Prefetch(reached_[slot], kBoneReach);
     }
-    const unsigned written = SceneObject::WriteLocalPoses(objects, pose[first / 4]);
+    const unsigned written = SceneObject::WriteLocalPoses(objects, groups[group - first_group]);
     for (unsigned left = written; left; left &= left - 1) moved_.push_back(objects[std::countr_zero(left)]);
   }
-  MarkMoved();
 }
 
 void Rig::Reach(size_t bones) {

@@ -33,6 +33,12 @@ class Rig {
   void Apply(std::span<const BonePose> pose);
   // The first `bones` slots of a pose in groups of four, slot 4 * g + l in lane l of group g.
   void Apply(std::span<const PoseLanes> pose, size_t bones);
+  // The same a few groups at a time, for whoever makes the pose a few groups at a time: Start, then each
+  // group of the first `bones` slots once, in order from group `first` on, and then Finish, before anything
+  // reads a pose again.
+  void StartApplying(size_t bones) { Reach(bones), applying_ = bones; }
+  void ApplyGroups(size_t first, std::span<const PoseLanes> groups);
+  void FinishApplying() { MarkMoved(); }
 
  private:
   // Finds the first `bones` slots' objects again if the tree has changed shape.
@@ -52,6 +58,8 @@ class Rig {
   bool has_strays_ = false;
   SceneObject* root_ = nullptr;  // The object whose animator holds the rig, and so outlives it.
   uint64_t reached_shape_ = 0;
+  size_t applying_ = 0;  // The slots being written a group at a time.
+
   // The same bones as `driven_`, null for those that have gone, as of a shape version of the scene. Nothing
   // is taken away from the root's tree without its version rising past that, so until it does they need not
   // be asked again whether they live. A bone that has been moved out of the tree could go with no sign here,
