@@ -213,6 +213,11 @@ void BoxTree::Rotate(int32_t index) {
   // Turning is decided by what it reads alone, so with the same it would find nothing again. Most of a
   // refit's way up to the root passes nodes whose boxes the change below did not reach.
   if (node.settled) return;
+  // Only a child's children can be swapped in, so a node of two leaves has nothing to turn.
+  if (IsLeaf(node.children[0]) && IsLeaf(node.children[1])) {
+    nodes_[index].settled = true;
+    return;
+  }
   float best_gain = 0;
   int best_side = -1, best_grandchild = 0;
   const std::array<float, 2> areas{node.boxes[0].Area(), node.boxes[1].Area()};

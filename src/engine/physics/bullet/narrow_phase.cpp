@@ -558,7 +558,7 @@ void ForEachContact(const Probe& probe, const Placed& target, double reach,
                     FunctionRef<void(const Contact&)> visit, MoveQueries* move) {
   ForEachPiece(
       target, (move ? move->BoundsOf(probe) : probe.Bounds()).Grown(reach),
-      [&](const Piece& piece) {
+      [&](const Piece& piece) __attribute__((always_inline)) {
         if (piece.face && piece.ClearanceOf(probe) >= reach) return;
         Contact contact;
         Measure(probe, piece, contact);
