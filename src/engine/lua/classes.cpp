@@ -172,8 +172,7 @@ std::string_view ScriptNameOf(const TypeInfo& type) {
 // Its upvalue is the state's Runtime, which outlives every finaliser that the state runs.
 int ReleaseObject(lua_State* thread) {
   if (auto* box = const_cast<Box*>(BoxAt(thread, 1))) {
-    ForgetObject(thread, *box, 1,
-                 static_cast<Runtime*>(lua_touserdata(thread, lua_upvalueindex(1)))->identities);
+    ForgetObject(*box, static_cast<Runtime*>(lua_touserdata(thread, lua_upvalueindex(1)))->identities);
     // Another finaliser may still come across the userdata, so it is left as a destroyed object.
     box->ref = {nullptr, box->ref.type};
   }

@@ -45,23 +45,31 @@ bool Identities::Ends(const Entry& entry, size_t at, size_t distance) const {
   return !entry.address || ((at - entry.home) & (entries_.size() - 1)) < distance;
 }
 
-int Identities::Find(const void* address) const {
-  if (entries_.empty()) return 0;
+ptrdiff_t Identities::IndexOf(const void* address) const {
+  if (entries_.empty()) return -1;
   const size_t mask = entries_.size() - 1;
   for (size_t at = Home(address), distance = 0;; at = (at + 1) & mask, ++distance) {
     const Entry& entry = entries_[at];
-    if (entry.address == address) return entry.slot;
-    if (Ends(entry, at, distance)) return 0;
+    if (entry.address == address) return static_cast<ptrdiff_t>(at);
+    if (Ends(entry, at, distance)) return -1;
   }
 }
 
-int Identities::Assign(const void* address) {
+int Identities::Find(const void* address) const {
+  const ptrdiff_t at = IndexOf(address);
+  return at < 0 ? 0 : entries_[static_cast<size_t>(at)].slot;
+}
+
+int Identities::Assign(const void* address, const void* holder) {
   if (2 * (count_ + 1) > entries_.size()) Grow();
   const size_t mask = entries_.size() - 1;
   const size_t home = Home(address);
   size_t at = home;
   for (size_t distance = 0; !Ends(entries_[at], at, distance); at = (at + 1) & mask, ++distance) {
-    if (entries_[at].address == address) return entries_[at].slot;
+    if (entries_[at].address == address) {
+      entries_[at].holder = holder;
+      return entries_[at].slot;
+    }
   }
   int slot;
   if (free_slots_.empty()) {
@@ -70,7 +78,7 @@ int Identities::Assign(const void* address) {
     slot = free_slots_.back();
     free_slots_.pop_back();
   }
-  Place({address, slot, static_cast<uint32_t>(home)}, at);
+  Place({address, holder, slot, static_cast<uint32_t>(home)}, at);
   ++count_;
   return slot;
 }
@@ -88,12 +96,16 @@ void Identities::Place(Entry entry, size_t at) {
 }
 
 void Identities::Forget(const void* address) {
-  if (entries_.empty()) return;
+  if (const ptrdiff_t at = IndexOf(address); at >= 0) Remove(static_cast<size_t>(at));
+}
+
+void Identities::Release(const void* address, const void* holder) {
+  if (const ptrdiff_t at = IndexOf(address); at >= 0 && entries_[static_cast<size_t>(at)].holder == holder)
+    Remove(static_cast<size_t>(at));
+}
+
+void Identities::Remove(size_t hole) {
   const size_t mask = entries_.size() - 1;
-  size_t hole = Home(address);
-  for (size_t distance = 0; entries_[hole].address != address; hole = (hole + 1) & mask, ++distance) {
-    if (Ends(entries_[hole], hole, distance)) return;
-  }
   free_slots_.push_back(entries_[hole].slot);
   --count_;
   // The entries after the hole, up to the first at its home, move back one place each, which keeps them in

@@ -16,16 +16,20 @@ class Identities {
  public:
   // Zero for an address that has no slot.
   int Find(const void* address) const;
-  // The address's slot; a free one if it has none.
-  int Assign(const void* address);
+  // The address's slot; a free one if it has none. `holder` is the userdata that the slot holds from now on.
+  int Assign(const void* address, const void* holder = nullptr);
   // The address has no slot from now on, and its slot is free.
   void Forget(const void* address);
+  // The same, if `holder` is still the userdata that the address's slot holds: a newer one, made once the
+  // collector had taken this one from the weak array, keeps it.
+  void Release(const void* address, const void* holder);
   // How many entries a search for the address reads.
   size_t SearchLength(const void* address) const;
 
  private:
   struct Entry {
     const void* address = nullptr;
+    const void* holder = nullptr;
     int slot = 0;
     uint32_t home = 0;  // Where a search for the address begins.
   };
@@ -36,6 +40,9 @@ class Identities {
   // Places the entry in order of home among those from `at`, a place between its home and where it belongs.
   void Place(Entry entry, size_t at);
   void Grow();
+  // Where the address's entry lies, or -1.
+  ptrdiff_t IndexOf(const void* address) const;
+  void Remove(size_t hole);
 
   std::vector<Entry> entries_;  // Open addressing, at most half full; empty or a power of two long.
   int shift_ = 0;               // The entries' number is two to this power.

@@ -74,9 +74,8 @@ inline const Box* BoxAt(lua_State* thread, int index) {
   return box && lua_objlen(thread, index) == sizeof(Box) && box->magic == Box::kMagic ? box : nullptr;
 }
 
-// Called as `box`, the userdata at `index`, goes: its object's address no longer leads to it in the state's
-// `identities`.
-void ForgetObject(lua_State* thread, const Box& box, int index, Identities& identities);
+// Called as `box` goes: its object's address no longer leads to it in the state's `identities`.
+void ForgetObject(const Box& box, Identities& identities);
 
 // The userdata of a 64-bit integer.
 struct Integer64 {

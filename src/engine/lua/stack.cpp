@@ -371,7 +371,7 @@ void Stack::WriteObject(AnyRef object) {
     box = new (lua_newuserdata(thread_, sizeof(Box))) Box{.ref = std::move(object)};
     if (!is_inner_part) {
       lua_pushvalue(thread_, -1);
-      lua_rawseti(thread_, -3, identities.Assign(box->ref.address));
+      lua_rawseti(thread_, -3, identities.Assign(box->ref.address, box));
     }
   }
   PushMetatable(thread_, *box->ref.type);
@@ -387,7 +387,7 @@ void Stack::WriteNewObject(AnyRef object, int metatable, int objects, Identities
   auto* box = new (lua_newuserdata(thread_, sizeof(Box))) Box{.ref = std::move(object)};
   metatable ? lua_pushvalue(thread_, metatable) : PushMetatable(thread_, *box->ref.type);
   lua_setmetatable(thread_, -2);
-  const int slot = identities.Assign(box->ref.address);
+  const int slot = identities.Assign(box->ref.address, box);
   if (objects) {
     // Stored through the index itself, which spares pushing the table and taking it off again.
     lua_pushvalue(thread_, -1);
@@ -414,20 +414,12 @@ void HoldHostMemory(lua_State* thread, Runtime& runtime, size_t bytes) {
   if (lua_gc(thread, LUA_GCISRUNNING, 0)) lua_gc(thread, LUA_GCSTEP, kilobytes);
 }
 
-void ForgetObject(lua_State* thread, const Box& box, int index, Identities& identities) {
-  if (!box.ref.address) return;
-  const int slot = identities.Find(box.ref.address);
-  if (!slot) return;
+void ForgetObject(const Box& box, Identities& identities) {
   // The slot may hold a newer userdata of the same object, made once the collector had taken this one from
-  // the weak array; that one keeps it.
-  PushRegistry(thread, kObjects);
-  lua_rawgeti(thread, -1, slot);
-  if (lua_isnil(thread, -1) || lua_rawequal(thread, -1, index)) {
-    lua_pushnil(thread);
-    lua_rawseti(thread, -3, slot);
-    identities.Forget(box.ref.address);
-  }
-  lua_pop(thread, 2);
+  // the weak array; that one keeps it. This one's entry in the array needs no clearing: the collector clears
+  // a finalised userdata from weak arrays before it runs the finaliser, and a slot that nothing holds is
+  // only read again once another userdata has been stored in it.
+  if (box.ref.address) identities.Release(box.ref.address, &box);
 }
 
 }  // namespace qx::lua
