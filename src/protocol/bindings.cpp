@@ -19,11 +19,15 @@ struct BoundClass {
 
 const BoundClass& Bound(const void* bound) { return *static_cast<const BoundClass*>(bound); }
 
+// The object, if it is of the class itself, as it is when a script calls its own method; null otherwise.
+[[gnu::always_inline]] inline Message* OwnObject(lua_State* thread, const BoundClass& bound) {
+  const lua::Box* box = lua::BoxAt(thread, 1);
+  return box && box->ref.type == bound.type && box->ref ? static_cast<Message*>(box->ref.address) : nullptr;
+}
+
 Message& Self(lua::Stack& stack, const BoundClass& bound) {
-  // Read in place where the object is of the class itself, as it is when a script calls its own method; the
-  // general reading finds it through a base, or refuses it in its own words.
-  const lua::Box* box = lua::BoxAt(stack.Thread(), 1);
-  if (box && box->ref.type == bound.type && box->ref) return *static_cast<Message*>(box->ref.address);
+  // The general reading finds an object of another class through a base, or refuses it in its own words.
+  if (Message* message = OwnObject(stack.Thread(), bound)) return *message;
   return *static_cast<Message*>(stack.ObjectAt(1, *bound.type));
 }
 
@@ -103,7 +107,7 @@ bool StoreExactNumber(double number, const FieldIndex::Slot& slot, Message& mess
 // The arguments after the object are read from the last to the first, so that of several wrong ones the
 // last is named.
 
-int SetValue(lua::Stack& stack, const void* bound) {
+[[gnu::noinline]] int SetAnyValue(lua::Stack& stack, const void* bound) {
   lua_State* thread = stack.Thread();
   Message& message = Self(stack, Bound(bound));
   const FieldIndex::Slot* slot = SlotArgument(stack, Bound(bound));
@@ -112,6 +116,23 @@ int SetValue(lua::Stack& stack, const void* bound) {
   const MessageValue value = ValueArgument(stack, 3);
   if (slot) message.SetValue(Bound(bound).fields.FieldOf(*slot), value);
   return 0;
+}
+
+int SetValue(lua::Stack& stack, const void* bound) {
+  // What a codec does most, with the fewest calls into the interpreter: a number into a field of the
+  // object's own class under a key that is a number. Anything else goes the general way from the start,
+  // which reads the same arguments again, since nothing here has changed anything.
+  lua_State* thread = stack.Thread();
+  if (Message* message = OwnObject(thread, Bound(bound))) {
+    if (const double key = lua_tonumber(thread, 2); key != 0) {
+      const FieldIndex::Slot* slot =
+          Bound(bound).fields.Find(static_cast<uint32_t>(TruncateToInt<int64_t>(key)));
+      if (slot && lua_type(thread, 3) == LUA_TNUMBER &&
+          StoreExactNumber(lua_tonumber(thread, 3), *slot, *message))
+        return 0;
+    }
+  }
+  return SetAnyValue(stack, bound);
 }
 
 int GetValue(lua::Stack& stack, const void* bound) {
@@ -154,16 +175,19 @@ int GetArrValue(lua::Stack& stack, const void* bound) {
   return PushResult(stack, field ? message.GetArrValue(*field, index) : AnyValue());
 }
 
+const lua::detail::DirectMember& MemberOf(lua_State* thread) {
+  return *static_cast<const lua::detail::DirectMember*>(lua_touserdata(thread, lua_upvalueindex(1)));
+}
+
 // An accessor as scripts call it: in line, without the binder's dispatch, which has nothing to choose here.
-template <int (*Accessor)(lua::Stack&, const void*)>
-[[gnu::flatten]] int Direct(lua_State* thread) {
-  const auto& member =
-      *static_cast<const lua::detail::DirectMember*>(lua_touserdata(thread, lua_upvalueindex(1)));
+// Its closure's first upvalue leads to the member, which names it in errors.
+template <int (*Call)(lua::Stack&, const void*)>
+[[gnu::flatten, gnu::noinline]] int CallAccessor(lua_State* thread, const BoundClass& bound) {
   try {
     lua::Stack stack(thread);
-    return Accessor(stack, member.function);
+    return Call(stack, &bound);
   } catch (const std::exception& error) {
-    lua::detail::PushMemberError(thread, member, error);
+    lua::detail::PushMemberError(thread, MemberOf(thread), error);
   }
   return lua_error(thread);
 }
@@ -171,16 +195,14 @@ template <int (*Accessor)(lua::Stack&, const void*)>
 // `Class.New()`, which keeps the class's metatable, the table of objects' userdata and the state's identities
 // in its own upvalues once it has made the first object. A call with arguments goes to the usual dispatch,
 // which refuses it.
-int DirectNew(lua_State* thread) {
-  const auto& member =
-      *static_cast<const lua::detail::DirectMember*>(lua_touserdata(thread, lua_upvalueindex(1)));
-  if (lua_gettop(thread) != 0) return lua::detail::CallMember(thread, member);
+[[gnu::noinline]] int CallNew(lua_State* thread, const BoundClass& bound) {
+  if (lua_gettop(thread) != 0) return lua::detail::CallMember(thread, MemberOf(thread));
   try {
     lua::Stack stack(thread);
     // The three upvalues are set together, so the runtime alone tells whether they are.
     if (auto* runtime = static_cast<lua::Runtime*>(lua_touserdata(thread, lua_upvalueindex(4))))
-      return New(stack, member.function, lua_upvalueindex(2), lua_upvalueindex(3), runtime);
-    New(stack, member.function);
+      return New(stack, &bound, lua_upvalueindex(2), lua_upvalueindex(3), runtime);
+    New(stack, &bound);
     lua_getmetatable(thread, -1);
     lua_replace(thread, lua_upvalueindex(2));
     lua::PushRegistry(thread, lua::kObjects);
@@ -189,19 +211,52 @@ int DirectNew(lua_State* thread) {
     lua_replace(thread, lua_upvalueindex(4));
     return 1;
   } catch (const std::exception& error) {
-    lua::detail::PushMemberError(thread, member, error);
+    lua::detail::PushMemberError(thread, MemberOf(thread), error);
   }
   return lua_error(thread);
 }
+
+// What the scripts call: each of these finds the class in its closure's first upvalue.
+template <int (*Call)(lua::Stack&, const void*)>
+int Direct(lua_State* thread) {
+  return CallAccessor<Call>(thread, Bound(MemberOf(thread).function));
+}
+int DirectNew(lua_State* thread) { return CallNew(thread, Bound(MemberOf(thread).function)); }
+
+// The first classes to be published also have functions of their own, which find their class here by its
+// place among them and spare the call that reads an upvalue: a codec calls them by the ten thousand.
+constexpr size_t kClassesWithOwnFunctions = 512;
+std::array<const BoundClass*, kClassesWithOwnFunctions> classes_with_own_functions;
+
+template <int (*Call)(lua::Stack&, const void*), size_t kClass>
+int OwnAccessor(lua_State* thread) {
+  return CallAccessor<Call>(thread, *classes_with_own_functions[kClass]);
+}
+template <size_t kClass>
+int OwnNew(lua_State* thread) {
+  return CallNew(thread, *classes_with_own_functions[kClass]);
+}
+
+// The functions of each of those classes, in their order.
+template <int (*Call)(lua::Stack&, const void*), size_t... kClass>
+constexpr std::array<lua_CFunction, sizeof...(kClass)> OwnAccessors(std::index_sequence<kClass...>) {
+  return {OwnAccessor<Call, kClass>...};
+}
+template <size_t... kClass>
+constexpr std::array<lua_CFunction, sizeof...(kClass)> OwnNews(std::index_sequence<kClass...>) {
+  return {OwnNew<kClass>...};
+}
+constexpr auto kOwnNews = OwnNews(std::make_index_sequence<kClassesWithOwnFunctions>());
 
 struct Accessor {
   const char* name;
   decltype(lua::Overload::call) call;
   decltype(lua::Overload::direct) direct;
+  std::array<lua_CFunction, kClassesWithOwnFunctions> own;
 };
 template <int (*Call)(lua::Stack&, const void*)>
 constexpr Accessor AccessorOf(const char* name) {
-  return {name, Call, Direct<Call>};
+  return {name, Call, Direct<Call>, OwnAccessors<Call>(std::make_index_sequence<kClassesWithOwnFunctions>())};
 }
 constexpr Accessor kAccessors[] = {
     AccessorOf<SetValue>("SetValue"),       AccessorOf<GetValue>("GetValue"),
@@ -230,14 +285,21 @@ void NameArray(const MessageField& field) {
     vector->type().name = ScriptNameOf(*vector->element) + "[]";
 }
 
-void Publish(const MessageClass& table) {
+void Publish(const MessageClass& table, size_t place) {
   const auto* bound = new BoundClass{&table, &TypeInfo::Of(*table.id), FieldIndex(table.fields)};
+  const bool has_own_functions = place < kClassesWithOwnFunctions;
+  if (has_own_functions) classes_with_own_functions[place] = bound;
   lua::detail::ClassBinding& binding = lua::detail::BindClass(table.full_name, bound->type);
-  lua::detail::AddMember(
-      binding, lua::MemberKind::Constructor, "New",
-      {[](lua::Stack& stack, const void* bound) { return New(stack, bound); }, bound, {}, false, DirectNew});
-  for (const auto& [name, call, direct] : kAccessors)
-    lua::detail::AddMember(binding, lua::MemberKind::Function, name, {call, bound, {}, true, direct});
+  lua::detail::AddMember(binding, lua::MemberKind::Constructor, "New",
+                         {[](lua::Stack& stack, const void* bound) { return New(stack, bound); },
+                          bound,
+                          {},
+                          false,
+                          has_own_functions ? kOwnNews[place] : DirectNew});
+  for (const auto& [name, call, direct, own] : kAccessors) {
+    lua::detail::AddMember(binding, lua::MemberKind::Function, name,
+                           {call, bound, {}, true, has_own_functions ? own[place] : direct});
+  }
   for (const MessageField& field : table.fields) {
     NameArray(field);
     lua::detail::AddField(binding, {field.name, field.type, field.offset}, true);
@@ -247,7 +309,8 @@ void Publish(const MessageClass& table) {
 }  // namespace
 
 void RegisterProtocol() {
-  for (const MessageClass* table : PublishedMessageClasses()) Publish(*table);
+  const std::span<const MessageClass* const> tables = PublishedMessageClasses();
+  for (size_t place = 0; place < tables.size(); ++place) Publish(*tables[place], place);
 }
 
 }  // namespace qx
