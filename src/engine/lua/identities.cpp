@@ -67,18 +67,20 @@ int Identities::Assign(const void* address, const void* holder) {
   size_t at = home;
   for (size_t distance = 0; !Ends(entries_[at], at, distance); at = (at + 1) & mask, ++distance) {
     if (entries_[at].address == address) {
-      entries_[at].holder = holder;
+      holders_[static_cast<size_t>(entries_[at].slot)] = holder;
       return entries_[at].slot;
     }
   }
   int slot;
   if (free_slots_.empty()) {
     slot = ++slots_;
+    holders_.resize(static_cast<size_t>(slot) + 1);
   } else {
     slot = free_slots_.back();
     free_slots_.pop_back();
   }
-  Place({address, holder, slot, static_cast<uint32_t>(home)}, at);
+  holders_[static_cast<size_t>(slot)] = holder;
+  Place({address, slot, static_cast<uint32_t>(home)}, at);
   ++count_;
   return slot;
 }
@@ -100,13 +102,15 @@ void Identities::Forget(const void* address) {
 }
 
 void Identities::Release(const void* address, const void* holder) {
-  if (const ptrdiff_t at = IndexOf(address); at >= 0 && entries_[static_cast<size_t>(at)].holder == holder)
+  const ptrdiff_t at = IndexOf(address);
+  if (at >= 0 && holders_[static_cast<size_t>(entries_[static_cast<size_t>(at)].slot)] == holder)
     Remove(static_cast<size_t>(at));
 }
 
 void Identities::Remove(size_t hole) {
   const size_t mask = entries_.size() - 1;
   free_slots_.push_back(entries_[hole].slot);
+  holders_[static_cast<size_t>(entries_[hole].slot)] = nullptr;
   --count_;
   // The entries after the hole, up to the first at its home, move back one place each, which keeps them in
   // order of their distance from home.
@@ -122,8 +126,9 @@ void Identities::Grow() {
       std::exchange(entries_, std::vector<Entry>(std::max<size_t>(64, 2 * entries_.size())));
   // No more slots are ever made than there are objects at once, which the entries can hold up to half their
   // number, so forgetting any of them later takes no room that is not there already: finalisers run in
-  // whatever frame the collector reaches them.
+  // whatever frame the collector reaches them. Nor does the holder of a new slot, until the next growth.
   free_slots_.reserve(entries_.size() / 2);
+  holders_.reserve(entries_.size() / 2 + 1);
   shift_ = std::countr_zero(entries_.size());
   for (Entry entry : old) {
     if (!entry.address) continue;

@@ -29,7 +29,6 @@ class Identities {
  private:
   struct Entry {
     const void* address = nullptr;
-    const void* holder = nullptr;
     int slot = 0;
     uint32_t home = 0;  // Where a search for the address begins.
   };
@@ -48,7 +47,8 @@ class Identities {
   int shift_ = 0;               // The entries' number is two to this power.
   size_t count_ = 0;
   std::vector<int> free_slots_;
-  int slots_ = 0;  // The highest slot ever given.
+  int slots_ = 0;                     // The highest slot ever given.
+  std::vector<const void*> holders_;  // By slot, from 1.
 };
 
 }  // namespace qx::lua
