@@ -113,6 +113,22 @@ TEST(Identities, SearchesForObjectsNotThereStayShortWhereRunsLieOverEachOther) {
   }
 }
 
+// An object given a new userdata while its old one waits for its finaliser keeps its slot for the new one,
+// whichever of the two goes first.
+TEST(Identities, ASlotGoesOnlyWithTheUserdataThatHoldsItNow) {
+  const auto* object = reinterpret_cast<const void*>(0x7f3a12340000);
+  const int old_userdata = 0, new_userdata = 0;
+  for (const bool old_goes_first : {true, false}) {
+    Identities identities;
+    const int slot = identities.Assign(object, &old_userdata);
+    EXPECT_EQ(identities.Assign(object, &new_userdata), slot);
+    identities.Release(object, old_goes_first ? &old_userdata : &new_userdata);
+    EXPECT_EQ(identities.Find(object), old_goes_first ? slot : 0);
+    identities.Release(object, old_goes_first ? &new_userdata : &old_userdata);
+    EXPECT_EQ(identities.Find(object), 0);
+  }
+}
+
 // The collector forgets objects in whatever frame it reaches them, so forgetting takes no room of its own.
 TEST(Identities, ForgettingAllocatesNothing) {
   constexpr uintptr_t kBase = 0x7f3a12340000;
