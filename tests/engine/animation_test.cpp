@@ -300,6 +300,50 @@ TEST(Blending, ClipsLaidOnAPoseBelowThatLiesApartWriteWhatBlendingInPlaceWrites)
   }
 }
 
+// Handed over a few groups at a time, as the last layer gives them to the bones, a pose must come in order,
+// each group once, with the bits of the pose written apart: the pose below where no clip or no mask reaches,
+// in a group that no clip reaches, one that the mask leaves out, one partly masked, and lanes left out.
+TEST(Blending, APoseHandedOverAFewGroupsAtATimeIsThePoseWrittenApart) {
+  constexpr size_t kSlots = 23, kGroups = (kSlots + 3) / 4;
+  std::vector<std::string> names;
+  std::vector<BonePose> keys;
+  for (size_t slot = 0; slot < 18; ++slot) names.push_back(fmt::format("B{}", slot));
+  for (int frame = 0; frame < 2; ++frame) {
+    for (size_t track = 0; track < names.size(); ++track) {
+      const float f = static_cast<float>(frame * 20 + track);
+      keys.push_back({{f, -f, 0.5f * f}, Euler(7 * f, -3 * f, f), {1, 1 + f / 8, -0.0f}});
+    }
+  }
+  const Ref<AnimationClip> clip = MakeAsset<AnimationClip>();
+  clip->SetKeys(names, std::move(keys), 1);
+  std::vector<int> slots;
+  for (int track = 0; track < 18; ++track) slots.push_back(track == 9 || track == 14 ? -1 : track);
+  std::vector<TrackGroupBinding> groups;
+  BindTrackGroups(slots, groups);
+  std::vector<PoseLanes> below(kGroups);
+  for (size_t slot = 0; slot < kGroups * 4; ++slot) {
+    const float f = static_cast<float>(slot);
+    SetLane(below[slot / 4], slot % 4, PoseOfBone({{-f, f, 1}, Euler(0, 180 - f, 3 * f), {2, f, 1}}));
+  }
+  std::vector<float> mask(kSlots, 1);
+  std::fill_n(mask.begin() + 4, 4, 0.0f);
+  mask[13] = 0.5f;
+  for (const float time : {0.0f, 0.6f}) {
+    const ClipLanes lanes[] = {{*clip, clip->FramesAt(time), 0.7f, groups}};
+    std::vector<PoseLanes> apart(kGroups), taken;
+    BlendClipLanes(lanes, mask, below, apart);
+    BlendClipLanes(lanes, mask, below, [&](size_t first, std::span<const PoseLanes> run) {
+      EXPECT_EQ(first, taken.size());
+      EXPECT_FALSE(run.empty());
+      taken.insert(taken.end(), run.begin(), run.end());
+    });
+    SCOPED_TRACE(fmt::format("at {}", time));
+    ASSERT_EQ(taken.size(), kGroups);
+    EXPECT_EQ(std::memcmp(taken.data(), apart.data(), kGroups * sizeof(PoseLanes)), 0);
+    EXPECT_EQ(std::memcmp(&taken[5], &below[5], sizeof(PoseLanes)), 0);
+  }
+}
+
 // A rig of many groups of bones is blended a run of groups at a time, each run's turns normalised after the
 // run is summed. Across the ends of runs it must still give what adding the clips up gives, in place and laid
 // on a pose below that lies apart: with clips that leave lanes and whole groups out or end early, and a mask
@@ -407,6 +451,65 @@ TEST_F(Playback, AClipThatNamesABoneTwiceCountsBothTracksAsTwoClipsWould) {
   animator_.Play(graph);
   Step();
   EXPECT_FLOAT_EQ(HipsX(), 2);
+}
+
+// The last layer that lays anything on the pose writes the bones itself; one before it writes the pose that
+// the bones are then written from. Either way they must get the same bits, as a layer that reaches no bone
+// of the model comes after the others and goes again, from a layer that begins from the rest pose and from
+// one that lays a mask on another.
+TEST_F(Playback, BonesGetTheSameBitsWhicheverLayerIsTheLastToLayAnythingOn) {
+  SceneObject& other = SceneObject::Create("Other");
+  SceneObject& other_hips = Bone("Hips", other);
+  Bone("Head", Bone("Spine", other_hips, kUp), kUp);
+  Animator& other_animator = other.AddComponent<Animator>();
+  std::vector<BonePose> keys;
+  for (int frame = 0; frame < 3; ++frame) {
+    for (int track = 0; track < 3; ++track) {
+      const float f = static_cast<float>(frame * 3 + track);
+      keys.push_back({{f, 1 - f, 0.25f * f}, Euler(11 * f, 5 - f, 3 * f), {1 + f / 4, -1, 0.5f}});
+    }
+  }
+  const Ref<AnimationClip> walk = MakeAsset<AnimationClip>();
+  walk->SetKeys(std::vector<std::string>{"Hips", "Spine", "Head"}, std::move(keys), 1);
+  const Ref<AnimationClip> wave = SlideClip({"Spine", "Head"}, -3, 5);
+  const Ref<BoneMask> upper = MakeAsset<BoneMask>();
+  upper->include = {"Spine"}, upper->exclude = {"Head"};
+  struct Graph {
+    explicit Graph(const Ref<AnimationClip>& walk, const Ref<AnimationClip>& wave, const Ref<BoneMask>& upper)
+        : walk(walk), wave(wave) {
+      graph.Layers().Connect(0, this->walk), graph.Layers().Connect(1, this->wave);
+      graph.Layers().Connect(2, elsewhere);
+      graph.SetMask(1, upper);
+    }
+    void Weigh(const float (&weights)[3]) {
+      for (int layer = 0; layer < 3; ++layer) graph.Layers().SetWeight(layer, weights[layer]);
+    }
+    PoseGraph graph{3};
+    ClipNode walk, wave, elsewhere{SlideClip({"Tail"}, 1, 2)};
+  } mine(walk, wave, upper), theirs(walk, wave, upper);
+  animator_.Play(mine.graph);
+  other_animator.Play(theirs.graph);
+  const auto bits = [](const SceneObject& bone) {
+    const BonePose pose{bone.LocalPosition(), bone.LocalRotation(), bone.LocalScale()};
+    return std::vector<char>(reinterpret_cast<const char*>(&pose), reinterpret_cast<const char*>(&pose + 1));
+  };
+  // Mine never has the layer that reaches no bone; theirs has it in some steps.
+  const struct {
+    float mine[3], theirs[3];
+  } steps[] = {{{1, 0, 0}, {1, 0, 1}},       {{1, 0.5f, 0}, {1, 0.5f, 1}}, {{1, 0.5f, 0}, {1, 0.5f, 0}},
+               {{0, 0.5f, 0}, {0, 0.5f, 1}}, {{1, 1, 0}, {1, 1, NAN}},     {{0.3f, 2, 0}, {0.3f, 2, 0.4f}},
+               {{1, -1, 0}, {1, -1, 1}},     {{1, 0.5f, 0}, {1, 0.5f, -2}}};
+  for (const auto& step : steps) {
+    mine.Weigh(step.mine), theirs.Weigh(step.theirs);
+    Step();
+    for (const char* name : {"Hips", "Hips/Spine", "Hips/Spine/Head"}) {
+      SCOPED_TRACE(
+          fmt::format("{} with weights {} {} {}", name, step.theirs[0], step.theirs[1], step.theirs[2]));
+      EXPECT_EQ(bits(*model_.Find(name)), bits(*other.Find(name)));
+      EXPECT_EQ(model_.Find(name)->LocalToWorld(), other.Find(name)->LocalToWorld());
+    }
+  }
+  EXPECT_NE(hips_.LocalPosition(), kZero);
 }
 
 // Models of one kind read one copy of their rest pose and slots. One that then brings in a bone of its own
