@@ -258,22 +258,29 @@ TEST(Blending, ClipsBlendedOneGroupAtATimeGiveWhatAddingThemUpGives) {
   EXPECT_EQ(hash, 0x284c63813c631ee3u);
 }
 
-// Laid on a pose below that lies apart, clips blended one group at a time must write what blending in place
-// writes, and the pose below itself where no clip or no mask reaches: a group that no clip reaches, one that
-// the mask leaves out, one partly masked, and one a clip reaches in some lanes.
-TEST(Blending, ClipsLaidOnAPoseBelowThatLiesApartWriteWhatBlendingInPlaceWrites) {
-  constexpr size_t kSlots = 14, kGroups = (kSlots + 3) / 4;
+// A clip of two frames a second apart whose tracks B0, B1, ... all move, each its own way, and whose
+// scales end in a zero below 0; the second frame's keys are those of the first moved on by `frame_step`.
+Ref<AnimationClip> ClipOfTwoFrames(size_t tracks, int frame_step) {
   std::vector<std::string> names;
   std::vector<BonePose> keys;
-  for (size_t slot = 0; slot < 10; ++slot) names.push_back(fmt::format("B{}", slot));
+  for (size_t track = 0; track < tracks; ++track) names.push_back(fmt::format("B{}", track));
   for (int frame = 0; frame < 2; ++frame) {
-    for (size_t track = 0; track < names.size(); ++track) {
-      const float f = static_cast<float>(frame * 10 + track);
+    for (size_t track = 0; track < tracks; ++track) {
+      const float f = static_cast<float>(frame * frame_step + static_cast<int>(track));
       keys.push_back({{f, -f, 0.5f * f}, Euler(7 * f, -3 * f, f), {1, 1 + f / 8, -0.0f}});
     }
   }
   const Ref<AnimationClip> clip = MakeAsset<AnimationClip>();
   clip->SetKeys(names, std::move(keys), 1);
+  return clip;
+}
+
+// Laid on a pose below that lies apart, clips blended one group at a time must write what blending in place
+// writes, and the pose below itself where no clip or no mask reaches: a group that no clip reaches, one that
+// the mask leaves out, one partly masked, and one a clip reaches in some lanes.
+TEST(Blending, ClipsLaidOnAPoseBelowThatLiesApartWriteWhatBlendingInPlaceWrites) {
+  constexpr size_t kSlots = 14, kGroups = (kSlots + 3) / 4;
+  const Ref<AnimationClip> clip = ClipOfTwoFrames(10, 10);
   // Group 2 reaches slots 8 and 9 only; group 3 is reached by no clip.
   const std::vector<int> slots = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   std::vector<TrackGroupBinding> groups;
@@ -305,17 +312,7 @@ TEST(Blending, ClipsLaidOnAPoseBelowThatLiesApartWriteWhatBlendingInPlaceWrites)
 // in a group that no clip reaches, one that the mask leaves out, one partly masked, and lanes left out.
 TEST(Blending, APoseHandedOverAFewGroupsAtATimeIsThePoseWrittenApart) {
   constexpr size_t kSlots = 23, kGroups = (kSlots + 3) / 4;
-  std::vector<std::string> names;
-  std::vector<BonePose> keys;
-  for (size_t slot = 0; slot < 18; ++slot) names.push_back(fmt::format("B{}", slot));
-  for (int frame = 0; frame < 2; ++frame) {
-    for (size_t track = 0; track < names.size(); ++track) {
-      const float f = static_cast<float>(frame * 20 + track);
-      keys.push_back({{f, -f, 0.5f * f}, Euler(7 * f, -3 * f, f), {1, 1 + f / 8, -0.0f}});
-    }
-  }
-  const Ref<AnimationClip> clip = MakeAsset<AnimationClip>();
-  clip->SetKeys(names, std::move(keys), 1);
+  const Ref<AnimationClip> clip = ClipOfTwoFrames(18, 20);
   std::vector<int> slots;
   for (int track = 0; track < 18; ++track) slots.push_back(track == 9 || track == 14 ? -1 : track);
   std::vector<TrackGroupBinding> groups;
