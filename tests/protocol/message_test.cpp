@@ -100,6 +100,51 @@ TEST_F(Messages, ValuesConvertOrAreRefused) {
   }
 }
 
+// A number stored under a number key takes a shorter way than other values and keys, and both must read the
+// key alike: by its low 32 bits once truncated, from a number, a numeric string or a 64-bit integer.
+TEST_F(Messages, SetValueReadsEveryFormOfAKeyAlikeWhateverTheValue) {
+  const struct {
+    const char* key;
+    bool names_the_field;
+  } cases[] = {
+      {"k", true},
+      {"bit.tobit(k)", true},
+      {"k + 0.5", true},
+      {"k - 0.25", false},
+      {"k + 2^32", true},
+      {"k - 2^32", true},
+      {"k + 2^52", true},
+      {"-k", false},
+      {"tostring(k)", true},
+      {"' ' .. k .. ' '", true},
+      {"string.format('0x%x', k)", true},
+      {"Int64.New(bit.tobit(k))", true},
+      {"UInt64.New(tostring(k))", true},
+      {"0/0", false},
+      {"1/0", false},
+      {"2^64", false},
+      {"'0'", false},
+      {"K._value", false},
+  };
+  for (const auto& [key, names_the_field] : cases) {
+    // A whole number, a number that the field rounds, and a numeric string.
+    const lua::Value outcome = RunScript(fmt::format(R"(
+      local k, results = K._Level, {{}}
+      for _, value in ipairs({{7, 2.5, '9'}}) do
+        local message = I.PROTO_MAIN.TRoleInfo.New()
+        message:SetValue({}, value)
+        results[#results + 1] = tostring(message._Level)
+      end
+      local position = I.PROTO_MAP_LOGIC.Position.New()
+      k = K._x
+      position:SetValue({}, 0.5)
+      results[#results + 1] = tostring(position._x)
+      return table.concat(results, ' '))",
+                                                     key, key));
+    EXPECT_EQ(outcome.ToText(), names_the_field ? "7 2 9 0.5" : "0 0 0 0") << key;
+  }
+}
+
 TEST_F(Messages, OnlySetValueAndNewArrSetFlags) {
   const auto piece = RunScript(R"(
     local piece = I.PROTO_BUILDING.PIECE_INFO.New()
