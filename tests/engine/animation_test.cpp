@@ -720,6 +720,18 @@ TEST_F(Playback, AClipThatIsDrivenFromOutsideDoesNotAdvanceTwiceAndFiresEachCros
   EXPECT_FLOAT_EQ(HipsX(), 10);
 }
 
+// A clip keeps each frame's tracks in groups of four, so a file of one track is held to a quarter of the
+// frames.
+TEST_F(Playback, AClipWithMoreFramesThanItsTracksAllowIsRefusedBeforeAnythingIsMadeForIt) {
+  UseContent({{"Under.glb", SlideModel(0, 1, 4000)}, {"Over.glb", SlideModel(0, 1, 4200)}});
+  EXPECT_EQ(Catalogue::Require<AnimationClip>("Under.glb")->Keys().size(), 120'001u);
+  std::string error;
+  const uint64_t largest =
+      LargestAllocationIn([&] { error = ErrorOf([] { Catalogue::Require<AnimationClip>("Over.glb"); }); });
+  EXPECT_THAT(error, HasSubstr("the animation is too long"));
+  EXPECT_LT(largest, 1 << 20);
+}
+
 TEST_F(Playback, AChartCrossFadesOnATriggerAndReturnsAtItsExitTime) {
   UseContent(
       {{"Rest.glb", SlideModel(0, 0)},

@@ -22,7 +22,9 @@ QX_TYPE(ClipDescription) {
 namespace {
 
 constexpr float kFramesPerSecond = 30;  // At least; an animation with denser keys keeps as many frames.
-constexpr size_t kMaxKeys = 4'000'000;  // Of all bones together. A file that asks for more is refused.
+// Of all tracks together, each frame's counted in the whole groups of four that the clip keeps: about four
+// minutes of a 67-bone figure. A file that asks for more is refused before anything is made for it.
+constexpr size_t kMaxKeys = 500'000;
 
 void Sample(const Model::Channel& channel, float time, BonePose& pose) {
   const std::vector<float>& times = channel.times;
@@ -42,6 +44,7 @@ void Sample(const Model::Channel& channel, float time, BonePose& pose) {
 // A node with any channel becomes a track. What it has no channel for stays as the model rests.
 Ref<AnimationClip> Resample(const Model& model, const Model::Animation& animation) {
   std::map<int, size_t> tracks;
+  std::vector<size_t> track_of_channel;
   std::vector<std::string> bones;
   std::vector<BonePose> rest;
   float length = 0;
@@ -52,19 +55,21 @@ Ref<AnimationClip> Resample(const Model& model, const Model::Animation& animatio
     length = std::max(length, channel.times.back());
     frames = std::max(frames, channel.times.size());
     const Model::Node& node = model.nodes.at(channel.node);
-    if (!tracks.try_emplace(channel.node, bones.size()).second) continue;
+    const auto [track, added] = tracks.try_emplace(channel.node, bones.size());
+    track_of_channel.push_back(track->second);
+    if (!added) continue;
     bones.push_back(node.name);
     rest.push_back({node.position, node.rotation, node.scale});
   }
   frames = std::max<size_t>(frames, RoundToInt<uint32_t>(length * kFramesPerSecond) + size_t{1});
-  if (frames * bones.size() > kMaxKeys) throw Error("the animation is too long");
+  if (frames * ((bones.size() + 3) / 4 * 4) > kMaxKeys) throw Error("the animation is too long");
 
   std::vector<BonePose> keys;
   for (size_t frame = 0; frame < frames; ++frame) {
     const auto pose = keys.insert(keys.end(), rest.begin(), rest.end());
     const float time = length * InverseLerp(0, static_cast<float>(frames - 1), static_cast<float>(frame));
-    for (const Model::Channel& channel : animation.channels)
-      Sample(channel, time, pose[tracks[channel.node]]);
+    for (size_t channel = 0; channel < animation.channels.size(); ++channel)
+      Sample(animation.channels[channel], time, pose[track_of_channel[channel]]);
   }
   const Ref<AnimationClip> clip = MakeAsset<AnimationClip>();
   clip->SetKeys(bones, std::move(keys), length);
