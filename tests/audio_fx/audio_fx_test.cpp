@@ -302,8 +302,8 @@ TEST_F(AudioFxTest, AGroundEmitterMarksWhereItWentAndKeepsOnlyItsNewestEffects) 
   ground.EmitIntervalRange = {0.2f, 0.2f};
   ground.MaxActiveParticle = 2;
   ground.StopParticleByDisable = true;
+  Step(50);  // Standing still, it leaves one mark only, once its effect has loaded.
   FinishLoads();
-  Step(50);  // Standing still, it leaves one mark only.
   EXPECT_THAT(emitting(), SizeIs(before + 1));
 
   for (const float x : {2, 4, 6}) {
