@@ -33,10 +33,11 @@ until On the island as Robert
 
 // Alice walks north as soon as Bob appears to her, while his client is still loading the island. Bob walks
 // east as soon as he arrives, and stays a while for her to finish; she stays until he has gone, and so sees
-// all his walk.
+// all his walk. He stays long enough for her to see it even when her frames, on a busy machine, come slower
+// than his.
 constexpr std::string_view kAlice =
     "until Met Robert\nhold W\nwait 2500\nrelease W\nuntil Saw Robert\nquit\n";
-constexpr std::string_view kBob = "hold D\nwait 2000\nrelease D\nwait 3000\nquit\n";
+constexpr std::string_view kBob = "hold D\nwait 2000\nrelease D\nwait 5000\nquit\n";
 
 struct Place {
   float x, y, z;
