@@ -130,5 +130,70 @@ TEST(MoveQueries, GiveWhatThePlainQueriesGiveOnEveryKindOfTerrain) {
   EXPECT_EQ(differences, 0);
 }
 
+// A move tries the triangle that it most likely meets first before the others, and must still give what the
+// plain cast gives where several are met at once: straight down onto the corners, edges and diagonals of
+// cells, and along them, over flat, tilted and creased ground, for capsules and round ends of several sizes.
+TEST(MoveQueries, MeetWhatThePlainCastMeetsWhereSeveralTrianglesAreMetAtOnce) {
+  constexpr int kCells = 6;
+  const struct {
+    const char* ground;
+    float (*height)(int x, int z);
+  } grounds[] = {
+      {"flat", [](int, int) { return 0.0f; }},
+      {"tilted", [](int x, int z) { return 0.25f * x + 0.5f * z; }},
+      {"creased along x", [](int x, int) { return x % 2 * 0.5f; }},
+      {"creased along z", [](int, int z) { return z % 2 * 0.25f; }},
+      {"a pyramid", [](int x, int z) { return 3.0f - 0.5f * std::max(std::abs(x - 3), std::abs(z - 3)); }},
+      {"a pit", [](int x, int z) { return 0.5f * std::max(std::abs(x - 3), std::abs(z - 3)); }}};
+  const double places[][2] = {{3, 3}, {3.5, 3}, {3, 3.5}, {3.5, 3.5}, {3.25, 3.25}, {2.75, 3.25}, {3.3, 3.1}};
+  const btVector3 directions[] = {{0, -1, 0},
+                                  btVector3(1, 0, 0),
+                                  btVector3(0, 0, -1),
+                                  btVector3(1, 0, 1).normalized(),
+                                  btVector3(-1, -1, 0).normalized(),
+                                  btVector3(1, -2, 1).normalized()};
+  const btCapsuleShape capsule(0.3, 1.2), ball(0.5, 0), thin(0.05, 0.5);
+  int differences = 0;
+  for (const auto& [ground, height] : grounds) {
+    std::vector<float> heights;
+    for (int z = 0; z <= kCells; ++z) {
+      for (int x = 0; x <= kCells; ++x) heights.push_back(height(x, z));
+    }
+    for (const double cell : {1.0, 0.5}) {
+      const HeightFieldShape field(
+          MakeAsset<HeightField>(Vector2Int(kCells + 1), Vector2(kCells * cell), heights), Vector3(1));
+      const Placed target{&field, btTransform::getIdentity()};
+      for (const btCapsuleShape* shape : {&capsule, &ball, &thin}) {
+        for (const auto& [x, z] : places) {
+          const double ground_y = height(static_cast<int>(x), static_cast<int>(z));
+          for (const double above : {0.0, 0.02, 0.3}) {
+            const double bottom = shape->getHalfHeight() + shape->getRadius();
+            const Probe start{shape, btTransform(btMatrix3x3::getIdentity(),
+                                                 btVector3(x * cell, ground_y + bottom + above, z * cell))};
+            MoveQueries move(start);
+            for (const btVector3& direction : directions) {
+              for (const double length : {0.05, 0.5, 3.0}) {
+                for (const double clearance : {0.0, 0.02}) {
+                  const auto moving = Cast(start, direction, length, target, clearance, &move);
+                  const auto plain = Cast(start, direction, length, target, clearance);
+                  const std::string moving_bits = moving ? BitsOf(*moving) : "none",
+                                    plain_bits = plain ? BitsOf(*plain) : "none";
+                  if (moving_bits != plain_bits && ++differences <= 5) {
+                    ADD_FAILURE() << ground << ", cells of " << cell << ", at " << x << ", " << z << ", "
+                                  << above << " above, going " << direction.x() << ", " << direction.y()
+                                  << ", " << direction.z() << " for " << length
+                                  << "\n in a move: " << moving_bits << "\n plain:     " << plain_bits;
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
 }  // namespace
 }  // namespace qx::physics

@@ -33,7 +33,18 @@ class HeightFieldShape final : public btConcaveShape {
   // The cells whose triangles processAllTriangles offers for a box, in the order in which it offers them,
   // holes and all: `visit(x, z, corner)`, with the heights from the cell's first corner on.
   template <class Visit>
-  void ForEachCellIn(const btVector3& min, const btVector3& max, const Visit& visit) const;
+  void ForEachCellIn(const btVector3& min, const btVector3& max, const Visit& visit) const {
+    ForEachCellIn(SpanOf(min, max), visit);
+  }
+  // The rows and columns of cells that ForEachCellIn walks for a box, of which it takes those that reach
+  // from `low` to `high` (in units of height). Empty where a last is less than its first.
+  struct Span {
+    int first_x, first_z, last_x, last_z;
+    double low, high;
+  };
+  Span SpanOf(const btVector3& min, const btVector3& max) const;
+  template <class Visit>
+  void ForEachCellIn(const Span& span, const Visit& visit) const;
   bool IsHole(int x, int z) const { return holes_ && holes_[static_cast<ptrdiff_t>(z) * cells_.x + x]; }
   // The corners of the cell's two triangles, in the order in which they are offered.
   void TrianglesOf(int x, int z, const float* corner, btVector3 (&left)[3], btVector3 (&right)[3]) const;
@@ -133,15 +144,21 @@ inline void HeightFieldShape::TriangleOf(int x, int z, const float* corner, bool
   }
 }
 
-template <class Visit>
-void HeightFieldShape::ForEachCellIn(const btVector3& min, const btVector3& max, const Visit& visit) const {
+inline HeightFieldShape::Span HeightFieldShape::SpanOf(const btVector3& min, const btVector3& max) const {
   const btVector3 low = InUnits(min), high = InUnits(max);
-  const int first_x = std::max(FloorOf(low.x()), 0), first_z = std::max(FloorOf(low.z()), 0);
-  const int last_x = std::min(FloorOf(high.x()), cells_.x - 1),
-            last_z = std::min(FloorOf(high.z()), cells_.y - 1);
-  for (int z = first_z; z <= last_z; ++z) {
-    for (int x = first_x; x <= last_x; ++x) {
-      if (const float* corner = Reached(x, z, low.y(), high.y())) visit(x, z, corner);
+  return {std::max(FloorOf(low.x()), 0),
+          std::max(FloorOf(low.z()), 0),
+          std::min(FloorOf(high.x()), cells_.x - 1),
+          std::min(FloorOf(high.z()), cells_.y - 1),
+          low.y(),
+          high.y()};
+}
+
+template <class Visit>
+void HeightFieldShape::ForEachCellIn(const Span& span, const Visit& visit) const {
+  for (int z = span.first_z; z <= span.last_z; ++z) {
+    for (int x = span.first_x; x <= span.last_x; ++x) {
+      if (const float* corner = Reached(x, z, span.low, span.high)) visit(x, z, corner);
     }
   }
 }

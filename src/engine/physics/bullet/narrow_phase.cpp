@@ -195,6 +195,10 @@ MoveQueries::MoveQueries(const Probe& probe, const Extent& extent)
 }
 
 struct MoveQueriesAccess {
+  static bool IsUpright(const MoveQueries& move) { return move.upright_.has_value(); }
+  // The most triangles that a walk whose triangles keep their places offers.
+  static constexpr int kMostLasting = 2 * MoveQueries::kSide * MoveQueries::kSide;
+
   // What region.Transformed(shift) gives for a shift that does not turn, the same sums without the products
   // by the ones and zeros of the turn, except that a zero may have the other sign. That cannot change which
   // cells a box takes in, whose floors and comparisons do not tell them apart.
@@ -209,9 +213,13 @@ struct MoveQueriesAccess {
   // the triangles that lie, seen from above, more than `apart` metres beyond the diagonal of their cell from
   // every point of `region`: the probe is inside the region wherever the query takes it, and its core a
   // margin further in, so no such triangle comes nearer to it than `apart` beyond the region's margin.
+  // `lasting`, if given, is set before any triangle is offered to whether each of them keeps its place in
+  // the move's cells until the walk is over, as they do unless the walk takes in more cells along x or z
+  // than the cells keep apart.
   template <class Visit>
   static void ForEachTriangle(MoveQueries& move, const Placed& target, const Box& region,
-                              const btVector3* heading, double apart, const Visit& visit) {
+                              const btVector3* heading, double apart, const Visit& visit,
+                              bool* lasting = nullptr) {
     const auto& field = static_cast<const HeightFieldShape&>(*target.shape);
     if (move.target_ != &target) {
       move.target_ = &target;
@@ -231,7 +239,12 @@ struct MoveQueriesAccess {
     const double beyond = apart * field.DiagonalPerMetre() + 1e-9 * (std::abs(least) + std::abs(most));
     const btVector3* core_about_center = move.core_about_center_ ? move.core_about_center_->data() : nullptr;
     const MoveQueries::Upright* upright = move.upright_ ? &*move.upright_ : nullptr;
-    field.ForEachCellIn(local.min, local.max, [&](int x, int z, const float* corner) {
+    const HeightFieldShape::Span span = field.SpanOf(local.min, local.max);
+    if (lasting) {
+      *lasting =
+          span.last_x - span.first_x < MoveQueries::kSide && span.last_z - span.first_z < MoveQueries::kSide;
+    }
+    field.ForEachCellIn(span, [&](int x, int z, const float* corner) {
       if (field.IsHole(x, z)) return;
       MoveQueries::Cell& cell =
           move.cells_[(x & (MoveQueries::kSide - 1)) + (z & (MoveQueries::kSide - 1)) * MoveQueries::kSide];
@@ -454,19 +467,29 @@ void Measure(const Probe& probe, const Piece& piece, Contact& contact) {
   contact.from_behind = piece.face && piece.face->dot(contact.normal) < -kLeastApproach;
 }
 
-// The gap between convex shapes is a convex function of the travel, so following its slope down to the
-// clearance never goes too far. False if it is not met; otherwise the contact is made in `contact`.
-bool CastAtPiece(const Probe& probe, const btVector3& direction, double length, const Piece& piece,
-                 double clearance, Contact& contact) {
-  double travel = 0;
+// Where a cast first measures a piece: at once, or for a triangle where it reaches the clearance from the
+// triangle's plane, which must be reached first and rules most triangles out cheaply. False if it never
+// closes in on the piece, however far it goes.
+[[gnu::always_inline]] inline bool StartOfCast(const Probe& probe, const btVector3& direction,
+                                               const Piece& piece, double clearance, double& travel) {
+  travel = 0;
   if (piece.face) {
-    // Its plane must be reached first, which rules most triangles out cheaply.
     if (FacesAway(*piece.face, direction)) return false;
     const double approach = -piece.face->dot(direction);
     const double room = piece.ClearanceOf(probe) - clearance;
     if (approach < kLeastApproach && room > -10 * kRounding) return false;
     if (room > 0) travel = room / approach;
   }
+  return true;
+}
+
+// The gap between convex shapes is a convex function of the travel, so following its slope down to the
+// clearance never goes too far. False if it is not met within `length`; otherwise the contact is made in
+// `contact`. The travels at which it measures, and so where it meets the piece and the contact it makes
+// there, do not depend on `length`, which only ends the steps: a piece is met within a length if and only if
+// it is met at most that far along a longer one, and then with the same contact.
+bool CastFrom(double travel, const Probe& probe, const btVector3& direction, double length,
+              const Piece& piece, double clearance, Contact& contact) {
   for (int step = 0; travel <= length; ++step) {
     Measure(probe.Moved(direction * travel), piece, contact);
     const double approach = -contact.normal.dot(direction);
@@ -480,10 +503,110 @@ bool CastAtPiece(const Probe& probe, const btVector3& direction, double length, 
   return false;
 }
 
+bool CastAtPiece(const Probe& probe, const btVector3& direction, double length, const Piece& piece,
+                 double clearance, Contact& contact) {
+  double travel;
+  return StartOfCast(probe, direction, piece, clearance, travel) &&
+         CastFrom(travel, probe, direction, length, piece, clearance, contact);
+}
+
 // A copy that reads the contact's numbers one at a time, as they may just have been stored.
 std::optional<Contact> CopyOf(const Contact& contact) {
   return std::optional<Contact>(std::in_place, InPairs(contact.point), InPairs(contact.normal), contact.gap,
                                 contact.travel, contact.triangle, contact.from_behind);
+}
+
+// Whether the point of the probe's core nearest a triangle's plane, `travel` along `direction` and once it is
+// `reach` from the plane, lies over the triangle, seen from above. For a probe that is an upright capsule.
+bool MeetsPlaneOver(const Probe& probe, const btVector3& direction, double travel, const Piece& piece,
+                    double reach) {
+  const btVector3& face = *piece.face;
+  const double x = probe.pose.getOrigin().x() + direction.x() * travel - face.x() * reach;
+  const double z = probe.pose.getOrigin().z() + direction.z() * travel - face.z() * reach;
+  const btVector3* corners = piece.corners;
+  const auto side = [&](const btVector3& a, const btVector3& b) {
+    return (b.x() - a.x()) * (z - a.z()) - (b.z() - a.z()) * (x - a.x());
+  };
+  const double one = side(corners[0], corners[1]), two = side(corners[1], corners[2]),
+               three = side(corners[2], corners[0]);
+  return (one >= 0 && two >= 0 && three >= 0) || (one <= 0 && two <= 0 && three <= 0);
+}
+
+// Cast for the queries of a move whose probe is an upright capsule, over a height field. The piece that it
+// meets is the one met at the least travel, of those the one with the least gap, and of those the first
+// offered. That does not depend on the order in which the pieces are tried, since each is met within the
+// least travel of those tried before it if and only if it is met that far or less, and then with the same
+// contact (see CastFrom). So the triangle most likely met first, one whose plane the probe meets over the
+// triangle itself and soonest, is tried first, and most of the others, whose planes it reaches later, are
+// then passed by before they are measured.
+std::optional<Contact> CastOverField(const Probe& probe, const btVector3& direction, double length,
+                                     const Placed& target, const Box& region, double clearance,
+                                     MoveQueries& move) {
+  Contact made[2];
+  const Contact* first = nullptr;
+  int first_index = 0;
+  // A gap that is not a number would make the order of trying matter.
+  bool unordered = false;
+  const auto consider = [&](const Piece& piece, double travel, int index) __attribute__((always_inline)) {
+    Contact& contact = first == &made[0] ? made[1] : made[0];
+    const double limit = first ? first->travel : length;
+    // Tested here as CastFrom tests it first, since most are passed by so once the first is met.
+    if (!(travel <= limit) || !CastFrom(travel, probe, direction, limit, piece, clearance, contact)) return;
+    unordered |= std::isnan(contact.gap);
+    if (!first || contact.travel < first->travel || contact.gap < first->gap ||
+        (contact.travel == first->travel && contact.gap == first->gap && index < first_index)) {
+      first = &contact;
+      first_index = index;
+    }
+  };
+
+  // The triangles that may be met, in the order offered, with the travel at which each is first measured.
+  struct Offered {
+    const btVector3* face;
+    double level;
+    const btVector3* corners;
+    double travel;
+  };
+  std::array<Offered, MoveQueriesAccess::kMostLasting> offered;
+  int count = 0, likely = -1;
+  double likely_travel = kInfinity;
+  const btVector3* core_about_center = nullptr;
+  const MoveQueries::Upright* upright = nullptr;
+  bool lasting = false;
+  MoveQueriesAccess::ForEachTriangle(
+      move, target, region, &direction, ApartForCast(length),
+      [&](const Piece& piece) __attribute__((always_inline)) {
+        double travel;
+        if (!StartOfCast(probe, direction, piece, clearance, travel)) return;
+        // Kept only while the cells keep them, and otherwise tried in the order offered.
+        if (!lasting) return consider(piece, travel, 0);
+        core_about_center = piece.core_about_center;
+        upright = piece.upright;
+        if (travel < likely_travel &&
+            MeetsPlaneOver(probe, direction, travel, piece, upright->margin + clearance)) {
+          likely = count;
+          likely_travel = travel;
+        }
+        offered[count++] = {piece.face, piece.level, piece.corners, travel};
+      },
+      &lasting);
+
+  const auto try_offered = [&](int index) __attribute__((always_inline)) {
+    const Offered& triangle = offered[index];
+    consider({nullptr, btTransform::getIdentity(), triangle.face, triangle.level, -1, triangle.corners,
+              core_about_center, upright},
+             triangle.travel, index);
+  };
+  if (likely >= 0) try_offered(likely);
+  for (int index = 0; index < count; ++index) {
+    if (index != likely) try_offered(index);
+  }
+  if (unordered) {
+    first = nullptr;
+    for (int index = 0; index < count; ++index) try_offered(index);
+  }
+  if (!first) return std::nullopt;
+  return CopyOf(*first);
 }
 
 std::optional<Contact> CastRayAtConvex(const btVector3& origin, const btVector3& direction, double length,
@@ -578,12 +701,17 @@ std::optional<Contact> DeepestContact(const Probe& probe, const Placed& target, 
 
 std::optional<Contact> Cast(const Probe& probe, const btVector3& direction, double length,
                             const Placed& target, double clearance, MoveQueries* move) {
+  const Box region =
+      (move ? move->BoundsOf(probe) : probe.Bounds()).Swept(direction * length).Grown(clearance);
+  if (move && MoveQueriesAccess::IsUpright(*move) &&
+      target.shape->getShapeType() == FAST_CONCAVE_MESH_PROXYTYPE)
+    return CastOverField(probe, direction, length, target, region, clearance, *move);
   // Each piece's contact is made in the slot that does not hold the first so far, which is kept where it was
   // made rather than copied.
   Contact made[2];
   const Contact* first = nullptr;
   ForEachPiece(
-      target, (move ? move->BoundsOf(probe) : probe.Bounds()).Swept(direction * length).Grown(clearance),
+      target, region,
       [&](const Piece& piece) {
         Contact& contact = first == &made[0] ? made[1] : made[0];
         if (!CastAtPiece(probe, direction, first ? first->travel : length, piece, clearance, contact)) return;
