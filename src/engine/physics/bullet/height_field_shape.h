@@ -132,19 +132,20 @@ inline void HeightFieldShape::TrianglesOf(int x, int z, const float* corner, btV
 
 inline void HeightFieldShape::TriangleOf(int x, int z, const float* corner, bool right,
                                          btVector3 (&corners)[3]) const {
-  // The same products as TrianglesOf.
+  // The same products as TrianglesOf, stored in pairs, as the corners are read next.
   const double near_x = x * unit_.x(), far_x = (x + 1) * unit_.x();
   const double near_z = z * unit_.z(), far_z = (z + 1) * unit_.z();
   const double y00 = corner[0] * unit_.y(), y11 = corner[row_ + 1] * unit_.y();
-  corners[0].setValue(near_x, y00, near_z);
+  corners[0] = InPairs(near_x, y00, near_z);
   if (right) {
-    corners[1].setValue(far_x, y11, far_z), corners[2].setValue(far_x, corner[1] * unit_.y(), near_z);
+    corners[1] = InPairs(far_x, y11, far_z), corners[2] = InPairs(far_x, corner[1] * unit_.y(), near_z);
   } else {
-    corners[1].setValue(near_x, corner[row_] * unit_.y(), far_z), corners[2].setValue(far_x, y11, far_z);
+    corners[1] = InPairs(near_x, corner[row_] * unit_.y(), far_z), corners[2] = InPairs(far_x, y11, far_z);
   }
 }
 
-inline HeightFieldShape::Span HeightFieldShape::SpanOf(const btVector3& min, const btVector3& max) const {
+[[gnu::always_inline]] inline HeightFieldShape::Span HeightFieldShape::SpanOf(const btVector3& min,
+                                                                              const btVector3& max) const {
   const btVector3 low = InUnits(min), high = InUnits(max);
   return {std::max(FloorOf(low.x()), 0),
           std::max(FloorOf(low.z()), 0),

@@ -532,6 +532,42 @@ bool MeetsPlaneOver(const Probe& probe, const btVector3& direction, double trave
   return (one >= 0 && two >= 0 && three >= 0) || (one <= 0 && two <= 0 && three <= 0);
 }
 
+// Whether the core of an upright capsule, going `length` along `direction`, stays more than `reach` from a
+// triangle all the way. True only where it is shown so: the triangle lies wholly below the centre of the
+// core's lower end, which is then the core's point nearest to each of its points, and that centre keeps far
+// enough from the triangle's plane and beyond one of its edges. The two distances are measured across
+// directions at right angles, the plane's normal and one in the plane away from the triangle, so the
+// distance to any point of the triangle is at least the root of the sum of their squares.
+bool StaysApart(const Probe& probe, const btVector3& direction, double length, const Piece& piece,
+                double reach) {
+  const btVector3* corners = piece.corners;
+  const btVector3& origin = probe.pose.getOrigin();
+  const btVector3 low_end(origin.x(), origin.y() - piece.upright->half, origin.z());
+  const double highest = std::max({corners[0].y(), corners[1].y(), corners[2].y()});
+  if (!(highest <= low_end.y() + std::min(direction.y(), 0.0) * length)) return false;
+  const btVector3& face = *piece.face;
+  // How far the centre lies from the plane at first, and how much that changes for each metre.
+  const double above = face.dot(low_end) - piece.level, rise = face.dot(direction);
+  for (int edge = 0; edge < 3; ++edge) {
+    const btVector3 &from = corners[edge], &to = corners[(edge + 1) % 3], &other = corners[(edge + 2) % 3];
+    // In the plane and away from the triangle, as long as the edge.
+    btVector3 out = face.cross(to - from);
+    if (out.dot(other - from) > 0) out = -out;
+    // How far the centre lies beyond the edge, times its length, at first and for each metre.
+    const double beyond = out.dot(low_end - from), onward = out.dot(direction);
+    if (!(beyond > 0 && beyond + onward * length > 0)) continue;
+    // (above² - reach²) · across² + beyond², at its least over the way: a sum of squares of lines less a
+    // number is least where its slope is nothing.
+    const double across2 = out.length2();
+    const double curve = across2 * rise * rise + onward * onward,
+                 slope = across2 * above * rise + beyond * onward;
+    const double at = curve > 0 ? std::clamp(-slope / curve, 0.0, length) : 0;
+    const double height = above + rise * at, past = beyond + onward * at;
+    if (across2 * (height * height - reach * reach) + past * past > 0) return true;
+  }
+  return false;
+}
+
 // Cast for the queries of a move whose probe is an upright capsule, over a height field. The piece that it
 // meets is the one met at the least travel, of those the one with the least gap, and of those the first
 // offered. That does not depend on the order in which the pieces are tried, since each is met within the
@@ -547,11 +583,19 @@ std::optional<Contact> CastOverField(const Probe& probe, const btVector3& direct
   int first_index = 0;
   // A gap that is not a number would make the order of trying matter.
   bool unordered = false;
-  const auto consider = [&](const Piece& piece, double travel, int index) __attribute__((always_inline)) {
+  // `likely` if it is most likely met, which is then not worth proving apart.
+  const auto consider = [&](const Piece& piece, double travel, int index, bool likely)
+      __attribute__((always_inline)) {
     Contact& contact = first == &made[0] ? made[1] : made[0];
     const double limit = first ? first->travel : length;
     // Tested here as CastFrom tests it first, since most are passed by so once the first is met.
-    if (!(travel <= limit) || !CastFrom(travel, probe, direction, limit, piece, clearance, contact)) return;
+    if (!(travel <= limit)) return;
+    // A triangle that the core keeps farther from than ApartForCast beyond the clearance, all the way, is not
+    // met (see ApartForCast), and need not be measured; with room for the rounding of the sums that show it.
+    if (!likely && StaysApart(probe, direction, limit, piece,
+                              piece.upright->margin + clearance + ApartForCast(limit) + kRounding))
+      return;
+    if (!CastFrom(travel, probe, direction, limit, piece, clearance, contact)) return;
     unordered |= std::isnan(contact.gap);
     if (!first || contact.travel < first->travel || contact.gap < first->gap ||
         (contact.travel == first->travel && contact.gap == first->gap && index < first_index)) {
@@ -579,7 +623,7 @@ std::optional<Contact> CastOverField(const Probe& probe, const btVector3& direct
         double travel;
         if (!StartOfCast(probe, direction, piece, clearance, travel)) return;
         // Kept only while the cells keep them, and otherwise tried in the order offered.
-        if (!lasting) return consider(piece, travel, 0);
+        if (!lasting) return consider(piece, travel, 0, false);
         core_about_center = piece.core_about_center;
         upright = piece.upright;
         if (travel < likely_travel &&
@@ -595,7 +639,7 @@ std::optional<Contact> CastOverField(const Probe& probe, const btVector3& direct
     const Offered& triangle = offered[index];
     consider({nullptr, btTransform::getIdentity(), triangle.face, triangle.level, -1, triangle.corners,
               core_about_center, upright},
-             triangle.travel, index);
+             triangle.travel, index, index == likely);
   };
   if (likely >= 0) try_offered(likely);
   for (int index = 0; index < count; ++index) {
