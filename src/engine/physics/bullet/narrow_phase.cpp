@@ -518,8 +518,8 @@ std::optional<Contact> CopyOf(const Contact& contact) {
 
 // Whether the point of the probe's core nearest a triangle's plane, `travel` along `direction` and once it is
 // `reach` from the plane, lies over the triangle, seen from above. For a probe that is an upright capsule.
-bool MeetsPlaneOver(const Probe& probe, const btVector3& direction, double travel, const Piece& piece,
-                    double reach) {
+[[gnu::always_inline]] inline bool MeetsPlaneOver(const Probe& probe, const btVector3& direction,
+                                                  double travel, const Piece& piece, double reach) {
   const btVector3& face = *piece.face;
   const double x = probe.pose.getOrigin().x() + direction.x() * travel - face.x() * reach;
   const double z = probe.pose.getOrigin().z() + direction.z() * travel - face.z() * reach;
@@ -548,14 +548,18 @@ bool StaysApart(const Probe& probe, const btVector3& direction, double length, c
   const btVector3& face = *piece.face;
   // How far the centre lies from the plane at first, and how much that changes for each metre.
   const double above = face.dot(low_end) - piece.level, rise = face.dot(direction);
+  // The face turns each edge into the plane the same way, inwards or outwards, as the corners run round it.
+  const bool inwards = face.cross(corners[1] - corners[0]).dot(corners[2] - corners[0]) > 0;
+#pragma GCC unroll 3
   for (int edge = 0; edge < 3; ++edge) {
-    const btVector3 &from = corners[edge], &to = corners[(edge + 1) % 3], &other = corners[(edge + 2) % 3];
+    const btVector3 &from = corners[edge], &to = corners[edge == 2 ? 0 : edge + 1];
     // In the plane and away from the triangle, as long as the edge.
-    btVector3 out = face.cross(to - from);
-    if (out.dot(other - from) > 0) out = -out;
+    const btVector3 out = inwards ? (to - from).cross(face) : face.cross(to - from);
     // How far the centre lies beyond the edge, times its length, at first and for each metre.
-    const double beyond = out.dot(low_end - from), onward = out.dot(direction);
-    if (!(beyond > 0 && beyond + onward * length > 0)) continue;
+    const double beyond = out.dot(low_end - from);
+    if (!(beyond > 0)) continue;
+    const double onward = out.dot(direction);
+    if (!(beyond + onward * length > 0)) continue;
     // (above² - reach²) · across² + beyond², at its least over the way: a sum of squares of lines less a
     // number is least where its slope is nothing.
     const double across2 = out.length2();
