@@ -347,6 +347,52 @@ TEST_F(Walking, ARecordThatIsFarOffIsCaughtUpWithoutASnap) {
   EXPECT_LT(longest_step, 1);
 }
 
+// A monster that walks into another player's character shoves him back and aside, so that he falls behind the
+// records of his walk. Whichever way it shoved him, he catches up with them once it has gone.
+TEST_F(Walking, AnotherClientShovedByAMonsterCatchesUpWithHisRecords) {
+  constexpr int kSampleFrames = 9;  // 0.3 s, as a client sends them while he walks.
+  constexpr float kStride = 0.2f;   // Metres a frame, his top speed.
+  constexpr int kShoveFrame = 35;   // Just before his next record comes.
+  constexpr float kOverlap = 0.1f;  // Metres of the monster's capsule inside his.
+  uint64_t id = 10;
+  for (int bearing = 20; bearing <= 60; bearing += 2) {  // Degrees to the left of his way.
+    const Vector3 start(12 + 2.5f * static_cast<float>(id - 10), 0, 20);
+    UnitBase& other = AddCharacter(fmt::format("other{}", id), id, UnitTypeDefine::RemoteCharacter, start);
+    ++id;
+    const auto send = [&](const Vector3& feet, ControlEvent order) {
+      MoveData sample;
+      sample.Init(ToServer(feet), 0, 0, 0, 0, 0, 0, 0, 0, 0);
+      sample.AddOrder(order, 100);
+      UnitSyncData data;
+      sample.FillUnitSyncData(sample, data, false);
+      other.GetController<UnitSyncController>()->OnReceiveUnitData(data);
+    };
+    send(start, ControlEvent::ForwardEnd);
+    Run(60);
+
+    Handle<CapsuleCollider> monster;
+    Vector3 sender;
+    for (int frame = 0; frame < 50; ++frame) {
+      sender = start + kForward * (kStride * static_cast<float>(frame));
+      if (frame % kSampleFrames == 0) send(sender, ControlEvent::ForwardBegin);
+      if (frame == kShoveFrame) {
+        const float reach = CapsuleOf(other)->Radius() + 0.4f - kOverlap;
+        const Vector3 towards = GameUtil::GetAngleVector(-static_cast<float>(bearing));
+        monster = &AddAt<CapsuleCollider>(FeetOf(other) + towards * reach, GameLayer::LAYER_ACTOR);
+        monster->SetRadius(0.4f);
+        monster->SetHeight(1.6f);
+        monster->SetCenter({0, 0.8f, 0});
+      } else if (monster) {
+        monster->Object().Destroy();
+      }
+      Run(1);
+    }
+    send(sender, ControlEvent::ForwardEnd);
+    Run(90);
+    EXPECT_THAT(FeetOf(other), IsNear(sender, 0.3f)) << "shoved from " << bearing << " degrees to the left";
+  }
+}
+
 TEST_F(Walking, AModelWithoutAGroundSamplerStaysOnTheGround) {
   twin_ = &AddCharacter("other", 2, UnitTypeDefine::RemoteCharacter, Feet());
   twin_->MainObj()->GetComponent<Sloper>()->Destroy();

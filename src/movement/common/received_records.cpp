@@ -91,7 +91,14 @@ bool CommonMoveController::CheckNextProtoDataFit(const MoveData& candidate) {
     return true;
 
   Running().Pos = candidate.Pos;
-  if (candidate.IsOrderMotionless()) m_rCurProtoRunningMoveParam.Reset();
+  MoveLogicParam& axes = m_rCurProtoRunningMoveParam;
+  if (candidate.IsOrderMotionless()) axes.Reset();
+  // The catch-up puts the visual down along the ground without the capsule, so the capsule's last step on the
+  // ground says nothing of it. Kept, a step that a unit was pushed back along, by a monster that walked into
+  // it, would have the ground placement refuse every catch-up step the same way as the step before that push,
+  // and hold the unit where it stands for good while its records pile up. Nothing else sees the two before
+  // the catch-up ends: its steps touch no side, and taking the record that it reaches resets them anyway.
+  if (!m_bFixingNextProtoData) axes.LastRealDeltaOnGround = axes.LastMoveDistOnGround = kZero;
   CalcVerMove();
   return false;
 }
