@@ -10,6 +10,7 @@
 #include "core/game_entrance.h"
 #include "core/game_manager.h"
 #include "engine/base/error.h"
+#include "engine/base/time.h"
 #include "engine/device/device.h"
 #include "engine/math/random.h"
 #include "engine/scene/frame_loop.h"
@@ -41,6 +42,10 @@ const Vector2 kCentre{3250, 4250};
 
 // Each measures its frames once it has walked this long, so that every pool and cache is warm.
 constexpr int kWarmFrames = 600;
+// The crowd starts to walk at the first engine frame after it has loaded that is a whole number of these. How
+// long loading takes depends on the machine's load, and where the game frames fall among the engine frames
+// depends on the engine frame, so without this each process would replay a walk of its own.
+constexpr int kStartEvery = 600;
 
 // As other clients send them: a full sample on starting, and again every 0.3 s while moving.
 constexpr int kSampleFrames = 18;
@@ -225,6 +230,8 @@ class Crowd {
       Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    const int start = (Time::FrameCount() + kStartEvery - 1) / kStartEvery * kStartEvery;
+    while (Time::FrameCount() < start) Frame();
   }
 
   ~Crowd() {
