@@ -123,6 +123,11 @@ void Download(benchmark::State& state, uint64_t package_size) {
 }
 
 // A folder that cannot be written, as on a full disk, fails only the benchmark that needs it.
+//
+// Publishing the patch grows the C library's heap by about as much as its largest package (28 MiB for the
+// usual size, 137 MiB for one package) and leaves that free under a few live blocks, where the heap's own
+// trim of its top does not reach. Kept, it would be the heap that every benchmark after this one takes its
+// objects from, so the memory that is free goes back to the system once the patch is gone.
 template <void (*Run)(benchmark::State&, uint64_t)>
 void Guarded(benchmark::State& state, uint64_t package_size) {
   const std::string usual_data = Device::Setting("data");
@@ -132,6 +137,7 @@ void Guarded(benchmark::State& state, uint64_t package_size) {
     Device::Set("data", usual_data);
     state.SkipWithError(error.what());
   }
+  malloc_trim(0);
 }
 void Ours(benchmark::State& state, uint64_t package_size) { Guarded<Update>(state, package_size); }
 void Floor(benchmark::State& state, uint64_t package_size) { Guarded<Download>(state, package_size); }
