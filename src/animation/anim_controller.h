@@ -35,6 +35,7 @@ class AnimController : public ControllerBase {
 
   void Update(int delta) override;
   void LateUpdate(int) override {}
+  bool HasLateStep() const override { return false; }
   void Reset() override;
   void OnRecycle() override;
 

@@ -137,7 +137,9 @@ void UnitBase::StepControllers() {
 void UnitBase::LateUpdate(int delta) {
   for (const ControllerType type : kPlainSlots) {
     // The unit-sync controller's late step sends the local player's state, and has nothing to do for others.
-    if ((occupied_slots_ & BitOf(type)) && (type != CT_UnitSync || IsLocalPlayer()))
+    // A controller whose late step does nothing is not called at all, so that its cache lines, which the
+    // frame's other passes have long left behind in a large crowd, are not brought back for it.
+    if ((late_slots_ & BitOf(type)) && (type != CT_UnitSync || IsLocalPlayer()))
       m_arControllers[SlotOf(type)]->LateUpdate(delta);
   }
   if (!visual_late_step_) return;
@@ -151,7 +153,11 @@ void UnitBase::NoteControllerState(const ControllerBase& controller) {
   const size_t slot = SlotOf(type);
   // A pooled controller may still name its last unit.
   if (slot >= kSlotCount || m_arControllers[slot].get() != &controller) return;
-  occupied_slots_ |= BitOf(slot);
+  if (controller.HasLateStep()) {
+    late_slots_ |= BitOf(slot);
+  } else {
+    late_slots_ &= static_cast<uint16_t>(~BitOf(slot));
+  }
   if (controller.Actived() && controller.HasFrameStep()) {
     stepped_slots_ |= BitOf(slot);
   } else {
@@ -222,8 +228,8 @@ void UnitBase::RemoveController(ControllerType type) {
   if (!controller) return;
   Guarded([controller] { controller->Reset(); });
   ControllerManager::RecycleController(std::exchange(m_arControllers[SlotOf(type)], nullptr));
-  occupied_slots_ &= static_cast<uint16_t>(~BitOf(type));
   stepped_slots_ &= static_cast<uint16_t>(~BitOf(type));
+  late_slots_ &= static_cast<uint16_t>(~BitOf(type));
   if (!IsSyncSlot(type)) return;
 
   auto* sync_controller = static_cast<SyncController*>(controller);

@@ -386,7 +386,7 @@ class UnitBase : public Tracked,
   mutable uint32_t local_player_version_ = 0;
   // The frame steps read these rather than the controllers, which lie all over the heap. One bit for each
   // slot:
-  uint16_t occupied_slots_ = 0;
+  uint16_t late_slots_ = 0;     // Its controller has a late step.
   uint16_t stepped_slots_ = 0;  // Its controller is active, and has a frame step.
   // The sync controllers' slots, in the order they were added.
   std::array<uint8_t, kSyncSlotCount> sync_slots_{};

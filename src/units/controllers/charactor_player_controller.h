@@ -12,6 +12,7 @@ class CharactorPlayerController : public ControllerBase {
   ControllerType GetControllerType() const override { return kType; }
   void Update(int delta) override;
   void LateUpdate(int) override {}
+  bool HasLateStep() const override { return false; }
   void Reset() override {}
 
  protected:

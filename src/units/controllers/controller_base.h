@@ -45,6 +45,8 @@ class ControllerBase : public Tracked, public std::enable_shared_from_this<Contr
   // False for a class whose Update has nothing to do, which its unit then leaves out of the frame step. It
   // must not change over the controller's life.
   virtual bool HasFrameStep() const { return true; }
+  // The same for LateUpdate.
+  virtual bool HasLateStep() const { return true; }
 
  protected:
   virtual void OnSetActive(bool /*active*/) {}
