@@ -47,11 +47,10 @@ void RunOn(Vector3& player, float& heading) {
 }
 
 // What a crossing makes for the first time in a process, such as the entries of paths never read before and
-// lists and trees at their largest yet, is made in a crossing there and back before the first run is
-// measured. Later runs find it made.
-void CrossOnceInThisProcess(const Vector3& start) {
-  static bool crossed = false;
-  if (std::exchange(crossed, true)) return;
+// lists, trees and pools at their largest yet, is made in a crossing there and back before each run is
+// measured. Once is not enough: benchmarks that ran since the last run may hold blocks of the pools that a
+// crossing takes from, and so leave it fewer spare than it needs at its peak.
+void CrossThereAndBack(const Vector3& start) {
   Vector3 player = start;
   float heading = 1;
   for (int turns = 0; turns < 2;) {
@@ -67,7 +66,7 @@ void CrossOnceInThisProcess(const Vector3& start) {
 void Ours(benchmark::State& state) {
   Vector3 player{kWest, kSpawn.y, kSpawn.z};
   Enter(player);
-  CrossOnceInThisProcess(player);
+  CrossThereAndBack(player);
   float heading = 1;
   int arrivals = 0;  // Of the far column, to show that it did load.
   bool far_column = false;
