@@ -195,5 +195,53 @@ TEST(MoveQueries, MeetWhatThePlainCastMeetsWhereSeveralTrianglesAreMetAtOnce) {
   EXPECT_EQ(differences, 0);
 }
 
+// Far from the origin the sums that prove a triangle out of reach are rounded by more than a fixed allowance,
+// and the move must still meet the triangles that the plain cast meets there: capsules of several sizes
+// resting on rough ground or a little above it, cast down, along it and into it.
+TEST(MoveQueries, MeetWhatThePlainCastMeetsFarFromTheOrigin) {
+  constexpr int kCells = 8;
+  std::mt19937_64 bits(5);
+  const auto unit = [&] { return static_cast<double>(bits() >> 11) * 0x1p-53; };
+  std::vector<float> heights((kCells + 1) * (kCells + 1));
+  for (float& height : heights) height = static_cast<float>(0.4 * unit());
+  const HeightFieldShape field(MakeAsset<HeightField>(Vector2Int(kCells + 1), Vector2(kCells), heights),
+                               Vector3(1));
+  const btCapsuleShape capsule(0.3, 1.2), ball(0.5, 0), tall(0.1, 3);
+  const btVector3 directions[] = {{0, -1, 0},
+                                  btVector3(1, -0.2, 0.5).normalized(),
+                                  btVector3(0, 0, 1),
+                                  btVector3(-1, 0, -1).normalized()};
+  int differences = 0;
+  for (const double far : {1e13, 4e13, 2e14, 1e15}) {
+    btTransform pose = btTransform::getIdentity();
+    pose.setOrigin(btVector3(far, far / 10, -far));
+    const Placed target{&field, pose};
+    for (const btCapsuleShape* shape : {&capsule, &ball, &tall}) {
+      const double bottom = shape->getHalfHeight() + shape->getRadius();
+      for (int place = 0; place < 60; ++place) {
+        const double x = 1 + 6 * unit(), z = 1 + 6 * unit();
+        const double above = std::array{0.0, 1e-4, 0.01, 0.05}[place % 4];
+        const Probe start{shape, btTransform(btMatrix3x3::getIdentity(),
+                                             pose(btVector3(x, 0.4 + bottom + above - 0.4 * unit(), z)))};
+        MoveQueries move(start);
+        for (const btVector3& direction : directions) {
+          for (const double length : {0.01, 0.3, 2.0}) {
+            const auto moving = Cast(start, direction, length, target, 0.02, &move);
+            const auto plain = Cast(start, direction, length, target, 0.02);
+            const std::string moving_bits = moving ? BitsOf(*moving) : "none",
+                              plain_bits = plain ? BitsOf(*plain) : "none";
+            if (moving_bits != plain_bits && ++differences <= 5) {
+              ADD_FAILURE() << far << " out, at " << x << ", " << z << ", going " << direction.x() << ", "
+                            << direction.y() << ", " << direction.z() << " for " << length
+                            << "\n in a move: " << moving_bits << "\n plain:     " << plain_bits;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
 }  // namespace
 }  // namespace qx::physics

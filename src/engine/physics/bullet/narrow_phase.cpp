@@ -545,6 +545,10 @@ bool StaysApart(const Probe& probe, const btVector3& direction, double length, c
   const btVector3 low_end(origin.x(), origin.y() - piece.upright->half, origin.z());
   const double highest = std::max({corners[0].y(), corners[1].y(), corners[2].y()});
   if (!(highest <= low_end.y() + std::min(direction.y(), 0.0) * length)) return false;
+  // Far from the origin, these sums and those of the measures that they stand in for are rounded by more than
+  // the caller's room for it: more room, in proportion to the numbers summed.
+  reach += 1e-9 * (std::abs(low_end.x()) + std::abs(low_end.y()) + std::abs(low_end.z()) +
+                   std::abs(corners[0].x()) + std::abs(corners[0].y()) + std::abs(corners[0].z()) + length);
   const btVector3& face = *piece.face;
   // How far the centre lies from the plane at first, and how much that changes for each metre.
   const double above = face.dot(low_end) - piece.level, rise = face.dot(direction);
