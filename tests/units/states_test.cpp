@@ -1,5 +1,6 @@
 #include "tests/units/units_test.h"
 #include "units/state/actor_property.h"
+#include "units/visual/unit_maps.h"
 #include "world/streaming/sub_scene_manager.h"
 
 namespace qx {
@@ -80,6 +81,36 @@ TEST_F(States, BehaviourFollowsTheMoveFlags) {
   }
   EXPECT_EQ(Heard(), "1 4 4 6 6 13 13 15 15 12");
   EXPECT_EQ(Create<WorldUnit>(2, {}).GetUnitState(StateType::MoveBehaviorState), nullptr);
+}
+
+// The visual reads its model's own flag only when the model's mapping tells it that the flag may have
+// changed: whoever turns the model off, it is on again at the next step, however the mapping has been handed
+// on.
+TEST_F(States, AModelTurnedOffByOthersIsTurnedOnAgainAtTheNextStep) {
+  WorldUnit& logs = Thing(1, kLogs);
+  SceneObject& model = *logs.MainObj();
+  UnitVisualBase& other = *Thing(2, kLogs).GetUnitVisual();
+  const std::function<void()> meddlers[] = {
+      [] {},
+      [&] { model.GetComponent<UnitVisualMapping>()->WatchPoseFor(other); },
+      [&] { model.GetComponent<UnitVisualMapping>()->WatchPoseFor(*logs.GetUnitVisual()); },
+      [&] {
+        model.SetPosition({0, 0, 3});
+      },
+      // Gone at once, though it lasts until the end of the frame.
+      [&] { model.GetComponent<UnitVisualMapping>()->DestroyNow(); },
+      [] {},
+  };
+  for (const auto& meddle : meddlers) {
+    Step(), Step();
+    meddle();
+    model.SetActive(false);
+    Step();
+    EXPECT_TRUE(model.IsActiveSelf()) << &meddle - meddlers;
+  }
+  logs.SetVisible(false);
+  Step();
+  EXPECT_FALSE(model.IsActiveSelf());
 }
 
 // The unit keeps a copy of its body flags for the visual's step, which must follow every change of the

@@ -64,6 +64,9 @@ class Component : public Tracked {
   // After WatchPose(true): the object's world pose is about to go stale. It comes once, and not again until
   // the pose has been read. Only take a note here; the hierarchy is in mid-change.
   virtual void OnPoseChanged() {}
+  // After WatchPose(true), too: its object's own active flag has just changed, before any component hears of
+  // a change of activity. Only take a note here.
+  virtual void OnActiveSelfChanged() {}
 
   // One bit for each per-frame call that T overrides, so that the others cost it nothing.
   enum FrameCall : uint8_t { kFixedUpdate, kUpdate, kLateUpdate, kDebugPanel, kDebugDraw, kFrameCallCount };

@@ -194,7 +194,9 @@ void SceneObject::SetLayer(int layer) {
 }
 
 void SceneObject::SetActive(bool active) {
-  active_self_ = active;
+  if (std::exchange(active_self_, active) != active && pose_is_watched_) {
+    for (size_t i = 0; i < pose_watchers_.size(); ++i) pose_watchers_[i]->OnActiveSelfChanged();
+  }
   RefreshActivity();
 }
 

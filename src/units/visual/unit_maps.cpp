@@ -99,4 +99,14 @@ void UnitVisualMapping::OnPoseChanged() {
   if (UnitVisualBase* visual = pose_watcher_.Get()) visual->OnMainPoseChanged();
 }
 
+void UnitVisualMapping::OnActiveSelfChanged() {
+  if (UnitVisualBase* visual = pose_watcher_.Get()) visual->OnMainActiveChanged();
+}
+
+// Destroyed in the middle of a frame, it stops hearing of the object at once, though it lasts until the end
+// of the frame.
+void UnitVisualMapping::OnDestroy() {
+  if (UnitVisualBase* visual = std::exchange(pose_watcher_, nullptr).Get()) visual->OnMainPoseUnwatched();
+}
+
 }  // namespace qx

@@ -49,12 +49,14 @@ class UnitVisualMapping : public Component {
   UnitBase* Unit() const { return unit_.Get(); }
   void SetUnit(UnitBase* unit);
 
-  // From now on the visual hears whenever the object's world pose changes, until another visual asks. The one
-  // before hears that it is no longer told.
+  // From now on the visual hears whenever the object's world pose or its own active flag changes, until
+  // another visual asks or the mapping goes. The one before hears that it is no longer told.
   void WatchPoseFor(UnitVisualBase& visual);
 
  protected:
   void OnPoseChanged() override;
+  void OnActiveSelfChanged() override;
+  void OnDestroy() override;
 
  private:
   Handle<UnitBase> unit_;

@@ -53,6 +53,7 @@ void UnitVisualBase::Reset() {
   BoneMotionDirectionMonitorList.clear();
   m_rOwner = nullptr;
   owner_serial_ = main_position_of_ = 0;
+  main_active_known_ = false;
   m_rMainObj = nullptr;
   m_rRigidBody = nullptr;
   m_rCharacterController = nullptr;
@@ -115,6 +116,8 @@ bool UnitVisualBase::UpdateViewLOD(const UnitBase& owner) {
 const Vector3& UnitVisualBase::MainPosition() {
   const uint64_t serial = m_rMainObj.Life().Serial();
   if (main_position_of_ == serial) return main_position_;
+  // It may be another object now, or one whose mapping tells another visual.
+  main_active_known_ = false;
   main_position_ = m_rMainObj->Position();
   if (watched_main_ != serial) {
     // Only a model that has loaded has a mapping. Without one the position is read in every frame.
@@ -129,7 +132,19 @@ const Vector3& UnitVisualBase::MainPosition() {
 }
 
 void UnitVisualBase::UpdateVisible(const UnitBase& owner) {
-  if (m_rMainObj && m_rMainObj->IsActiveSelf() != owner.IsVisible()) m_rMainObj->SetActive(owner.IsVisible());
+  if (!m_rMainObj) return;
+  const bool visible = owner.IsVisible();
+  // The flag is read from the object only when it may have changed, which for a unit that lies still is
+  // seldom: the object is otherwise not read in its step at all.
+  const bool watched = main_position_of_ == m_rMainObj.Life().Serial();
+  if (watched && main_active_known_ && main_active_ == visible) return;
+  if (m_rMainObj->IsActiveSelf() != visible) {
+    // What hears of it may have changed anything: the next step looks again.
+    main_active_known_ = false;
+    return m_rMainObj->SetActive(visible);
+  }
+  main_active_ = visible;
+  main_active_known_ = watched;
 }
 
 void UnitVisualBase::Die() {

@@ -48,7 +48,11 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   // From the mapping on the main object, which the visual asks to tell it of changes once it has kept the
   // object's world position.
   void OnMainPoseChanged() { main_position_of_ = 0; }
-  void OnMainPoseUnwatched() { main_position_of_ = watched_main_ = 0; }
+  void OnMainPoseUnwatched() {
+    main_position_of_ = watched_main_ = 0;
+    main_active_known_ = false;
+  }
+  void OnMainActiveChanged() { main_active_known_ = false; }
   Handle<GameModelExtraInfo> ModelExtraInfo() const { return model_extra_info_; }
 
   // Without a model these read and write the owner's logic pose. The setter takes server coordinates.
@@ -221,6 +225,9 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
       false;  // Most kinds have nothing to do in OnUpdate, and what they would read lies apart.
   bool collision_ended_ = false;  // Some collision record may have ended since the last step.
   bool character_lod_distances_ = false;
+  // The main object's own active flag is main_active_, as its mapping vouches while it tells this visual of
+  // changes: only while main_position_of_ names the object, and from a look taken since it began to.
+  bool main_active_known_ = false, main_active_ = false;
 
   // Movement reads these two in every step.
   Handle<qx::CharacterController> m_rCharacterController;
