@@ -57,6 +57,7 @@ void UnitBase::Init(std::string guid, uint64_t dig_guid, const Vector3& position
   InteractiveMonitorType.reset();
   OnInit();
   m_bValid = true;
+  ++s_late_work_version;
 }
 
 void UnitBase::Init(std::string guid, uint64_t dig_guid, const Vector3& position, const Vector3& euler_angles,
@@ -134,18 +135,27 @@ void UnitBase::StepControllers() {
   }
 }
 
+// The unit-sync controller's late step sends the local player's state, and has nothing to do for others. A
+// controller whose late step does nothing is not called at all, so that its cache lines, which the frame's
+// other passes have long left behind in a large crowd, are not brought back for it.
+bool UnitBase::CallsLateStep(ControllerType type) const {
+  return (late_slots_ & BitOf(type)) && (type != CT_UnitSync || IsLocalPlayer());
+}
+
 void UnitBase::LateUpdate(int delta) {
   for (const ControllerType type : kPlainSlots) {
-    // The unit-sync controller's late step sends the local player's state, and has nothing to do for others.
-    // A controller whose late step does nothing is not called at all, so that its cache lines, which the
-    // frame's other passes have long left behind in a large crowd, are not brought back for it.
-    if ((late_slots_ & BitOf(type)) && (type != CT_UnitSync || IsLocalPlayer()))
-      m_arControllers[SlotOf(type)]->LateUpdate(delta);
+    if (CallsLateStep(type)) m_arControllers[SlotOf(type)]->LateUpdate(delta);
   }
   if (!visual_late_step_) return;
   UnitVisualBase* visual = GetUnitVisual();
   if (visual) visual->LateUpdate(delta);
   visual_late_step_ = visual && visual->HasLateStep();
+}
+
+bool UnitBase::HasLateWork() const {
+  if (!m_bValid) return false;
+  return visual_late_step_ ||
+         std::ranges::any_of(kPlainSlots, [&](ControllerType type) { return CallsLateStep(type); });
 }
 
 void UnitBase::NoteControllerState(const ControllerBase& controller) {
@@ -154,6 +164,7 @@ void UnitBase::NoteControllerState(const ControllerBase& controller) {
   // A pooled controller may still name its last unit.
   if (slot >= kSlotCount || m_arControllers[slot].get() != &controller) return;
   if (controller.HasLateStep()) {
+    if (!(late_slots_ & BitOf(slot))) ++s_late_work_version;
     late_slots_ |= BitOf(slot);
   } else {
     late_slots_ &= static_cast<uint16_t>(~BitOf(slot));

@@ -54,11 +54,17 @@ class UnitBase : public Tracked,
   void Reset();
   void Update(int delta);
   void LateUpdate(int delta);
+  // Whether LateUpdate would call anything. The answer holds while LateWorkVersion and the registry's
+  // LocalPlayerVersion do, and while the unit does not leave the registry.
+  bool HasLateWork() const;
+  // Rises whenever some unit may have been given work in its late step.
+  static uint64_t LateWorkVersion() { return s_late_work_version; }
   // Starts fetching what the frame steps read first, for a loop that reaches the unit a step later.
   void PrefetchStep() const {
     Prefetch(this);
     Prefetch(&m_arUnitStateMap, kStepLead);
   }
+  void PrefetchLateStep() const { Prefetch(&m_bValid); }
 
   // Identity and pose
 
@@ -256,7 +262,10 @@ class UnitBase : public Tracked,
 
   // The visual has been given something to do in its late step. Until then the unit leaves out the late step
   // of a visual that had nothing to do in its last.
-  void NoteVisualLateStep() { visual_late_step_ = true; }
+  void NoteVisualLateStep() {
+    visual_late_step_ = true;
+    ++s_late_work_version;
+  }
   // Runs once: when the visual has loaded, or now if it has.
   void SetVisualOnInitEventHandler(Callback<void()> callback);
   virtual void UnitVisualOnInit();
@@ -316,7 +325,10 @@ class UnitBase : public Tracked,
   // Bytes from the first of the fields that the frame steps read, over those of the kind that follow them.
   static constexpr size_t kStepLead = 416;
 
+  static inline uint64_t s_late_work_version = 1;
+
   void StepControllers();
+  bool CallsLateStep(ControllerType type) const;
   void RemoveControllers();
   // Brings the slot's bits in line with its controller. Controllers call it when their active flag changes.
   void NoteControllerState(const ControllerBase& controller);

@@ -80,6 +80,7 @@ UnitBase* UnitManager::CreateUnit(const std::string& guid, uint64_t dig_guid, Un
   unit->SetUnitType(type);
   m_mrUnits[guid] = m_mrUnitsByDigGuid[dig_guid] = unit.get();
   m_lrUnits.push_back(unit);
+  late_idle_.push_back(false);
   return unit.get();
 }
 
@@ -170,6 +171,7 @@ std::shared_ptr<UnitBase> UnitManager::Unregister(UnitBase& unit) {
   if (place == m_lrUnits.end()) return nullptr;
   if (static_cast<size_t>(place - m_lrUnits.begin()) < next_in_pass_) --next_in_pass_;
   std::shared_ptr<UnitBase> owned = std::move(*place);
+  late_idle_.erase(late_idle_.begin() + (place - m_lrUnits.begin()));
   m_lrUnits.erase(place);
 
   if (CurrentLocalCharacter == &unit) CurrentLocalCharacter = nullptr;
@@ -287,10 +289,35 @@ void UnitManager::Update(int delta) {
   m_lrInvalidUnits.clear();
 }
 
+// Most units have nothing to do in their late step, and in a large crowd the frame's other passes have long
+// left each unit's cache line behind. A unit whose last late step left it with nothing to do is passed by
+// without reading it, for as long as nothing has happened since that could give any unit late work: it would
+// call nothing, so nothing observable depends on its step.
 void UnitManager::LateUpdate(int delta) {
-  ForEachUnit([&](UnitBase& unit) {
-    if (unit.IsValid()) unit.LateUpdate(delta);
-  });
+  const auto versions = [] { return std::pair(UnitBase::LateWorkVersion(), LocalPlayerVersion()); };
+  const auto at_start = versions();
+  const auto cards_hold = [&] { return late_cards_version_ == at_start && versions() == at_start; };
+  const auto next_with_work = [&](size_t from) {
+    if (cards_hold()) {
+      while (from < late_idle_.size() && late_idle_[from]) ++from;
+    }
+    return from;
+  };
+  for (next_in_pass_ = next_with_work(0); next_in_pass_ < m_lrUnits.size();
+       next_in_pass_ = next_with_work(next_in_pass_)) {
+    const size_t ahead = next_with_work(next_in_pass_ + 1);
+    if (ahead < m_lrUnits.size()) m_lrUnits[ahead]->PrefetchLateStep();
+    UnitBase& unit = *m_lrUnits[next_in_pass_++];
+    Guarded([&] {
+      if (unit.IsValid()) unit.LateUpdate(delta);
+    });
+    // It may have left the list meanwhile, or others before it.
+    const size_t place = next_in_pass_ - 1;
+    if (next_in_pass_ > 0 && place < m_lrUnits.size() && m_lrUnits[place].get() == &unit)
+      late_idle_[place] = !unit.HasLateWork();
+  }
+  // A card made before a change may be wrong, and the next pass looks at every unit again.
+  late_cards_version_ = versions() == at_start ? at_start : std::pair<uint64_t, uint32_t>();
 }
 
 void UnitManager::OnTerrainSyncOver(int tile_x, int tile_z) {

@@ -97,6 +97,25 @@ TEST_F(Visuals, ABoneThatIsWatchedLaterIsMeasuredInEveryFrame) {
   EXPECT_THAT(unit.GetUnitVisual()->GetBoneMotionForce(kBone), IsNear(kZero, 0.2f));
 }
 
+// The registry passes by units whose late step had nothing to do, and must still find the others when units
+// around them leave.
+TEST_F(Visuals, AWatchedBoneIsMeasuredWhileUnitsBeforeItComeAndGo) {
+  constexpr const char* kBone = "Lod0_Bip001_PropR";
+  Thing(1, kLogs);
+  Thing(2, kLogs);
+  Charactor& unit = Character(3);
+  unit.AddBoneMotionDirectionMonitor(kBone);
+  Thing(4, kLogs);
+  SceneObject& model = *unit.MainObj();
+  for (const uint64_t leaving : {1, 4, 2}) {
+    Step(3);
+    Units().RecycleUnit(Units().GetUnitByDig(leaving));
+    model.SetPosition(model.Position() + kRight);
+    Step();
+    EXPECT_THAT(unit.GetUnitVisual()->GetBoneMotionForce(kBone), IsNear(kRight, 0.2f)) << leaving;
+  }
+}
+
 // Only a visual with an animation control has anything to do in its own step, and it is told when it gets
 // one.
 TEST_F(Visuals, AnAnimatedMonsterSetsItsLegsByItsSpeedInEachStep) {
