@@ -109,6 +109,10 @@ void UnitBase::Update(int delta) {
   if (collider_calculations_queued_) UpdateHitSceneColliderCalculaters();
 }
 
+void UnitBase::PrefetchParts() const {
+  if (const UnitVisualBase* visual = GetUnitVisual()) visual->PrefetchStep();
+}
+
 // Controllers run on scaled time, unlike the rest of the unit.
 void UnitBase::StepControllers() {
   // Each controller lies on its own in the heap: ask for them all at once rather than one after another.

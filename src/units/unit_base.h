@@ -65,6 +65,8 @@ class UnitBase : public Tracked,
     Prefetch(&m_arUnitStateMap, kStepLead);
   }
   void PrefetchLateStep() const { Prefetch(&m_bValid); }
+  // Starts fetching what its visual's step reads, once what PrefetchStep fetches has had time to arrive.
+  void PrefetchParts() const;
 
   // Identity and pose
 

@@ -269,9 +269,13 @@ LocalCharactor* UnitManager::GetLocalPlayerByStatic() {
 // Units that are created during the pass take part in it.
 template <class Step>
 void UnitManager::ForEachUnit(Step step) {
+  if (!m_lrUnits.empty()) m_lrUnits[0]->PrefetchStep();
+  if (m_lrUnits.size() > 1) m_lrUnits[1]->PrefetchStep();
   for (next_in_pass_ = 0; next_in_pass_ < m_lrUnits.size();) {
-    // Units lie all over the heap, and each step takes long enough for the next one to arrive meanwhile.
-    if (next_in_pass_ + 1 < m_lrUnits.size()) m_lrUnits[next_in_pass_ + 1]->PrefetchStep();
+    // Units lie all over the heap: each is asked for two steps ahead, and its visual, which only the unit
+    // leads to, one step ahead, once the unit is there.
+    if (next_in_pass_ + 2 < m_lrUnits.size()) m_lrUnits[next_in_pass_ + 2]->PrefetchStep();
+    if (next_in_pass_ + 1 < m_lrUnits.size()) m_lrUnits[next_in_pass_ + 1]->PrefetchParts();
     UnitBase& unit = *m_lrUnits[next_in_pass_++];
     Guarded([&] { step(unit); });
   }

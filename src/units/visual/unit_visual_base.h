@@ -29,6 +29,8 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   // The same, from the owner's own frame step: a unit that is stepping lives, so its handle need not be
   // asked.
   void UpdateByOwner(UnitBase& owner, int delta);
+  // Starts fetching what the frame step reads.
+  void PrefetchStep() const { Prefetch(&m_rMainObj); }
   void LateUpdate(int delta);
   // It has hidden bones or measured ones. It tells its owner when it gets one.
   bool HasLateStep() const { return !HideBoneList.empty() || !BoneMotionDirectionMonitorList.empty(); }
