@@ -123,7 +123,7 @@ class UnitManager : public Tracked {
   std::vector<std::shared_ptr<UnitBase>> m_lrUnits, m_lrInvalidUnits;
   // Beside m_lrUnits: whether the unit's late step, as its last one left it, had nothing to do. They all
   // hold while late_cards_version_ is that of the units and of the local player.
-  std::vector<bool> late_idle_;
+  std::vector<uint8_t> late_idle_;
   std::pair<uint64_t, uint32_t> late_cards_version_;
   size_t next_in_pass_ = 0;  // Follows its unit when an earlier one leaves the list.
   LocalCharactor* CurrentLocalCharacter = nullptr;
