@@ -26,9 +26,9 @@ void AnimController::AttachAnimInterface(IAnimControlInterface* control, IAnimPa
   m_rAnimModifier = modifier;
   m_rIKInterface = ik;
   m_rAnimMoveAdept = adapter;
-  if (!m_rAnimParamSmootherMgr) m_rAnimParamSmootherMgr = std::make_unique<AnimParamSmootherManager>();
-  m_rAnimParamSmootherMgr->Reset();
-  m_rAnimParamSmootherMgr->Init(modifier);
+  has_smoothers_ = true;
+  m_rAnimParamSmootherMgr.Reset();
+  m_rAnimParamSmootherMgr.Init(modifier);
   if (adapter) adapter->Init(Owner(), control, modifier, AnimParamSmootherMgr());
 }
 
@@ -44,12 +44,12 @@ void AnimController::WatchMoveState() {
 
 void AnimController::Update(int) {
   if (m_rAnimMoveAdept) m_rAnimMoveAdept->Update();
-  if (m_rAnimParamSmootherMgr) m_rAnimParamSmootherMgr->UpdateParamSmoothers();
+  if (has_smoothers_) m_rAnimParamSmootherMgr.UpdateParamSmoothers();
 }
 
 void AnimController::Reset() {
   if (m_rAnimMoveAdept) m_rAnimMoveAdept->Reset();
-  if (m_rAnimParamSmootherMgr) m_rAnimParamSmootherMgr->Reset();
+  if (has_smoothers_) m_rAnimParamSmootherMgr.Reset();
   if (ActorState* move = Owner() ? Owner()->FindUnitState(StateType::MoveState) : nullptr)
     move->RemoveStateStateOnChangedCallback({this, &AnimController::OnMoveStateChange});
 }
@@ -60,7 +60,7 @@ void AnimController::OnRecycle() {
   m_rAnimModifier = nullptr;
   m_rIKInterface = nullptr;
   m_rAnimMoveAdept = nullptr;
-  if (m_rAnimParamSmootherMgr) m_rAnimParamSmootherMgr->Init(nullptr);
+  if (has_smoothers_) m_rAnimParamSmootherMgr.Init(nullptr);
 }
 
 void AnimController::OnMoveStateChange(ActorState&, int flag, bool on) {

@@ -24,7 +24,9 @@ class AnimController : public ControllerBase {
   IAnimControlInterface* AnimControlInterface() const { return m_rAnimCtrl.Get(); }
   IAnimParamModifier* AnimModifier() const { return m_rAnimModifier.Get(); }
   IIkInterface* IKInterface() const { return m_rIKInterface.Get(); }
-  AnimParamSmootherManager* AnimParamSmootherMgr() const { return m_rAnimParamSmootherMgr.get(); }
+  AnimParamSmootherManager* AnimParamSmootherMgr() const {
+    return has_smoothers_ ? &m_rAnimParamSmootherMgr : nullptr;
+  }
 
   // Of unit length, or zero: x to the right, y forward.
   Vector2 GetAnimMoveDir() const;
@@ -49,7 +51,10 @@ class AnimController : public ControllerBase {
   Handle<IAnimParamModifier> m_rAnimModifier;
   Handle<IIkInterface> m_rIKInterface;
   Handle<IUnitMoveAnimAdepter> m_rAnimMoveAdept;
-  std::unique_ptr<AnimParamSmootherManager> m_rAnimParamSmootherMgr;
+  // Its own, so that each frame's pass over the smoothers reads lines near this one. It is there from the
+  // first attachment on, and is not part of what a const controller promises to keep.
+  mutable AnimParamSmootherManager m_rAnimParamSmootherMgr;
+  bool has_smoothers_ = false;
 };
 
 }  // namespace qx

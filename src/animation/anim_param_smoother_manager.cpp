@@ -1,5 +1,7 @@
 #include "animation/anim_param_smoother_manager.h"
 
+#include <bit>
+
 #include "animation/anim_interfaces.h"
 
 namespace qx {
@@ -10,28 +12,66 @@ Smoother& AnimParamSmootherManager::GetParamSmoother(int32_t id, float min, floa
                                                      bool relative_to_anim_param, bool auto_remove) {
   const auto found = std::ranges::find(m_lrParamSmoothers, id, &Entry::id);
   if (found != m_lrParamSmoothers.end()) return *found->smoother;
-  m_lrParamSmoothers.push_back({id, relative_to_anim_param, std::make_shared<Smoother>(min, max)});
-  Smoother& made = *m_lrParamSmoothers.back().smoother;
+  Smoother& made = Take(min, max);
+  m_lrParamSmoothers.push_back({id, relative_to_anim_param, &made});
   made.SetAutoRemove(auto_remove);
   return made;
 }
 
+Smoother& AnimParamSmootherManager::Take(float min, float max) {
+  if (const int free = std::countr_one(inline_taken_); free < kInlineSmoothers) {
+    inline_taken_ |= 1u << free;
+    return inline_[free] = Smoother(min, max);
+  }
+  return *spilled_.emplace_back(std::make_unique<Smoother>(min, max));
+}
+
+void AnimParamSmootherManager::Give(Smoother& smoother) {
+  if (&smoother == updating_) {
+    updating_is_given_ = true;
+    return;
+  }
+  for (int slot = 0; slot < kInlineSmoothers; ++slot) {
+    if (&inline_[slot] != &smoother) continue;
+    // Made afresh, so that its callback goes now, as it would with the smoother.
+    smoother = Smoother();
+    inline_taken_ &= ~(1u << slot);
+    return;
+  }
+  std::erase_if(spilled_, [&](const std::unique_ptr<Smoother>& held) { return held.get() == &smoother; });
+}
+
 void AnimParamSmootherManager::RemoveParamSmoother(int32_t id) {
-  std::erase_if(m_lrParamSmoothers, [id](const Entry& entry) { return entry.id == id; });
+  std::erase_if(m_lrParamSmoothers, [&](const Entry& entry) {
+    if (entry.id != id) return false;
+    Give(*entry.smoother);
+    return true;
+  });
+}
+
+void AnimParamSmootherManager::Reset() {
+  for (const Entry& entry : m_lrParamSmoothers) Give(*entry.smoother);
+  m_lrParamSmoothers.clear();
 }
 
 void AnimParamSmootherManager::UpdateParamSmoothers() {
   if (!m_rParamModifier) return;
   // By index, and read again after each call out: a callback or a listener may add and remove smoothers.
   for (size_t i = 0; i < m_lrParamSmoothers.size(); ++i) {
-    const std::shared_ptr<Smoother> updating = m_lrParamSmoothers[i].smoother;
-    updating->Update();
+    Smoother& updating = *m_lrParamSmoothers[i].smoother;
+    const Smoother* outer = std::exchange(updating_, &updating);
+    const bool outer_is_given = std::exchange(updating_is_given_, false);
+    updating.Update();
+    updating_ = outer;
+    if (std::exchange(updating_is_given_, outer_is_given)) Give(updating);
     if (i >= m_lrParamSmoothers.size() || !m_rParamModifier) break;
     const Entry& entry = m_lrParamSmoothers[i];
     if (entry.writes_param) m_rParamModifier->SetAnimParam(entry.id, entry.smoother->CurValue);
   }
-  std::erase_if(m_lrParamSmoothers, [](const Entry& entry) {
-    return entry.smoother->IsAutoRemove() && entry.smoother->IsOver();
+  std::erase_if(m_lrParamSmoothers, [this](const Entry& entry) {
+    if (!entry.smoother->IsAutoRemove() || !entry.smoother->IsOver()) return false;
+    Give(*entry.smoother);
+    return true;
   });
 }
 
