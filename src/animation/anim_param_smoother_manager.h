@@ -32,11 +32,30 @@ class AnimParamSmootherManager : public Tracked {
   // one that is removed while it runs keeps it until that run's call has returned.
   static constexpr int kInlineSmoothers = 4;
 
+  // The entries in order of creation: here while there are a few, and on the heap once there are more.
+  class Entries {
+   public:
+    std::span<Entry> View() { return on_heap_ ? std::span(heap_) : std::span(here_.data(), count_); }
+    void PushBack(const Entry& entry);
+    template <class Predicate>
+    void EraseIf(Predicate predicate) {
+      if (on_heap_) return std::erase_if(heap_, predicate), void();
+      count_ = std::remove_if(here_.begin(), here_.begin() + count_, predicate) - here_.begin();
+    }
+    void Clear() { heap_.clear(), count_ = 0, on_heap_ = false; }
+
+   private:
+    std::array<Entry, kInlineSmoothers> here_;
+    size_t count_ = 0;
+    bool on_heap_ = false;
+    std::vector<Entry> heap_;
+  };
+
   Smoother& Take(float min, float max);
   void Give(Smoother& smoother);
 
   Handle<IAnimParamModifier> m_rParamModifier;
-  std::vector<Entry> m_lrParamSmoothers;  // A handful, in order of creation.
+  Entries m_lrParamSmoothers;
   std::array<Smoother, kInlineSmoothers> inline_;
   uint32_t inline_taken_ = 0;  // A bit for each of `inline_`.
   std::vector<std::unique_ptr<Smoother>> spilled_;
