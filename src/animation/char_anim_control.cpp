@@ -15,8 +15,7 @@ bool CharAnimControl::Init(UnitVisualBase* visual, Handle<Animator> animator) {
   if (!visual || !animator) return false;
   // A whole-body model that no camera sees does not move on at all.
   animator->culling = Animator::Culling::CullCompletely;
-  AddLockMixLowerWeightState(StandToCreepStateNameHash);
-  AddLockMixLowerWeightState(DieNameHash);
+  locks_usual_states_ = true;
   return true;
 }
 
@@ -25,6 +24,7 @@ void CharAnimControl::Reset() {
   m_rAnimAtor = nullptr;
   m_rVisual = nullptr;
   LockMixLowerWeightEnabledStateList.clear();
+  locks_usual_states_ = false;
   PreviousMixLowerWeight = kNeverWritten;
 }
 
@@ -42,8 +42,7 @@ void CharAnimControl::Update() {
 void CharAnimControl::UpdateLowerLayerWeight(float speed) {
   // A unit that stands still need not ask its animator.
   const bool walks = FloatCompareExtend::GT(speed, 0) &&
-                     !LockMixLowerWeightEnabledStateList.contains(
-                         m_rAnimAtor->CurrentState(AnimUtil::Mix_Lower).name_hash) &&
+                     !LocksMixLowerWeight(m_rAnimAtor->CurrentState(AnimUtil::Mix_Lower).name_hash) &&
                      FloatCompareExtend::EQ(GetAnimParamValue(AnimUtil::ActionHash), 0);
   const float weight = walks ? 0 : 1;
   if (std::exchange(PreviousMixLowerWeight, weight) != weight) SetLayerWeight(AnimUtil::Mix_Lower, weight);

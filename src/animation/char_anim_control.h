@@ -21,7 +21,9 @@ class CharAnimControl : public Tracked, public IAnimParamModifier {
   void Update();
   void Reset();
   // In this state of the lower-body mix layer, that layer stays on even while the unit moves.
-  void AddLockMixLowerWeightState(int32_t state) { LockMixLowerWeightEnabledStateList.insert(state); }
+  void AddLockMixLowerWeightState(int32_t state) {
+    if (!LocksMixLowerWeight(state)) LockMixLowerWeightEnabledStateList.push_back(state);
+  }
 
   void SetAnimParam(std::string_view name, int value) override { SetAnimParam(IdOf(name), value); }
   void SetAnimParam(std::string_view name, float value) override { SetAnimParam(IdOf(name), value); }
@@ -53,11 +55,20 @@ class CharAnimControl : public Tracked, public IAnimParamModifier {
   void UpdateLowerLayerWeight(float speed);
   void RemoveFromBus(const std::string& name, const EventHandler& handler);
 
+  bool LocksMixLowerWeight(int32_t state) const {
+    return (locks_usual_states_ && (state == StandToCreepStateNameHash || state == DieNameHash)) ||
+           std::ranges::count(LockMixLowerWeightEnabledStateList, state) > 0;
+  }
+
+  // What each frame reads comes first, ahead of the event handlers.
   Handle<Animator> m_rAnimAtor;
   UnitVisualBase* m_rVisual = nullptr;
-  TextMap<EventHandler> AnimationEvents;
-  std::unordered_set<int32_t> LockMixLowerWeightEnabledStateList;
   float PreviousMixLowerWeight = kNeverWritten;
+  // Every control locks the two usual states from Init on, which a moving unit asks about in every frame
+  // without reading a list of its own.
+  bool locks_usual_states_ = false;
+  std::vector<int32_t> LockMixLowerWeightEnabledStateList;  // The others.
+  TextMap<EventHandler> AnimationEvents;
 };
 
 }  // namespace qx

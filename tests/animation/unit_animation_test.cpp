@@ -567,6 +567,20 @@ TEST_F(UnitAnimation, AMonsterFreesItsLegsForTheWalkUnlessAnActionNeedsThem) {
   EXPECT_EQ(control.GetLayerWeight(Param::Mix_Lower), 1);
 }
 
+TEST_F(UnitAnimation, AMonsterKeepsItsLegsOutOfTheWalkInAStateThatAScriptLocks) {
+  const Figure boar = SpawnBoar();
+  Animator& animator = *boar.unit->MainObj()->GetComponent<Animator>();
+  CharAnimControl& control = *dynamic_cast<WholeBodyVisual&>(*boar.unit->GetUnitVisual()).GetAnimControl();
+  const auto weight_on_the_move = [&] {
+    boar.unit->GetActorProperty()->SetActorProperty(ActPropDef::CurMoveSpeed, 3000);
+    boar.unit->Update(20);
+    return animator.LayerWeight(Param::Mix_Lower);
+  };
+  EXPECT_EQ(weight_on_the_move(), 0);
+  control.AddLockMixLowerWeightState(animator.CurrentState(Param::Mix_Lower).name_hash);
+  EXPECT_EQ(weight_on_the_move(), 1);
+}
+
 TEST_F(UnitAnimation, AMonstersClipEventsReachItOnlyWhileItsListenerIsBound) {
   const Figure boar = SpawnBoar();
   lua::State& scripts = ListenForSounds();
