@@ -52,6 +52,8 @@ class Collider : public Component {
 
   // For the physics engine's own use.
   physics::Proxy& GetProxy() const;
+  // Null until GetProxy() has made it.
+  const physics::Proxy* ExistingProxy() const { return proxy_.get(); }
   virtual physics::Shape MakeShape(const Vector3& scale) const = 0;
 
  protected:

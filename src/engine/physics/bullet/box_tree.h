@@ -28,6 +28,9 @@ class BoxTree {
   void Update(LeafId leaf, const Box& box, double slack);
   void Remove(LeafId leaf);
 
+  // Starts fetching what Update() reads of the leaf first.
+  void PrefetchLeaf(LeafId leaf) const { Prefetch(&leaves_[leaf]); }
+
   bool IsEmpty() const { return root_ == kEmpty; }
   int LeafCount() const { return leaf_count_; }
   // Steps from the root to the deepest leaf, 0 with one leaf: for tests of the tree's shape.

@@ -9,7 +9,8 @@ namespace {
 constexpr double kSlack = 0.25;
 // A world scale wavers in its last digits as the object's parents turn. That is no reason for a new shape.
 constexpr float kScaleTolerance = 1e-4f;
-// Colliders lie all over the heap: those that wait to be placed are fetched this many ahead.
+// Colliders lie all over the heap. Of those that wait to be placed, the proxies and poses are fetched this
+// many ahead, the colliders and their lifelines twice as many, and the leaves half as many.
 constexpr size_t kFetchAhead = 4;
 
 // Apart from the rest of Present, which runs for every move while this runs once in a while, so that what
@@ -104,8 +105,22 @@ void ColliderTree::Sync() {
 }
 
 void ColliderTree::PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*is_queued) {
+  // Placing a collider reads its proxy, its object's pose and its leaf, which lie all over the heap and each
+  // of which is found only from the one before. They are fetched in as many steps, each further ahead than
+  // the next, so that the misses of a few colliders overlap instead of each waiting for the one before.
+  const auto ahead = [&](size_t i, size_t by) -> const Collider* {
+    return i + by < queue.size() ? queue[i + by].Get() : nullptr;
+  };
   for (size_t i = 0; i < queue.size(); ++i) {
-    if (i + kFetchAhead < queue.size()) queue[i + kFetchAhead].Prefetch();
+    if (i + kFetchAhead * 2 < queue.size()) queue[i + kFetchAhead * 2].Prefetch();
+    if (const Collider* next = ahead(i, kFetchAhead)) {
+      if (const Proxy* proxy = next->ExistingProxy()) proxy->Prefetch();
+      next->Object().PrefetchPose();
+    }
+    if (const Collider* next = ahead(i, kFetchAhead / 2)) {
+      if (const Proxy* proxy = next->ExistingProxy(); proxy && proxy->IsPlaced())
+        proxy->tree->PrefetchLeaf(proxy->leaf);
+    }
     const Handle<Collider>& collider = queue[i];
     if (!collider) continue;
     collider->GetProxy().*is_queued = false;

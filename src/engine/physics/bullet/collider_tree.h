@@ -25,6 +25,10 @@ struct Proxy {
   // The same for an object at `at` whose scale is what Present() last saw.
   Placed PresentAt(const btTransform& at) const;
   bool IsPlaced() const { return tree != nullptr; }
+  // Starts fetching what placing reads and writes, which is all but `latest`.
+  void Prefetch() const {
+    qx::Prefetch(this, reinterpret_cast<const char*>(&latest) - reinterpret_cast<const char*>(this));
+  }
 
   // What a query reads of every proxy that it passes comes first, to share a cache line. What a placement
   // reads and writes follows, and of `latest` it reads nothing unless the offset turns: bones' hit boxes are
