@@ -133,6 +133,20 @@ void BoxTree::Remove(LeafId leaf) {
   --leaf_count_;
 }
 
+int BoxTree::Height() const {
+  if (IsEmpty()) return 0;
+  int height = 0;
+  std::vector<std::pair<int32_t, int>> below{{root_, 0}};
+  while (!below.empty()) {
+    const auto [child, depth] = below.back();
+    below.pop_back();
+    height = std::max(height, depth);
+    if (IsLeaf(child)) continue;
+    for (const int32_t grandchild : nodes_[child].children) below.emplace_back(grandchild, depth + 1);
+  }
+  return height;
+}
+
 // The child beside which a new box costs the least: the growth of the boxes that it enlarges on the way down,
 // plus the box that it will share with its sibling.
 int32_t BoxTree::PickSibling(const FloatBox& box) const {
@@ -167,7 +181,6 @@ void BoxTree::Place(LeafId leaf, const FloatBox& box) {
   const uint8_t side = IsLeaf(sibling) ? leaves_[LeafOf(sibling)].side : nodes_[sibling].side;
 
   const int32_t joint = NewNode();
-  nodes_[joint].height = static_cast<int16_t>(1 + HeightOf(sibling));
   Link(parent, side, joint, FloatBox::Union(sibling_box, box));
   Link(joint, 0, sibling, sibling_box);
   Link(joint, 1, child, box);
@@ -193,7 +206,6 @@ void BoxTree::Refit(int32_t index) {
   while (index != kNone) {
     Rotate(index);
     Node& node = nodes_[index];
-    node.height = static_cast<int16_t>(1 + std::max(HeightOf(node.children[0]), HeightOf(node.children[1])));
     const FloatBox box = FloatBox::Union(node.boxes[0], node.boxes[1]);
     if (node.parent == kNone) {
       root_box_ = box;
@@ -251,9 +263,7 @@ void BoxTree::Rotate(int32_t index) {
   const FloatBox up_box = nodes_[other].boxes[grandchild];
   Link(index, side, moving_up, up_box);
   Link(other, grandchild, moving_down, down_box);
-  Node& changed = nodes_[other];
-  changed.height =
-      static_cast<int16_t>(1 + std::max(HeightOf(changed.children[0]), HeightOf(changed.children[1])));
+  const Node& changed = nodes_[other];
   nodes_[index].boxes[1 - side] = FloatBox::Union(changed.boxes[0], changed.boxes[1]);
   Unsettle(index);
 }

@@ -33,8 +33,9 @@ class BoxTree {
 
   bool IsEmpty() const { return root_ == kEmpty; }
   int LeafCount() const { return leaf_count_; }
-  // Steps from the root to the deepest leaf, 0 with one leaf: for tests of the tree's shape.
-  int Height() const { return IsEmpty() || IsLeaf(root_) ? 0 : nodes_[root_].height; }
+  // Steps from the root to the deepest leaf, 0 with one leaf: for tests of the tree's shape. It walks the
+  // whole tree, since no placement needs it.
+  int Height() const;
 
   // Calls `visit` with the proxy of each leaf whose box `enters` accepts, and of no other. `enters` is asked
   // about the boxes of the nodes on the way down too, and a node it refuses is not entered. Neither may
@@ -76,7 +77,6 @@ class BoxTree {
     std::array<FloatBox, 2> boxes;
     std::array<int32_t, 2> children;
     int32_t parent;  // kNone for the root.
-    int16_t height;  // Of the deeper child, plus one.
     uint8_t side;    // Which of its parent's children it is.
     // Its last turning found nothing to gain, and nothing that turning reads has changed since: its
     // children, their boxes, and those that its children keep.
@@ -112,10 +112,9 @@ class BoxTree {
   }
 
   const FloatBox& BoxOf(int32_t child) const;
-  int HeightOf(int32_t child) const { return IsLeaf(child) ? 0 : nodes_[child].height; }
   // Makes `child` the `side` child of `parent`, or the root when `parent` is kNone.
   void Link(int32_t parent, uint8_t side, int32_t child, const FloatBox& box);
-  // Brings the boxes and heights from `index` up to the root in line with what lies below them, turning
+  // Brings the boxes from `index` up to the root in line with what lies below them, turning
   // each node's children about where that makes the tree tighter.
   void Refit(int32_t index);
   void Rotate(int32_t index);
