@@ -113,6 +113,21 @@ TEST_F(States, AModelTurnedOffByOthersIsTurnedOnAgainAtTheNextStep) {
   EXPECT_FALSE(model.IsActiveSelf());
 }
 
+// A model that loads while its unit is hidden has a mapping that never started, and that hears nothing of its
+// own end when it is taken off at once.
+TEST_F(States, AHiddenUnitsModelTurnedOnByOthersIsTurnedOffAgainOnceItsMappingIsGone) {
+  WorldUnit& logs = Create<WorldUnit>(1, Model(kLogs), kZero);
+  logs.SetVisible(false);
+  Load(logs);
+  SceneObject& model = *logs.MainObj();
+  Step(), Step();
+  ASSERT_FALSE(model.IsActiveSelf());
+  model.GetComponent<UnitVisualMapping>()->DestroyNow();
+  model.SetActive(true);
+  Step();
+  EXPECT_FALSE(model.IsActiveSelf());
+}
+
 // The unit keeps a copy of its body flags for the visual's step, which must follow every change of the
 // record.
 TEST_F(States, TheModelFollowsTheBodyRecordHoweverItIsWritten) {

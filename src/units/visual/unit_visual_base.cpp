@@ -54,6 +54,7 @@ void UnitVisualBase::Reset() {
   m_rOwner = nullptr;
   owner_serial_ = main_position_of_ = 0;
   main_active_known_ = false;
+  main_watcher_ = nullptr;
   m_rMainObj = nullptr;
   m_rRigidBody = nullptr;
   m_rCharacterController = nullptr;
@@ -124,6 +125,7 @@ const Vector3& UnitVisualBase::MainPosition() {
     if (const auto mapping = m_rMainObj->GetComponent<UnitVisualMapping>()) {
       mapping->WatchPoseFor(*this);
       watched_main_ = serial;
+      main_watcher_ = mapping;
     }
   }
   // Reading the position has made its pose fresh, so that the next change reaches the mapping.
@@ -136,7 +138,7 @@ void UnitVisualBase::UpdateVisible(const UnitBase& owner) {
   const bool visible = owner.IsVisible();
   // The flag is read from the object only when it may have changed, which for a unit that lies still is
   // seldom: the object is otherwise not read in its step at all.
-  const bool watched = main_position_of_ == m_rMainObj.Life().Serial();
+  const bool watched = main_position_of_ == m_rMainObj.Life().Serial() && main_watcher_;
   if (watched && main_active_known_ && main_active_ == visible) return;
   if (m_rMainObj->IsActiveSelf() != visible) {
     // What hears of it may have changed anything: the next step looks again.

@@ -53,6 +53,7 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   void OnMainPoseUnwatched() {
     main_position_of_ = watched_main_ = 0;
     main_active_known_ = false;
+    main_watcher_ = nullptr;
   }
   void OnMainActiveChanged() { main_active_known_ = false; }
   Handle<GameModelExtraInfo> ModelExtraInfo() const { return model_extra_info_; }
@@ -235,6 +236,9 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   Handle<qx::CharacterController> m_rCharacterController;
   Handle<UnitBase> m_rOwner;
   uint64_t watched_main_ = 0;  // The serial of the last main object whose mapping it has asked to watch.
+  // That mapping. It stops telling the visual of changes as soon as it is taken off its object, which may be
+  // before it hears of its own end, or without its hearing of it at all.
+  Handle<Component> main_watcher_;
   std::vector<CollisionInfo> m_lrCollisionList;
   std::vector<Handle<SceneObject>> HideBoneList;
   std::vector<UnitBoneMotionDirectionMonitor> BoneMotionDirectionMonitorList;
