@@ -31,13 +31,32 @@ press Return
 until On the island as Robert
 )";
 
-// Alice walks north as soon as Bob appears to her, while his client is still loading the island. Bob walks
-// east as soon as he arrives, and stays a while for her to finish; she stays until he has gone, and so sees
-// all his walk. He stays long enough for her to see it even when her frames, on a busy machine, come slower
-// than his.
-constexpr std::string_view kAlice =
-    "until Met Robert\nhold W\nwait 2500\nrelease W\nuntil Saw Robert\nquit\n";
-constexpr std::string_view kBob = "hold D\nwait 2000\nrelease D\nwait 5000\nquit\n";
+// Alice walks north as soon as Bob appears to her, while his client is still loading the island, and Bob
+// walks east as soon as he arrives.
+//
+// Neither client is paced while it walks or waits, so either may take the other's whole walk, and his
+// leaving, in a frame or two of its own; and a copy that is far behind its records needs some frames to catch
+// up with them. So each reports where it sees the other only once the other's last record has reached it and
+// its copy has had time since. A player standing still sends all of his state at least once a second, so a
+// second and a half after stopping each asks the server for its commands: the server, which takes each
+// player's messages in turn, answers only once it has passed on his last record. Once it has answered both, a
+// third player, Carol, arrives, and her arrival reaches each of them after the other's last record, since the
+// server's messages to each client keep their order. From there each gives its copy a second and a half. Bob
+// then asks who is on the map, to say that he has given his; Carol is sent away, and Alice, leaving after
+// her, reports where she sees him as she goes. Bob reports where he sees her as she leaves, and goes too.
+constexpr std::string_view kAskForCommands =
+    "wait 1500\n"
+    "press Backquote\nwait 100\ntype openGM\npress Return\nuntil who lists the players on the map\n";
+constexpr std::string_view kAlice = "until Met Robert\nhold W\nwait 2500\nrelease W\n";
+constexpr std::string_view kAliceLeaves =
+    "press Backquote\nuntil Met carol\nwait 1500\nuntil Saw carol\nquit\n";
+constexpr std::string_view kBob = "hold D\nwait 2000\nrelease D\n";
+constexpr std::string_view kBobLeaves =
+    "until Met carol\nwait 1500\n"
+    "type who\npress Return\nuntil On the map\npress Backquote\n"
+    "until Saw alice\nquit\n";
+// She stays until she is sent away.
+constexpr std::string_view kCarol = "until Saw Robert\nquit\n";
 
 struct Place {
   float x, y, z;
@@ -77,15 +96,24 @@ class Road : public testing::Test {
 };
 
 TEST_F(Road, TwoPlayersSignInMeetAndWalkOnTheIsland) {
-  Process& alice = Play("alice", kAlice);
+  Process& alice =
+      Play("alice", std::string(kAlice) + std::string(kAskForCommands) + std::string(kAliceLeaves));
   ASSERT_TRUE(Says(alice, "On the island as alice"));
-  Process& bob = Play("bob", kBob, kWithANewRole);
+  Process& bob =
+      Play("bob", std::string(kBob) + std::string(kAskForCommands) + std::string(kBobLeaves), kWithANewRole);
 
+  // The server has passed on both walks.
+  ASSERT_TRUE(Says(alice, "who lists the players on the map"));
+  ASSERT_TRUE(Says(bob, "who lists the players on the map"));
+  Process& carol = Play("carol", kCarol);
+  // Bob's copy of Alice has had its time; Alice's of Bob has when she leaves.
+  ASSERT_TRUE(Says(bob, "On the map"));
+  EXPECT_EQ(carol.Stop(SIGTERM), 0) << carol.LogText();
   ASSERT_EQ(bob.Wait(), 0) << bob.LogText();
   ASSERT_EQ(alice.Wait(), 0) << alice.LogText();
   EXPECT_THAT(alice.LogText(), HasSubstr("Met Robert"));
   EXPECT_THAT(bob.LogText(), HasSubstr("Met alice"));
-  for (const Process* program : {&alice, &bob, static_cast<Process*>(&server_)})
+  for (const Process* program : {&alice, &bob, &carol, static_cast<Process*>(&server_)})
     EXPECT_THAT(ErrorLines(program->LogText()), testing::IsEmpty());
 
   // She arrived on the spawn point, and he, coming to where she stood, beside her. Their walks reached the
