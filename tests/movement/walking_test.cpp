@@ -347,6 +347,43 @@ TEST_F(Walking, ARecordThatIsFarOffIsCaughtUpWithoutASnap) {
   EXPECT_LT(longest_step, 1);
 }
 
+// A client that runs far ahead of this one, or a network that holds his samples back, can bring another
+// player's whole walk in two frames, and his samples at rest after it. His character, far behind them all,
+// catches up with where he stopped within a second, moving in every frame until it is there, and stays there.
+TEST_F(Walking, AnotherClientWhoseWholeWalkComesAtOnceCatchesUpWithItsEnd) {
+  constexpr int kSampleFrames = 9;  // 0.3 s, as a client sends them while he walks.
+  constexpr float kStride = 0.2f;   // Metres a frame, his top speed.
+  const Vector3 start(12, 0, 20), end = start + kForward * (kStride * 54);
+  UnitBase& other = AddCharacter("other", 2, UnitTypeDefine::RemoteCharacter, start);
+  const auto send = [&](const Vector3& feet, ControlEvent order) {
+    MoveData sample;
+    sample.Init(ToServer(feet), 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    sample.AddOrder(order, 100);
+    UnitSyncData data;
+    sample.FillUnitSyncData(sample, data, false);
+    other.GetController<UnitSyncController>()->OnReceiveUnitData(data);
+  };
+  send(start, ControlEvent::ForwardEnd);
+  Run(60);
+
+  for (int frame = 0; frame < 2 * kSampleFrames; frame += kSampleFrames)
+    send(start + kForward * (kStride * static_cast<float>(frame)), ControlEvent::ForwardBegin);
+  Run(1);
+  for (int frame = 2 * kSampleFrames; frame < 54; frame += kSampleFrames)
+    send(start + kForward * (kStride * static_cast<float>(frame)), ControlEvent::ForwardBegin);
+  send(end, ControlEvent::ForwardEnd);
+  int frames = 1, still_frames = 0;
+  for (Vector3 last = FeetOf(other); Distance(FeetOf(other), end) > 0.3f && frames < 90; ++frames) {
+    if (frames <= 3) send(end, ControlEvent::ForwardEnd);  // At rest, in full, as a client sends it then.
+    Run(1);
+    still_frames += Distance(FeetOf(other), std::exchange(last, FeetOf(other))) < 0.01f;
+  }
+  EXPECT_LE(frames, 30);
+  EXPECT_EQ(still_frames, 0);
+  Run(30);
+  EXPECT_THAT(FeetOf(other), IsNear(end, 0.3f));
+}
+
 // A monster that walks into another player's character shoves him back and aside, so that he falls behind the
 // records of his walk. Whichever way it shoved him, he catches up with them once it has gone.
 TEST_F(Walking, AnotherClientShovedByAMonsterCatchesUpWithHisRecords) {
