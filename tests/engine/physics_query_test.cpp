@@ -465,6 +465,26 @@ TEST_F(PhysicsQueries, SeeMovesAtTheSyncAndEverythingElseAtOnce) {
   EXPECT_FALSE(Down(15, 0));
 }
 
+TEST_F(PhysicsQueries, CollidersGoneBetweenAMoveAndTheSyncAreLeftOutAndTheRestStillMove) {
+  BoxCollider* boxes[] = {&AddAt<BoxCollider>({0, 0, 0}), &AddAt<BoxCollider>({5, 0, 0}),
+                          &AddAt<BoxCollider>({10, 0, 0}), &AddAt<BoxCollider>({15, 0, 0})};
+  for (BoxCollider* box : boxes) box->Object().SetPosition(box->Object().Position() + Vector3(0, 0, 20));
+  boxes[0]->Object().DestroyNow();
+  boxes[2]->DestroyNow();
+  // It may take the storage of one just gone.
+  BoxCollider& newcomer = AddAt<BoxCollider>({30, 0, 0});
+  newcomer.Object().SetPosition({30, 0, 20});
+  Physics::SyncTransforms();
+  for (const float x : {0, 10}) EXPECT_FALSE(Down(x, 0) || Down(x, 20)) << x;
+  for (const float x : {5, 15, 30}) EXPECT_TRUE(Down(x, 20) && !Down(x, 0)) << x;
+
+  boxes[1]->Object().SetPosition({5, 0, 40});
+  boxes[3]->Object().DestroyNow();
+  Physics::SyncTransforms();
+  EXPECT_TRUE(Down(5, 40) && !Down(5, 20));
+  EXPECT_FALSE(Down(15, 20));
+}
+
 TEST_F(PhysicsQueries, ACapsuleLaidDownAndMovedLiesAlongItsNewAxis) {
   CapsuleCollider& capsule = AddAt<CapsuleCollider>(kZero);
   capsule.SetHeight(4);

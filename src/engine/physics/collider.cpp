@@ -34,11 +34,12 @@ QX_TYPE(TerrainCollider, Collider) { type.Field("heights", &TerrainCollider::hei
 Collider::Collider() = default;
 
 Collider::~Collider() {
+  if (moved_slot_ != kNotMoved) ColliderTree::Instance().ForgetMove(*this);
   if (proxy_ && proxy_->IsPlaced()) ColliderTree::Instance().Remove(*proxy_);
 }
 
-physics::Proxy& Collider::GetProxy() const {
-  if (!proxy_) proxy_ = std::make_unique<physics::Proxy>(const_cast<Collider&>(*this));
+physics::Proxy& Collider::MakeProxy() const {
+  proxy_ = std::make_unique<physics::Proxy>(const_cast<Collider&>(*this));
   return *proxy_;
 }
 
@@ -80,7 +81,7 @@ void Collider::OnLayerChanged() {
   if (proxy_->IsPlaced()) ColliderTree::Instance().PlaceBeforeNextQuery(*proxy_);
 }
 
-void Collider::OnPoseChanged() { ColliderTree::Instance().PlaceAtNextSync(GetProxy()); }
+void Collider::OnPoseChanged() { ColliderTree::Instance().PlaceAtNextSync(*this); }
 
 Capsule CapsuleShaped::Scaled(const Vector3& scale, int axis) const {
   const Vector3 size = glm::abs(scale);

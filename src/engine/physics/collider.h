@@ -12,6 +12,7 @@ class Mesh;
 class RigidBody;
 
 namespace physics {
+class ColliderTree;
 struct Proxy;
 struct Shape;
 }  // namespace physics
@@ -51,7 +52,7 @@ class Collider : public Component {
   void OnPoseChanged() override;
 
   // For the physics engine's own use.
-  physics::Proxy& GetProxy() const;
+  physics::Proxy& GetProxy() const { return proxy_ ? *proxy_ : MakeProxy(); }
   // Null until GetProxy() has made it.
   const physics::Proxy* ExistingProxy() const { return proxy_.get(); }
   virtual physics::Shape MakeShape(const Vector3& scale) const = 0;
@@ -68,8 +69,15 @@ class Collider : public Component {
 
  private:
   friend Declaration<Collider>;
+  friend physics::ColliderTree;
+
+  physics::Proxy& MakeProxy() const;
 
   bool is_trigger_ = false;
+  // Its place among the colliders that moved since the last sync, or kNotMoved. It is kept here, beside what
+  // the note of a move reads anyway, so that noting one reads nothing of the proxy.
+  static constexpr int32_t kNotMoved = -1;
+  int32_t moved_slot_ = kNotMoved;
   mutable std::unique_ptr<physics::Proxy> proxy_;
 };
 

@@ -58,8 +58,14 @@ void ColliderTree::PlaceBeforeNextQuery(Proxy& proxy) {
   if (!std::exchange(proxy.awaits_query, true)) awaiting_query_.emplace_back(proxy.collider);
 }
 
-void ColliderTree::PlaceAtNextSync(Proxy& proxy) {
-  if (!std::exchange(proxy.awaits_sync, true)) awaiting_sync_.emplace_back(proxy.collider);
+void ColliderTree::PlaceAtNextSync(Collider& collider) {
+  if (collider.moved_slot_ != Collider::kNotMoved) return;
+  collider.moved_slot_ = static_cast<int32_t>(moved_.size());
+  moved_.push_back(&collider.GetProxy());
+}
+
+void ColliderTree::ForgetMove(Collider& collider) {
+  moved_[static_cast<size_t>(std::exchange(collider.moved_slot_, Collider::kNotMoved))] = nullptr;
 }
 
 void ColliderTree::Place(Proxy& proxy) { Place(proxy, proxy.Present()); }
@@ -101,10 +107,10 @@ void ColliderTree::Remove(Proxy& proxy) {
 
 void ColliderTree::Sync() {
   PlaceNewcomers();
-  PlaceAll(awaiting_sync_, &Proxy::awaits_sync);
+  PlaceMoved();
 }
 
-void ColliderTree::PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*is_queued) {
+void ColliderTree::PlaceAll(std::vector<Handle<Collider>>& queue) {
   // Placing a collider reads its proxy, its object's pose and its leaf, which lie all over the heap and each
   // of which is found only from the one before. They are fetched in as many steps, each further ahead than
   // the next, so that the misses of a few colliders overlap instead of each waiting for the one before.
@@ -123,10 +129,42 @@ void ColliderTree::PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*i
     }
     const Handle<Collider>& collider = queue[i];
     if (!collider) continue;
-    collider->GetProxy().*is_queued = false;
+    collider->GetProxy().awaits_query = false;
     if (collider->IsRunning()) Place(collider->GetProxy());
   }
   queue.clear();
+}
+
+void ColliderTree::PlaceMoved() {
+  // The same steps ahead as in PlaceAll, from the proxy, which leads to the rest: it to the collider and the
+  // leaf, the collider to its object's pose.
+  size_t placed = 0;
+  // A placement that throws leaves those after it waiting, in their places.
+  struct Unqueue {
+    std::vector<Proxy*>& moved;
+    size_t& placed;
+    ~Unqueue() {
+      moved.erase(moved.begin(), moved.begin() + static_cast<ptrdiff_t>(placed));
+      for (size_t i = 0; i < moved.size(); ++i) {
+        if (moved[i]) moved[i]->collider.moved_slot_ = static_cast<int32_t>(i);
+      }
+    }
+  } unqueue{moved_, placed};
+  for (; placed < moved_.size(); ++placed) {
+    const size_t i = placed;
+    if (i + kFetchAhead * 2 < moved_.size() && moved_[i + kFetchAhead * 2])
+      moved_[i + kFetchAhead * 2]->Prefetch();
+    if (const Proxy* next = i + kFetchAhead < moved_.size() ? moved_[i + kFetchAhead] : nullptr) {
+      qx::Prefetch(&next->collider, sizeof(Collider));
+      if (next->IsPlaced()) next->tree->PrefetchLeaf(next->leaf);
+    }
+    if (const Proxy* next = i + kFetchAhead / 2 < moved_.size() ? moved_[i + kFetchAhead / 2] : nullptr)
+      next->collider.Object().PrefetchPose();
+    Proxy* proxy = moved_[i];
+    if (!proxy) continue;
+    proxy->collider.moved_slot_ = Collider::kNotMoved;
+    if (proxy->collider.IsRunning()) Place(*proxy);
+  }
 }
 
 bool ColliderTree::OpenNeighbourhood(const Box& region, LayerMask layers) {

@@ -42,7 +42,6 @@ struct Proxy {
   BoxTree* tree = nullptr;                   // The one that holds `leaf`.
   btCollisionShape* latest_shape = nullptr;  // Of latest.solid.
   BoxTree::LeafId leaf = BoxTree::kNoLeaf;
-  bool awaits_sync = false;
   Vector3 latest_scale;
   btVector3 latest_origin;  // Of latest.offset.
 
@@ -77,14 +76,16 @@ class ColliderTree {
   static ColliderTree& Instance();
 
   void PlaceBeforeNextQuery(Proxy& proxy);
-  void PlaceAtNextSync(Proxy& proxy);
+  void PlaceAtNextSync(Collider& collider);
+  // Before the collider goes, while it waits for the next sync.
+  void ForgetMove(Collider& collider);
   void Place(Proxy& proxy);
   // With what Present() gives now.
   void Place(Proxy& proxy, const Placed& present);
   void Remove(Proxy& proxy);
   void Sync();
   void PlaceNewcomers() {
-    if (!awaiting_query_.empty()) PlaceAll(awaiting_query_, &Proxy::awaits_query);
+    if (!awaiting_query_.empty()) PlaceAll(awaiting_query_);
   }
 
   // The solid colliders on `layers` that meet `region`, gathered for the queries that follow until it is
@@ -102,7 +103,8 @@ class ColliderTree {
                     const Visit& visit);
 
  private:
-  void PlaceAll(std::vector<Handle<Collider>>& queue, bool Proxy::*is_queued);
+  void PlaceAll(std::vector<Handle<Collider>>& queue);
+  void PlaceMoved();
   // Calls `visit` with each tree that may hold colliders that `filter` accepts.
   template <class Visit>
   void ForEachTree(const Filter& filter, const Visit& visit);
@@ -116,7 +118,10 @@ class ColliderTree {
   // The layers whose trees hold any collider, so that a search passes over the others without reading them.
   LayerMask occupied_ = 0;
   BoxTree triggers_;
-  std::vector<Handle<Collider>> awaiting_query_, awaiting_sync_;
+  std::vector<Handle<Collider>> awaiting_query_;
+  // Those whose pose changed since the last sync, in order of their first change. A collider takes itself
+  // out as it goes, which leaves a null.
+  std::vector<Proxy*> moved_;
   uint64_t changes_ = 0;  // Placings and removals so far.
 
   struct Neighbourhood {
