@@ -61,6 +61,34 @@ TEST_F(RigidBodies, TriggersNoticeWalkingPlacementAndDisabling) {
   EXPECT_EQ(own_witness.heard, witness.heard);
 }
 
+TEST_F(RigidBodies, TriggersKeepWatchingWalkersAfterOthersStopAndGoByEachOnesLayer) {
+  BoxCollider& area = AddFloor();
+  area.SetTrigger(true);
+  std::vector<CharacterController*> walkers;
+  std::vector<const Witness*> witnesses;
+  for (int i = 0; i < 4; ++i) {
+    walkers.push_back(&AddAt<CharacterController>({5.0f * i, 0, 0}));
+    witnesses.push_back(&walkers.back()->Object().AddComponent<Witness>());
+  }
+  Step(2);
+  // Those after the ones that stopped are still watched, and each heard alone.
+  walkers[0]->SetEnabled(false);
+  walkers[1]->Object().DestroyNow();
+  Step(2);
+  walkers[3]->Object().SetPosition({15, 9, 0});
+  Step(2);
+  walkers[3]->Object().SetPosition({15, 0, 0});
+  Step(2);
+  Physics::SetLayersCollide(0, 7, false);
+  walkers[2]->Object().SetLayer(7);
+  Step(2);
+  walkers[0]->SetEnabled(true);
+  Step(2);
+  EXPECT_THAT(witnesses[0]->heard, ElementsAre("in", "out", "in"));
+  EXPECT_THAT(witnesses[2]->heard, ElementsAre("in", "out"));
+  EXPECT_THAT(witnesses[3]->heard, ElementsAre("in", "out", "in"));
+}
+
 TEST_F(RigidBodies, ComeToRestWithContactsAndFallWhenTheGroundGoes) {
   TerrainCollider& ground = AddTerrain({-4, -4}, 8, [](Vector2) { return 0.0f; });
   SceneObject& crate = AddCrate({0.3f, 0.7f, 0.2f}).Object();

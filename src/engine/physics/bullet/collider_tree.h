@@ -25,6 +25,10 @@ struct Proxy {
   // The same for an object at `at` whose scale is what Present() last saw.
   Placed PresentAt(const btTransform& at) const;
   bool IsPlaced() const { return tree != nullptr; }
+  // Starts fetching what a query of the collider's own bounds reads.
+  void PrefetchBounds() const {
+    qx::Prefetch(this, reinterpret_cast<const char*>(&tree + 1) - reinterpret_cast<const char*>(this));
+  }
   // Starts fetching what placing reads and writes, which is all but `latest`.
   void Prefetch() const {
     qx::Prefetch(this, reinterpret_cast<const char*>(&latest) - reinterpret_cast<const char*>(this));

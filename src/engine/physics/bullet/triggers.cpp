@@ -1,13 +1,18 @@
 #include "engine/physics/bullet/triggers.h"
 
+#include <bit>
+#include <unordered_map>
+
 #include "engine/base/error.h"
-#include "engine/base/ordered_map.h"
 #include "engine/physics/bullet/collider_tree.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_object.h"
 
 namespace qx::physics {
 namespace {
+
+// Movers whose collider, lifeline and proxy are fetched ahead of the one being asked.
+constexpr size_t kFetchAhead = 4;
 
 struct Touch {
   Touch(Collider& a, Collider& b) : older(a), newer(b) {
@@ -26,9 +31,15 @@ struct TriggerState {
     previous.reserve(kTouchRoom);
   }
 
-  // Each with its rigid body, whose colliders do not set each other off.
-  OrderedMap<Handle<Collider>, Handle<RigidBody>> movers;
-  std::vector<Touch> touches, previous;  // Sorted by key.
+  struct Mover {
+    Handle<Collider> collider;
+    Handle<RigidBody> body;  // Whose colliders do not set each other off.
+  };
+  // In order of their first watch. A list, not a map of nodes, so that the pass over them each step can
+  // fetch those ahead.
+  std::vector<Mover> movers;
+  std::unordered_map<uint64_t, size_t> mover_at;  // By the serial of the collider.
+  std::vector<Touch> touches, previous;           // Sorted by key.
 };
 
 TriggerState& State() {
@@ -45,8 +56,10 @@ bool Overlap(const Proxy& a, const Proxy& b) {
 void FindTouches(Collider& mover, const Handle<RigidBody>& body, std::vector<Touch>& touches) {
   const Proxy& proxy = mover.GetProxy();
   if (!proxy.IsPlaced()) return;
-  // Only a trigger is touched, so a solid mover looks at triggers alone.
-  const Filter filter{Physics::LayersCollidingWith(mover.Object().Layer()), Triggers::Hit, mover.IsTrigger()};
+  // Only a trigger is touched, so a solid mover looks at triggers alone. The layer is the proxy's copy, which
+  // a placed proxy keeps in step with its object's at once, so that the object need not be read.
+  const int layer = std::countr_zero(static_cast<uint32_t>(proxy.layer_bit));
+  const Filter filter{Physics::LayersCollidingWith(layer), Triggers::Hit, mover.IsTrigger()};
   ColliderTree::Instance().ForEachIn(proxy.bounds, filter, [&](Proxy& other) {
     if (&other == &proxy || !(mover.IsTrigger() || other.collider.IsTrigger())) return;
     if (body && other.collider.AttachedBody() == body) return;
@@ -72,21 +85,48 @@ void ReportMissing(const std::vector<Touch>& from, const std::vector<Touch>& in,
 
 void WatchForTriggers(Collider& collider) {
   const Handle<RigidBody> body = collider.AttachedBody();
-  if (body || collider.Kind() == ColliderKind::Controller) State().movers[collider] = body;
+  if (!body && collider.Kind() != ColliderKind::Controller) return;
+  auto& [movers, mover_at, touches, previous] = State();
+  const auto [at, added] = mover_at.try_emplace(collider.Life().Serial(), movers.size());
+  if (added) {
+    movers.push_back({collider, body});
+  } else {
+    movers[at->second].body = body;
+  }
 }
 
 void UpdateTriggers() {
-  auto& [movers, touches, previous] = State();
+  auto& [movers, mover_at, touches, previous] = State();
   touches.swap(previous);
   touches.clear();
-  for (auto entry = movers.begin(); entry != movers.end();) {
-    const auto& [mover, body] = *entry;
+  // The order in which movers are asked is not seen: what they find is sorted, and equal touches are alike.
+  // So those that have stopped are dropped from the list in the same pass, and those after them close up.
+  size_t kept = 0;
+  for (size_t i = 0; i < movers.size(); ++i) {
+    // Each mover's collider, its lifeline and its proxy lie all over the heap, the proxy found only from the
+    // collider: they are fetched in two steps ahead.
+    if (i + kFetchAhead * 2 < movers.size()) movers[i + kFetchAhead * 2].collider.Prefetch();
+    if (i + kFetchAhead < movers.size()) {
+      if (const Collider* next = movers[i + kFetchAhead].collider.Get()) {
+        if (const Proxy* proxy = next->ExistingProxy()) proxy->PrefetchBounds();
+      }
+    }
+    const auto& [mover, body] = movers[i];
     const bool moves =
         mover && mover->IsRunning() &&
         (mover->Kind() == ColliderKind::Controller || (body && mover->Object().IsWithin(body->Object())));
-    if (moves) FindTouches(*mover, body, touches);
-    entry = moves ? std::next(entry) : movers.erase(entry);
+    if (moves) {
+      FindTouches(*mover, body, touches);
+      if (kept != i) {
+        mover_at[mover.Life().Serial()] = kept;
+        movers[kept] = std::move(movers[i]);
+      }
+      ++kept;
+    } else {
+      mover_at.erase(mover.Life().Serial());
+    }
   }
+  movers.resize(kept);
   std::ranges::sort(touches, {}, &Touch::Key);
   touches.erase(std::ranges::unique(touches, {}, &Touch::Key).begin(), touches.end());
 
