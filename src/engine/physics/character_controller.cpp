@@ -27,6 +27,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
   btMatrix3x3 turn;
   const physics::Placed start = proxy.Present(&turn);
   if (!start.shape) return 0;
+  // Placing it afterwards reads its leaf first, which the move gives time to arrive.
+  if (proxy.IsPlaced()) proxy.tree->PrefetchLeaf(proxy.leaf);
 
   const physics::MoveResult result = physics::MoveCapsule(*this, start, physics::ToBullet(motion));
   Object().SetPosition(physics::FromBullet(physics::ToBullet(Object().Position()) + result.offset));
