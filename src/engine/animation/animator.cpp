@@ -15,9 +15,40 @@ auto& running = *new std::vector<Handle<Animator>>;
 // Those of `running` that crossed events in this frame's poses, in the same order. Events arrive only from
 // posing, and an animator that is advanced on its own delivers its events at once.
 auto& with_events = *new std::vector<Handle<Animator>>;
-constexpr size_t kFetchAhead = 4;
 
 }  // namespace
+
+// Animators lie all over the heap, and what one's step reads is found through its own fields: its player,
+// and the renderers that it asks whether they were seen, which for most models in a crowd are many and all
+// unseen. Each link is fetched some animators ahead of the one that follows it, so that the misses of
+// several animators overlap instead of each waiting for the one before. Fetching reads nothing that is
+// observed, and a pointer that has gone stale is only fetched, never followed.
+void Animator::FetchAhead(std::span<const Handle<Animator>> animators, size_t next) {
+  // How many animators ahead each link is fetched.
+  constexpr size_t kHandle = 12, kOwnLines = 8, kLinks = 4, kRenderers = 2;
+  // The fields that a step reads, the rig's included, lie in the first lines.
+  constexpr size_t kStepBytes = 256;
+  if (next + kHandle < animators.size()) animators[next + kHandle].Prefetch();
+  if (next + kOwnLines < animators.size()) {
+    if (const Animator* animator = animators[next + kOwnLines].Get()) Prefetch(animator, kStepBytes);
+  }
+  if (next + kLinks < animators.size()) {
+    if (const Animator* animator = animators[next + kLinks].Get()) {
+      if (!animator->renderers_.empty())
+        Prefetch(animator->renderers_.data(), animator->renderers_.size() * sizeof(Renderer*));
+      if (animator->player_) Prefetch(animator->player_.get(), sizeof(ChartPlayer));
+      animator->graph_.Prefetch();
+    }
+  }
+  if (next + kRenderers < animators.size()) {
+    if (const Animator* animator = animators[next + kRenderers].Get()) {
+      // Of most only the running flag is read; the one that was seen the last time is asked when it was.
+      for (const Renderer* renderer : animator->renderers_) Prefetch(renderer);
+      if (animator->last_seen_ < animator->renderers_.size())
+        Prefetch(animator->renderers_[animator->last_seen_], sizeof(Renderer));
+    }
+  }
+}
 
 QX_ENUM(Animator::Culling, {"AlwaysAnimate", Animator::Culling::AlwaysAnimate},
         {"StopWhenUnseen", Animator::Culling::StopWhenUnseen},
@@ -172,8 +203,7 @@ void Animator::AdvanceAll() {
   std::erase(running, nullptr);
   const size_t count = running.size();
   for (size_t i = 0; i < count; ++i) {
-    // Animators lie all over the heap.
-    if (i + kFetchAhead < count) running[i + kFetchAhead].Prefetch();
+    FetchAhead(running, i);
     Animator* animator = running[i].Get();
     if (!animator) continue;
     animator->culled_ = animator->culling != Culling::AlwaysAnimate && !animator->IsSeen();

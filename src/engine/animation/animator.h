@@ -81,6 +81,8 @@ class Animator : public Component {
  private:
   friend Declaration<Animator>;
 
+  // Starts fetching what the steps of the animators after `next` will read.
+  static void FetchAhead(std::span<const Handle<Animator>> animators, size_t next);
   ChartPlayer* Player();
   void KeepReady(float seconds);
   float* Value(NameId parameter);
