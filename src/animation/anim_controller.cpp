@@ -1,6 +1,7 @@
 #include "animation/anim_controller.h"
 
 #include "engine/base/log.h"
+#include "engine/base/prefetch.h"
 #include "movement/common/common_move_controller.h"
 #include "units/state/actor_property.h"
 #include "units/unit_base.h"
@@ -43,6 +44,9 @@ void AnimController::WatchMoveState() {
 }
 
 void AnimController::Update(int) {
+  // The smoothers are read only once the adapter has run, which takes long enough for all of this to
+  // arrive meanwhile, rather than line after line as the pass reaches it.
+  Prefetch(this, sizeof(*this));
   if (m_rAnimMoveAdept) m_rAnimMoveAdept->Update();
   if (has_smoothers_) m_rAnimParamSmootherMgr.UpdateParamSmoothers();
 }

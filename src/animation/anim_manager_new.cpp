@@ -7,6 +7,7 @@
 #include "camera_input/camera/tpp_camera.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
+#include "engine/base/prefetch.h"
 #include "engine/base/time.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/event_bus.h"
@@ -154,6 +155,13 @@ void AnimManagerNew::SetAimIKOffset(float x, float y) {
 
 void AnimManagerNew::Update() {
   if (!m_bInited) return;
+  // Its fields are read all through the update, many only after the state machine's tick, and the tick
+  // begins with the parameters: they all come at once rather than each when it is reached.
+  Prefetch(this, sizeof(*this));
+  if (m_rQXAnimatorSimulater) {
+    const QXParamMgr& parameters = m_rQXAnimatorSimulater->QXAnimatorCtrl().m_rParamMgr;
+    Prefetch(&parameters, sizeof(parameters));
+  }
   UnitBase* owner = Owner();
   if (!owner) return Log::Error("AnimManagerNew Update Owner is Null m_ulOwnerGuid: {}", m_ulOwnerGuid);
   // In sight or not: scripts, sounds and effects hear of his states and transitions in every frame.

@@ -2,6 +2,7 @@
 
 #include "core/util/float_compare.h"
 #include "engine/base/numbers.h"
+#include "engine/base/prefetch.h"
 #include "engine/base/time.h"
 #include "engine/reflection/declare.h"
 
@@ -88,6 +89,8 @@ void RoleIKManager::SelectAimIKInfo(int32_t state, int action_id) {
 }
 
 void RoleIKManager::LateUpdate() {
+  // The handlers' smoothers lie all over it: they come at once rather than each when it is reached.
+  Prefetch(this, sizeof(*this));
   if (!m_bInited) return;
   // Out of sight the animator leaves the bones as they are, and the solvers do too.
   const bool posed = !m_rAimIK || !m_rAimIK->IsCulled();
