@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "engine/base/error.h"
+#include "engine/base/prefetch.h"
 
 namespace qx {
 namespace {
@@ -144,8 +145,13 @@ void MixerNode::AddClips(int input, int count) {
   }
 }
 
-// A branch without clips would only be walked down: time moves on in clips alone.
+// A branch without clips would only be walked down: time moves on in clips alone. The nodes lie all over
+// the heap, so all of them are asked for before the first is walked down.
 void MixerNode::Advance(const Step& step, float weight) {
+  for (uint64_t left = connected_; left; left &= left - 1) {
+    const Input& input = inputs_[std::countr_zero(left)];
+    if (input.clips > 0) Prefetch(input.source);
+  }
   for (uint64_t left = connected_; left; left &= left - 1) {
     const Input& input = inputs_[std::countr_zero(left)];
     if (input.clips > 0) input.source->Advance(step, weight * std::max(input.weight, 0.0f));
@@ -191,10 +197,11 @@ void PoseGraph::Run(float seconds, Rig* rig, std::vector<CrossedEvent>& events) 
   work.is_rest = true;
   work.is_applied = false;
   // The last layer that can lay anything on the pose: those after it have no clips or no weight, so their
-  // clips only move on in time and none of them counts.
+  // clips only move on in time and none of them counts. The layers' nodes are asked for on the way.
   size_t last = 0;
   for (size_t i = 0; i < layers_.size(); ++i) {
     const MixerNode::Input& input = inputs_.inputs_[i];
+    if (input.clips > 0) Prefetch(input.source);
     if (input.clips > 0 && Clamp01(input.weight) > 0) last = i;
   }
   for (size_t i = 0; i < layers_.size(); ++i) {
