@@ -1,6 +1,7 @@
 #include "animation/anim_manager_new.h"
 
 #include "animation/anim_event_listener.h"
+#include "animation/dynamic_playable_player.h"
 #include "animation/ik/role_ik_manager.h"
 #include "animation/state_machine/animator_simulater.h"
 #include "camera_input/camera/camera_controller.h"
@@ -156,16 +157,24 @@ void AnimManagerNew::SetAimIKOffset(float x, float y) {
 void AnimManagerNew::Update() {
   if (!m_bInited) return;
   // Its fields are read all through the update, many only after the state machine's tick, and the tick
-  // begins with the parameters: they all come at once rather than each when it is reached.
+  // begins with the parameters and weights the graph's layers: they all come at once rather than each when
+  // it is reached.
   Prefetch(this, sizeof(*this));
   if (m_rQXAnimatorSimulater) {
     const QXParamMgr& parameters = m_rQXAnimatorSimulater->QXAnimatorCtrl().m_rParamMgr;
     Prefetch(&parameters, sizeof(parameters));
   }
+  if (m_rPlayableHandler) Prefetch(m_rPlayableHandler.get(), sizeof(PlayableGraphHandler));
   UnitBase* owner = Owner();
   if (!owner) return Log::Error("AnimManagerNew Update Owner is Null m_ulOwnerGuid: {}", m_ulOwnerGuid);
   // In sight or not: scripts, sounds and effects hear of his states and transitions in every frame.
   FillPropertyDefaults(*owner);
+  // What the upper body's step reads at the end, where it is reached through the fields fetched above.
+  if (!PoseHipActiveStateNameHashList.empty()) {
+    Prefetch(PoseHipActiveStateNameHashList.data(),
+             PoseHipActiveStateNameHashList.size() * sizeof(PoseHipActiveStateNameHashList[0]));
+  }
+  if (const RoleIKManager* ik = m_rIKMgr.Get()) ik->PrefetchSelection();
   if (m_bInited && !IsPauseAnim) {
     const float seconds = Time::Delta() * SpeedScale;
     is_ticking_ = true;

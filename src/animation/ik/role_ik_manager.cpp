@@ -76,7 +76,17 @@ const AimIKInfo& RoleIKManager::Info(int index) const {
   return HasIndex(PoseAimIKInfo, index) ? PoseAimIKInfo[index] : DefaultAimIKInfo;
 }
 
+void RoleIKManager::PrefetchSelection() const {
+  if (!PoseAimIKInfo.empty()) Prefetch(PoseAimIKInfo.data(), PoseAimIKInfo.size() * sizeof(AimIKInfo));
+  Prefetch(&CurrentAimIKInfo);
+}
+
 void RoleIKManager::SelectAimIKInfo(int32_t state, int action_id) {
+  // Each setting's actions lie on their own on the heap: all are asked for before the first is read.
+  for (const AimIKInfo& info : PoseAimIKInfo) {
+    if (!info.AnimationIDList.empty())
+      Prefetch(info.AnimationIDList.data(), info.AnimationIDList.size() * sizeof(info.AnimationIDList[0]));
+  }
   const auto found =
       std::ranges::find_if(PoseAimIKInfo, [&](const AimIKInfo& i) { return i.Select(state, action_id); });
   const int index =

@@ -36,6 +36,8 @@ class RoleIKManager : public Component, public IIkInterface {
   void ResetIKInterface() override {}
   // The aim node blends over to the first setting that fits, or to the default.
   void SelectAimIKInfo(int32_t state, int action_id);
+  // Starts fetching the settings that SelectAimIKInfo reads, for a call that comes a while later.
+  void PrefetchSelection() const;
   // Pulls the aim target back within the limit angles. It runs only on request.
   void UpdateAimIKLimit();
 
