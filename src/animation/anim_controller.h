@@ -47,14 +47,15 @@ class AnimController : public ControllerBase {
  private:
   void OnMoveStateChange(ActorState& record, int flag, bool on);
 
-  Handle<IAnimControlInterface> m_rAnimCtrl;
-  Handle<IAnimParamModifier> m_rAnimModifier;
-  Handle<IIkInterface> m_rIKInterface;
+  // What each frame's step reads comes first, together.
   Handle<IUnitMoveAnimAdepter> m_rAnimMoveAdept;
+  bool has_smoothers_ = false;
   // Its own, so that each frame's pass over the smoothers reads lines near this one. It is there from the
   // first attachment on, and is not part of what a const controller promises to keep.
   mutable AnimParamSmootherManager m_rAnimParamSmootherMgr;
-  bool has_smoothers_ = false;
+  Handle<IAnimControlInterface> m_rAnimCtrl;
+  Handle<IAnimParamModifier> m_rAnimModifier;
+  Handle<IIkInterface> m_rIKInterface;
 };
 
 }  // namespace qx

@@ -45,22 +45,23 @@ class AnimParamSmootherManager : public Tracked {
     void Clear() { heap_.clear(), count_ = 0, on_heap_ = false; }
 
    private:
-    std::array<Entry, kInlineSmoothers> here_;
     size_t count_ = 0;
     bool on_heap_ = false;
+    std::array<Entry, kInlineSmoothers> here_;
     std::vector<Entry> heap_;
   };
 
   Smoother& Take(float min, float max);
   void Give(Smoother& smoother);
 
+  // In the order in which each frame's pass reads them.
   Handle<IAnimParamModifier> m_rParamModifier;
-  Entries m_lrParamSmoothers;
-  std::array<Smoother, kInlineSmoothers> inline_;
-  uint32_t inline_taken_ = 0;  // A bit for each of `inline_`.
-  std::vector<std::unique_ptr<Smoother>> spilled_;
   const Smoother* updating_ = nullptr;
   bool updating_is_given_ = false;  // It goes once its update has returned.
+  Entries m_lrParamSmoothers;
+  uint32_t inline_taken_ = 0;  // A bit for each of `inline_`.
+  std::array<Smoother, kInlineSmoothers> inline_;
+  std::vector<std::unique_ptr<Smoother>> spilled_;
 };
 
 }  // namespace qx

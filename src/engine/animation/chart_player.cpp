@@ -6,8 +6,8 @@ namespace qx {
 
 ChartPlayer::ChartPlayer(Ref<StateChart> chart)
     : chart_(std::static_pointer_cast<const StateChart>(chart.Untyped())),
-      graph_(static_cast<int>(chart->layers.size())),
-      layers_(chart->layers.size()) {
+      layers_(chart->layers.size()),
+      graph_(static_cast<int>(chart->layers.size())) {
   for (const StateChart::Parameter& parameter : chart->parameters) values_.push_back(parameter.value);
   for (int i = 0; i < std::ssize(layers_); ++i) {
     const StateChart::Layer& design = chart->layers[i];

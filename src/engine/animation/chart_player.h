@@ -6,8 +6,9 @@
 namespace qx {
 
 // One animator's run through a state chart: its parameter values, each layer's states, and the graph they
-// drive.
-class ChartPlayer {
+// drive. What the game asks of it in every frame, a parameter or a layer's state, is found from its first
+// line.
+class alignas(64) ChartPlayer {
  public:
   explicit ChartPlayer(Ref<StateChart> chart);
 
@@ -45,17 +46,18 @@ class ChartPlayer {
     std::deque<ClipNode>* state_nodes = nullptr;  // Those of `state`, found once when it is shown.
   };
 
-  struct Layer {
+  // Asking for its current state reads its first line, and for the first side no other.
+  struct alignas(64) Layer {
     Side& Current() { return sides[current]; }
     Side& Next() { return sides[1 - current]; }
 
     int index = 0;
     float weight = 1;
-    MixerNode mixer{2};
-    std::array<Side, 2> sides;
     int current = 0;
     bool has_begun = false, is_fading = false;
     float fade = 0, fade_seconds = 0;
+    std::array<Side, 2> sides;
+    MixerNode mixer{2};
     std::optional<Jump> request;
   };
 
@@ -70,9 +72,9 @@ class ChartPlayer {
 
   std::shared_ptr<const StateChart> chart_;
   std::vector<float> values_;
+  std::vector<Layer> layers_;
   std::vector<int> used_triggers_;
   PoseGraph graph_;
-  std::vector<Layer> layers_;
 };
 
 }  // namespace qx
