@@ -45,10 +45,19 @@ void AnimController::WatchMoveState() {
 
 void AnimController::Update(int) {
   // The smoothers are read only once the adapter has run, which takes long enough for all of this to
-  // arrive meanwhile, rather than line after line as the pass reaches it.
+  // arrive meanwhile, rather than line after line as the pass reaches it. The same goes for what the
+  // modifier reads, which it would otherwise find one pointer after another, and which is where it was in
+  // the last step unless the unit has changed since; a line that has moved is fetched in vain, nothing more.
   Prefetch(this, sizeof(*this));
+  m_rAnimModifier.Prefetch();
+  for (const void* line : modifier_lines_) Prefetch(line);
   if (m_rAnimMoveAdept) m_rAnimMoveAdept->Update();
   if (has_smoothers_) m_rAnimParamSmootherMgr.UpdateParamSmoothers();
+  if (const IAnimParamModifier* modifier = m_rAnimModifier.Get()) {
+    modifier->ListHotLines(modifier_lines_);
+  } else {
+    modifier_lines_ = {};
+  }
 }
 
 void AnimController::Reset() {

@@ -50,6 +50,8 @@ class AnimController : public ControllerBase {
   // What each frame's step reads comes first, together.
   Handle<IUnitMoveAnimAdepter> m_rAnimMoveAdept;
   bool has_smoothers_ = false;
+  // Those of the modifier as of the last step, which the next asks for as it begins.
+  IAnimParamModifier::HotLines modifier_lines_{};
   // Its own, so that each frame's pass over the smoothers reads lines near this one. It is there from the
   // first attachment on, and is not part of what a const controller promises to keep.
   mutable AnimParamSmootherManager m_rAnimParamSmootherMgr;

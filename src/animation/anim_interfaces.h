@@ -48,6 +48,11 @@ class IAnimParamModifier {
   virtual void SetLayerWeight(AnimUtil::AnimLayer layer, float weight) = 0;
   virtual float GetLayerWeight(AnimUtil::AnimLayer layer) = 0;
   virtual float GetAnimParamValue(int32_t id) = 0;
+
+  // Lines that writing a parameter reads, which lie behind pointers, for a caller that asks for them ahead of
+  // its next writes. They are only ever fetched, never followed, so they may have gone stale since.
+  using HotLines = std::array<const void*, 4>;
+  virtual void ListHotLines(HotLines& lines) const { lines = {}; }
 };
 
 class IIkInterface {

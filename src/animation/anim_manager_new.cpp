@@ -135,6 +135,12 @@ float AnimManagerNew::GetAnimParamValue(int32_t id) {
   return m_rQXAnimatorSimulater->QXAnimatorCtrl().m_rParamMgr.GetFloatValue(id);
 }
 
+void AnimManagerNew::ListHotLines(HotLines& lines) const {
+  const QXParamMgr* parameters =
+      m_rQXAnimatorSimulater ? &m_rQXAnimatorSimulater->QXAnimatorCtrl().m_rParamMgr : nullptr;
+  lines = {&m_rQXAnimatorSimulater, &AnimationValueOnChangedEventHandler, parameters, nullptr};
+}
+
 void AnimManagerNew::SetLayerWeight(AnimUtil::AnimLayer layer, float weight) {
   if (m_rQXAnimatorSimulater) m_rQXAnimatorSimulater->SetLayerWeight(layer, weight);
 }

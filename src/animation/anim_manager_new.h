@@ -57,6 +57,7 @@ class AnimManagerNew : public Component,
   float GetLayerWeight(AnimUtil::AnimLayer layer) override;
   // The lowest float for a parameter that was never written.
   float GetAnimParamValue(int32_t id) override;
+  void ListHotLines(HotLines& lines) const override;
 
   // Actions (anim_manager_actions.cpp)
   void ChangePose(PoseStateType pose) override;

@@ -57,6 +57,13 @@ void CharAnimControl::SetAnimParam(int32_t id, float value) {
   if (m_rAnimAtor) m_rAnimAtor->SetFloat(id, value);
 }
 
+void CharAnimControl::ListHotLines(HotLines& lines) const {
+  const Animator* animator = m_rAnimAtor.Get();
+  const std::array<const void*, 3> parameters =
+      animator ? animator->ParameterLines() : std::array<const void*, 3>{};
+  lines = {this, parameters[0], parameters[1], parameters[2]};
+}
+
 float CharAnimControl::GetAnimParamValue(int32_t id) { return m_rAnimAtor ? m_rAnimAtor->GetFloat(id) : 0; }
 
 void CharAnimControl::SetLayerWeight(AnimUtil::AnimLayer layer, float weight) {

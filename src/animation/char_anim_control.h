@@ -34,6 +34,7 @@ class CharAnimControl : public Tracked, public IAnimParamModifier {
   void SetLayerWeight(AnimUtil::AnimLayer layer, float weight) override;
   float GetLayerWeight(AnimUtil::AnimLayer) override { return 1; }
   float GetAnimParamValue(int32_t id) override;
+  void ListHotLines(HotLines& lines) const override;
 
   void BeHit() { SetAnimParam(AnimUtil::BodyStateTrigHash, true); }
   void Rebind();

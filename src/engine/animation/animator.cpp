@@ -95,6 +95,11 @@ ChartPlayer* Animator::Player() {
 
 float* Animator::Value(NameId parameter) { return Player() ? player_->Value(parameter.hash) : nullptr; }
 
+std::array<const void*, 3> Animator::ParameterLines() const {
+  const ChartPlayer* player = player_.get();
+  return {&player_, player, player ? player->ValueLine() : nullptr};
+}
+
 float Animator::GetFloat(NameId parameter) {
   const float* value = Value(parameter);
   return value ? *value : 0;

@@ -65,6 +65,10 @@ class Animator : public Component {
     return CrossFade(state, 0, layer, normalized_time);
   }
 
+  // Lines that reading and writing parameters reads, for a caller that asks for them ahead: they are only to
+  // be fetched, never followed.
+  std::array<const void*, 3> ParameterLines() const;
+
   // One step of playback and its events, whether or not it is seen.
   void Advance(float seconds);
   static void AdvanceAll();

@@ -16,6 +16,8 @@ class alignas(64) ChartPlayer {
   PoseGraph& Graph() { return graph_; }
   // Null if the chart has no such parameter.
   float* Value(int32_t parameter);
+  // Where the values lie, for a caller that fetches them ahead.
+  const void* ValueLine() const { return values_.data(); }
 
   // Each of these throws for a layer that does not exist.
   float& LayerWeight(int layer) { return layers_.at(layer).weight; }
