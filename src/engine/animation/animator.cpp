@@ -18,14 +18,14 @@ auto& with_events = *new std::vector<Handle<Animator>>;
 
 }  // namespace
 
-// Animators lie all over the heap, and what one's step reads is found through its own fields: its player,
-// and the renderers that it asks whether they were seen, which for most models in a crowd are many and all
-// unseen. Each link is fetched some animators ahead of the one that follows it, so that the misses of
-// several animators overlap instead of each waiting for the one before. Fetching reads nothing that is
-// observed, and a pointer that has gone stale is only fetched, never followed.
+// Animators lie all over the heap, and what one's step reads is found through its own fields: its player or
+// graph and the graph's layers, and the renderers that it asks whether they were seen, which for most models
+// in a crowd are many and all unseen. Each link is fetched some animators ahead of the one that follows it,
+// so that the misses of several animators overlap instead of each waiting for the one before. Fetching reads
+// nothing that is observed, and a pointer that has gone stale is only fetched, never followed.
 void Animator::FetchAhead(std::span<const Handle<Animator>> animators, size_t next) {
   // How many animators ahead each link is fetched.
-  constexpr size_t kHandle = 12, kOwnLines = 8, kLinks = 4, kRenderers = 2;
+  constexpr size_t kHandle = 12, kOwnLines = 8, kLinks = 4, kRenderers = 2, kLayers = 1;
   // The fields that a step reads, the rig's included, lie in the first lines.
   constexpr size_t kStepBytes = 256;
   if (next + kHandle < animators.size()) animators[next + kHandle].Prefetch();
@@ -46,6 +46,17 @@ void Animator::FetchAhead(std::span<const Handle<Animator>> animators, size_t ne
       for (const Renderer* renderer : animator->renderers_) Prefetch(renderer);
       if (animator->last_seen_ < animator->renderers_.size())
         Prefetch(animator->renderers_[animator->last_seen_], sizeof(Renderer));
+      if (const PoseGraph* graph = animator->graph_.Get()) Prefetch(graph, sizeof(PoseGraph));
+    }
+  }
+  // Posing, or moving on unseen, begins with the graph's layers.
+  if (next + kLayers < animators.size()) {
+    if (const Animator* animator = animators[next + kLayers].Get()) {
+      if (const PoseGraph* graph = animator->graph_.Get()) {
+        graph->PrefetchLayers();
+      } else if (animator->player_) {
+        animator->player_->Graph().PrefetchLayers();
+      }
     }
   }
 }

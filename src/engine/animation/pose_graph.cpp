@@ -164,6 +164,11 @@ void PoseGraph::SetMask(int layer, Ref<BoneMask> mask) {
   layers_[layer].shared_factors.Reset();
 }
 
+void PoseGraph::PrefetchLayers() const {
+  Prefetch(inputs_.inputs_.data(), inputs_.inputs_.size() * sizeof(MixerNode::Input));
+  Prefetch(layers_.data(), layers_.size() * sizeof(Layer));
+}
+
 void PoseGraph::Follow(const Rig& rig) {
   if (std::exchange(binding_, rig.Binding()) == rig.Binding()) return;
   // Room for every bone and a few clips at once, so that clips that play for the first time later on

@@ -144,6 +144,8 @@ class PoseGraph : public Tracked {
   // Makes room for all the rig's bones once it has been bound anew, as Evaluate does first. Room is made
   // ahead for a model out of sight, so that it allocates nothing when it comes into view.
   void Follow(const Rig& rig);
+  // Starts fetching what the next evaluation reads first, for a caller that comes to it a while later.
+  void PrefetchLayers() const;
 
  private:
   struct Layer {
