@@ -80,6 +80,27 @@ TEST(ParamStore, MovesAWatchersVersionOnWhateverItsTreesCouldTellApart) {
   EXPECT_TRUE(moved([&] { params.SetValue(kY, 5.0f); }, 1));
 }
 
+TEST(ParamStore, EachStoreHoldsOnlyItsOwnParametersHoweverManyOthersHold) {
+  QXParamMgr first, second, many;
+  first.SetValue(AnimUtil::DirX, 1.0f);
+  second.SetValue(AnimUtil::DirY, 2.0f);
+  second.SetValue(AnimUtil::DirX, 3.0f);
+  // Enough ids, some of them far apart and some next to each other, for the shared numbering to grow.
+  for (int32_t id = -300; id < 300; id += 3) many.SetValue(id * 7919, static_cast<float>(id));
+  EXPECT_EQ(first.GetFloatValue(AnimUtil::DirX), 1);
+  EXPECT_FALSE(first.HasParam(AnimUtil::DirY));
+  EXPECT_EQ(second.GetFloatValue(AnimUtil::DirX), 3);
+  EXPECT_EQ(second.GetFloatValue(AnimUtil::DirY), 2);
+  for (int32_t id = -300; id < 300; ++id) {
+    EXPECT_EQ(many.GetFloatValue(id * 7919), id % 3 == 0 ? static_cast<float>(id) : QXParamMgr::kMissing)
+        << id;
+    EXPECT_FALSE(first.HasParam(id * 7919)) << id;
+  }
+  many.Clear();
+  EXPECT_FALSE(many.HasParam(3 * 7919));
+  EXPECT_EQ(second.GetFloatValue(AnimUtil::DirY), 2);
+}
+
 // In the game's first frame nothing is known yet.
 TEST_F(Records, TheParamRegistryKnowsOnlyWhatIsRegisteredFromTheSecondFrameAndKeepsTheFirstRecord) {
   ASSERT_EQ(Time::FrameCount(), 0);

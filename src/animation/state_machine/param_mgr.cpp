@@ -8,12 +8,35 @@
 
 namespace qx {
 
+int QXParamMgr::Slots::FindOrAdd(int32_t id) {
+  if (const int slot = Find(id); slot >= 0) return slot;
+  Table& table = Get();
+  if (2 * (table.count + 1) > std::ssize(table.entries)) {
+    Table larger{.entries = std::vector<Entry>(2 * table.entries.size()),
+                 .mask = static_cast<uint32_t>(2 * table.entries.size() - 1),
+                 .count = table.count};
+    for (const Entry& entry : table.entries) {
+      if (entry.slot < 0) continue;
+      uint32_t at = Start(entry.id, larger.mask);
+      while (larger.entries[at].slot >= 0) at = (at + 1) & larger.mask;
+      larger.entries[at] = entry;
+    }
+    table = std::move(larger);
+  }
+  uint32_t at = Start(id, table.mask);
+  while (table.entries[at].slot >= 0) at = (at + 1) & table.mask;
+  table.entries[at] = {id, table.count};
+  return table.count++;
+}
+
 bool QXParamMgr::AddParam(int32_t id) {
   if (!AnimUtil::GetParam(id))
     Log::Warning("ERROR QXParamMgr AddParam can not find AnimParam in AnimUtil id {} so add it", id);
-  const auto place = std::ranges::lower_bound(params_, id, {}, &Param::id);
-  if (place == params_.end() || place->id != id) {
-    params_.insert(place, Param{.id = id, .watchers = WatchersOf(id)});
+  const int slot = Slots::FindOrAdd(id);
+  if (slot >= std::ssize(params_)) params_.resize(slot + 1);
+  Param& param = params_[slot];
+  if (!param.present) {
+    param = {.watchers = WatchersOf(id), .present = true};
     ++epoch_;
   }
   return true;

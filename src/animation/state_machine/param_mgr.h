@@ -32,7 +32,7 @@ class alignas(64) QXParamMgr {
   void ResetTriggerMask() { m_liTriggerIDToReset.clear(); }
 
   void Clear() {
-    params_.clear();
+    for (Param& param : params_) param = {};
     ++epoch_;
   }
 
@@ -46,25 +46,62 @@ class alignas(64) QXParamMgr {
 
  private:
   struct Param {
-    int32_t id;
     float current = 0, initial = 0;
     uint32_t watchers = 0;  // A bit for each.
+    bool present = false;
+  };
+
+  // Every store numbers its parameters alike: the first id that any store holds is 0, the next 1, and so on.
+  // A character reads and writes dozens of parameters in every tick, and finding each one through this
+  // table, which all characters share and which therefore stays in the cache, reads only the one line of the
+  // character's own that holds its value.
+  class Slots {
+   public:
+    // -1 for an id that no store has held.
+    static int Find(int32_t id) {
+      const Table& table = Get();
+      for (uint32_t at = Start(id, table.mask);; at = (at + 1) & table.mask) {
+        const Entry& entry = table.entries[at];
+        if (entry.slot < 0 || entry.id == id) return entry.slot;
+      }
+    }
+    static int FindOrAdd(int32_t id);
+
+   private:
+    struct Entry {
+      int32_t id = 0;
+      int slot = -1;  // -1 for an empty entry.
+    };
+    struct Table {
+      std::vector<Entry> entries = std::vector<Entry>(64);
+      uint32_t mask = 63;
+      int count = 0;
+    };
+
+    static uint32_t Start(int32_t id, uint32_t mask) {
+      return (static_cast<uint32_t>(id) * 0x9E3779B1u >> 16) & mask;
+    }
+    static Table& Get() {
+      static Table table;
+      return table;
+    }
   };
 
   static int WatcherBit(int watcher) { return std::clamp(watcher, 0, kWatchers - 1); }
   uint32_t WatchersOf(int32_t id) const;
 
-  // A character reads and writes dozens of these in every tick, so they lie side by side.
   const Param* Find(int32_t id) const {
-    const auto found = std::ranges::lower_bound(params_, id, {}, &Param::id);
-    return found != params_.end() && found->id == id ? &*found : nullptr;
+    const int slot = Slots::Find(id);
+    if (slot < 0 || slot >= std::ssize(params_)) return nullptr;
+    const Param& param = params_[slot];
+    return param.present ? &param : nullptr;
   }
   Param* Find(int32_t id) { return const_cast<Param*>(std::as_const(*this).Find(id)); }
 
   // Each tick reads the versions of the first few watchers, so they share a line with the epoch.
   uint64_t epoch_ = 0;
   std::array<uint64_t, kWatchers> versions_{};
-  std::vector<Param> params_;                          // By id.
+  std::vector<Param> params_;                          // By slot.
   std::vector<std::pair<int32_t, uint32_t>> watched_;  // The watchers of each id, by id.
   std::unordered_set<int32_t> triggers_;
   std::vector<int32_t> m_liTriggerIDToReset;
