@@ -56,12 +56,6 @@ QX_TYPE(AnimationEventBehaviour, QXStateMachineBehaviour) {
 
 namespace {
 
-UnitBase* GetUnit(Animator& animator) {
-  if (UnitBase* unit = UnitAnimatorMap::GetUnit(animator)) return unit;
-  const Handle<UnitVisualMapping> mapping = animator.Object().GetComponentInParent<UnitVisualMapping>();
-  return mapping ? mapping->Unit() : nullptr;
-}
-
 AnimationUnitConditions ConditionsOf(const UnitBase& unit) {
   using enum AnimationUnitLifeType;
   return {.is_local = dynamic_cast<const LocalCharactor*>(&unit) != nullptr,
@@ -113,18 +107,49 @@ void AnimationStateParameterSetterBehaviourProcessor::OnExecute(Animator& animat
   if (ParameterIsInit && ParameterHashIsValid) animator.SetFloat(ParameterNameHash, Value);
 }
 
-AnimationEventBehaviour::Pass& AnimationEventBehaviour::PassOf(Animator& animator) {
-  auto found = passes_.find(animator);
-  if (found == passes_.end()) {
-    // Whenever an animator is new, those that have died make room.
-    std::erase_if(passes_, [](const auto& entry) { return !entry.first; });
-    found = passes_.try_emplace(animator).first;
+void AnimationEventBehaviour::Flags::Resize(size_t count) {
+  if (count < std::min(count_, kInPlace)) first_ &= (uint64_t{1} << count) - 1;
+  more_.resize(count > kInPlace ? count - kInPlace : 0);
+  count_ = count;
+}
+
+void AnimationEventBehaviour::Flags::ClearAll() {
+  first_ = 0;
+  more_.assign(more_.size(), false);
+}
+
+// The map's entry for an animator, or its want of one, stays as it is until the map's version moves on. A
+// unit that the entry names and that has gone stays gone, and the search upwards is made again each time.
+Handle<UnitBase> AnimationEventBehaviour::UnitOf(Animator& animator, Pass& pass) {
+  const uint64_t version = UnitAnimatorMap::Version();
+  if (pass.map_version != version) {
+    pass.map_version = version;
+    pass.mapped = UnitAnimatorMap::GetUnit(animator);
   }
-  Pass& pass = found->second;
-  pass.unit = GetUnit(animator);
-  pass.IsExecuted.resize(SoundInfos.size() + ParticleInfos.size() + FootprintInfos.size() +
-                         StateParameterSetters.size());
-  return pass;
+  if (pass.mapped) return pass.mapped;
+  const Handle<UnitVisualMapping> mapping = animator.Object().GetComponentInParent<UnitVisualMapping>();
+  return mapping ? mapping->Unit() : nullptr;
+}
+
+AnimationEventBehaviour::Pass& AnimationEventBehaviour::PassOf(Animator& animator) {
+  // A memo is the caller's for this behaviour and this animator, whose entry stays in place for as long as
+  // the animator lives: only those of animators that have gone are ever erased.
+  BehaviourMemo* const memo = Memo();
+  auto* pass = memo ? static_cast<Pass*>(memo->record) : nullptr;
+  if (!pass) {
+    auto found = passes_.find(animator);
+    if (found == passes_.end()) {
+      // Whenever an animator is new, those that have died make room.
+      std::erase_if(passes_, [](const auto& entry) { return !entry.first; });
+      found = passes_.try_emplace(animator).first;
+    }
+    pass = &found->second;
+    if (memo) memo->record = pass;
+  }
+  pass->unit = UnitOf(animator, *pass);
+  pass->IsExecuted.Resize(SoundInfos.size() + ParticleInfos.size() + FootprintInfos.size() +
+                          StateParameterSetters.size());
+  return *pass;
 }
 
 void AnimationEventBehaviour::QXOnStateEnter(Animator& animator, int) {
@@ -154,7 +179,7 @@ void AnimationEventBehaviour::QXOnStateExit(Animator& animator, int) {
 }
 
 void AnimationEventBehaviour::CheckEffect(Animator& animator, Pass& pass, float time, bool rearm) {
-  if (rearm) pass.IsExecuted.assign(pass.IsExecuted.size(), false);
+  if (rearm) pass.IsExecuted.ClearAll();
   UnitBase& unit = *pass.unit;
   // Most updates find every processor done or not yet due, and need not look at the unit. It is read before
   // the first processor runs, so what one processor does cannot change what the next one sees.
@@ -162,11 +187,11 @@ void AnimationEventBehaviour::CheckEffect(Animator& animator, Pass& pass, float 
   size_t index = 0;
   const auto run = [&](const auto& processors) {
     for (const AnimationEfffectBehaviourProcessorBase& processor : processors) {
-      auto executed = pass.IsExecuted[index++];
-      if (executed || !(time >= processor.NormalizedTime)) continue;
+      const size_t flag = index++;
+      if (pass.IsExecuted[flag] || !(time >= processor.NormalizedTime)) continue;
       if (!conditions) conditions = ConditionsOf(unit);
       if (!processor.IsCanExecute(time, *conditions)) continue;
-      executed = true;
+      pass.IsExecuted.Set(flag);
       processor.OnExecute(animator, unit);
     }
   };

@@ -85,14 +85,38 @@ class AnimationEventBehaviour : public QXStateMachineBehaviour {
   std::vector<AnimationStateParameterSetterBehaviourProcessor> StateParameterSetters;
 
  private:
+  // One flag for each processor, the first 64 in place.
+  class Flags {
+   public:
+    // Keeps the first ones; those added are clear.
+    void Resize(size_t count);
+    void ClearAll();
+    bool operator[](size_t index) const {
+      return index < kInPlace ? (first_ >> index & 1) != 0 : more_[index - kInPlace];
+    }
+    void Set(size_t index) {
+      index < kInPlace ? void(first_ |= uint64_t{1} << index) : void(more_[index - kInPlace] = true);
+    }
+
+   private:
+    static constexpr size_t kInPlace = 64;
+    size_t count_ = 0;
+    uint64_t first_ = 0;
+    std::vector<bool> more_;
+  };
+
   // One animator's present pass through the state.
   struct Pass {
     Handle<UnitBase> unit;
     int loop = 0;
-    std::vector<bool> IsExecuted;  // For the processors of all four lists, in order.
+    Flags IsExecuted;  // For the processors of all four lists, in order.
+    // What the map from animators to units gave for this animator, as of that map's version.
+    uint64_t map_version = 0;
+    Handle<UnitBase> mapped;
   };
 
   Pass& PassOf(Animator& animator);
+  static Handle<UnitBase> UnitOf(Animator& animator, Pass& pass);
   void CheckEffect(Animator& animator, Pass& pass, float time, bool rearm);
 
   std::unordered_map<Handle<Animator>, Pass> passes_;

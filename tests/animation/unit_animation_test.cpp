@@ -33,6 +33,7 @@
 #include "units/state/actor_property.h"
 #include "units/unit_common_interface.h"
 #include "units/unit_manager.h"
+#include "units/visual/unit_maps.h"
 #include "units/visual/unit_visual_base.h"
 #include "units/visual/world_unit_visual.h"
 
@@ -412,6 +413,19 @@ TEST_F(UnitAnimation, CharactersThatShareAControllerEachHearTheirOwnFootsteps) {
   scripts.Run("by_unit = {}");
   Run(5 * 0.64f);
   EXPECT_EQ(scripts.Run("return by_unit['1'] .. ' ' .. by_unit['2']").ToText(), "10 10");
+}
+
+// A pooled model may go to another unit while it walks.
+TEST_F(UnitAnimation, FootstepsGoToTheUnitThatTheModelBelongsToNow) {
+  lua::State& scripts = ListenForSounds();
+  const Figure other = Spawn(2);
+  hero_.unit->SetState(Foward, true);
+  Run(1);
+  scripts.Run("by_unit = {}");
+  Run(2 * 0.64f);
+  UnitAnimatorMap::RegistCollider(other.unit, hero_.manager->CurrentAnimator());
+  Run(3 * 0.64f);
+  EXPECT_EQ(scripts.Run("return by_unit['1'] .. ' ' .. by_unit['2']").ToText(), "4 6");
 }
 
 // So far off that his model is not drawn, a character's state machines still run in every frame: what they

@@ -93,6 +93,8 @@ struct StateMachineMemory {
   bool m_bActiveGotoState = false;          // The goto record waits to be taken.
   bool m_bCleanAfterTransition = false;     // A transition ended in the tick before.
   bool m_bInInterruptedTransition = false;  // An interrupted pose shows; nothing holds one yet.
+  // By side, current first, for the first behaviours of the state on that side.
+  std::array<std::array<BehaviourMemo, 2>, 2> m_arBehaviourMemos{};
 };
 
 struct StateMachineInput {

@@ -22,18 +22,35 @@ Ref<QXStateMachineBehaviour> QXStateMachineBehaviour::Copy() {
 }
 
 void QXStateMachineBehaviour::OnStateEnter(Animator& animator, const StateInfo& state, int layer) {
-  FillParam(state);
-  QXOnStateEnter(animator, layer);
+  Run(&QXStateMachineBehaviour::QXOnStateEnter, animator, state, layer);
 }
 
 void QXStateMachineBehaviour::OnStateUpdate(Animator& animator, const StateInfo& state, int layer) {
-  FillParam(state);
-  QXOnStateUpdate(animator, layer);
+  Run(&QXStateMachineBehaviour::QXOnStateUpdate, animator, state, layer);
 }
 
 void QXStateMachineBehaviour::OnStateExit(Animator& animator, const StateInfo& state, int layer) {
+  Run(&QXStateMachineBehaviour::QXOnStateExit, animator, state, layer);
+}
+
+void QXStateMachineBehaviour::Tell(void (StateBehaviour::*notice)(Animator&, const StateInfo&, int),
+                                   Animator& animator, const StateInfo& state, int layer,
+                                   BehaviourMemo& memo) {
+  pending_memo_ = &memo;
+  (this->*notice)(animator, state, layer);
+}
+
+void QXStateMachineBehaviour::Run(void (QXStateMachineBehaviour::*call)(Animator&, int), Animator& animator,
+                                  const StateInfo& state, int layer) {
   FillParam(state);
-  QXOnStateExit(animator, layer);
+  // The memo is for this call alone: one that it leads to, of this behaviour for another animator, comes
+  // without one, and the outer call has its own back afterwards.
+  struct Restore {
+    BehaviourMemo*& memo;
+    BehaviourMemo* outer;
+    ~Restore() { memo = outer; }
+  } restore{memo_, std::exchange(memo_, std::exchange(pending_memo_, nullptr))};
+  (this->*call)(animator, layer);
 }
 
 }  // namespace qx

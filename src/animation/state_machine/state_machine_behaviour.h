@@ -13,6 +13,16 @@ struct StateMachineBehaviourParam {
   bool Loop = false;
 };
 
+// What a caller that tells one behaviour of the same animator's state again and again keeps for it between
+// calls, so that the behaviour need not look up its own record of that animator each time. The caller clears
+// it whenever the behaviour or the animator is another, and the behaviour keeps there only what stays valid
+// for as long as both live.
+struct BehaviourMemo {
+  const void* behaviour = nullptr;
+  uint64_t animator = 0;  // Its lifeline's serial.
+  void* record = nullptr;
+};
+
 // The game's state behaviours, which work on a character's state machine and on a plain animator alike. One
 // instance serves all who share the controller; `Param` describes the state of whoever is calling.
 class QXStateMachineBehaviour : public StateBehaviour {
@@ -30,8 +40,21 @@ class QXStateMachineBehaviour : public StateBehaviour {
   void OnStateUpdate(Animator& animator, const StateInfo& state, int layer) final;
   void OnStateExit(Animator& animator, const StateInfo& state, int layer) final;
 
+  // Makes one of the three calls above with a memo, which must be this behaviour's for that animator.
+  void Tell(void (StateBehaviour::*notice)(Animator&, const StateInfo&, int), Animator& animator,
+            const StateInfo& state, int layer, BehaviourMemo& memo);
+
+ protected:
+  // The caller's memo, during a call that comes with one; null otherwise.
+  BehaviourMemo* Memo() const { return memo_; }
+
  private:
+  void Run(void (QXStateMachineBehaviour::*call)(Animator&, int), Animator& animator, const StateInfo& state,
+           int layer);
+
   StateMachineBehaviourParam m_rParam;
+  BehaviourMemo* memo_ = nullptr;
+  BehaviourMemo* pending_memo_ = nullptr;  // For the call that Tell is making.
 };
 
 }  // namespace qx

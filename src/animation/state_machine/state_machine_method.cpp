@@ -23,8 +23,10 @@ bool HasActiveChildren(const Context& context, int motion_set, bool current) {
 void TellBehaviours(const Context& context, bool current, Notice notice) {
   const StateConst& state = context.State(current);
   const StateSide& side = context.memory.Side(current);
-  for (const Ref<QXStateMachineBehaviour>& behaviour : state.m_arRuntimeStateMachineBehaviours) {
-    Animator* animator = context.player.GraphHandler().GetAnimator().Get();
+  for (size_t index = 0; index < state.m_arRuntimeStateMachineBehaviours.size(); ++index) {
+    const Ref<QXStateMachineBehaviour>& behaviour = state.m_arRuntimeStateMachineBehaviours[index];
+    const Handle<Animator>& handle = context.player.GraphHandler().GetAnimator();
+    Animator* animator = handle.Get();
     if (!behaviour || !animator) continue;
     const StateInfo info{
         .full_path_hash = state.m_iFullPathID,
@@ -35,7 +37,15 @@ void TellBehaviours(const Context& context, bool current, Notice notice) {
         .speed = state.m_fSpeed,
         .speed_multiplier = side.m_fSpeedModifier,
         .loops = state.m_bLoop};
-    Guarded([&] { (*behaviour.*notice)(*animator, info, context.input.m_iLayerIndex); });
+    auto& memos = context.memory.m_arBehaviourMemos[current ? 0 : 1];
+    if (index >= memos.size()) {
+      Guarded([&] { (*behaviour.*notice)(*animator, info, context.input.m_iLayerIndex); });
+      continue;
+    }
+    BehaviourMemo& memo = memos[index];
+    if (memo.behaviour != behaviour.Get() || memo.animator != handle.Life().Serial())
+      memo = {.behaviour = behaviour.Get(), .animator = handle.Life().Serial()};
+    Guarded([&] { behaviour->Tell(notice, *animator, info, context.input.m_iLayerIndex, memo); });
   }
 }
 

@@ -13,6 +13,8 @@ auto& AnimatorUnitMapping() {
   return mapping;
 }
 
+uint64_t animator_map_version = 1;
+
 }  // namespace
 
 UnitColliderMap& UnitColliderMap::Instance() {
@@ -68,17 +70,27 @@ const std::vector<Handle<Collider>>* UnitColliderMap::GetColliderByUnit(UnitBase
 }
 
 void UnitAnimatorMap::RegistCollider(UnitBase* unit, Handle<Animator> animator) {
-  if (animator) AnimatorUnitMapping()[animator] = unit;
+  if (!animator) return;
+  AnimatorUnitMapping()[animator] = unit;
+  ++animator_map_version;
 }
 
-void UnitAnimatorMap::UnregistCollider(Handle<Animator> animator) { AnimatorUnitMapping().erase(animator); }
+void UnitAnimatorMap::UnregistCollider(Handle<Animator> animator) {
+  AnimatorUnitMapping().erase(animator);
+  ++animator_map_version;
+}
 
 UnitBase* UnitAnimatorMap::GetUnit(Handle<Animator> animator) {
   const Handle<UnitBase>* unit = animator ? FindValue(AnimatorUnitMapping(), animator) : nullptr;
   return unit ? unit->Get() : nullptr;
 }
 
-void UnitAnimatorMap::Clear() { AnimatorUnitMapping().clear(); }
+void UnitAnimatorMap::Clear() {
+  AnimatorUnitMapping().clear();
+  ++animator_map_version;
+}
+
+uint64_t UnitAnimatorMap::Version() { return animator_map_version; }
 
 QX_TYPE(UnitVisualMapping, Component) {}
 

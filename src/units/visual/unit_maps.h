@@ -39,6 +39,9 @@ class UnitAnimatorMap {
   static void UnregistCollider(Handle<Animator> animator);
   static UnitBase* GetUnit(Handle<Animator> animator);
   static void Clear();
+  // Moves on with every registration, unregistration and clearing, so that whoever keeps what GetUnit gave
+  // knows when to ask again.
+  static uint64_t Version();
 };
 
 // On the main object of a unit's model, for those who search upwards from a collider or a bone.
