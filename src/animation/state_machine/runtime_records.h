@@ -152,7 +152,8 @@ struct BlendTreeWorkSpace {
 // side, from the same parameters, clips and player slots, would write just what that one left behind.
 struct BlendTreeReuse {
   bool valid = false, current = false;
-  bool all_connected = false;  // Every leaf's clip had come.
+  bool all_connected = false;    // Every leaf's clip had come.
+  bool pose_weight_set = false;  // The held pose's weight that follows from it is in the node.
   int state = kNoIndex;
   uint64_t params_version = 0, clip_generation = 0;
   const AnimDynamicStatePlayable* slots = nullptr;

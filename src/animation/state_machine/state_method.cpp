@@ -13,7 +13,8 @@ namespace qx {
 void StateMethod::EvaluateState(const StateMachineContext& context, bool current, bool jump_started) {
   StateMachineMemory& memory = context.memory;
   StateSide& side = memory.Side(current);
-  const float trees_duration = DoBlendTreeEvaluation(context, current);
+  const std::optional<float> reused = ReusedDuration(context, current);
+  const float trees_duration = reused ? *reused : DoBlendTreeEvaluation(context, current);
   const float base_duration = trees_duration == 0 ? 1 : trees_duration;
   const float speed = ComputeStateSpeed(context, current);
   side.m_fDuration = speed == 0 ? kInfinity : base_duration / std::abs(speed);
@@ -32,9 +33,14 @@ void StateMethod::EvaluateState(const StateMachineContext& context, bool current
     SetClipTimes(context, current, set, speed);
     const bool holds_pose = !context.State(current).m_bWriteDefaultValues &&
                             context.workspace.m_arBlendTreeOutputs[set].m_arOutputBlends.empty();
+    context.output.m_bHasPosePlayable = holds_pose;
+    // A reused evaluation was of the same state from the same outputs, and no other has touched the node
+    // since the one that it repeats, which set this same weight; the node need not be read again for it.
+    BlendTreeReuse& last = context.workspace.m_rReuse;
+    if (reused && last.pose_weight_set) continue;
     AnimationBlendTreePlayable& node = context.Mixer(set).GetStateMixerPlayable(current);
     node.SetInputWeight(node.InputCount() - 1, holds_pose ? 1 : 0);
-    context.output.m_bHasPosePlayable = holds_pose;
+    if (last.valid) last.pose_weight_set = true;
   }
   // A side that no transition has just started is running.
   int32_t& message = context.output.Message(current);
@@ -50,7 +56,6 @@ void StateMethod::EvaluateState(const StateMachineContext& context, bool current
 }
 
 float StateMethod::DoBlendTreeEvaluation(const StateMachineContext& context, bool current) {
-  if (const std::optional<float> duration = ReusedDuration(context, current)) return *duration;
   const StateConst& state = context.State(current);
   const StateMachineInput& input = context.input;
   float duration = 0;

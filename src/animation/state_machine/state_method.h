@@ -10,7 +10,7 @@ class StateMethod {
   static void EvaluateState(const StateMachineContext& context, bool current, bool jump_started = false);
 
  private:
-  // Gives the state's duration at speed 1.
+  // Gives the state's duration at speed 1. It evaluates them again even where ReusedDuration would do.
   static float DoBlendTreeEvaluation(const StateMachineContext& context, bool current);
   // What the evaluation before gave, if this one would only repeat it.
   static std::optional<float> ReusedDuration(const StateMachineContext& context, bool current);
