@@ -93,8 +93,6 @@ struct StateMachineMemory {
   bool m_bActiveGotoState = false;          // The goto record waits to be taken.
   bool m_bCleanAfterTransition = false;     // A transition ended in the tick before.
   bool m_bInInterruptedTransition = false;  // An interrupted pose shows; nothing holds one yet.
-  // By side, current first, for the first behaviours of the state on that side.
-  std::array<std::array<BehaviourMemo, 2>, 2> m_arBehaviourMemos{};
 };
 
 struct StateMachineInput {
@@ -181,6 +179,9 @@ struct StateMachineWorkSpace {
   BlendTreeReuse m_rReuse;
   ByMotionSet<BlendTreeOutput> m_arBlendTreeOutputs;
   BlendTreeWorkSpace m_rBlendTreeWorkSpace;
+  // By side, current first, for the first behaviours of the state on that side. Only the states with
+  // behaviours read them.
+  std::array<std::array<BehaviourMemo, 2>, 2> m_arBehaviourMemos{};
 };
 
 struct TransitionInput {

@@ -37,7 +37,7 @@ void TellBehaviours(const Context& context, bool current, Notice notice) {
         .speed = state.m_fSpeed,
         .speed_multiplier = side.m_fSpeedModifier,
         .loops = state.m_bLoop};
-    auto& memos = context.memory.m_arBehaviourMemos[current ? 0 : 1];
+    auto& memos = context.workspace.m_arBehaviourMemos[current ? 0 : 1];
     if (index >= memos.size()) {
       Guarded([&] { (*behaviour.*notice)(*animator, info, context.input.m_iLayerIndex); });
       continue;
