@@ -105,6 +105,25 @@ TEST_F(StateMachine, CrossFadesOverAShareOfTheSourceAndUsesUpTheTrigger) {
   EXPECT_EQ(AllocationsIn([&] { Tick(0.1f); }), 0u);
 }
 
+// A layer whose state shows nothing fades out, unless the state holds the pose; and what its mixer counts
+// agrees with that in every tick, however long a state lasts.
+TEST_F(StateMachine, TheLayerWeighsAsMuchAsTheStateItShowsHasMotion) {
+  Machine().m_arStates[2].m_aiBlendTreeIndeices = {kNoIndex};
+  Machine().m_arStates[3].m_aiBlendTreeIndeices = {kNoIndex};
+  Machine().m_arStates[3].m_bWriteDefaultValues = false;
+  for (const int state : {0, 1, 2, 3}) From(state) = {To((state + 1) % 4, kGo)};
+  Start();
+  const auto& [memory, output, workspace] = simulater_->QXAnimatorCtrl().Runtime().machines[0];
+  for (const float shown : {1, 0, 1, 1, 1}) {
+    Tick(0.1f, kGo);
+    for (int tick = 0; tick < 3; ++tick) {
+      Tick(0.1f);
+      EXPECT_EQ(memory.m_afSynchronizedLayerAutoWeights[0], shown) << memory.current.m_uiStateIndex;
+      EXPECT_EQ(StateMachineMethod::HasActiveChildren(output, memory, 0, true), shown == 1);
+    }
+  }
+}
+
 TEST_F(StateMachine, EachSideSaysWhetherItsStateStartsRunsOrEnds) {
   constexpr int32_t kStarts = 25, kRuns = 28, kEnds = 26, kNothing = 128;
   From(0) = {To(1, kGo, 0.25f)};

@@ -93,6 +93,8 @@ struct StateMachineMemory {
   bool m_bActiveGotoState = false;          // The goto record waits to be taken.
   bool m_bCleanAfterTransition = false;     // A transition ended in the tick before.
   bool m_bInInterruptedTransition = false;  // An interrupted pose shows; nothing holds one yet.
+  // A bit for each motion set whose mixer shows the current state alone, as only showing it alone leaves it.
+  uint32_t m_uiMixersShowingCurrent = 0;
 };
 
 struct StateMachineInput {
@@ -152,6 +154,7 @@ struct BlendTreeReuse {
   bool valid = false, current = false;
   bool all_connected = false;    // Every leaf's clip had come.
   bool pose_weight_set = false;  // The held pose's weight that follows from it is in the node.
+  int active_children = 0;       // The node's weighted inputs then.
   int state = kNoIndex;
   uint64_t params_version = 0, clip_generation = 0;
   const AnimDynamicStatePlayable* slots = nullptr;

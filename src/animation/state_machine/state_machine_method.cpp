@@ -67,10 +67,23 @@ void SyncAnimWeightToPlayer(const Context& context, bool current) {
   }
 }
 
+// Right after the current state's evaluation. Where that evaluation is the one that the workspace remembers,
+// its node's weighted inputs are as the record says: no evaluation has come since, and nothing else writes
+// them.
+bool CurrentHasActiveChildren(const Context& context, int motion_set) {
+  const BlendTreeReuse& last = context.workspace.m_rReuse;
+  if (motion_set == 0 && last.valid && last.current && last.pose_weight_set &&
+      last.state == context.memory.current.m_uiStateIndex && !context.memory.m_bInInterruptedTransition)
+    return last.active_children > 0;
+  return HasActiveChildren(context, motion_set, kCurrent);
+}
+
 void ShowCurrentAlone(const Context& context) {
+  uint32_t& alone = context.memory.m_uiMixersShowingCurrent;
   for (int set = 0; set < context.MotionSetCount(); ++set) {
-    context.Mixer(set).SetBlend(0);
-    context.memory.m_afSynchronizedLayerAutoWeights[set] = HasActiveChildren(context, set, kCurrent) ? 1 : 0;
+    // Nothing reads the mixers' own weights back, and only a cross-fade moves them from these.
+    if (!(alone >> set & 1)) context.Mixer(set).SetBlend(0), alone |= 1u << set;
+    context.memory.m_afSynchronizedLayerAutoWeights[set] = CurrentHasActiveChildren(context, set) ? 1 : 0;
   }
   context.player.SetStateWeight(context.input.m_iLayerIndex, kCurrent, 1);
   context.player.SetStateWeight(context.input.m_iLayerIndex, kNext, 0);
@@ -124,6 +137,7 @@ void CrossFade(const Context& context, float weight) {
                                                                       : 0;
     const float blend = from == to ? weight : to ? 1 : 0;
     context.Mixer(set).SetBlend(blend);
+    context.memory.m_uiMixersShowingCurrent &= ~(1u << set);
     context.player.SetStateWeight(context.input.m_iLayerIndex, kCurrent, 1 - blend);
     context.player.SetStateWeight(context.input.m_iLayerIndex, kNext, blend);
   }

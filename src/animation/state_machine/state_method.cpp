@@ -40,7 +40,7 @@ void StateMethod::EvaluateState(const StateMachineContext& context, bool current
     if (reused && last.pose_weight_set) continue;
     AnimationBlendTreePlayable& node = context.Mixer(set).GetStateMixerPlayable(current);
     node.SetInputWeight(node.InputCount() - 1, holds_pose ? 1 : 0);
-    if (last.valid) last.pose_weight_set = true;
+    if (last.valid) last.pose_weight_set = true, last.active_children = node.ActiveChildCount();
   }
   // A side that no transition has just started is running.
   int32_t& message = context.output.Message(current);
