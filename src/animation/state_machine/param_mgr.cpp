@@ -33,10 +33,11 @@ bool QXParamMgr::AddParam(int32_t id) {
   if (!AnimUtil::GetParam(id))
     Log::Warning("ERROR QXParamMgr AddParam can not find AnimParam in AnimUtil id {} so add it", id);
   const int slot = Slots::FindOrAdd(id);
-  if (slot >= std::ssize(params_)) params_.resize(slot + 1);
+  if (slot >= std::ssize(params_)) params_.resize(slot + 1), initials_.resize(slot + 1);
   Param& param = params_[slot];
-  if (!param.present) {
-    param = {.watchers = WatchersOf(id), .present = true};
+  if (!(param.bits & Param::kPresent)) {
+    param = {.bits = Param::kPresent | WatchersOf(id)};
+    initials_[slot] = 0;
     ++epoch_;
   }
   return true;
@@ -51,19 +52,19 @@ void QXParamMgr::Watch(int32_t id, int watcher) {
   auto place = std::ranges::lower_bound(watched_, id, {}, &std::pair<int32_t, uint32_t>::first);
   if (place == watched_.end() || place->first != id) place = watched_.insert(place, {id, 0});
   place->second |= 1u << WatcherBit(watcher);
-  if (Param* found = Find(id)) found->watchers = place->second;
+  if (Param* found = Find(id)) found->bits = Param::kPresent | place->second;
 }
 
 void QXParamMgr::SetValue(int32_t id, float value, bool is_default) {
   Param* found = Find(id);
   if (!found) AddParam(id), found = Find(id);
   if (is_default) {
-    found->initial = value;
+    initials_[found - params_.data()] = value;
     return;
   }
   // By the bits, so that whatever a blend tree could tell apart counts as a change.
-  if (found->watchers && std::bit_cast<uint32_t>(found->current) != std::bit_cast<uint32_t>(value)) {
-    for (uint32_t bits = found->watchers; bits; bits &= bits - 1) ++versions_[std::countr_zero(bits)];
+  if (found->Watchers() && std::bit_cast<uint32_t>(found->current) != std::bit_cast<uint32_t>(value)) {
+    for (uint32_t bits = found->Watchers(); bits; bits &= bits - 1) ++versions_[std::countr_zero(bits)];
   }
   found->current = value;
 }

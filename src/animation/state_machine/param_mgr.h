@@ -19,7 +19,7 @@ class alignas(64) QXParamMgr {
   void SetValue(int32_t id, bool value, bool is_default = false) { SetValue(id, value ? 1 : 0, is_default); }
   float GetFloatValue(int32_t id, bool is_default = false) const {
     const Param* found = Find(id);
-    return !found ? kMissing : is_default ? found->initial : found->current;
+    return !found ? kMissing : is_default ? initials_[found - params_.data()] : found->current;
   }
   // Forgives rounding: 2.95 reads as 3.
   int GetIntValue(int32_t id, bool is_default = false) const;
@@ -32,7 +32,8 @@ class alignas(64) QXParamMgr {
   void ResetTriggerMask() { m_liTriggerIDToReset.clear(); }
 
   void Clear() {
-    for (Param& param : params_) param = {};
+    std::ranges::fill(params_, Param());
+    std::ranges::fill(initials_, 0.0f);
     ++epoch_;
   }
 
@@ -40,15 +41,18 @@ class alignas(64) QXParamMgr {
   // state machine) watches the parameters of its trees. A watcher's version moves on whenever the current
   // value of one of them changes, and also whenever a parameter is added or the store is cleared. Watchers
   // from kWatchers - 1 on share one version.
-  static constexpr int kWatchers = 32;
+  static constexpr int kWatchers = 31;
   void Watch(int32_t id, int watcher);
   uint64_t WatchedVersion(int watcher) const { return epoch_ + versions_[WatcherBit(watcher)]; }
 
  private:
+  // Eight to a line: a character's tick reads a dozen or so, from all over his table.
   struct Param {
-    float current = 0, initial = 0;
-    uint32_t watchers = 0;  // A bit for each.
-    bool present = false;
+    static constexpr uint32_t kPresent = 1u << kWatchers;
+    uint32_t Watchers() const { return bits & (kPresent - 1); }
+
+    float current = 0;
+    uint32_t bits = 0;  // kPresent, and below it a bit for each watcher.
   };
 
   // Every store numbers its parameters alike: the first id that any store holds is 0, the next 1, and so on.
@@ -94,17 +98,18 @@ class alignas(64) QXParamMgr {
     const int slot = Slots::Find(id);
     if (slot < 0 || slot >= std::ssize(params_)) return nullptr;
     const Param& param = params_[slot];
-    return param.present ? &param : nullptr;
+    return param.bits & Param::kPresent ? &param : nullptr;
   }
   Param* Find(int32_t id) { return const_cast<Param*>(std::as_const(*this).Find(id)); }
 
-  // Each tick reads the versions of the first few watchers, so they share a line with the epoch.
+  // Each tick reads these, and then the versions of the first few watchers, which follow on the next line.
   uint64_t epoch_ = 0;
+  std::vector<Param> params_;  // By slot.
+  std::vector<int32_t> m_liTriggerIDToReset;
   std::array<uint64_t, kWatchers> versions_{};
-  std::vector<Param> params_;                          // By slot.
+  std::vector<float> initials_;                        // By slot.
   std::vector<std::pair<int32_t, uint32_t>> watched_;  // The watchers of each id, by id.
   std::unordered_set<int32_t> triggers_;
-  std::vector<int32_t> m_liTriggerIDToReset;
 };
 
 }  // namespace qx
