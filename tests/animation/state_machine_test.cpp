@@ -114,14 +114,39 @@ TEST_F(StateMachine, TheLayerWeighsAsMuchAsTheStateItShowsHasMotion) {
   for (const int state : {0, 1, 2, 3}) From(state) = {To((state + 1) % 4, kGo)};
   Start();
   const auto& [memory, output, workspace] = simulater_->QXAnimatorCtrl().Runtime().machines[0];
-  for (const float shown : {1, 0, 1, 1, 1}) {
+  // By the state that each trigger leads to: its weight, and where it holds the hips if it has motion.
+  for (const auto& [shown, hips] : {std::pair(1, 10), {0, -1}, {1, -1}, {1, 0}, {1, 10}}) {
     Tick(0.1f, kGo);
     for (int tick = 0; tick < 3; ++tick) {
-      Tick(0.1f);
-      EXPECT_EQ(memory.m_afSynchronizedLayerAutoWeights[0], shown) << memory.current.m_uiStateIndex;
+      const float x = Tick(0.1f);
+      if (hips >= 0) {
+        EXPECT_EQ(x, static_cast<float>(hips));
+      }
+      EXPECT_EQ(memory.m_afSynchronizedLayerAutoWeights[0], static_cast<float>(shown))
+          << memory.current.m_uiStateIndex;
       EXPECT_EQ(StateMachineMethod::HasActiveChildren(output, memory, 0, true), shown == 1);
     }
   }
+}
+
+// A fade to a state that has no weight yet shows the state it leaves to the end, and then the one it reached,
+// in full as soon as it gains some.
+TEST_F(StateMachine, AStateReachedWithoutWeightShowsInFullOnceItGainsSome) {
+  constexpr int32_t kItem = AnimUtil::Pose_Item;
+  std::vector<BlendTreeNodeConst>& nodes = Machine().m_arStates[1].m_arBlendTrees[0].m_arNodes;
+  nodes.push_back(nodes[0]);
+  nodes[0] = {};
+  nodes[0].m_iBlendType = BlendType::Direct;
+  nodes[0].m_aiChildIndices = {1};
+  nodes[0].m_rBlendDirectDataConst.m_aiChildBlendEventIDs = {kItem};
+  From(0) = {To(1, kGo, 0.25f)};
+  Start();
+  Params().SetValue(kItem, 0.0f);
+  for (int tick = 0; tick < 5; ++tick) EXPECT_EQ(Tick(0.125f, tick == 0 ? kGo : 0), 0);
+  EXPECT_EQ(Memory().current.m_uiStateIndex, 1);
+  Tick(0.125f);
+  Params().SetValue(kItem, 1.0f);
+  EXPECT_FLOAT_EQ(Tick(0.125f), 10);
 }
 
 TEST_F(StateMachine, EachSideSaysWhetherItsStateStartsRunsOrEnds) {

@@ -93,8 +93,10 @@ struct StateMachineMemory {
   bool m_bActiveGotoState = false;          // The goto record waits to be taken.
   bool m_bCleanAfterTransition = false;     // A transition ended in the tick before.
   bool m_bInInterruptedTransition = false;  // An interrupted pose shows; nothing holds one yet.
-  // A bit for each motion set whose mixer shows the current state alone, as only showing it alone leaves it.
+  // A bit for each motion set whose mixer shows the current state alone, as only showing it alone leaves it;
+  // and whether the player's layer does.
   uint32_t m_uiMixersShowingCurrent = 0;
+  bool m_bLayerShowsCurrentAlone = false;
 };
 
 struct StateMachineInput {

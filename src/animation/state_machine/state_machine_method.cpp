@@ -85,8 +85,12 @@ void ShowCurrentAlone(const Context& context) {
     if (!(alone >> set & 1)) context.Mixer(set).SetBlend(0), alone |= 1u << set;
     context.memory.m_afSynchronizedLayerAutoWeights[set] = CurrentHasActiveChildren(context, set) ? 1 : 0;
   }
-  context.player.SetStateWeight(context.input.m_iLayerIndex, kCurrent, 1);
-  context.player.SetStateWeight(context.input.m_iLayerIndex, kNext, 0);
+  // Only the machine that owns the layer sets these two weights, and only its cross-fades and the switch at
+  // the end of a transition move them from these.
+  if (!std::exchange(context.memory.m_bLayerShowsCurrentAlone, true)) {
+    context.player.SetStateWeight(context.input.m_iLayerIndex, kCurrent, 1);
+    context.player.SetStateWeight(context.input.m_iLayerIndex, kNext, 0);
+  }
 }
 
 // A request for a state that does not exist stays pending.
@@ -140,6 +144,7 @@ void CrossFade(const Context& context, float weight) {
     context.memory.m_uiMixersShowingCurrent &= ~(1u << set);
     context.player.SetStateWeight(context.input.m_iLayerIndex, kCurrent, 1 - blend);
     context.player.SetStateWeight(context.input.m_iLayerIndex, kNext, blend);
+    context.memory.m_bLayerShowsCurrentAlone = false;
   }
 }
 
@@ -159,6 +164,7 @@ void FinishTransition(const Context& context) {
   memory.m_iLastStateIndex = std::exchange(memory.current, memory.next).m_uiStateIndex;
   memory.m_bCleanAfterTransition = true;
   context.player.SwitchCurrent(context.input.m_iLayerIndex);
+  memory.m_bLayerShowsCurrentAlone = false;
 }
 
 void RunTransition(const Context& context, bool started, float weight) {
