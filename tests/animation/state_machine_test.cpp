@@ -114,11 +114,15 @@ TEST_F(StateMachine, TheLayerWeighsAsMuchAsTheStateItShowsHasMotion) {
   for (const int state : {0, 1, 2, 3}) From(state) = {To((state + 1) % 4, kGo)};
   Start();
   const auto& [memory, output, workspace] = simulater_->QXAnimatorCtrl().Runtime().machines[0];
-  // By the state that each trigger leads to: its weight, and where it holds the hips if it has motion.
-  for (const auto& [shown, hips] : {std::pair(1, 10), {0, -1}, {1, -1}, {1, 0}, {1, 10}}) {
+  // By the state that each trigger leads to: its weight, and where it holds the hips if it has motion. The
+  // side that a transition has left holds no clips from the tick after it on.
+  AnimDynamicAnimPlayablePlayer& player = simulater_->AnimPlayablePlayer();
+  for (const auto& [shown, hips] : {std::pair(1, 10), {0, -1}, {1, -1}, {1, 0}, {1, 10}, {0, -1}, {1, -1}}) {
     Tick(0.1f, kGo);
     for (int tick = 0; tick < 3; ++tick) {
       const float x = Tick(0.1f);
+      EXPECT_FALSE(player.GetState(0, false).ConnectedClip(0));
+      EXPECT_EQ(player.GetState(0, true).ConnectedClip(0) != nullptr, hips >= 0);
       if (hips >= 0) {
         EXPECT_EQ(x, static_cast<float>(hips));
       }
