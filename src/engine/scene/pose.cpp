@@ -95,6 +95,8 @@ struct ColumnLanes {
 
 // Four lanes at a time, a column or a quaternion each, to the bits of the Matrix4 and Quaternion products.
 void SceneObject::UpdateWorldPose() const {
+  // Even on top of a scene, where the parent holds no pose, so that what a mark of it reaches stays the same.
+  if (parent_) parent_->child_may_be_whole_ = true;
   if (std::exchange(only_place_is_stale_, false)) {
     // The turn and scale are the same numbers through the same sums as before, so they keep their bits.
     const Lanes place = LoadLanes(&local_.position.x);
@@ -153,6 +155,8 @@ void SceneObject::MarkPoseStale() {
     if (object->pose_is_watched_) {
       for (size_t i = 0; i < object->pose_watchers_.size(); ++i) object->pose_watchers_[i]->OnPoseChanged();
     }
+    if (!object->child_may_be_whole_) return;
+    object->child_may_be_whole_ = false;
     const PoolVector<SceneObject*>& children = object->children_;
     SceneObject* const* const first = children.data();
     SceneObject* const* const last = first + children.size();

@@ -271,7 +271,11 @@ class SceneObject final : public Tracked {
   // `rotation_` hold still, since nothing above it and none of its own turn and scale changed since they were
   // worked out. Any mark that reaches it clears this.
   mutable bool only_place_is_stale_ = false;
-  bool pose_is_watched_ = false;  // Whether it has pose watchers.
+  bool pose_is_watched_ : 1 = false;  // Whether it has pose watchers.
+  // Whether the world pose of a child may have been worked out since this one's last went stale. While it is
+  // false every child's is stale still, and so is all below them, so a mark that reaches this object stops
+  // here instead of visiting each child only to find it marked already.
+  mutable bool child_may_be_whole_ : 1 = false;
   // Whether, while the world pose is whole, `rotation_` is still to be worked out from the parent's and its
   // own. Most world poses that are made, those of bones above all, are read for their matrices alone.
   mutable bool rotation_is_stale_ = false;
