@@ -1,7 +1,5 @@
 #include "engine/canvas/canvas.h"
 
-#include <unordered_map>
-
 #include "engine/canvas/ui_graphic.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/device/device.h"
@@ -48,20 +46,19 @@ Rect Clipped(const Rect& clip, const Rect& rect, const Matrix4& to_screen) {
 }
 
 // What Gather looks for in a component. It is the same for every component of a type, and asking each
-// component in every frame with dynamic_cast cost a tenth of the frame.
-enum Role : uint8_t { kRect = 1, kCanvas = 2, kGroup = 4, kMask = 8, kGraphic = 16 };
+// component in every frame with dynamic_cast cost a tenth of the frame, so the type keeps the answer.
+enum Role : uint8_t { kRect = 1, kCanvas = 2, kGroup = 4, kMask = 8, kGraphic = 16, kKnown = 128 };
 
 uint8_t RoleOf(const Component& component) {
-  static auto& roles = *new std::unordered_map<const TypeInfo*, uint8_t>;
-  const auto [found, fresh] = roles.try_emplace(&component.Type(), 0);
-  if (fresh) {
-    found->second = static_cast<uint8_t>((dynamic_cast<const UiRect*>(&component) ? kRect : 0) |
-                                         (dynamic_cast<const Canvas*>(&component) ? kCanvas : 0) |
-                                         (dynamic_cast<const UiGroup*>(&component) ? kGroup : 0) |
-                                         (dynamic_cast<const UiMask*>(&component) ? kMask : 0) |
-                                         (dynamic_cast<const UiGraphic*>(&component) ? kGraphic : 0));
+  const TypeInfo& type = component.Type();
+  if (!(type.canvas_roles & kKnown)) {
+    type.canvas_roles = static_cast<uint8_t>(kKnown | (dynamic_cast<const UiRect*>(&component) ? kRect : 0) |
+                                             (dynamic_cast<const Canvas*>(&component) ? kCanvas : 0) |
+                                             (dynamic_cast<const UiGroup*>(&component) ? kGroup : 0) |
+                                             (dynamic_cast<const UiMask*>(&component) ? kMask : 0) |
+                                             (dynamic_cast<const UiGraphic*>(&component) ? kGraphic : 0));
   }
-  return found->second;
+  return type.canvas_roles & static_cast<uint8_t>(~kKnown);
 }
 
 // `state` comes from the parent, and goes on to the children with this object's part added.

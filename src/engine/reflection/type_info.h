@@ -54,6 +54,9 @@ struct TypeInfo {
   // For components: their place within a frame's calls (lowest first), and which of those they take.
   int order = 0;
   uint8_t frame_calls = 0;
+  // For components: which parts of a canvas's layout they play, worked out on first use, with the top bit
+  // set once it is known. Layout asks it of every component in every frame.
+  mutable uint8_t canvas_roles = 0;
 };
 
 template <class T>
