@@ -1,5 +1,6 @@
 #include "engine/graphics/pipeline/culler.h"
 
+#include "engine/base/prefetch.h"
 #include "engine/base/time.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lod_group.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr float kMinRenderScale = 0.1f, kMaxRenderScale = 2;
 // Each cascade reaches this many times as far as the one before.
 constexpr float kCascadeGrowth = 3.2f;
+constexpr size_t kFetchAhead = 8, kConsideredBytes = 40;
 
 // The smallest sphere around the view between two depths: how far ahead its centre is, and its radius. It
 // does not change as the camera turns, so the shadows' edges stand still.
@@ -51,6 +53,9 @@ void Culler::Run(const Camera& camera) {
     const std::vector<Renderer*>& all = Renderer::All();
     std::vector<CullSlot>& slots = Renderer::CullSlots();
     for (size_t i = 0; i < all.size(); ++i) {
+      // What Consider reads of a renderer, from its shadow casting to a mesh renderer's measured bounds, is
+      // fetched some renderers ahead, so that the misses of many overlap. Fetching reads nothing.
+      if (i + kFetchAhead < all.size()) Prefetch(&all[i + kFetchAhead]->shadows, kConsideredBytes);
       if (Draws(slots[i].layer)) Consider(*all[i], slots[i], camera);
     }
   }

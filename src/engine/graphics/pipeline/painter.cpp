@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "engine/base/prefetch.h"
 #include "engine/base/time.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/pipeline/sky_dome.h"
@@ -25,6 +26,25 @@ std::pair<uint64_t, uint64_t> Packed(int queue, int sorting_order, float distanc
   const uint32_t bits = std::bit_cast<uint32_t>(distance == 0 ? 0.0f : distance);
   const uint32_t distance_key = (bits & 0x8000'0000u) != 0 ? ~bits : bits | 0x8000'0000u;
   return {signed_key(queue) << 32 | signed_key(sorting_order), uint64_t{distance_key} << 32 | place};
+}
+
+// Sightings name renderers that lie all over the heap, each with its object somewhere else again, and listing
+// their draws reads both. A loop over them asks for the renderer and its handle's cell some steps ahead, and
+// for the object's pose, which the renderer leads to, half as many, so that their misses overlap instead of
+// each waiting for the one before. Fetching reads nothing that drawing depends on.
+constexpr size_t kFetchAhead = 8;
+// Also the lines of the renderer after its first, which hold its mesh and materials: all of a mesh
+// renderer's.
+constexpr size_t kRendererBytes = sizeof(MeshRenderer);
+template <class SightingAt>
+void FetchAhead(size_t count, size_t at, SightingAt sighting) {
+  if (at + kFetchAhead < count) sighting(at + kFetchAhead).renderer.Prefetch();
+  if (at + kFetchAhead / 2 < count) {
+    if (const Renderer* renderer = sighting(at + kFetchAhead / 2).renderer.Get()) {
+      Prefetch(reinterpret_cast<const char*>(renderer) + 64, kRendererBytes - 64);
+      renderer->Object().PrefetchPose();
+    }
+  }
 }
 
 // The keywords and render states that the pipeline lays over a material's.
@@ -179,10 +199,20 @@ void Painter::ListCasters(const Culler& culled) {
   cascade_ends_.clear();
   near_instances_.clear();
   View view = culled.view;
+  // Room for every caster in each cascade, so that listing them never allocates once warm.
+  in_cascade_.reserve(culled.casters.capacity());
   for (const Cascade& cascade : culled.Cascades()) {
     view.frustum = cascade.frustum;
-    for (const auto& [renderer, bounds] : culled.casters) {
-      if (!renderer || !view.frustum.Touches(bounds)) continue;
+    // Those in this cascade first, from their bounds alone, so that fetching ahead fetches only what is
+    // drawn.
+    in_cascade_.clear();
+    for (const Sighting& caster : culled.casters) {
+      if (view.frustum.Touches(caster.bounds)) in_cascade_.push_back(&caster);
+    }
+    for (size_t i = 0; i < in_cascade_.size(); ++i) {
+      FetchAhead(in_cascade_.size(), i, [&](size_t at) -> const Sighting& { return *in_cascade_[at]; });
+      const Handle<Renderer>& renderer = in_cascade_[i]->renderer;
+      if (!renderer) continue;
       Guarded(
           [&] { renderer->EmitDraws(view, [&](const Draw& draw) { AddCaster(draw, renderer->shadows); }); });
     }
@@ -258,7 +288,10 @@ void Painter::Gather(Camera& camera, const Culler& culled, bool effects) {
     item.draw = draw;
     return item;
   };
-  for (const auto& [renderer, bounds] : culled.visible) {
+  const std::vector<Sighting>& visible = culled.visible;
+  for (size_t i = 0; i < visible.size(); ++i) {
+    FetchAhead(visible.size(), i, [&](size_t at) -> const Sighting& { return visible[at]; });
+    const auto& [renderer, bounds] = visible[i];
     if (!renderer) continue;
     Guarded([&] {
       renderer->EmitDraws(culled.view, [&](const Draw& draw) {

@@ -60,6 +60,7 @@ class Painter {
   std::vector<Caster> casters_;
   std::vector<size_t> cascade_ends_;  // Where each cascade's casters end.
   std::vector<Matrix4> near_instances_;
+  std::vector<const Sighting*> in_cascade_;  // Of the casters, those that reach the cascade being listed.
   gl::CameraUniforms uniforms_;
   PropertyBlock list_block_, compose_block_;
 };
