@@ -100,7 +100,7 @@ void SceneObject::UpdateWorldPose() const {
   if (std::exchange(only_place_is_stale_, false)) {
     // The turn and scale are the same numbers through the same sums as before, so they keep their bits.
     const Lanes place = LoadLanes(&local_.position.x);
-    if (parent_ && !parent_->scene_) {
+    if (parent_ && !parent_->holds_scene_) {
       StoreLanes(ColumnLanes(parent_->LocalToWorld()).TimesPlace(place), &local_to_world_[3].x);
     } else {
       StoreLanes(Select(kLane3, Broadcast(1), place), &local_to_world_[3].x);
@@ -116,7 +116,7 @@ void SceneObject::UpdateWorldPose() const {
   }
   // The place and, in the last lane, the first number of the turn, which only the top of a tree replaces.
   local[3] = LoadLanes(&local_.position.x);
-  if (parent_ && !parent_->scene_) {
+  if (parent_ && !parent_->holds_scene_) {
     const ColumnLanes above(parent_->LocalToWorld());
     // The last lane of each of the first three columns is 0, so their last term is the same product for all
     // three.
@@ -138,7 +138,7 @@ void SceneObject::UpdateWorldPose() const {
 }
 
 void SceneObject::UpdateWorldRotation() const {
-  if (parent_ && !parent_->scene_) {
+  if (parent_ && !parent_->holds_scene_) {
     StoreLanes(Turn(LoadLanes(&parent_->WorldRotation().x), LoadLanes(&local_.rotation.x)), &rotation_.x);
   } else {
     rotation_ = local_.rotation;

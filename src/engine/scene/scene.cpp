@@ -40,6 +40,7 @@ void DestroyObjectsOf(const Scene& scene) {
 
 Scene::Scene(std::string name) : holder_(SceneObject::CreateDormant(std::move(name))) {
   holder_->scene_ = this;
+  holder_->holds_scene_ = true;
   holder_->active_ = true;
 }
 

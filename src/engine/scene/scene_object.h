@@ -64,7 +64,7 @@ class SceneObject final : public Tracked {
 
   // Hierarchy
 
-  Handle<SceneObject> Parent() const { return parent_ && !parent_->scene_ ? parent_ : nullptr; }
+  Handle<SceneObject> Parent() const { return parent_ && !parent_->holds_scene_ ? parent_ : nullptr; }
   SceneObject& Root();
   // Copy it before a loop that adds, moves or destroys children.
   const PoolVector<SceneObject*>& Children() const { return children_; }
@@ -276,6 +276,9 @@ class SceneObject final : public Tracked {
   // false every child's is stale still, and so is all below them, so a mark that reaches this object stops
   // here instead of visiting each child only to find it marked already.
   mutable bool child_may_be_whole_ : 1 = false;
+  // Whether it is the hidden object that holds a scene's top objects, whose poses do not depend on it. Kept
+  // beside the flags that a child reads of its parent anyway, so that telling costs no line of its own.
+  bool holds_scene_ : 1 = false;
   // Whether, while the world pose is whole, `rotation_` is still to be worked out from the parent's and its
   // own. Most world poses that are made, those of bones above all, are read for their matrices alone.
   mutable bool rotation_is_stale_ = false;
@@ -288,12 +291,14 @@ class SceneObject final : public Tracked {
     Vector3 scale = kOne;
   } local_;
   mutable Quaternion rotation_;
+  Scene* scene_ = nullptr;  // Only on the hidden object that holds a scene's top objects.
+  // In a line of its own (the object's third), so that reading a whole world pose reads that line and the
+  // first alone.
   mutable Matrix4 local_to_world_;
 
   // Templates are built on loading threads too.
   static inline std::atomic<uint64_t> shape_version_ = 1;
 
-  Scene* scene_ = nullptr;  // Only on the hidden object that holds a scene's top objects.
   bool dying_ = false;
   uint64_t tree_shape_ = 0;
   PoolVector<std::unique_ptr<Component>> components_;
