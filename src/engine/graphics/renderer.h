@@ -66,6 +66,12 @@ class Renderer : public Component, public Running<Renderer> {
   void OnLayerChanged() override;
   void OnPoseChanged() override;
 
+ private:
+  // The last frame in which a camera saw it, or may have seen its shadow. First of its fields, beside the
+  // flags that IsVisible reads with it.
+  int seen_frame_ = -2;
+
+ public:
   // One for each sub-mesh; any more draw the last one again. Its room comes from the pool, so that copies
   // and tiles that come and go take none from the heap.
   PoolVector<Ref<Material>> materials;
@@ -92,7 +98,6 @@ class Renderer : public Component, public Running<Renderer> {
   BoundsWatch bounds_watch_;
   bool posed_;               // For CullSlot::posed.
   uint32_t lod_levels_ = 0;  // One bit for each level that shows it.
-  int seen_frame_ = -2;
   Handle<LodGroup> lod_group_;
 
  public:
