@@ -1,5 +1,6 @@
 #include "engine/canvas/canvas.h"
 
+#include "engine/base/prefetch.h"
 #include "engine/canvas/ui_graphic.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/device/device.h"
@@ -63,6 +64,13 @@ uint8_t RoleOf(const Component& component) {
 
 // `state` comes from the parent, and goes on to the children with this object's part added.
 void Gather(SceneObject& object, PlacedGraphic state, std::vector<PlacedGraphic>& placed) {
+  // The children lie apart on the heap, and each is visited after all of this object's work: ask for what
+  // the visit first reads of each, its flags and its list of components, so that their misses overlap
+  // instead of each waiting for the one before. Fetching reads nothing.
+  for (const SceneObject* child : object.Children()) {
+    Prefetch(child);
+    Prefetch(&child->Components());
+  }
   uint8_t roles = 0;
   UiRect* rect = nullptr;
   for (const auto& component : object.Components()) {
