@@ -54,8 +54,10 @@ void Culler::Run(const Camera& camera) {
     std::vector<CullSlot>& slots = Renderer::CullSlots();
     for (size_t i = 0; i < all.size(); ++i) {
       // What Consider reads of a renderer, from its shadow casting to a mesh renderer's measured bounds, is
-      // fetched some renderers ahead, so that the misses of many overlap. Fetching reads nothing.
-      if (i + kFetchAhead < all.size()) Prefetch(&all[i + kFetchAhead]->shadows, kConsideredBytes);
+      // fetched some renderers ahead, so that the misses of many overlap, unless it is on a layer that this
+      // camera leaves out. Fetching reads nothing.
+      if (const size_t ahead = i + kFetchAhead; ahead < all.size() && Draws(slots[ahead].layer))
+        Prefetch(&all[ahead]->shadows, kConsideredBytes);
       if (Draws(slots[i].layer)) Consider(*all[i], slots[i], camera);
     }
   }
