@@ -31,25 +31,31 @@ class MapPreItemComponent;
 enum class E_MapItemType { MiniMap, BigMapUnit, BigMapSign, CompassSign, PreSign };
 
 // One unit or sign that the maps mark. Positions are in server coordinates.
-struct MapItem {
+//
+// The minimap and the compass visit every entry in every frame, and the entries lie apart on the heap: what
+// that pass reads fills the first two cache lines, and the big map's fields come after them.
+struct alignas(64) MapItem {
   void Init();
 
   Handle<UnitBase> Unit;  // Whose position it follows, if anyone's.
-  int MapId = 0;          // The icon's kind in the map table, and the key of the hide filter.
-  std::string Guid;
-  bool IsInBigMap = false, IsInMiniMap = false;
+  Vector3 Position;
+  float FaceYaw = 0;  // Degrees.
+  int MapId = 0;      // The icon's kind in the map table, and the key of the hide filter.
   bool IsShowMini = false, IsShowComPass = false;
+  bool IsMainActor = false;
+  bool IsInMiniMap = false;
+  bool IsShowDistance = false;
+  float CompassDistance = 0;
   Handle<MapItemComponent> MiniMapItemObj;
-  Handle<BigMapItemComponent> BigMapItemUnitObj, BigMapItemSignObj;
   Handle<MapItemComponent> CompassItemObj;
+  std::string Guid;
+
+  bool IsInBigMap = false;
+  Handle<BigMapItemComponent> BigMapItemUnitObj, BigMapItemSignObj;
   Handle<MapPreItemComponent> PreItemObj;
   bool IsFowShow = false;                  // Shown on the big map even under the fog of war.
   float ShowZoomMin = 0, ShowZommMax = 0;  // Slider value × 100.
-  bool IsMainActor = false;
-  Vector3 Position;
-  float FaceYaw = 0;  // Degrees.
-  bool IsShowDistance = false;
-  float BigMapDistance = 0, CompassDistance = 0;
+  float BigMapDistance = 0;
   bool IsSpecialFlag =
       false;  // The special sign shows on the big map whatever the zoom, the window and the fog.
 };
