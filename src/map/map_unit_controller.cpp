@@ -77,6 +77,7 @@ void MapUnitController::CreateUnitFlag(UnitBase* unit, const std::string& unitID
                                        bool isShowDis, bool isShowFow, float showZoomMin, float showZoomMax) {
   std::shared_ptr<MapItem>& item = UnitBases[unitID];
   if (!item) item = MapItemCacheManager::GetPoolItem();
+  ++unit_items_version_;
   item->Unit = unit;
   item->Guid = unitID;
   item->MapId = mapId;
@@ -133,6 +134,7 @@ void MapUnitController::OnUnitDestroy(const std::string& guid) {
   MapItemCacheManager::Recycle(found->second);
   CompassController::RemoveSignItem(guid);
   UnitBases.erase(guid);
+  ++unit_items_version_;
 }
 
 void MapUnitController::OnSignCreate(const std::string& guid, const Vector3& pos, int mapId, bool isShowMini,
@@ -265,6 +267,7 @@ void MapUnitController::Clear() {
   ForgetReachedSign();
   SpecialSignItem = nullptr;
   UnitBases.clear();
+  ++unit_items_version_;
   CustomSignList.clear();
   PreSingList.clear();
   MiniMapGenericBrushItem.clear();
@@ -314,11 +317,7 @@ void MapUnitController::Update() {
   IsBigMapShow = BigMapViewCompent && BigMapViewCompent->Object().IsActiveSelf();
   UpdateGenericBrush();
   if (IsMiniMapInit) {
-    for (const auto& [guid, item] : UnitBases) {
-      RefreshFromUnit(*item);
-      PlaceOnMiniMap(*item, MiniMapRefreshObjList);
-      FeedCompass(*item);
-    }
+    StepUnitItems();
     for (const auto& [guid, item] : CustomSignList) {
       PlaceOnMiniMap(*item, MiniMapRefreshCustomSignObjList);
       FeedCompass(*item);
@@ -331,6 +330,30 @@ void MapUnitController::Update() {
   }
   OnRefreshObjListCallBack(OnComPassItemRefreshCallBack, CompassRefreshObjList);
   CheckSpecialSign();
+}
+
+void MapUnitController::StepUnitItems() {
+  const auto step = [this](MapItem& item) {
+    RefreshFromUnit(item);
+    PlaceOnMiniMap(item, MiniMapRefreshObjList);
+    FeedCompass(item);
+  };
+  if (unit_items_made_ != unit_items_version_) {
+    unit_items_.clear();
+    for (const auto& [guid, item] : UnitBases) unit_items_.push_back(item.get());
+    unit_items_made_ = unit_items_version_;
+  }
+  for (size_t i = 0; i < unit_items_.size(); ++i) {
+    MapItem& item = *unit_items_[i];
+    step(item);
+    if (unit_items_made_ == unit_items_version_) continue;
+    // A step has reached code that changed the entries: the rest of the walk goes on in the map itself, from
+    // the entry after this one, as if the map had been walked all along. The copy is made again next frame.
+    auto entry = UnitBases.find(item.Guid);
+    if (entry == UnitBases.end()) return;
+    for (++entry; entry != UnitBases.end(); ++entry) step(*entry->second);
+    return;
+  }
 }
 
 void MapUnitController::PlaceOnMiniMap(MapItem& item, std::vector<Handle<MapItemComponent>>& report) {

@@ -78,6 +78,7 @@ class MapUnitController : public Component {
   static inline float SignTriggerRange = 50;  // Metres from the special sign at which it counts as reached.
   static inline float SignHideDelay = 3;      // Seconds from then to the request to delete it.
   static inline Handle<MapUnitController> _MapUnitController;
+  // Changed only by the functions above, which keep the frame's copy of its order.
   static inline auto& UnitBases = *new Entries;
   static inline auto& CustomSignList = *new Entries;
   static inline auto& PreSingList = *new Entries;
@@ -144,6 +145,14 @@ class MapUnitController : public Component {
 
   // Forgets that the special sign was reached, and the request waiting for it.
   static void ForgetReachedSign();
+  // The minimap's and the compass's step for each entry of UnitBases, in its order.
+  void StepUnitItems();
+
+  // UnitBases' entries in its order, which the frame walks instead of the map's own nodes: each node lies on
+  // its own on the heap, one more miss for every entry in every frame. It is made again after any change,
+  // which unit_items_version_ counts.
+  static inline auto& unit_items_ = *new std::vector<MapItem*>;
+  static inline uint64_t unit_items_version_ = 1, unit_items_made_ = 0;
 
   // The id of the special sign whose deletion has been asked for or is about to be; once per sign. An id
   // rather than the entry, since a later sign may reuse the pooled entry.

@@ -2,11 +2,25 @@
 #include "core/game_manager.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
+#include "engine/reflection/declare.h"
 #include "map/compass_controller.h"
 #include "map/map_items.h"
 #include "tests/units/units_test.h"
 
 namespace qx {
+
+// On the minimap's marker: the first time that a copy of it is shown, the entries change under the frame's
+// walk, as a script that it reached might change them.
+struct EntryChanger : Component {
+  void OnEnable() override {
+    if (std::exchange(changed, true)) return;
+    MapUnitController::OnUnitDestroy("later");
+    MapUnitController::OnOtherUnitCreate("added", 2, {1020, 0, 1000}, true, false, false, true, -1, 1000);
+  }
+  static inline bool changed = false;
+};
+QX_TYPE(EntryChanger, Component) {}
+
 namespace {
 
 // The registry with a local player, the minimap's and the compass's templates, and what it reported.
@@ -91,6 +105,29 @@ TEST_F(MapUnits, PlaceThePlayerInTheMiddleAndOthersByTheirOffsetInsideTheWindow)
   // The local player's entry is never removed by its id.
   MapUnitController::OnUnitDestroy("1");
   EXPECT_TRUE(Entry("1"));
+}
+
+TEST_F(MapUnits, AnEntryAddedDuringTheFramesWalkIsPlacedInItAndOneRemovedIsNot) {
+  mini_->AddComponent<EntryChanger>();
+  // Pooled entries for the three to come, so that the one added does not take the removed one's.
+  for (const char* id : {"a", "b", "c"}) {
+    MapUnitController::OnOtherUnitCreate(id, 2, {1000, 0, 1000}, true, false, false, true, -1, 1000);
+  }
+  for (const char* id : {"a", "b", "c"}) MapUnitController::OnUnitDestroy(id);
+  Player({1000, 0, 1000});
+  MapUnitController::OnOtherUnitCreate("later", 2, {1010, 0, 1000}, true, false, false, true, -1, 1000);
+  const std::shared_ptr<MapItem> later = Entry("later");
+  Step();
+  EXPECT_TRUE(EntryChanger::changed);  // At the player's marker, which comes first.
+  EXPECT_FALSE(Entry("later"));
+  EXPECT_FALSE(later->MiniMapItemObj);
+  ASSERT_TRUE(Entry("added"));
+  EXPECT_NE(Entry("added"), later);
+  EXPECT_TRUE(Entry("added")->MiniMapItemObj);
+  EXPECT_EQ(reported_, 2u);
+  Step();  // The walk of the next frame knows the new order.
+  EXPECT_TRUE(Entry("added")->MiniMapItemObj);
+  EXPECT_EQ(reported_, 2u);
 }
 
 TEST_F(MapUnits, ShowAMarkerThatCouldNotBeMadeOnceItCanAndLendTheLiveList) {
