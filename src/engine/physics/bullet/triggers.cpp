@@ -101,32 +101,45 @@ void UpdateTriggers() {
   touches.clear();
   // The order in which movers are asked is not seen: what they find is sorted, and equal touches are alike.
   // So those that have stopped are dropped from the list in the same pass, and those after them close up.
-  size_t kept = 0;
-  for (size_t i = 0; i < movers.size(); ++i) {
-    // Each mover's collider, its lifeline and its proxy lie all over the heap, the proxy found only from the
-    // collider: they are fetched in two steps ahead.
-    if (i + kFetchAhead * 2 < movers.size()) movers[i + kFetchAhead * 2].collider.Prefetch();
-    if (i + kFetchAhead < movers.size()) {
-      if (const Collider* next = movers[i + kFetchAhead].collider.Get()) {
-        if (const Proxy* proxy = next->ExistingProxy()) proxy->PrefetchBounds();
+  {
+    size_t kept = 0, i = 0;
+    // Those asked so far are closed up, and the list ends after them or goes on with the rest as they were,
+    // should a mover's search throw.
+    struct CloseUp {
+      std::vector<TriggerState::Mover>& movers;
+      std::unordered_map<uint64_t, size_t>& mover_at;
+      const size_t &kept, &asked;
+      ~CloseUp() {
+        movers.erase(movers.begin() + static_cast<ptrdiff_t>(kept),
+                     movers.begin() + static_cast<ptrdiff_t>(asked));
+        for (size_t j = kept; j < movers.size(); ++j) mover_at[movers[j].collider.Life().Serial()] = j;
       }
-    }
-    const auto& [mover, body] = movers[i];
-    const bool moves =
-        mover && mover->IsRunning() &&
-        (mover->Kind() == ColliderKind::Controller || (body && mover->Object().IsWithin(body->Object())));
-    if (moves) {
-      FindTouches(*mover, body, touches);
-      if (kept != i) {
-        mover_at[mover.Life().Serial()] = kept;
-        movers[kept] = std::move(movers[i]);
+    } close_up{movers, mover_at, kept, i};
+    for (; i < movers.size(); ++i) {
+      // Each mover's collider, its lifeline and its proxy lie all over the heap, the proxy found only from
+      // the collider: they are fetched in two steps ahead.
+      if (i + kFetchAhead * 2 < movers.size()) movers[i + kFetchAhead * 2].collider.Prefetch();
+      if (i + kFetchAhead < movers.size()) {
+        if (const Collider* next = movers[i + kFetchAhead].collider.Get()) {
+          if (const Proxy* proxy = next->ExistingProxy()) proxy->PrefetchBounds();
+        }
       }
-      ++kept;
-    } else {
-      mover_at.erase(mover.Life().Serial());
+      const auto& [mover, body] = movers[i];
+      const bool moves =
+          mover && mover->IsRunning() &&
+          (mover->Kind() == ColliderKind::Controller || (body && mover->Object().IsWithin(body->Object())));
+      if (moves) {
+        FindTouches(*mover, body, touches);
+        if (kept != i) {
+          mover_at[mover.Life().Serial()] = kept;
+          movers[kept] = std::move(movers[i]);
+        }
+        ++kept;
+      } else {
+        mover_at.erase(mover.Life().Serial());
+      }
     }
   }
-  movers.resize(kept);
   std::ranges::sort(touches, {}, &Touch::Key);
   touches.erase(std::ranges::unique(touches, {}, &Touch::Key).begin(), touches.end());
 
