@@ -218,6 +218,64 @@ TEST_F(SceneTest, PoseWatchersHearOnceOfEachChangeUntilThePoseIsRead) {
   EXPECT_EQ(glove.changes, 1);
 }
 
+// Marks stop at an object none of whose children has been read since; whatever is read afterwards is what
+// the local poses give.
+TEST_F(SceneTest, MarksThatStopEarlyLeaveEveryWorldPoseRight) {
+  SceneObject& root = SceneObject::Create("root");
+  SceneObject& arm = SceneObject::Create("arm", root);
+  SceneObject& hand = SceneObject::Create("hand", arm);
+  SceneObject& tip = SceneObject::Create("tip", hand);
+  SceneObject& loose = SceneObject::Create("loose");
+  loose.SetLocalPose({0, 0, 4}, Euler(0, 30, 0), {2, 2, 2});
+  const auto expect_right = [](SceneObject& object) {
+    Matrix4 world(1);
+    for (Handle<SceneObject> at = &object; at; at = at->Parent())
+      world = Compose(at->LocalPosition(), at->LocalRotation(), at->LocalScale()) * world;
+    EXPECT_THAT(MultiplyPoint(object.LocalToWorld(), {1, 2, 3}), IsNear(MultiplyPoint(world, {1, 2, 3})))
+        << object.Name();
+  };
+  const struct {
+    std::function<void()> change;
+    SceneObject* read;
+  } steps[] = {
+      {[&] {
+         expect_right(tip);
+         root.SetLocalRotation(Euler(0, 40, 0));
+       },
+       &arm},                                                  // All marked, one read.
+      {[&] { arm.SetLocalRotation(Euler(10, 0, 0)); }, &arm},  // Stops at the arm.
+      {[&] {
+         hand.SetLocalPosition({0, 1, 0});
+       },
+       &tip},  // Below a stopped mark.
+      {[&] {
+         tip.SetLocalPosition({1, 0, 0});
+         hand.SetLocalRotation(Euler(0, 0, 20));
+       },
+       &tip},
+      {[&] {
+         expect_right(loose);
+         arm.SetLocalScale({1, 3, 1});
+         loose.SetParent(hand, Keep::Local);
+       },
+       &loose},
+      {[&] {
+         if (hand.WriteLocalPose({2, 0, 0}, Euler(0, 90, 0), kOne)) hand.MarkLocalPoseWritten();
+       },
+       &tip},
+      {[&] {
+         loose.SetParent(nullptr, Keep::World);
+         root.SetLocalPosition({5, 0, 0});
+       },
+       &loose},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    expect_right(*step.read);
+  }
+  for (SceneObject* object : {&root, &arm, &hand, &tip, &loose}) expect_right(*object);
+}
+
 // What is gathered from one tree is gathered again only when that tree changes shape.
 TEST_F(SceneTest, ATreeShapeVersionRisesForChangesWithinItsTreeAndForNoOthers) {
   SceneObject& model = SceneObject::Create("model");

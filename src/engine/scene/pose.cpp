@@ -155,6 +155,9 @@ void SceneObject::MarkPoseStale() {
     if (object->pose_is_watched_) {
       for (size_t i = 0; i < object->pose_watchers_.size(); ++i) object->pose_watchers_[i]->OnPoseChanged();
     }
+    // No child's world pose has been worked out since the last walk of them, so each is stale and has no
+    // place of its own marked stale alone: a walk would only find them marked. That holds while watchers only
+    // take notes, as they must, and change no pose from inside a mark.
     if (!object->child_may_be_whole_) return;
     object->child_may_be_whole_ = false;
     const PoolVector<SceneObject*>& children = object->children_;
