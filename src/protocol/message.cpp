@@ -100,7 +100,7 @@ void Message::NewArr(const MessageField& field, int length) {
 
 AnyValue Message::ArrayAt(const MessageField& field) {
   const ValueType* vector = VectorTypeOf(field);
-  void* array = vector ? field.type->get(AddressOf(field.offset)).address : nullptr;
+  void* array = vector && field.array ? field.array(AddressOf(field.offset)) : nullptr;
   return array ? AnyValue{vector, array} : AnyValue();
 }
 

@@ -11,6 +11,9 @@ struct MessageField {
   uint16_t element_size;  // Of an array's element; 0 for a field that is no array.
   const ValueType* type;
   const char* name;
+  // The vector that an array field holds, or null if it holds none; itself null for a field that is no
+  // array. It reads the field in place, where the field's type would hand out a reference that shares it.
+  void* (*array)(void* field);
 };
 
 template <class T>
@@ -18,10 +21,16 @@ constexpr uint16_t kElementSize = 0;
 template <class Element>
 constexpr uint16_t kElementSize<MessageArray<Element>> = sizeof(Element);
 
+template <class T>
+constexpr void* (*kArrayOf)(void*) = nullptr;
+template <class Element>
+constexpr void* (*kArrayOf<MessageArray<Element>>)(void*) =
+    [](void* field) -> void* { return static_cast<MessageArray<Element>*>(field)->get(); };
+
 #define QX_MESSAGE_FIELD(Class, field, key)                                                            \
   {                                                                                                    \
     key, offsetof(Class, field), offsetof(Class, field##_valid), kElementSize<decltype(Class::field)>, \
-        &kValueType<decltype(Class::field)>, #field                                                    \
+        &kValueType<decltype(Class::field)>, #field, kArrayOf<decltype(Class::field)>                  \
   }
 
 struct MessageClass {
