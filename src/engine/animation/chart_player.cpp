@@ -1,6 +1,7 @@
 #include "engine/animation/chart_player.h"
 
 #include "engine/base/error.h"
+#include "engine/base/prefetch.h"
 
 namespace qx {
 
@@ -61,12 +62,10 @@ void ChartPlayer::StepLayer(Animator& animator, Layer& layer, float seconds) {
 void ChartPlayer::Show(Side& side, const StateChart::State* state, float normalized_time) {
   for (int i = 0; side.state && i < std::ssize(side.state->clips); ++i) side.mixer.Disconnect(i);
   side.state = state;
-  side.state_nodes = nullptr;
   if (!state) return;
   side.info = state->identity;
   side.info.normalized_time = normalized_time;
-  side.state_nodes = &side.nodes[state];
-  std::deque<ClipNode>& nodes = *side.state_nodes;
+  std::deque<ClipNode>& nodes = side.nodes[state];
   for (int i = 0; i < std::ssize(state->clips); ++i) {
     if (i == std::ssize(nodes)) nodes.emplace_back(state->clips[i]);
     side.mixer.Connect(i, nodes[i]);
@@ -81,6 +80,8 @@ void ChartPlayer::Advance(Side& side, float seconds) {
   for (int i = 0; i < count; ++i) {
     const float weight = count == 1 ? 1 : ThresholdWeight(state.thresholds, i, values_[state.blend_index]);
     side.mixer.SetWeight(i, weight);
+    // The clip nodes lie all over the heap: they are asked for here, and met in the loop below.
+    Prefetch(side.mixer.Source(i));
     if (state.clips[i]) length += weight * state.clips[i]->Length();
   }
   if (!(length > 0)) length = 1;
@@ -92,9 +93,12 @@ void ChartPlayer::Advance(Side& side, float seconds) {
   side.previous_time = info.normalized_time;
   info.normalized_time += seconds * speed / length;
 
-  // Blended clips keep in step: all are at the same share of their own length.
-  for (int i = 0; ClipNode & node : *side.state_nodes) {
-    const bool counts = side.mixer.Weight(i++) > 0;
+  // Blended clips keep in step: all are at the same share of their own length. The state's nodes are
+  // reached through the mixer's inputs, whose weights were written just now, rather than through the map
+  // entry that keeps them: Show connects one node to each clip's input, and nothing else connects them.
+  for (int i = 0; i < count; ++i) {
+    const bool counts = side.mixer.Weight(i) > 0;
+    ClipNode& node = static_cast<ClipNode&>(*side.mixer.Source(i));
     if (!node.Clip()) continue;
     const AnimationClip& clip = *node.Clip();
     node.SetTime(info.normalized_time * clip.Length());

@@ -44,8 +44,8 @@ class alignas(64) ChartPlayer {
     StateInfo info;
     float previous_time = 0;
     MixerNode mixer{MixerNode::kMaxInputs};
+    // Those of `state` feed `mixer`, clip by clip, from when it is shown until it is no longer.
     std::unordered_map<const StateChart::State*, std::deque<ClipNode>> nodes;
-    std::deque<ClipNode>* state_nodes = nullptr;  // Those of `state`, found once when it is shown.
   };
 
   // Asking for its current state reads its first line, and for the first side no other.

@@ -103,6 +103,8 @@ class MixerNode final : public PoseNode {
   void Disconnect(int input);
   float Weight(int input) const { return inputs_.at(input).weight; }
   void SetWeight(int input, float weight) { inputs_.at(input).weight = weight; }
+  // Null for an empty input.
+  PoseNode* Source(int input) const { return inputs_.at(input).source; }
 
  private:
   friend class PoseGraph;
