@@ -33,8 +33,8 @@ class AnimDynamicStatePlayable {
 
   struct AnimDynamicAnimClipInfo {
     ClipNode* Node() const {
-      auto* node = m_rClipPlayableHandler ? &m_rClipPlayableHandler->m_rAnimClipPlayable : nullptr;
-      return node && *node && (*node)->Clip() ? &**node : nullptr;
+      ClipNode* node = m_rClipPlayableHandler ? m_rClipPlayableHandler->Node() : nullptr;
+      return node && node->Clip() ? node : nullptr;
     }
 
     int32_t m_iID = 0;

@@ -99,7 +99,7 @@ void QXAnimationPool::ReleaseClip(QXAnimInfo& info) {
   for (auto& [graph, by_clip] : m_rmmAnimationClipPlayableMap) {
     const auto dropped = by_clip.extract(info.m_iHash);
     if (!dropped) continue;
-    for (const Playable& playable : dropped.mapped()) playable->m_rAnimClipPlayable.reset();
+    for (const Playable& playable : dropped.mapped()) playable->ReleaseNode();
   }
   if (const Ref<AnimationClip> clip = std::exchange(info.m_rClip, nullptr))
     Loader().DestroyResource(AnyRef::To(clip.Get()), true);
@@ -130,7 +130,7 @@ QXAnimationPool::Playable QXAnimationPool::GetAnimationClipPlayable(const Playab
   auto idle = std::ranges::find_if(playables, [](const Playable& playable) { return !playable->m_bUsing; });
   if (idle == playables.end()) {
     idle = playables.insert(idle, std::make_shared<AnimationClipPlayableHandler>());
-    (*idle)->m_rAnimClipPlayable.emplace(*clip);
+    (*idle)->MakeNode(*clip);
   }
   (*idle)->m_bUsing = true;
   return *idle;

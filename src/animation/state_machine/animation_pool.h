@@ -13,10 +13,33 @@ struct QXAnimCurveInfo {
   Curve m_rCurve;
 };
 
-// A clip's node on one graph, which the pool lends out.
-struct AnimationClipPlayableHandler {
-  std::optional<ClipNode> m_rAnimClipPlayable;  // Gone once the clip is released.
+// A clip's node on one graph, which the pool lends out. Whether the node is there is kept ahead of it, where
+// the node's first fields are, rather than after it as an optional would: every frame asks before using it.
+class AnimationClipPlayableHandler {
+ public:
+  AnimationClipPlayableHandler() {}
+  AnimationClipPlayableHandler(const AnimationClipPlayableHandler&) = delete;
+  AnimationClipPlayableHandler& operator=(const AnimationClipPlayableHandler&) = delete;
+  ~AnimationClipPlayableHandler() { ReleaseNode(); }
+
+  // Null once the clip is released.
+  ClipNode* Node() { return has_node_ ? &node_ : nullptr; }
+  void MakeNode(Ref<AnimationClip> clip) {
+    ReleaseNode();
+    std::construct_at(&node_, std::move(clip));
+    has_node_ = true;
+  }
+  void ReleaseNode() {
+    if (std::exchange(has_node_, false)) std::destroy_at(&node_);
+  }
+
   bool m_bUsing = false;
+
+ private:
+  bool has_node_ = false;
+  union {
+    ClipNode node_;
+  };
 };
 
 // The clips of all characters. They are loaded on demand, and those that nobody plays are freed when there
