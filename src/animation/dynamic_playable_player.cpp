@@ -3,6 +3,7 @@
 #include "animation/state_machine/param_mgr.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
+#include "engine/base/prefetch.h"
 
 namespace qx {
 namespace {
@@ -75,6 +76,15 @@ void AnimDynamicStatePlayable::SetAnimWeight(int input, float weight, QXParamMgr
                      curve.m_rCurve.Evaluate(playing->Time() - std::floor(playing->Time())));
 }
 
+// A state plays few clips at a time, mostly one or two.
+constexpr int kPrefetchedClips = 2;
+
+void AnimDynamicStatePlayable::PrefetchNodes() const {
+  if (!slots_) return;
+  for (int input = 0; input < std::min(used_inputs_, kPrefetchedClips); ++input)
+    Prefetch(slots_->m_arAnimClips[input].m_rClipPlayableHandler.get());
+}
+
 bool AnimDynamicStatePlayable::IsConnected(int input) {
   if (!IsInput(input)) Log::Error("Error Dynamic State IsConnected Index Invalid {}", input);
   return IsInput(input) && ConnectedClip(input);
@@ -103,6 +113,23 @@ void AnimDynamicAnimPlayablePlayer::InitWithOuterGraphHandler(PlayableGraphHandl
     graph.Graph().Layers().Connect(index++, layer.m_rStatesMixer);
   }
   SetLayerWeight(0, 1);
+}
+
+void AnimDynamicAnimPlayablePlayer::PrefetchLayer(int layer) const {
+  if (!HasLayer(layer)) return;
+  const AnimDynamicLayerPlayable& states = m_arLayers[layer];
+  Prefetch(&states.m_iCurrent);
+  // Each state's slots are those beside it in the layer, so they are found without reading the state.
+  for (const AnimDynamicStatePlayable::Slots& slots : states.slots_) {
+    Prefetch(slots.m_arAnimClips.data(),
+             kPrefetchedClips * sizeof(AnimDynamicStatePlayable::AnimDynamicAnimClipInfo));
+  }
+}
+
+void AnimDynamicAnimPlayablePlayer::PrefetchCurrentNodes(int layer) const {
+  if (!HasLayer(layer)) return;
+  const AnimDynamicLayerPlayable& states = m_arLayers[layer];
+  states.m_arStates[states.Slot(true)].PrefetchNodes();
 }
 
 void AnimDynamicAnimPlayablePlayer::SetLayerWeight(int layer, float weight) {

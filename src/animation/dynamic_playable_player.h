@@ -69,6 +69,8 @@ class AnimDynamicStatePlayable {
   void Reset() { ClearFrom(0); }
   // Moves on with every change of its clips or of their connections.
   uint32_t Version() const { return version_; }
+  // Starts fetching the nodes that its first clips play on, which only its slots lead to.
+  void PrefetchNodes() const;
 
  private:
   static bool IsUsable(int input);
@@ -100,6 +102,11 @@ class AnimDynamicAnimPlayablePlayer {
   void SetStateAnimWeight(int layer, int input, float weight, QXParamMgr* params, bool current);
   // The two states swap roles; no node moves.
   void SwitchCurrent(int layer);
+  // For a caller that comes to the layer's states a while later: which state is current and both states'
+  // first slots, and once those have come, the nodes of the current state's first clips. Both ignore a
+  // layer that does not exist.
+  void PrefetchLayer(int layer) const;
+  void PrefetchCurrentNodes(int layer) const;
   // Throws for a layer that does not exist.
   AnimDynamicStatePlayable& GetState(int layer, bool current) {
     AnimDynamicLayerPlayable& states = m_arLayers.at(layer);

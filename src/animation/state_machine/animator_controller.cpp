@@ -7,6 +7,7 @@
 #include "animation/state_machine/transition_method.h"
 #include "engine/base/log.h"
 #include "engine/base/numbers.h"
+#include "engine/base/prefetch.h"
 #include "engine/reflection/declare.h"
 
 namespace qx {
@@ -155,7 +156,29 @@ void QXAnimatorController::RunMachines(float seconds, void (*step)(const StateMa
                           .m_rAnimationSet = m_rAnimSet.get(),
                           .m_afSynchronizedLayerTimingWeighs = timing_weights,
                           .m_rParamMgr = &m_rParamMgr};
+  // A machine's step begins with its records, its layer's states and their slots, which lie apart: those
+  // of each machine are asked for two machines ahead, and the nodes of its clips, which only the slots lead
+  // to, one machine ahead once the slots have had a machine's time to come. Fetching changes nothing.
+  const int count = static_cast<int>(std::min(constant.m_arStateMachines.size(), m_rRuntime.machines.size()));
+  const auto owner_layer = [&](int machine) {
+    for (int index = 0; index < std::ssize(constant.m_arLayers); ++index) {
+      const LayerConst& layer = constant.m_arLayers[index];
+      if (layer.m_uiStateMachineIndex == machine && layer.m_uiStateMachineSynchronizedLayerIndex == 0)
+        return index;
+    }
+    return -1;
+  };
+  const auto fetch_records = [&](int machine) {
+    const QXAnimatorControllerRuntime::Machine& records = m_rRuntime.machines[machine];
+    const auto* first = reinterpret_cast<const char*>(&records);
+    const auto* last = reinterpret_cast<const char*>(&records.workspace.m_rReuse + 1);
+    Prefetch(first, last - first);
+    m_rPlayer->PrefetchLayer(owner_layer(machine));
+  };
+  for (int ahead = 0; ahead < std::min(count, 2); ++ahead) fetch_records(ahead);
   for (int i = 0; i < std::ssize(constant.m_arStateMachines); ++i) {
+    if (i + 2 < count) fetch_records(i + 2);
+    if (i > 0 && i + 1 < count) m_rPlayer->PrefetchCurrentNodes(owner_layer(i + 1));
     for (int index = 0; index < std::ssize(constant.m_arLayers); ++index) {
       const LayerConst& layer = constant.m_arLayers[index];
       if (layer.m_uiStateMachineIndex != i) continue;
