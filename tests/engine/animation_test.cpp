@@ -764,6 +764,32 @@ TEST_F(Playback, AChartCrossFadesOnATriggerAndReturnsAtItsExitTime) {
               HasSubstr("no state \"Nowhere\""));
 }
 
+// Both clips slide the hips from 0 to 10 over their own lengths, so while they keep in step, at the same
+// share of their lengths, the hips stand at ten times the state's time, as often as the state is shown again.
+TEST_F(Playback, BlendedClipsKeepInStepEachTimeTheirStateIsShownAgain) {
+  UseContent({{"Rest.glb", SlideModel(0, 0)},
+              {"Short.glb", SlideModel(0, 10, 1)},
+              {"Long.glb", SlideModel(0, 10, 2)},
+              {"Walker.controller.json", R"({
+    "parameters": [{"name": "Stop", "kind": "Trigger"}, {"name": "Go", "kind": "Trigger"}, {"name": "Gear"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Walk", "clips": ["Short.glb", "Long.glb"], "thresholds": [0, 2], "blendParameter": "Gear",
+       "transitions": [{"to": "Stand", "duration": 0, "conditions": [{"parameter": "Stop"}]}]},
+      {"name": "Stand", "clips": ["Rest.glb"],
+       "transitions": [{"to": "Walk", "duration": 0, "conditions": [{"parameter": "Go"}]}]}]}]})"}});
+  animator_.SetController(Catalogue::Require<StateChart>("Walker.controller.json"));
+  animator_.SetFloat("Gear", 1);
+  for (const auto& [trigger, frames] : {std::pair("", 12), {"Stop", 5}, {"Go", 7}, {"Stop", 3}, {"Go", 20}}) {
+    if (*trigger) animator_.SetTrigger(trigger);
+    Step(frames);
+    const StateInfo state = animator_.CurrentState(0);
+    if (state.IsName("Stand")) continue;
+    ASSERT_TRUE(state.IsName("Walk"));
+    ASSERT_LT(state.normalized_time, 1);
+    EXPECT_NEAR(HipsX(), 10 * state.normalized_time, 1e-3f) << "after " << frames << " frames";
+  }
+}
+
 TEST_F(Playback, AnAnimatorThatStopsWhenUnseenFollowsTheRenderersBelowItAsTheyComeAndGo) {
   SceneObject::Create("Camera").AddComponent<Camera>().Object().SetPosition(kBack * 10.0f);
   PoseGraph graph(1);
