@@ -98,8 +98,10 @@ void ChartPlayer::Advance(Side& side, float seconds) {
   // entry that keeps them: Show connects one node to each clip's input, and nothing else connects them.
   for (int i = 0; i < count; ++i) {
     const bool counts = side.mixer.Weight(i) > 0;
-    ClipNode& node = static_cast<ClipNode&>(*side.mixer.Source(i));
-    if (!node.Clip()) continue;
+    // An input is empty only where Show ran out of memory before it connected that clip.
+    auto* const source = static_cast<ClipNode*>(side.mixer.Source(i));
+    if (!source || !source->Clip()) continue;
+    ClipNode& node = *source;
     const AnimationClip& clip = *node.Clip();
     node.SetTime(info.normalized_time * clip.Length());
     node.SetSpeed(speed);
