@@ -82,9 +82,11 @@ Bounds Terrain::WorldBounds() const {
 }
 
 void Terrain::CutIntoPatches() {
+  static_assert(1 << (kMostLevels - 1) == kCoarsestStep);
   patched_ = data;
   patched_heights_ = data->HeightsVersion();
   patches_.clear();
+  meshes_.clear();
   const int cells = PatchCells(*data), count = (data->Resolution() - 1) / cells;
   for (int i = 0; i < count * count; ++i) {
     Patch& patch = patches_.emplace_back(Vector2Int(i % count, i / count) * cells);
@@ -94,16 +96,17 @@ void Terrain::CutIntoPatches() {
         patch.bounds.Encapsulate(data->PointAt(patch.corner.x + x, patch.corner.y + z));
     }
     for (int step = 1; step <= std::min(cells, kCoarsestStep); step *= 2)
-      patch.levels.push_back({step == 1 ? 0 : ErrorOf(*data, patch.corner, step), nullptr});
+      patch.errors[patch.levels++] = step == 1 ? 0 : ErrorOf(*data, patch.corner, step);
   }
+  meshes_.resize(patches_.size() * kMostLevels);
 }
 
 size_t Terrain::LevelFor(const Patch& patch, float distance, const View& view) const {
-  size_t level = Clamp(finest_level, 0, static_cast<int>(patch.levels.size()) - 1);
+  size_t level = Clamp(finest_level, 0, static_cast<int>(patch.levels) - 1);
   // However flat the ground is, its shading needs vertices, so each level also has to wait for its distance.
   float reach = patch.bounds.Size().x * kFullDetailReach;
-  for (; level + 1 < patch.levels.size() && distance > reach; reach *= 2, ++level) {
-    if (patch.levels[level + 1].error * view.pixels_per_metre > pixel_error * distance) break;
+  for (; level + 1 < patch.levels && distance > reach; reach *= 2, ++level) {
+    if (patch.errors[level + 1] * view.pixels_per_metre > pixel_error * distance) break;
   }
   return level;
 }
@@ -115,13 +118,14 @@ void Terrain::EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) {
   const Ref<Material> material = SharedMaterial();
   const Vector3 origin = Object().Position();
   const Matrix4 matrix = Compose(origin, kIdentity, kOne);
-  for (Patch& patch : patches_) {
+  for (size_t i = 0; i < patches_.size(); ++i) {
+    const Patch& patch = patches_[i];
     const Bounds bounds{patch.bounds.center + origin, patch.bounds.extents};
     if (!view.frustum.Touches(bounds)) continue;
     const size_t level = LevelFor(patch, Distance(bounds.ClosestPoint(view.position), view.position), view);
-    Ref<Mesh>& mesh = patch.levels[level].mesh;
+    Ref<Mesh>& mesh = meshes_[i * kMostLevels + level];
     if (!mesh)
-      mesh = MakeAsset<Mesh>(BuildPatch(*data, patch.corner, 1 << level, 2 * patch.levels.back().error));
+      mesh = MakeAsset<Mesh>(BuildPatch(*data, patch.corner, 1 << level, 2 * patch.errors[patch.levels - 1]));
     emit({mesh.Get(), 0, material ? material.Get() : &plain, &properties, {&matrix, 1}, receive_shadows});
   }
 }

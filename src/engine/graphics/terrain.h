@@ -21,14 +21,15 @@ class Terrain : public Renderer {
   int finest_level = 0;   // Each level above 0 halves the finest grid that is drawn.
 
  private:
-  struct Level {
-    float error = 0;  // Metres.
-    Ref<Mesh> mesh;
-  };
+  // Level n takes every 2^n-th point, down to one in sixteen.
+  static constexpr size_t kMostLevels = 5;
+  // What choosing a patch's level reads, side by side for all patches: each view looks at every patch, and a
+  // list of levels apart from its patch would be one more line to fetch for each.
   struct Patch {
     Vector2Int corner;
     Bounds bounds;
-    std::vector<Level> levels;
+    std::array<float, kMostLevels> errors{};  // Metres, of each level.
+    uint32_t levels = 0;
   };
 
   void CutIntoPatches();
@@ -37,6 +38,8 @@ class Terrain : public Renderer {
   Ref<TerrainData> patched_;
   uint32_t patched_heights_ = 0;  // The heights' version when they were cut.
   std::vector<Patch> patches_;
+  // Each patch's meshes, kMostLevels to a patch in the order of the patches, made when first drawn.
+  std::vector<Ref<Mesh>> meshes_;
 };
 
 }  // namespace qx
