@@ -218,5 +218,39 @@ TEST_F(CanvasTest, AStillCanvasAllocatesNothing) {
   EXPECT_EQ(AllocationsIn([] { Step(); }), 0u);
 }
 
+// A letter keeps the glyph that it was painted with, which must follow the font's glyphs when they are made
+// afresh and the size that the canvas's scale gives it.
+TEST_F(CanvasTest, TextFollowsTheFontsGlyphsAndTheCanvasScale) {
+  UiText& label = Add<UiText>("Label", {0, 200});
+  label.text = "<color=#FF0000>十</color>";
+  label.font_size = 100;
+  const auto red_pixels = [] {
+    Step();
+    const Image picture = Graphics::Capture();
+    int count = 0;
+    for (int y = 0; y < 720; ++y) {
+      for (int x = 0; x < 1280; ++x) count += picture.At(x, y).r > 200 && picture.At(x, y).g < 60;
+    }
+    return count;
+  };
+  const int at_first = red_pixels();
+  ASSERT_GT(at_first, 100);
+  EXPECT_EQ(red_pixels(), at_first);
+
+  // Large glyphs of other letters fill pages until the next look-up clears them all.
+  Font& font = *Font::Default();
+  const uint32_t version = font.GlyphsVersion();
+  for (char32_t letter = U'一'; font.GlyphsVersion() != 0; ++letter) font.GlyphOf(letter, 192, false);
+  EXPECT_EQ(red_pixels(), at_first);
+  EXPECT_NE(font.GlyphsVersion(), version);
+  EXPECT_NE(font.GlyphsVersion(), 0u);
+
+  // Half the scale, half the pixels to a letter: a quarter of the red.
+  canvas_.reference_size = {2560, 1440};
+  const int smaller = red_pixels();
+  EXPECT_LT(smaller, at_first / 3);
+  EXPECT_GT(smaller, at_first / 6);
+}
+
 }  // namespace
 }  // namespace qx

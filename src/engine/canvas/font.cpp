@@ -84,9 +84,19 @@ struct Font::Face {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   std::unordered_map<char32_t, float> advances;
+  // Glyphs are never erased but all at once, and a map's entries stay where they are as it grows, so a
+  // reference to one lasts until the next clearing.
   std::unordered_map<uint64_t, Glyph> glyphs;
   GlyphPages pages;
+  uint32_t clearings = 0;
 };
+
+namespace {
+
+// Starting afresh is safe at any moment: whatever is being drawn holds on to its pages.
+constexpr int kMostPages = 24;
+
+}  // namespace
 
 Font::Font(Bytes file) : face_(std::make_unique<Face>()) {
   Face& f = *face_;
@@ -125,16 +135,19 @@ float Font::Advance(char32_t character) {
 }
 
 const Font::Glyph& Font::GlyphOf(char32_t character, int pixel_size, bool bold) {
-  // Starting afresh is safe at any moment: whatever is being drawn holds on to its pages.
-  constexpr int kMostPages = 24;
   if (face_->pages.PageCount() > kMostPages) {
     face_->pages = {};
     face_->glyphs.clear();
+    ++face_->clearings;
   }
   const uint64_t key = uint64_t{character} << 32 | static_cast<uint32_t>(pixel_size) << 1 | bold;
   const auto [entry, is_new] = face_->glyphs.try_emplace(key);
   if (is_new) entry->second = face_->Rasterise(character, pixel_size, bold);
   return entry->second;
+}
+
+uint32_t Font::GlyphsVersion() const {
+  return face_->pages.PageCount() > kMostPages ? 0 : face_->clearings + 1;
 }
 
 }  // namespace qx

@@ -26,8 +26,12 @@ class Font : public Asset {
   float Ascent() const;
   float LineHeight() const;
   float Advance(char32_t character);
-  // Rasterised on first use. The reference lasts until the next call.
+  // Rasterised on first use. The reference lasts until the next call, or for as long as GlyphsVersion gives
+  // the same number.
   const Glyph& GlyphOf(char32_t character, int pixel_size, bool bold);
+  // While it gives the same number, other than 0, GlyphOf gives the same reference for the same arguments as
+  // it gave before. It changes when the glyphs are made afresh, and is 0 while that is due at the next call.
+  uint32_t GlyphsVersion() const;
 
  private:
   struct Face;

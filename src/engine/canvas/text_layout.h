@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/canvas/font.h"
 #include "engine/math/color.h"
 
 namespace qx {
-
-class Font;
 
 struct TextStyle {
   float size = 24;             // Of an em, in units.
@@ -20,6 +19,11 @@ struct TextLayout {
     char32_t character;
     TextStyle style;
     float x = 0, advance = 0;
+    // Left empty by laying out, for whoever paints the layout to keep the glyph that it found last, with the
+    // pixel size and the font's GlyphsVersion that it was found for.
+    const Font::Glyph* glyph = nullptr;
+    int glyph_pixel_size = 0;
+    uint32_t glyph_version = 0;
   };
   struct Line {
     size_t begin, end;

@@ -24,11 +24,26 @@ namespace {
 constexpr int kLargestPixelSize = 192;
 constexpr float kItalicSlant = 0.2f;
 
-void PaintLetter(UiPainter& painter, Font& font, const TextLayout::Letter& letter, const Vector2& pen,
+// The glyph that the font would give, as the letter keeps it: a text that does not change is painted in
+// every frame, and finding each of its letters among the font's glyphs anew would read the font's table once
+// a letter.
+const Font::Glyph& GlyphFor(Font& font, TextLayout::Letter& letter, int pixel_size) {
+  const uint32_t version = font.GlyphsVersion();
+  if (letter.glyph && version != 0 && letter.glyph_version == version &&
+      letter.glyph_pixel_size == pixel_size)
+    return *letter.glyph;
+  const Font::Glyph& glyph = font.GlyphOf(letter.character, pixel_size, letter.style.bold);
+  letter.glyph = &glyph;
+  letter.glyph_pixel_size = pixel_size;
+  letter.glyph_version = font.GlyphsVersion();
+  return glyph;
+}
+
+void PaintLetter(UiPainter& painter, Font& font, TextLayout::Letter& letter, const Vector2& pen,
                  const Color& color) {
   const float wanted = letter.style.size * painter.PixelsPerUnit();
   const int pixel_size = Clamp(RoundToInt(wanted), 1, kLargestPixelSize);
-  const Font::Glyph& glyph = font.GlyphOf(letter.character, pixel_size, letter.style.bold);
+  const Font::Glyph& glyph = GlyphFor(font, letter, pixel_size);
   if (!glyph.page) return;
 
   // One texel to a pixel, on the pixel grid, keeps small text sharp.
@@ -49,7 +64,7 @@ TextOptions UiText::OptionsFor(float width) const {
   return {{.size = font_size, .bold = bold}, rich_text, wrap ? width : kInfinity, line_spacing};
 }
 
-const TextLayout& UiText::LayoutFor(float width) {
+TextLayout& UiText::LayoutFor(float width) {
   const TextOptions options = OptionsFor(width);
   if (text != laid_out_text_ || options != laid_out_options_ || FontInUse() != laid_out_font_) {
     laid_out_text_ = text;
@@ -77,14 +92,14 @@ void UiText::Paint(UiPainter& painter, const Rect& rect) {
 }
 
 void UiText::PaintLetters(UiPainter& painter, const Rect& rect, bool as_shadow) {
-  const TextLayout& layout = LayoutFor(rect.width);
+  TextLayout& layout = LayoutFor(rect.width);
   const Vector2 lean = Vector2(static_cast<int>(alignment) % 3, static_cast<int>(alignment) / 3) / 2.0f;
   const float top = rect.Max().y - (rect.height - layout.size.y) * lean.y;
   for (const TextLayout::Line& line : layout.lines) {
     Vector2 start(rect.x + (rect.width - line.width) * lean.x, top + line.baseline);
     if (as_shadow) start += shadow_offset;
     for (size_t i = line.begin; i < line.end; ++i) {
-      const TextLayout::Letter& letter = layout.letters[i];
+      TextLayout::Letter& letter = layout.letters[i];
       if (letter.character <= ' ') continue;
       const std::optional<Color> own = as_shadow ? shadow_color : letter.style.color;
       PaintLetter(painter, *laid_out_font_, letter, start + Vector2(letter.x, 0),

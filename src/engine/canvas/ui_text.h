@@ -36,7 +36,7 @@ class UiText : public UiGraphic {
  private:
   const Ref<Font>& FontInUse() const { return font ? font : Font::Default(); }
   TextOptions OptionsFor(float width) const;
-  const TextLayout& LayoutFor(float width);
+  TextLayout& LayoutFor(float width);
   void PaintLetters(UiPainter& painter, const Rect& rect, bool as_shadow);
 
   // The layout, and what it was made from.
