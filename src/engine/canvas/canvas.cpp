@@ -110,6 +110,12 @@ void Gather(SceneObject& object, PlacedGraphic state, std::vector<PlacedGraphic>
     }
   }
   state.graphic = nullptr;
+  // The same for the children's components, whose types each visit reads first: the children have come in
+  // by now, then their lists of components, then the components.
+  for (const SceneObject* child : object.Children()) Prefetch(child->Components().data());
+  for (const SceneObject* child : object.Children()) {
+    for (const auto& component : child->Components()) Prefetch(component.get());
+  }
   for (SceneObject* child : object.Children()) {
     if (child->IsActiveSelf()) Gather(*child, state, placed);
   }
