@@ -55,9 +55,12 @@ void Culler::Run(const Camera& camera) {
     for (size_t i = 0; i < all.size(); ++i) {
       // What Consider reads of a renderer, from its shadow casting to a mesh renderer's measured bounds, is
       // fetched some renderers ahead, so that the misses of many overlap, unless it is on a layer that this
-      // camera leaves out. Fetching reads nothing.
-      if (const size_t ahead = i + kFetchAhead; ahead < all.size() && Draws(slots[ahead].layer))
+      // camera leaves out. So is its first line, which a sighting's handle, the frame that it was seen in
+      // and measuring its bounds read. Fetching reads nothing.
+      if (const size_t ahead = i + kFetchAhead; ahead < all.size() && Draws(slots[ahead].layer)) {
         Prefetch(&all[ahead]->shadows, kConsideredBytes);
+        Prefetch(all[ahead]);
+      }
       if (Draws(slots[i].layer)) Consider(*all[i], slots[i], camera);
     }
   }
