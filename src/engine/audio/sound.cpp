@@ -6,6 +6,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/base/log.h"
+#include "engine/base/prefetch.h"
 #include "engine/base/text.h"
 #include "engine/base/time.h"
 #include "engine/math/random.h"
@@ -113,11 +114,17 @@ void SpareVoiceOf(Layer& layer) {
 // False once it is over.
 bool Advance(Playing& playing, float elapsed) {
   if (!playing.emitter || !playing.event) return false;
+  // What the layers' advance reads lies apart on the heap: each voice, and the emitter with its object. Asked
+  // for together, their misses overlap. Fetching reads nothing.
+  playing.emitter.Prefetch();
+  for (const Layer& layer : playing.layers) Prefetch(layer.voice.get());
   const SoundEvent& event = *playing.event;
   const bool goes_on = event.loop && !playing.stopping;
   if (goes_on) FollowChoice(playing);
 
-  const float* parameter = FindValue(state.parameters, event.volume_parameter);
+  // No parameter has an empty name, so most events, which have none, need not look.
+  const float* parameter =
+      event.volume_parameter.empty() ? nullptr : FindValue(state.parameters, event.volume_parameter);
   const float volume = event.volume * (parameter ? Clamp01(*parameter / 100) : 1);
   std::erase_if(playing.layers, [&](Layer& layer) {
     const bool sounds = layer.voice->Advance(elapsed, volume * layer.fade.Advance(elapsed),
@@ -219,6 +226,8 @@ void Sound::Update() {
   std::list<Playing> ended;
   for (auto next = state.playing.begin(); next != state.playing.end();) {
     const auto playing = next++;
+    // The list's nodes lie apart: the next one comes in while this one advances.
+    if (next != state.playing.end()) Prefetch(&*next, sizeof(Playing));
     if (!Advance(*playing, Time::UnscaledDelta())) ended.splice(ended.end(), state.playing, playing);
   }
   for (const Playing& playing : ended) Guarded(playing.on_end);
