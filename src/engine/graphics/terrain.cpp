@@ -1,5 +1,6 @@
 #include "engine/graphics/terrain.h"
 
+#include "engine/base/prefetch.h"
 #include "engine/graphics/view.h"
 #include "engine/reflection/declare.h"
 #include "engine/scene/scene_object.h"
@@ -99,6 +100,7 @@ void Terrain::CutIntoPatches() {
       patch.errors[patch.levels++] = step == 1 ? 0 : ErrorOf(*data, patch.corner, step);
   }
   meshes_.resize(patches_.size() * kMostLevels);
+  seen_.reserve(patches_.size());
 }
 
 size_t Terrain::LevelFor(const Patch& patch, float distance, const View& view) const {
@@ -118,14 +120,26 @@ void Terrain::EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) {
   const Ref<Material> material = SharedMaterial();
   const Vector3 origin = Object().Position();
   const Matrix4 matrix = Compose(origin, kIdentity, kOne);
+  // Which patches the view sees, and at which level, depends on nothing that drawing them changes. Finding
+  // them all first lets their meshes, which lie apart on the heap and whose state each draw reads, come in
+  // together.
+  seen_.clear();
   for (size_t i = 0; i < patches_.size(); ++i) {
     const Patch& patch = patches_[i];
     const Bounds bounds{patch.bounds.center + origin, patch.bounds.extents};
     if (!view.frustum.Touches(bounds)) continue;
     const size_t level = LevelFor(patch, Distance(bounds.ClosestPoint(view.position), view.position), view);
-    Ref<Mesh>& mesh = meshes_[i * kMostLevels + level];
-    if (!mesh)
-      mesh = MakeAsset<Mesh>(BuildPatch(*data, patch.corner, 1 << level, 2 * patch.errors[patch.levels - 1]));
+    const size_t index = i * kMostLevels + level;
+    Prefetch(meshes_[index].Untyped().get(), sizeof(Asset));
+    seen_.push_back(index);
+  }
+  for (const size_t index : seen_) {
+    Ref<Mesh>& mesh = meshes_[index];
+    if (!mesh) {
+      const Patch& patch = patches_[index / kMostLevels];
+      const int step = 1 << (index % kMostLevels);
+      mesh = MakeAsset<Mesh>(BuildPatch(*data, patch.corner, step, 2 * patch.errors[patch.levels - 1]));
+    }
     emit({mesh.Get(), 0, material ? material.Get() : &plain, &properties, {&matrix, 1}, receive_shadows});
   }
 }

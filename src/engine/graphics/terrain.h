@@ -40,6 +40,8 @@ class Terrain : public Renderer {
   std::vector<Patch> patches_;
   // Each patch's meshes, kMostLevels to a patch in the order of the patches, made when first drawn.
   std::vector<Ref<Mesh>> meshes_;
+  // Of one view, the patches that it sees, each with the index of its mesh: room for them all.
+  std::vector<size_t> seen_;
 };
 
 }  // namespace qx
