@@ -31,7 +31,7 @@ class ListPainter final : public UiPainter {
     }
     if (!placed_.clip.Overlaps({min.x, min.y, max.x - min.x, max.y - min.y})) return;
     if (texture) texture->follows_texture_limit = false;
-    list_.Add({texture, placed_.clip, placed_.graphic->material}, {vertices.data(), corners.size()},
+    list_.Add(texture, placed_.clip, placed_.graphic->material, {vertices.data(), corners.size()},
               {kFan, 3 * (corners.size() - 2)});
   }
 

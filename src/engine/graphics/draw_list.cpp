@@ -9,10 +9,25 @@ void DrawList::Clear() {
 }
 
 void DrawList::Add(const Style& style, std::span<const Vertex> vertices, std::span<const uint32_t> indices) {
-  if (styles_.empty() || styles_.back() != style) {
-    styles_.push_back(style);
-    mesh_.sub_meshes.push_back({static_cast<uint32_t>(mesh_.indices.size()), 0});
-  }
+  if (styles_.empty() || styles_.back() != style) StartStyle(style);
+  AddShape(vertices, indices);
+}
+
+void DrawList::Add(const Ref<Texture>& texture, const std::optional<Rect>& clip,
+                   const Ref<Material>& material, std::span<const Vertex> vertices,
+                   std::span<const uint32_t> indices) {
+  if (styles_.empty() || styles_.back().texture != texture || styles_.back().clip != clip ||
+      styles_.back().material != material)
+    StartStyle({texture, clip, material});
+  AddShape(vertices, indices);
+}
+
+void DrawList::StartStyle(Style style) {
+  styles_.push_back(std::move(style));
+  mesh_.sub_meshes.push_back({static_cast<uint32_t>(mesh_.indices.size()), 0});
+}
+
+void DrawList::AddShape(std::span<const Vertex> vertices, std::span<const uint32_t> indices) {
   for (const uint32_t index : indices) mesh_.indices.push_back(mesh_.VertexCount() + index);
   mesh_.sub_meshes.back().count += static_cast<uint32_t>(indices.size());
   for (const Vertex& vertex : vertices) {

@@ -28,6 +28,10 @@ class DrawList {
   void Clear();
   // The indices count from the first of `vertices`.
   void Add(const Style& style, std::span<const Vertex> vertices, std::span<const uint32_t> indices);
+  // The same with the style's parts, which are copied only when they start a new style: most shapes go on in
+  // the style of the one before, and copying its references would count each up and down again.
+  void Add(const Ref<Texture>& texture, const std::optional<Rect>& clip, const Ref<Material>& material,
+           std::span<const Vertex> vertices, std::span<const uint32_t> indices);
   // Four corners, in order around the edge.
   void AddQuad(const Style& style, const std::array<Vertex, 4>& corners);
   void AddRect(const Style& style, const Rect& area, Color32 color, const Rect& uvs = {0, 0, 1, 1});
@@ -37,6 +41,9 @@ class DrawList {
   const std::vector<Style>& Styles() const { return styles_; }
 
  private:
+  void StartStyle(Style style);
+  void AddShape(std::span<const Vertex> vertices, std::span<const uint32_t> indices);
+
   mutable Mesh mesh_;
   mutable bool changed_ = false;
   std::vector<Style> styles_;
