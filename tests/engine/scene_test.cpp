@@ -276,6 +276,43 @@ TEST_F(SceneTest, MarksThatStopEarlyLeaveEveryWorldPoseRight) {
   for (SceneObject* object : {&root, &arm, &hand, &tip, &loose}) expect_right(*object);
 }
 
+// A mark reaches every child however the list of children came to be: grown, shrunk by a destruction,
+// reordered, emptied or filled again.
+TEST_F(SceneTest, MarksReachEveryChildWhateverChangedTheListOfChildren) {
+  SceneObject& root = SceneObject::Create("root");
+  SceneObject& first = SceneObject::Create("first", root);
+  SceneObject& second = SceneObject::Create("second", root);
+  SceneObject& below = SceneObject::Create("below", second);
+  SceneObject* third = nullptr;
+  float x = 0;
+  // Each object is at the place of the root, which moves once every object's pose has been read.
+  const auto expect_all_follow = [&](std::string_view after) {
+    std::vector<SceneObject*> objects;
+    root.Walk(Inactive::Include, [&](SceneObject& object) { return objects.push_back(&object), true; });
+    for (SceneObject* object : objects) object->Position();
+    root.SetLocalPosition({++x, 0, 0});
+    for (SceneObject* object : objects) EXPECT_EQ(object->Position().x, x) << object->Name() << " " << after;
+  };
+  const struct {
+    std::string_view what;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing", [] {}},
+      {"a destruction left one child", [&] { first.DestroyNow(); }},
+      {"a second child came", [&] { third = &SceneObject::Create("third", root); }},
+      {"the children changed places", [&] { third->SetSiblingIndex(0); }},
+      {"the only child left", [&] { below.SetParent(root, Keep::Local); }},
+      {"one child came back", [&] { below.SetParent(second, Keep::Local); }},
+      {"one of two left", [&] { third->SetParent(nullptr); }},
+  };
+  for (const auto& [what, change] : steps) {
+    change();
+    expect_all_follow(what);
+  }
+  EXPECT_EQ(root.ChildCount(), 1);
+  EXPECT_EQ(second.ChildCount(), 1);
+}
+
 // What is gathered from one tree is gathered again only when that tree changes shape.
 TEST_F(SceneTest, ATreeShapeVersionRisesForChangesWithinItsTreeAndForNoOthers) {
   SceneObject& model = SceneObject::Create("model");

@@ -160,15 +160,18 @@ void SceneObject::MarkPoseStale() {
     // take notes, as they must, and change no pose from inside a mark.
     if (!object->child_may_be_whole_) return;
     object->child_may_be_whole_ = false;
+    // A lone child is reached without reading the list, which lies in a line of its own.
+    if (object->lone_child_) {
+      object = object->lone_child_;
+      continue;
+    }
     const PoolVector<SceneObject*>& children = object->children_;
     SceneObject* const* const first = children.data();
     SceneObject* const* const last = first + children.size();
     if (first == last) return;
     // The children lie apart on the heap: ask for all of them at once, so that their misses overlap instead
-    // of each waiting for the one before. A lone child is reached at once.
-    if (last - first > 1) {
-      for (SceneObject* const* child = first; child != last; ++child) Prefetch(*child);
-    }
+    // of each waiting for the one before.
+    for (SceneObject* const* child = first; child != last; ++child) Prefetch(*child);
     for (SceneObject* const* child = first; child != last - 1; ++child) (*child)->MarkPoseStale();
     object = last[-1];
   }

@@ -160,6 +160,7 @@ void SceneObject::DestroyNow() {
 void SceneObject::Bury() {
   dying_ = true;
   while (!components_.empty()) Bury(*components_.back());
+  lone_child_ = nullptr;
   for (SceneObject* child : std::exchange(children_, {})) child->Bury();
   // Its pose may still be read until the end of the frame, with the turn that it had up there.
   if (!pose_is_stale_) WorldRotation();
@@ -239,6 +240,7 @@ SceneObject& SceneObject::Child(int index) const {
 void SceneObject::Attach(SceneObject& parent) {
   parent_ = &parent;
   parent.children_.push_back(this);
+  parent.ChildrenChanged();
   ChangeShape();
   MarkPoseStale();
 }
@@ -248,6 +250,7 @@ void SceneObject::Detach() {
   // What goes is most often what came last.
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.rbegin(), siblings.rend(), this).base() - 1);
+  parent_->ChildrenChanged();
 }
 
 void SceneObject::MoveUnder(SceneObject& parent) {
@@ -288,6 +291,7 @@ void SceneObject::SetSiblingIndex(int index) {
   Detach();
   auto& siblings = parent_->children_;
   siblings.insert(HasIndex(siblings, index) ? siblings.begin() + index : siblings.end(), this);
+  parent_->ChildrenChanged();
   Notify(Scope::Descendants, &Component::OnHierarchyChanged);
 }
 

@@ -244,6 +244,7 @@ class SceneObject final : public Tracked {
   void Attach(SceneObject& parent);
   void Detach();
   void MoveUnder(SceneObject& parent);
+  void ChildrenChanged() { lone_child_ = children_.size() == 1 ? children_[0] : nullptr; }
   void RefreshActivity();
   void SpreadActivity();
   void Notify(Scope scope, void (Component::*call)());
@@ -260,8 +261,12 @@ class SceneObject final : public Tracked {
   void ListPoseWatcher(Component& component, bool watches);
   bool Accepts(bool finite, const char* what) const;
 
-  // What a change of pose touches comes first, to share cache lines.
-  SceneObject* parent_ = nullptr;
+  // What a change of pose touches comes first, to share cache lines. The first holds what a mark of a stale
+  // pose reads: its flags and children.
+  //
+  // The child, while it has one alone, so that a mark runs down a chain of bones without reading the list
+  // of each link, which lies in a line of its own. Set again at every change of `children_`.
+  SceneObject* lone_child_ = nullptr;
   PoolVector<SceneObject*> children_;  // Owned.
   mutable bool pose_is_stale_ = true;
   // Whether, while the pose is stale, the first three columns of `local_to_world_` hold those of its local
@@ -279,6 +284,7 @@ class SceneObject final : public Tracked {
   // Whether it is the hidden object that holds a scene's top objects, whose poses do not depend on it. Kept
   // beside the flags that a child reads of its parent anyway, so that telling costs no line of its own.
   bool holds_scene_ : 1 = false;
+  bool dying_ : 1 = false;
   // Whether, while the world pose is whole, `rotation_` is still to be worked out from the parent's and its
   // own. Most world poses that are made, those of bones above all, are read for their matrices alone.
   mutable bool rotation_is_stale_ = false;
@@ -291,7 +297,8 @@ class SceneObject final : public Tracked {
     Vector3 scale = kOne;
   } local_;
   mutable Quaternion rotation_;
-  Scene* scene_ = nullptr;  // Only on the hidden object that holds a scene's top objects.
+  // In the line of the local pose, which working out a world pose reads with it.
+  SceneObject* parent_ = nullptr;
   // In a line of its own (the object's third), so that reading a whole world pose reads that line and the
   // first alone.
   mutable Matrix4 local_to_world_;
@@ -299,7 +306,7 @@ class SceneObject final : public Tracked {
   // Templates are built on loading threads too.
   static inline std::atomic<uint64_t> shape_version_ = 1;
 
-  bool dying_ = false;
+  Scene* scene_ = nullptr;  // Only on the hidden object that holds a scene's top objects.
   uint64_t tree_shape_ = 0;
   PoolVector<std::unique_ptr<Component>> components_;
   // Those of them that are told when the world pose goes stale, so that the others are not read then.
@@ -307,5 +314,8 @@ class SceneObject final : public Tracked {
   std::string name_;
   std::string tag_ = "Untagged";
 };
+
+// Its block is five whole cache lines, so that the fields laid out above to share one do share it.
+static_assert(sizeof(SceneObject) == 5 * 64);
 
 }  // namespace qx
