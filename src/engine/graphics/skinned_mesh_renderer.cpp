@@ -13,6 +13,25 @@ namespace {
 // alone.
 constexpr size_t kPosedAtOnce = 4;
 
+// The bones lie all over the heap, each behind its handle's cell. Reading the palette asks for a bone's cell
+// twice this many bones ahead, and for the pose that the cell leads to this many ahead, so that their misses
+// overlap instead of each waiting for the one before. Fetching reads nothing that posing depends on.
+constexpr size_t kBonesAhead = 4;
+
+// The same for the meshes that are posed one after another, each with its object's pose and its list of
+// bones elsewhere again: the next one is asked for while one is posed.
+void FetchNextToPose(const std::vector<Handle<Renderer>>& posed, size_t at) {
+  if (at + 2 < posed.size()) posed[at + 2].Prefetch();
+  if (at + 1 < posed.size()) {
+    if (const auto* next = static_cast<const SkinnedMeshRenderer*>(posed[at + 1].Get())) {
+      // Its own fields, which follow those of every renderer; the handle brought its first line.
+      const auto* own = reinterpret_cast<const char*>(&next->mesh);
+      Prefetch(own, reinterpret_cast<const char*>(next + 1) - own);
+      next->Object().PrefetchPose();
+    }
+  }
+}
+
 void CheckShape(const Mesh& mesh, int index) {
   if (!HasIndex(mesh.blend_shapes, index)) throw Error("{} has no blend shape {}", mesh.Name(), index);
 }
@@ -68,11 +87,21 @@ void SkinnedMeshRenderer::ApplyBlendShapes(MeshData& posed) const {
 }
 
 void SkinnedMeshRenderer::TakePalette(std::vector<Affine>& palette, int& influences) const {
-  palette.assign(mesh->bind_poses.size(), Affine());
+  // Every entry is written once: a bone's matrix, or where it has none, one that leaves its vertices be.
+  palette.resize(mesh->bind_poses.size());
   const Matrix4 to_local = Object().WorldToLocal();
-  for (size_t i = 0; i < std::min(bones.size(), palette.size()); ++i) {
-    if (bones[i]) palette[i] = Affine(to_local * bones[i]->LocalToWorld() * mesh->bind_poses[i]);
+  const size_t count = std::min(bones.size(), palette.size());
+  const auto fetch_pose = [&](size_t i) {
+    if (const SceneObject* bone = bones[i].Get()) bone->PrefetchPose();
+  };
+  for (size_t i = 0; i < std::min(count, 2 * kBonesAhead); ++i) bones[i].Prefetch();
+  for (size_t i = 0; i < std::min(count, kBonesAhead); ++i) fetch_pose(i);
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * kBonesAhead < count) bones[i + 2 * kBonesAhead].Prefetch();
+    if (i + kBonesAhead < count) fetch_pose(i + kBonesAhead);
+    palette[i] = bones[i] ? Affine(to_local * bones[i]->LocalToWorld() * mesh->bind_poses[i]) : Affine();
   }
+  std::fill(palette.begin() + static_cast<ptrdiff_t>(count), palette.end(), Affine());
   influences = Clamp(bones_per_vertex > 0 ? bones_per_vertex : Graphics::Quality().bones_per_vertex, 1, 4);
 }
 
@@ -173,8 +202,10 @@ void SkinnedMeshRenderer::PoseSeen(const Culler& culled) {
   static auto& posing = *new std::vector<SkinnedMeshRenderer*>;
   posing.clear();
   // Culling listed them as it found them seen or casting into a cascade, so they need no second look.
-  for (const Handle<Renderer>& renderer : culled.posed) {
-    auto* skinned = static_cast<SkinnedMeshRenderer*>(renderer.Get());
+  for (size_t i = 0; i < std::min<size_t>(culled.posed.size(), 2); ++i) culled.posed[i].Prefetch();
+  for (size_t i = 0; i < culled.posed.size(); ++i) {
+    FetchNextToPose(culled.posed, i);
+    auto* skinned = static_cast<SkinnedMeshRenderer*>(culled.posed[i].Get());
     if (skinned && skinned->mesh && skinned->posed_picture_ != Graphics::PictureCount())
       Guarded([&] {
         if (skinned->TakePose()) posing.push_back(skinned);
