@@ -313,6 +313,34 @@ TEST_F(SceneTest, MarksReachEveryChildWhateverChangedTheListOfChildren) {
   EXPECT_EQ(second.ChildCount(), 1);
 }
 
+// A copy of a chain, a child rescued from a destruction and a child moved with its world pose kept: each mark
+// still reaches every object below.
+TEST_F(SceneTest, MarksFollowCopiesRescuedChildrenAndMovesThatKeepTheWorldPose) {
+  SceneObject& root = SceneObject::Create("root");
+  SceneObject& a = SceneObject::Create("a", root);
+  SceneObject& b = SceneObject::Create("b", a);
+  SceneObject& c = SceneObject::Create("c", b);
+  SceneObject& copy = a.Clone(root);
+  SceneObject& doomed = SceneObject::Create("doomed", copy.Child(0));
+  SceneObject& rescued = SceneObject::Create("rescued", doomed);
+  rescued.AddComponent<Witness>().reactions["disable"] = [&] { rescued.SetParent(c, Keep::World); };
+  doomed.DestroyNow();
+  SceneObject& kept = SceneObject::Create("kept", root);
+  kept.SetParent(copy.Child(0).Child(0), Keep::World);
+  float x = 0;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<SceneObject*> objects;
+    root.Walk(Inactive::Include, [&](SceneObject& object) { return objects.push_back(&object), true; });
+    std::vector<float> offsets;
+    for (SceneObject* object : objects) offsets.push_back(object->Position().x - x);
+    root.SetLocalPosition({++x, 0, 0});
+    for (size_t i = 0; i < objects.size(); ++i)
+      EXPECT_EQ(objects[i]->Position().x - x, offsets[i]) << objects[i]->Name() << " " << round;
+  }
+  EXPECT_EQ(c.ChildCount(), 1);
+  EXPECT_EQ(copy.Child(0).ChildCount(), 1);
+}
+
 // What is gathered from one tree is gathered again only when that tree changes shape.
 TEST_F(SceneTest, ATreeShapeVersionRisesForChangesWithinItsTreeAndForNoOthers) {
   SceneObject& model = SceneObject::Create("model");
