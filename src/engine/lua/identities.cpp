@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/base/prefetch.h"
+
 namespace qx::lua {
 
 size_t Identities::Home(const void* address) const {
@@ -55,6 +57,10 @@ ptrdiff_t Identities::IndexOf(const void* address) const {
   }
 }
 
+void Identities::Prefetch(const void* address) const {
+  if (!entries_.empty()) qx::Prefetch(&entries_[Home(address)], sizeof(Entry));
+}
+
 int Identities::Find(const void* address) const {
   const ptrdiff_t at = IndexOf(address);
   return at < 0 ? 0 : entries_[static_cast<size_t>(at)].slot;
@@ -67,20 +73,18 @@ int Identities::Assign(const void* address, const void* holder) {
   size_t at = home;
   for (size_t distance = 0; !Ends(entries_[at], at, distance); at = (at + 1) & mask, ++distance) {
     if (entries_[at].address == address) {
-      holders_[static_cast<size_t>(entries_[at].slot)] = holder;
+      entries_[at].holder = holder;
       return entries_[at].slot;
     }
   }
   int slot;
   if (free_slots_.empty()) {
     slot = ++slots_;
-    holders_.resize(static_cast<size_t>(slot) + 1);
   } else {
     slot = free_slots_.back();
     free_slots_.pop_back();
   }
-  holders_[static_cast<size_t>(slot)] = holder;
-  Place({address, slot, static_cast<uint32_t>(home)}, at);
+  Place({address, holder, slot, static_cast<uint32_t>(home)}, at);
   ++count_;
   return slot;
 }
@@ -103,14 +107,12 @@ void Identities::Forget(const void* address) {
 
 void Identities::Release(const void* address, const void* holder) {
   const ptrdiff_t at = IndexOf(address);
-  if (at >= 0 && holders_[static_cast<size_t>(entries_[static_cast<size_t>(at)].slot)] == holder)
-    Remove(static_cast<size_t>(at));
+  if (at >= 0 && entries_[static_cast<size_t>(at)].holder == holder) Remove(static_cast<size_t>(at));
 }
 
 void Identities::Remove(size_t hole) {
   const size_t mask = entries_.size() - 1;
   free_slots_.push_back(entries_[hole].slot);
-  holders_[static_cast<size_t>(entries_[hole].slot)] = nullptr;
   --count_;
   // The entries after the hole, up to the first at its home, move back one place each, which keeps them in
   // order of their distance from home.
@@ -126,9 +128,8 @@ void Identities::Grow() {
       std::exchange(entries_, std::vector<Entry>(std::max<size_t>(64, 2 * entries_.size())));
   // No more slots are ever made than there are objects at once, which the entries can hold up to half their
   // number, so forgetting any of them later takes no room that is not there already: finalisers run in
-  // whatever frame the collector reaches them. Nor does the holder of a new slot, until the next growth.
+  // whatever frame the collector reaches them.
   free_slots_.reserve(entries_.size() / 2);
-  holders_.reserve(entries_.size() / 2 + 1);
   shift_ = std::countr_zero(entries_.size());
   for (Entry entry : old) {
     if (!entry.address) continue;

@@ -25,10 +25,16 @@ class Identities {
   void Release(const void* address, const void* holder);
   // How many entries a search for the address reads.
   size_t SearchLength(const void* address) const;
+  // Starts bringing in the entries where a search for the address begins, for a caller that will assign it
+  // a slot once it has done other work.
+  void Prefetch(const void* address) const;
 
  private:
+  // The holder lies beside the address, so that a release checks it in the line that its search has read
+  // already, instead of in a list by slot, which after slots have been used again lies all over.
   struct Entry {
     const void* address = nullptr;
+    const void* holder = nullptr;  // The userdata that the slot holds now.
     int slot = 0;
     uint32_t home = 0;  // Where a search for the address begins.
   };
@@ -47,8 +53,7 @@ class Identities {
   int shift_ = 0;               // The entries' number is two to this power.
   size_t count_ = 0;
   std::vector<int> free_slots_;
-  int slots_ = 0;                     // The highest slot ever given.
-  std::vector<const void*> holders_;  // By slot, from 1.
+  int slots_ = 0;  // The highest slot ever given.
 };
 
 }  // namespace qx::lua

@@ -384,6 +384,9 @@ void Stack::WriteNewObject(AnyRef object, int metatable, int objects, Identities
   // can only be that of an object that is gone, and takes the new one.
   if (!object) return lua_pushnil(thread_);
   Identities& identities = slots ? *slots : Runtime::Of(thread_).identities;
+  // The object is new, so its entry most likely lies in a line that nothing has read of late: it comes in
+  // while the userdata is made.
+  identities.Prefetch(object.address);
   auto* box = new (lua_newuserdata(thread_, sizeof(Box))) Box{.ref = std::move(object)};
   metatable ? lua_pushvalue(thread_, metatable) : PushMetatable(thread_, *box->ref.type);
   lua_setmetatable(thread_, -2);
