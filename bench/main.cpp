@@ -2,6 +2,7 @@
 
 #include "app/subsystems.h"
 #include "bench/crowd.h"
+#include "bench/message_fill.h"
 #include "bench/own_process.h"
 #include "engine/base/huge_pages.h"
 #include "engine/device/device.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   Device::Set("content", BuildFolder() / "sample/content");
   RegisterSubsystems();
   RegisterCrowdBenchmarks();
+  RegisterMessageFillBenchmarks();
   benchmark::RunSpecifiedBenchmarks(display.get(), file.get());
   FrameLoop::Shutdown();
 }

@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include "bench/message_fill.h"
+#include "bench/own_process.h"
 #include "engine/lua/state.h"
 #include "protocol/items/building.script.h"
 #include "protocol/message_class.h"
@@ -74,8 +76,21 @@ void Floor(benchmark::State& state) {
   }
 }
 
-BENCHMARK(Ours)->Name("MessageFill/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Floor)->Name("MessageFill/floor")->Unit(benchmark::kMicrosecond);
-
 }  // namespace
+
+void RegisterMessageFillBenchmarks() {
+  constexpr int kFills = 1000;
+  const struct {
+    const char* name;
+    void (*run)(benchmark::State&);
+  } benchmarks[] = {{"MessageFill/ours", Ours}, {"MessageFill/floor", Floor}};
+  for (const auto& [name, run] : benchmarks) {
+    benchmark::internal::Benchmark* benchmark =
+        IsOwnProcess()
+            ? benchmark::RegisterBenchmark(name, run)
+            : benchmark::RegisterBenchmark(name, RunInOwnProcess, std::string(name))->UseManualTime();
+    benchmark->Unit(benchmark::kMicrosecond)->Iterations(kFills);
+  }
+}
+
 }  // namespace qx
