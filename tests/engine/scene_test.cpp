@@ -313,6 +313,49 @@ TEST_F(SceneTest, MarksReachEveryChildWhateverChangedTheListOfChildren) {
   EXPECT_EQ(second.ChildCount(), 1);
 }
 
+// Whether an object is below another is kept in the object itself: every way of getting a parent or losing
+// one tells it. Below the parent it takes the parent's scale and place, and on top of the scene only its own.
+TEST_F(SceneTest, ScalesAndMovesFollowEveryWayOfGettingOrLosingAParent) {
+  SceneObject& parent = SceneObject::Create("parent");
+  parent.SetLocalPose({10, 0, 0}, kIdentity, {2, 2, 2});
+  SceneObject::Create("child", parent);
+  SceneObject& copy = parent.Clone();
+  const struct {
+    std::string_view how;
+    std::function<SceneObject&()> make;
+    bool below;
+  } cases[] = {
+      {"made below", [&]() -> SceneObject& { return SceneObject::Create("made", parent); }, true},
+      {"made on top", [&]() -> SceneObject& { return SceneObject::Create("top"); }, false},
+      {"moved below",
+       [&]() -> SceneObject& {
+         SceneObject& moved = SceneObject::Create("moved");
+         moved.SetParent(parent, Keep::Local);
+         return moved;
+       },
+       true},
+      {"moved to the top",
+       [&]() -> SceneObject& {
+         SceneObject& left = SceneObject::Create("left", parent);
+         left.SetParent(nullptr, Keep::Local);
+         return left;
+       },
+       false},
+      {"copied below", [&]() -> SceneObject& { return copy.Child(0); }, true},
+      {"a copy on top", [&]() -> SceneObject& { return copy; }, false},
+  };
+  for (const auto& [how, make, below] : cases) {
+    SceneObject& object = make();
+    object.SetLocalScale({3, 3, 3});
+    EXPECT_EQ(object.LossyScale(), below ? Vector3(6) : Vector3(3)) << how;
+    object.SetPosition({12, 0, 0});
+    EXPECT_EQ(object.LocalPosition(), below ? Vector3(1, 0, 0) : Vector3(12, 0, 0)) << how;
+    // Its pose is still read until the end of the frame, no longer below anything.
+    object.DestroyNow();
+    EXPECT_EQ(object.LossyScale(), Vector3(3)) << how;
+  }
+}
+
 // A copy of a chain, a child rescued from a destruction and a child moved with its world pose kept: each mark
 // still reaches every object below.
 TEST_F(SceneTest, MarksFollowCopiesRescuedChildrenAndMovesThatKeepTheWorldPose) {

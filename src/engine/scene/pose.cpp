@@ -283,18 +283,18 @@ unsigned SceneObject::WriteLocalPoses(SceneObject* const (&objects)[4], const Po
 Matrix4 SceneObject::WorldToLocal() const { return glm::affineInverse(LocalToWorld()); }
 
 Vector3 SceneObject::LossyScale() const {
-  if (!Parent()) return local_.scale;
+  if (!under_object_) return local_.scale;
   const Matrix4& world = LocalToWorld();
   const glm::mat3 axes = glm::mat3_cast(WorldRotation());
   return {Dot(Vector3(world[0]), axes[0]), Dot(Vector3(world[1]), axes[1]), Dot(Vector3(world[2]), axes[2])};
 }
 
 void SceneObject::SetPosition(const Vector3& position) {
-  SetLocalPosition(Parent() ? parent_->InverseTransformPoint(position) : position);
+  SetLocalPosition(under_object_ ? parent_->InverseTransformPoint(position) : position);
 }
 
 void SceneObject::SetRotation(const Quaternion& rotation) {
-  SetLocalRotation(Parent() ? Inverse(parent_->Rotation()) * rotation : rotation);
+  SetLocalRotation(under_object_ ? Inverse(parent_->Rotation()) * rotation : rotation);
 }
 
 void SceneObject::LookAt(const Vector3& target, const Vector3& up) {
@@ -310,7 +310,7 @@ void SceneObject::RotateAround(const Vector3& point, const Vector3& axis, float 
 // Undoes one level at a time. Far from the origin that is more exact than an inverted matrix, and a scale of
 // zero gives 0 instead of NaN.
 Vector3 SceneObject::InverseTransformPoint(const Vector3& point) const {
-  const Vector3 in_parent = Parent() ? parent_->InverseTransformPoint(point) : point;
+  const Vector3 in_parent = under_object_ ? parent_->InverseTransformPoint(point) : point;
   const Vector3 scaled = Inverse(local_.rotation) * (in_parent - local_.position);
   return glm::mix(scaled / local_.scale, kZero, glm::equal(local_.scale, kZero));
 }

@@ -165,6 +165,7 @@ void SceneObject::Bury() {
   // Its pose may still be read until the end of the frame, with the turn that it had up there.
   if (!pose_is_stale_) WorldRotation();
   parent_ = nullptr;
+  under_object_ = false;
   only_place_is_stale_ = false;
   ExpireHandles();
   ComponentCalls::Retire(std::unique_ptr<Tracked>(this));
@@ -239,6 +240,7 @@ SceneObject& SceneObject::Child(int index) const {
 
 void SceneObject::Attach(SceneObject& parent) {
   parent_ = &parent;
+  under_object_ = !parent.holds_scene_;
   parent.children_.push_back(this);
   parent.ChildrenChanged();
   ChangeShape();

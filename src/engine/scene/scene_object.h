@@ -284,6 +284,10 @@ class SceneObject final : public Tracked {
   // Whether it is the hidden object that holds a scene's top objects, whose poses do not depend on it. Kept
   // beside the flags that a child reads of its parent anyway, so that telling costs no line of its own.
   bool holds_scene_ : 1 = false;
+  // Whether `parent_` is an object and not a scene's holder: whether it has a Parent(), told without reading
+  // the parent's line or its lifeline's cell. An object's parent lives as long as it is its parent, since
+  // every object below one that dies is buried with it first, and loses its parent then.
+  bool under_object_ : 1 = false;
   bool dying_ : 1 = false;
   // Whether, while the world pose is whole, `rotation_` is still to be worked out from the parent's and its
   // own. Most world poses that are made, those of bones above all, are read for their matrices alone.
