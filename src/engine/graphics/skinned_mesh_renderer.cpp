@@ -71,6 +71,16 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
   return {rest.center, Vector3(reach)};
 }
 
+// The search for the root bone most often ends in the first line of the list.
+void SkinnedMeshRenderer::PrefetchBones() const {
+  Prefetch(bones.data());
+  root_bone.Prefetch();
+}
+
+void SkinnedMeshRenderer::PrefetchRootPose() const {
+  if (const SceneObject* bone = root_bone.Get()) bone->PrefetchPose();
+}
+
 void SkinnedMeshRenderer::ApplyBlendShapes(MeshData& posed) const {
   const auto add = [](std::vector<Vector3>& values, const std::vector<Vector3>& offsets, float share) {
     for (size_t i = 0; i < std::min(values.size(), offsets.size()); ++i) values[i] += offsets[i] * share;

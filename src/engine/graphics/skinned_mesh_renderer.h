@@ -32,6 +32,11 @@ class SkinnedMeshRenderer : public Renderer, private Running<SkinnedMeshRenderer
   static void PoseUndrawn();
 
   Bounds WorldBounds() const override;
+  // For culling, which measures the bounds of renderers that lie all over the heap, a few renderers ahead:
+  // starts fetching what WorldBounds reads beyond the renderer, in two steps, since the second needs the
+  // root bone's lifeline that the first brings. They read nothing that measuring depends on.
+  void PrefetchBones() const;
+  void PrefetchRootPose() const;
   void EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) override;
   void OnEnable() override;
   void OnDisable() override;

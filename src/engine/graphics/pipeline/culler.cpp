@@ -4,6 +4,7 @@
 #include "engine/base/time.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lod_group.h"
+#include "engine/graphics/skinned_mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 
 namespace qx {
@@ -12,7 +13,7 @@ namespace {
 constexpr float kMinRenderScale = 0.1f, kMaxRenderScale = 2;
 // Each cascade reaches this many times as far as the one before.
 constexpr float kCascadeGrowth = 3.2f;
-constexpr size_t kFetchAhead = 8, kConsideredBytes = 40;
+constexpr size_t kFetchAhead = 8, kConsideredBytes = 40, kBonesAhead = 4, kRootPoseAhead = 2;
 
 // The smallest sphere around the view between two depths: how far ahead its centre is, and its radius. It
 // does not change as the camera turns, so the shadows' edges stand still.
@@ -61,6 +62,14 @@ void Culler::Run(const Camera& camera) {
         Prefetch(&all[ahead]->shadows, kConsideredBytes);
         Prefetch(all[ahead]);
       }
+      // A skinned mesh's bounds follow its root bone, which lies elsewhere again: it is fetched in steps
+      // over the renderers that come before it.
+      if (const size_t ahead = i + kBonesAhead;
+          ahead < all.size() && slots[ahead].posed && Draws(slots[ahead].layer))
+        static_cast<const SkinnedMeshRenderer*>(all[ahead])->PrefetchBones();
+      if (const size_t ahead = i + kRootPoseAhead;
+          ahead < all.size() && slots[ahead].posed && Draws(slots[ahead].layer))
+        static_cast<const SkinnedMeshRenderer*>(all[ahead])->PrefetchRootPose();
       if (Draws(slots[i].layer)) Consider(*all[i], slots[i], camera);
     }
   }
