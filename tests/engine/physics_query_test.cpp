@@ -550,6 +550,37 @@ TEST_F(PhysicsQueries, InANeighbourhoodFindWhatTheWholeWorldWould) {
   EXPECT_EQ(down(1), near);
 }
 
+// A trail only tells a neighbourhood what to fetch first: whether it is empty, its own, left from before
+// colliders went, or nonsense, the neighbourhood finds the same.
+TEST_F(PhysicsQueries, InANeighbourhoodFindTheSameWhateverItsTrailHolds) {
+  AddFloor();
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 300; ++i)
+    boxes.push_back(&AddBox({static_cast<float>(i % 20) * 1.5f, 0.5f, static_cast<float>(i / 20) * 1.5f},
+                            Vector3(1, 1 + static_cast<float>(i % 7) * 0.1f, 1)));
+  const auto found = [](physics::Trail* trail) {
+    const Physics::Neighbourhood around(Bounds::FromMinMax({-1, -6, -1}, {12, 6, 12}), kAllLayers, trail);
+    std::vector<std::pair<Handle<Collider>, float>> hits;
+    for (float x = -0.5f; x < 11; x += 0.35f) {
+      const auto hit = Physics::Raycast({{x, 5, 11 - x}, kDown}, 10, kAllLayers, Triggers::Ignore);
+      hits.emplace_back(hit ? hit->collider : Handle<Collider>(), hit ? hit->distance : -1);
+    }
+    return hits;
+  };
+  physics::Trail trail, nonsense;
+  nonsense.passed = 1000;
+  nonsense.nodes.fill(~0u);
+  const auto all = found(nullptr);
+  EXPECT_EQ(found(&trail), all);
+  EXPECT_GT(trail.passed, 0);
+  EXPECT_EQ(found(&trail), all);
+  EXPECT_EQ(found(&nonsense), all);
+  for (size_t i = 0; i < boxes.size(); i += 2) boxes[i]->Object().DestroyNow();
+  const auto fewer = found(nullptr);
+  EXPECT_NE(fewer, all);
+  EXPECT_EQ(found(&trail), fewer);
+}
+
 TEST_F(PhysicsQueries, SurviveNonsenseAndAllocateNothing) {
   AddTerrain({-4, -4}, 8, [](Vector2) { return 0.0f; });
   AddCubeMesh(kZero);

@@ -23,10 +23,14 @@ float CharacterController::LeastFloorNormal() const {
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
   if (!IsRunning() || !std::isfinite(SqrLength(motion) + skin_width + step_offset + slope_limit)) return 0;
+  // The move's neighbourhood lies about where the last one did. The trail arrives while the proxy's pose is
+  // found, and its nodes while the move sets out.
+  Prefetch(&trail_, sizeof trail_);
   physics::Proxy& proxy = GetProxy();
   btMatrix3x3 turn;
   const physics::Placed start = proxy.Present(&turn);
   if (!start.shape) return 0;
+  physics::ColliderTree::Instance().PrefetchTrail(trail_);
   // Placing it afterwards reads its leaf first, which the move gives time to arrive.
   if (proxy.IsPlaced()) proxy.tree->PrefetchLeaf(proxy.leaf);
 

@@ -31,12 +31,15 @@ class CharacterController : public CapsuleShaped {
   // The least upward part of a floor's normal of unit length: that of the steepest floor, less a little for
   // rounding.
   float LeastFloorNormal() const;
+  // For the neighbourhood that each move opens.
+  physics::Trail& NeighbourhoodTrail() const { return trail_; }
 
  private:
   CollisionFlags last_flags_ = 0;
   // The slope limit that least_floor_normal_ was worked out for, as it seldom changes.
   mutable float measured_slope_limit_ = std::numeric_limits<float>::quiet_NaN();
   mutable float least_floor_normal_ = 0;
+  mutable physics::Trail trail_;
 };
 
 }  // namespace qx

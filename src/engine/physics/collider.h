@@ -15,6 +15,17 @@ namespace physics {
 class ColliderTree;
 struct Proxy;
 struct Shape;
+
+// The last nodes of the collider trees that one caller's last neighbourhood passed through on its way down,
+// which its next one, near the last, mostly passes through again. Fetched all at once as that one begins,
+// they arrive side by side instead of one after another as the way down finds each. Those passed first are
+// the ones near the roots, which every search reads and the cache keeps. Nothing else is read of it.
+struct Trail {
+  static constexpr int kMost = 15;    // So that a trail takes a cache line.
+  int32_t passed = 0;                 // Nodes, of which the last kMost are kept in turn.
+  std::array<uint32_t, kMost> nodes;  // Each the tree's layer above its node's index.
+};
+static_assert(sizeof(Trail) == 64);
 }  // namespace physics
 
 // All points within `radius` of a line segment.

@@ -102,11 +102,11 @@ struct BoxShape : btBoxShape {
 
 }  // namespace
 
-Physics::Neighbourhood::Neighbourhood(const Bounds& region, LayerMask layers)
-    : Neighbourhood(Box{ToBullet(region.Min()), ToBullet(region.Max())}, layers) {}
+Physics::Neighbourhood::Neighbourhood(const Bounds& region, LayerMask layers, Trail* trail)
+    : Neighbourhood(Box{ToBullet(region.Min()), ToBullet(region.Max())}, layers, trail) {}
 
-Physics::Neighbourhood::Neighbourhood(const Box& region, LayerMask layers)
-    : opened_(ColliderTree::Instance().OpenNeighbourhood(region, layers)) {}
+Physics::Neighbourhood::Neighbourhood(const Box& region, LayerMask layers, Trail* trail)
+    : opened_(ColliderTree::Instance().OpenNeighbourhood(region, layers, trail)) {}
 
 Physics::Neighbourhood::~Neighbourhood() {
   if (opened_) ColliderTree::Instance().CloseNeighbourhood();

@@ -95,8 +95,9 @@ class Physics {
   // early. Only one is open at a time; one opened within another does nothing.
   class Neighbourhood {
    public:
-    Neighbourhood(const Bounds& region, LayerMask layers);
-    Neighbourhood(const physics::Box& region, LayerMask layers);
+    // A caller that opens one over and over keeps a trail for it.
+    Neighbourhood(const Bounds& region, LayerMask layers, physics::Trail* trail = nullptr);
+    Neighbourhood(const physics::Box& region, LayerMask layers, physics::Trail* trail = nullptr);
     ~Neighbourhood();
     Neighbourhood(const Neighbourhood&) = delete;
     Neighbourhood& operator=(const Neighbourhood&) = delete;

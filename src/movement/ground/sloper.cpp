@@ -54,6 +54,8 @@ void Sloper::Update() {
   // Near or far, seen or not: where it stands decides what scripts and other players see of it.
   if (is_still && is_bound && !is_forced) return;
 
+  // Its rays' neighbourhood begins with a fetch of its trail's nodes.
+  Prefetch(&trail_, sizeof trail_);
   ForceUpdateOnce = false;
   m_vLastPosition = position;
   m_fLastDir = yaw;
@@ -71,7 +73,7 @@ void Sloper::FillSamplePoints() {
   const Physics::Neighbourhood near(
       Bounds::FromMinMax(center - Vector3(reach, kRayLength - DetectUpOffset + kRegionMargin, reach),
                          center + Vector3(reach, DetectUpOffset + kRegionMargin, reach)),
-      GameUtil::GetPlayerSampleStandLayers(MaskOf(Object().Layer())));
+      GameUtil::GetPlayerSampleStandLayers(MaskOf(Object().Layer())), &trail_);
   int index = 0;
   SampleGroundPoint(center, index++);
   m_rOwner->SetCurrentStayObject(samples_.objects[0]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "movement/ground/ground_desc.h"
 
@@ -37,6 +38,7 @@ class Sloper : public Component {
 
   Handle<UnitBase> m_rOwner;
   Handle<CharacterController> capsule_;  // Found again only when it has none.
+  physics::Trail trail_;                 // Of the neighbourhood of its rays.
   GroundSamples samples_;
   SampleTriangles triangles_;
   GroundDesc m_rOwnerGroundDesc;

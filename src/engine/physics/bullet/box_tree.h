@@ -22,6 +22,11 @@ class BoxTree {
   using LeafId = int32_t;
   static constexpr LeafId kNoLeaf = -1;
 
+  // Told nothing of the nodes that a search reads.
+  struct NoNote {
+    void operator()(int32_t) const {}
+  };
+
   LeafId Insert(const Box& box, Proxy* proxy);
   // Leaves the leaf where it is when its box still holds `box`. Otherwise gives it `box` grown by `slack`, so
   // that a collider that moves a little each frame does not rearrange the tree each frame.
@@ -30,6 +35,10 @@ class BoxTree {
 
   // Starts fetching what Update() reads of the leaf first.
   void PrefetchLeaf(LeafId leaf) const { Prefetch(&leaves_[leaf]); }
+  // Starts fetching a node that a search noted, if the tree still has one there.
+  void PrefetchNode(int32_t node) const {
+    if (node >= 0 && static_cast<size_t>(node) < nodes_.size()) Prefetch(&nodes_[static_cast<size_t>(node)]);
+  }
 
   bool IsEmpty() const { return root_ == kEmpty; }
   int LeafCount() const { return leaf_count_; }
@@ -44,15 +53,17 @@ class BoxTree {
   void ForEach(const Enters& enters, const Visit& visit) const {
     if (IsEmpty() || !enters(root_box_.Widened())) return;
     if (IsLeaf(root_)) return visit(*leaves_[LeafOf(root_)].proxy);
-    Descend(root_, enters, visit);
+    Descend(root_, enters, visit, NoNote{});
   }
   // The same, except that a leaf alone at the root is offered without asking `enters`: for visitors that test
   // each proxy's own box, which lies inside its leaf's, so that bare ground is found with one test, not two.
-  template <class Enters, class Visit>
-  [[gnu::always_inline]] void ForEachCandidate(const Enters& enters, const Visit& visit) const {
+  // `note`, if given, is told the index of each node read on the way down, for PrefetchNode.
+  template <class Enters, class Visit, class Note = NoNote>
+  [[gnu::always_inline]] void ForEachCandidate(const Enters& enters, const Visit& visit,
+                                               const Note& note = {}) const {
     if (IsEmpty()) return;
     if (IsLeaf(root_)) return visit(*leaves_[LeafOf(root_)].proxy);
-    if (enters(root_box_.Widened())) Descend(root_, enters, visit);
+    if (enters(root_box_.Widened())) Descend(root_, enters, visit, note);
   }
 
  private:
@@ -92,9 +103,10 @@ class BoxTree {
     uint8_t side = 0;
   };
 
-  template <class Enters, class Visit>
-  void Descend(int32_t index, const Enters& enters, const Visit& visit) const {
+  template <class Enters, class Visit, class Note>
+  void Descend(int32_t index, const Enters& enters, const Visit& visit, const Note& note) const {
     for (;;) {
+      note(index);
       const Node& node = nodes_[index];
       const bool enters_first = enters(node.boxes[0].Widened()),
                  enters_second = enters(node.boxes[1].Widened());
@@ -103,7 +115,7 @@ class BoxTree {
         if (IsLeaf(node.children[0]))
           visit(*leaves_[LeafOf(node.children[0])].proxy);
         else
-          Descend(node.children[0], enters, visit);
+          Descend(node.children[0], enters, visit, note);
       }
       if (!enters_second) return;
       if (IsLeaf(node.children[1])) return visit(*leaves_[LeafOf(node.children[1])].proxy);

@@ -31,6 +31,7 @@ class Mover {
         queries_(probe_, extent),
         bounds_(queries_.BoundsOf(probe_)),
         filter_{LayersBlocking(self_.Layer()), Triggers::Ignore},
+        trail_(controller.NeighbourhoodTrail()),
         skin_(std::max<double>(controller.skin_width, kSkinTolerance)),
         step_height_(controller.step_offset),
         least_floor_normal_(controller.LeastFloorNormal()),
@@ -39,7 +40,7 @@ class Mover {
   MoveResult Move(const btVector3& motion) {
     // Each move makes a few queries, all near where it began.
     const Physics::Neighbourhood near(Bounds().Grown(motion.length() + step_height_ + skin_ + kNearMargin),
-                                      filter_.layers);
+                                      filter_.layers, &trail_);
     LeaveOverlaps();
     if (motion.y() > 0 && Advance(kUpward * motion.y())) state_.flags |= kCollidedAbove;
     // Stepping up in the middle of a jump would add to its height.
@@ -174,6 +175,7 @@ class Mover {
   MoveQueries queries_;
   const Box bounds_;
   const Filter filter_;
+  Trail& trail_;
   const double skin_, step_height_, least_floor_normal_;
   const bool was_grounded_;
   MoveResult state_;

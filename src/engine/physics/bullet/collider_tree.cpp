@@ -12,6 +12,9 @@ constexpr float kScaleTolerance = 1e-4f;
 // Colliders lie all over the heap. Of those that wait to be placed, the proxies and poses are fetched this
 // many ahead, the colliders and their lifelines twice as many, and the leaves half as many.
 constexpr size_t kFetchAhead = 4;
+// A trail's entry holds the layer in its top bits; a node beyond the rest is not noted.
+constexpr int kTrailLayerShift = 27;
+constexpr uint32_t kTrailNodeMask = (1u << kTrailLayerShift) - 1;
 
 // Apart from the rest of Present, which runs for every move while this runs once in a while, so that what
 // runs every time takes fewer lines of code.
@@ -167,7 +170,14 @@ void ColliderTree::PlaceMoved() {
   }
 }
 
-bool ColliderTree::OpenNeighbourhood(const Box& region, LayerMask layers) {
+void ColliderTree::PrefetchTrail(const Trail& trail) const {
+  for (int i = 0; i < std::min(trail.passed, Trail::kMost); ++i) {
+    const uint32_t entry = trail.nodes[static_cast<size_t>(i)];
+    solids_[entry >> kTrailLayerShift].PrefetchNode(static_cast<int32_t>(entry & kTrailNodeMask));
+  }
+}
+
+bool ColliderTree::OpenNeighbourhood(const Box& region, LayerMask layers, Trail* trail) {
   if (near_.open) return false;
   PlaceNewcomers();
   near_.proxies.clear();
@@ -175,8 +185,22 @@ bool ColliderTree::OpenNeighbourhood(const Box& region, LayerMask layers) {
   const auto gather = [&](Proxy& proxy) {
     if (enters(proxy.bounds)) near_.proxies.push_back(&proxy);
   };
-  ForEachTree({layers, Triggers::Ignore},
-              [&](const BoxTree& tree) { tree.ForEachCandidate(enters, gather); });
+  if (trail) {
+    PrefetchTrail(*trail);
+    int passed = 0;
+    ForEachTree({layers, Triggers::Ignore}, [&](const BoxTree& tree) {
+      const auto layer = static_cast<uint32_t>(&tree - solids_.data()) << kTrailLayerShift;
+      tree.ForEachCandidate(enters, gather, [&](int32_t node) {
+        if (static_cast<uint32_t>(node) > kTrailNodeMask) return;
+        trail->nodes[static_cast<size_t>(passed % Trail::kMost)] = layer | static_cast<uint32_t>(node);
+        if (passed < INT32_MAX) ++passed;
+      });
+    });
+    trail->passed = passed;
+  } else {
+    ForEachTree({layers, Triggers::Ignore},
+                [&](const BoxTree& tree) { tree.ForEachCandidate(enters, gather); });
+  }
   near_.region = region;
   near_.layers = layers;
   near_.changes = changes_;

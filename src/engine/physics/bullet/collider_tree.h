@@ -93,8 +93,11 @@ class ColliderTree {
   }
 
   // The solid colliders on `layers` that meet `region`, gathered for the queries that follow until it is
-  // closed. False, and nothing gathered, when one is open already.
-  bool OpenNeighbourhood(const Box& region, LayerMask layers);
+  // closed. False, and nothing gathered, when one is open already. It first fetches the nodes of `trail`, and
+  // leaves there those that it passes through.
+  bool OpenNeighbourhood(const Box& region, LayerMask layers, Trail* trail = nullptr);
+  // Starts fetching the nodes of the trail, for a caller that knows early that it will open a neighbourhood.
+  void PrefetchTrail(const Trail& trail) const;
   void CloseNeighbourhood() { near_.open = false; }
 
   // Visitors must not change any collider.
