@@ -26,12 +26,16 @@ int BlendHeading(SlerpAngleMemo& slerp, int from, int to, float t) {
 
 void CommonMoveController::UpdateDetailSimTask(int delta) {
   if (IsIdleNewcomer()) return;
+  // The checks after the move read the sampler's planes: the work up to the move gives their places time to
+  // arrive, and the move the planes.
+  if (const Sloper* sloper = m_rSloper.Get()) sloper->OwnerGroundDesc().PrefetchSteps();
   SimVisualTransToLogicTrans(delta);
   CheckSwiming();
   if (!CheckUnitVisualValidOnSim()) return;
   // In the air it must go on falling: its orders cannot change there, so the logic may never catch up.
   const bool waits = CheckSimPosIsOverProtoPos();
   if (waits && !IsJumping()) return;
+  if (const Sloper* sloper = m_rSloper.Get()) sloper->OwnerGroundDesc().PrefetchPlanes();
 
   VisualStep step{.origin = VisualPos()};
   // In a frame without a logic step, nothing would press the unit to the ground.

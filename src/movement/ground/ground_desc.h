@@ -56,6 +56,12 @@ class GroundDesc {
   const StepPlane* GetStepPlane(StepType type) const;
   // One for each step type.
   std::span<const StepPlane* const> GetStepPlanes() const { return m_arSteps; }
+  // Start fetching what the ground checks after a move read, in two steps, each once the one before has had
+  // time to arrive: the planes by step type, then the planes themselves.
+  void PrefetchSteps() const { Prefetch(&m_arSteps, sizeof m_arSteps); }
+  void PrefetchPlanes() const {
+    for (const StepPlane* plane : m_arSteps) Prefetch(plane);
+  }
   // Each surface once, and after them the blend of those under the centre when there are several.
   std::span<const StepPlane> GetUniqueStepPlanes() const {
     return std::span(m_arStepBuffers).first(m_iStepCount);
