@@ -108,6 +108,8 @@ Physics::Neighbourhood::Neighbourhood(const Bounds& region, LayerMask layers, Tr
 Physics::Neighbourhood::Neighbourhood(const Box& region, LayerMask layers, Trail* trail)
     : opened_(ColliderTree::Instance().OpenNeighbourhood(region, layers, trail)) {}
 
+void Physics::Neighbourhood::Prefetch(const Trail& trail) { ColliderTree::Instance().PrefetchTrail(trail); }
+
 Physics::Neighbourhood::~Neighbourhood() {
   if (opened_) ColliderTree::Instance().CloseNeighbourhood();
 }

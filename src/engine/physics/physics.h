@@ -95,9 +95,10 @@ class Physics {
   // early. Only one is open at a time; one opened within another does nothing.
   class Neighbourhood {
    public:
-    // A caller that opens one over and over keeps a trail for it.
+    // A caller that opens one over and over keeps a trail for it, and fetches its nodes a little before.
     Neighbourhood(const Bounds& region, LayerMask layers, physics::Trail* trail = nullptr);
     Neighbourhood(const physics::Box& region, LayerMask layers, physics::Trail* trail = nullptr);
+    static void Prefetch(const physics::Trail& trail);
     ~Neighbourhood();
     Neighbourhood(const Neighbourhood&) = delete;
     Neighbourhood& operator=(const Neighbourhood&) = delete;

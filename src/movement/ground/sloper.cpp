@@ -54,8 +54,8 @@ void Sloper::Update() {
   // Near or far, seen or not: where it stands decides what scripts and other players see of it.
   if (is_still && is_bound && !is_forced) return;
 
-  // Its rays' neighbourhood begins with a fetch of its trail's nodes.
-  Prefetch(&trail_, sizeof trail_);
+  // Its rays' neighbourhood lies about where the last one did.
+  Physics::Neighbourhood::Prefetch(trail_);
   ForceUpdateOnce = false;
   m_vLastPosition = position;
   m_fLastDir = yaw;

@@ -186,7 +186,6 @@ bool ColliderTree::OpenNeighbourhood(const Box& region, LayerMask layers, Trail*
     if (enters(proxy.bounds)) near_.proxies.push_back(&proxy);
   };
   if (trail) {
-    PrefetchTrail(*trail);
     int passed = 0;
     ForEachTree({layers, Triggers::Ignore}, [&](const BoxTree& tree) {
       const auto layer = static_cast<uint32_t>(&tree - solids_.data()) << kTrailLayerShift;

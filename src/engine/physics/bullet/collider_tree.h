@@ -93,10 +93,10 @@ class ColliderTree {
   }
 
   // The solid colliders on `layers` that meet `region`, gathered for the queries that follow until it is
-  // closed. False, and nothing gathered, when one is open already. It first fetches the nodes of `trail`, and
-  // leaves there those that it passes through.
+  // closed. False, and nothing gathered, when one is open already. It leaves in `trail` the nodes that it
+  // passes through.
   bool OpenNeighbourhood(const Box& region, LayerMask layers, Trail* trail = nullptr);
-  // Starts fetching the nodes of the trail, for a caller that knows early that it will open a neighbourhood.
+  // Starts fetching the nodes of the trail, for a caller that will soon open a neighbourhood near the last.
   void PrefetchTrail(const Trail& trail) const;
   void CloseNeighbourhood() { near_.open = false; }
 
