@@ -19,18 +19,22 @@ auto& with_events = *new std::vector<Handle<Animator>>;
 }  // namespace
 
 // Animators lie all over the heap, and what one's step reads is found through its own fields: its player or
-// graph and the graph's layers, and the renderers that it asks whether they were seen, which for most models
-// in a crowd are many and all unseen. Each link is fetched some animators ahead of the one that follows it,
-// so that the misses of several animators overlap instead of each waiting for the one before. Fetching reads
-// nothing that is observed, and a pointer that has gone stale is only fetched, never followed.
+// graph, the graph's layers and the nodes below them, and the renderers that it asks whether they were seen,
+// which for most models in a crowd are many and all unseen. Each link is fetched some animators ahead of the
+// one that follows it, so that the misses of several animators overlap instead of each waiting for the one
+// before. Fetching reads nothing that is observed, and a pointer that has gone stale is only fetched, never
+// followed.
 void Animator::FetchAhead(std::span<const Handle<Animator>> animators, size_t next) {
   // How many animators ahead each link is fetched.
-  constexpr size_t kHandle = 12, kOwnLines = 8, kLinks = 4, kRenderers = 2, kLayers = 1;
+  constexpr size_t kHandle = 12, kOwnLines = 8, kLinks = 4, kNodes = 3, kRenderers = 2, kLayers = 1;
   // The fields that a step reads, the rig's included, lie in the first lines.
   constexpr size_t kStepBytes = 256;
   if (next + kHandle < animators.size()) animators[next + kHandle].Prefetch();
   if (next + kOwnLines < animators.size()) {
-    if (const Animator* animator = animators[next + kOwnLines].Get()) Prefetch(animator, kStepBytes);
+    if (const Animator* animator = animators[next + kOwnLines].Get()) {
+      Prefetch(animator, kStepBytes);
+      Prefetch(&animator->node_lines_, sizeof(NodeLines));
+    }
   }
   if (next + kLinks < animators.size()) {
     if (const Animator* animator = animators[next + kLinks].Get()) {
@@ -39,6 +43,10 @@ void Animator::FetchAhead(std::span<const Handle<Animator>> animators, size_t ne
       if (animator->player_) Prefetch(animator->player_.get(), sizeof(ChartPlayer));
       animator->graph_.Prefetch();
     }
+  }
+  // The nodes below the layers, which the graph reaches one after another, as its last step found them.
+  if (next + kNodes < animators.size()) {
+    if (const Animator* animator = animators[next + kNodes].Get()) animator->node_lines_.Fetch();
   }
   if (next + kRenderers < animators.size()) {
     if (const Animator* animator = animators[next + kRenderers].Get()) {
@@ -197,6 +205,26 @@ void Animator::KeepReady(float seconds) {
   player->Graph().Advance(seconds * speed, events_);
 }
 
+const PoseGraph* Animator::StepGraph() const {
+  if (graph_) return graph_.Get();
+  return player_ ? &player_->Graph() : nullptr;
+}
+
+// Just after a step the graph is in the cache, so listing its nodes reads nothing from memory; it is done
+// again only once a node that the step walks down to has come or gone.
+void Animator::KeepNodeLines() {
+  const PoseGraph* graph = StepGraph();
+  if (!graph) {
+    node_lines_graph_ = nullptr;
+    node_lines_.Clear();
+    return;
+  }
+  if (graph == node_lines_graph_ && graph->Changes() == node_lines_changes_) return;
+  graph->ListNodeLines(node_lines_);
+  node_lines_graph_ = graph;
+  node_lines_changes_ = graph->Changes();
+}
+
 void Animator::DeliverEvents() {
   const Handle<Animator> self = this;
   // By index: a receiver may add components, or advance this animator again.
@@ -228,6 +256,7 @@ void Animator::AdvanceAll() {
     } else {
       Guarded([&] { animator->Pose(Time::Delta()); });
     }
+    if (running[i]) animator->KeepNodeLines();
     if (!animator->events_.empty()) with_events.push_back(running[i]);
   }
   // Only those with events are visited again: the others would only be brought back into the cache.

@@ -94,6 +94,10 @@ class Animator : public Component {
   bool IsSeen();
   void Pose(float seconds);
   void DeliverEvents();
+  // The graph that its step evaluates, if any.
+  const PoseGraph* StepGraph() const;
+  // Lists again the lines below the graph's layers, if the graph or its nodes have changed since.
+  void KeepNodeLines();
 
   // What each frame's pass reads comes first; the rig's own such fields lead it.
   Handle<PoseGraph> graph_;
@@ -107,6 +111,12 @@ class Animator : public Component {
   size_t last_seen_ = 0;  // The renderer that was seen the last time, which is asked first.
   bool culled_ = false;
   Rig rig_;
+  // The lines below the graph's layers that its step read, as of the graph's Changes, which the steps of the
+  // animators some places ahead of it fetch. They are only ever fetched, so a stale one costs a fetch in
+  // vain.
+  NodeLines node_lines_;
+  const PoseGraph* node_lines_graph_ = nullptr;
+  uint32_t node_lines_changes_ = 0;
 };
 
 // Finds the animator that poses an object's bones, on it or above it, and looks again only once the tree

@@ -142,6 +142,34 @@ void MixerNode::AddClips(int input, int count) {
   for (MixerNode* mixer = this; mixer && count != 0; input = mixer->parent_input_, mixer = mixer->parent_) {
     mixer->inputs_[input].clips += count;
     mixer->clips_ += count;
+    ++mixer->changes_;
+  }
+}
+
+void NodeLines::Add(const void* address, size_t bytes) {
+  constexpr uintptr_t kLine = 64;
+  if (!address || bytes == 0) return;
+  const uintptr_t first = reinterpret_cast<uintptr_t>(address) & ~(kLine - 1);
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(address) + bytes - 1) & ~(kLine - 1);
+  for (uintptr_t line = first; line <= last && count < kCapacity; line += kLine)
+    lines[count++] = reinterpret_cast<const void*>(line);
+}
+
+void NodeLines::Fetch() const {
+  for (size_t i = 0; i < count; ++i) Prefetch(lines[i]);
+}
+
+// The inputs that Advance reads, and below each that it walks down to the first line of the node, which
+// holds all that a clip's step reads, and what the node reads below it.
+void MixerNode::ListLines(NodeLines& lines) const {
+  if (!connected_) return;
+  const int first = std::countr_zero(connected_), last = 63 - std::countl_zero(connected_);
+  lines.Add(&inputs_[first], (last - first + 1) * sizeof(Input));
+  for (uint64_t left = connected_; left; left &= left - 1) {
+    const Input& input = inputs_[std::countr_zero(left)];
+    if (input.clips <= 0) continue;
+    lines.Add(input.source, 64);
+    input.source->ListLines(lines);
   }
 }
 
@@ -167,6 +195,15 @@ void PoseGraph::SetMask(int layer, Ref<BoneMask> mask) {
 void PoseGraph::PrefetchLayers() const {
   Prefetch(inputs_.inputs_.data(), inputs_.inputs_.size() * sizeof(MixerNode::Input));
   Prefetch(layers_.data(), layers_.size() * sizeof(Layer));
+}
+
+void PoseGraph::ListNodeLines(NodeLines& lines) const {
+  lines.Clear();
+  for (const MixerNode::Input& input : inputs_.inputs_) {
+    if (input.clips <= 0) continue;
+    lines.Add(input.source, 64);
+    input.source->ListLines(lines);
+  }
 }
 
 void PoseGraph::Follow(const Rig& rig) {

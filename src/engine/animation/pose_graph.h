@@ -22,6 +22,20 @@ struct CrossedEvent {
   const ClipEvent* event;
 };
 
+// Addresses of cache lines, gathered while they are at hand for a caller that asks for them some while later:
+// they are only ever fetched, never followed, so one that has gone stale costs a fetch in vain.
+struct NodeLines {
+  static constexpr size_t kCapacity = 24;
+
+  // Each line from `address` for `bytes`, as far as there is room.
+  void Add(const void* address, size_t bytes);
+  void Clear() { count = 0; }
+  void Fetch() const;
+
+  size_t count = 0;  // Ahead of the lines, in the line that is read first.
+  std::array<const void*, kCapacity> lines{};
+};
+
 class PoseNode {
  public:
   PoseNode() = default;
@@ -43,6 +57,8 @@ class PoseNode {
   virtual void OnConnected() {}
   // The clip nodes at or below it.
   virtual int ClipCount() const = 0;
+  // Adds the lines that Advance reads below its own first, while there is room.
+  virtual void ListLines(NodeLines&) const {}
 
  private:
   MixerNode* parent_ = nullptr;
@@ -118,12 +134,16 @@ class MixerNode final : public PoseNode {
 
   void Advance(const Step& step, float weight) override;
   int ClipCount() const override { return clips_; }
+  void ListLines(NodeLines& lines) const override;
   // For a change below the input, on this mixer and all above it.
   void AddClips(int input, int count);
 
   std::vector<Input> inputs_;
   uint64_t connected_ = 0;  // One bit an input.
   int clips_ = 0;           // The sum of the inputs' clips.
+  // Rises with every change of `clips_` here or below, which is every change of the nodes that Advance
+  // walks down to: it passes over inputs without clips.
+  uint32_t changes_ = 0;
 };
 
 // The root: layers that are laid over the rest pose in order. See Animator::Play.
@@ -148,6 +168,10 @@ class PoseGraph : public Tracked {
   void Follow(const Rig& rig);
   // Starts fetching what the next evaluation reads first, for a caller that comes to it a while later.
   void PrefetchLayers() const;
+  // The lines of the nodes below the layers that an evaluation reads, for a caller that fetches them some
+  // while ahead of the next. They stand until Changes moves on; a node that moved since is fetched in vain.
+  void ListNodeLines(NodeLines& lines) const;
+  uint32_t Changes() const { return inputs_.changes_; }
 
  private:
   struct Layer {
