@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/log_subsystem.h"
+#include "engine/base/prefetch.h"
 #include "engine/base/time.h"
 #include "engine/canvas/sprite.h"
 #include "engine/canvas/ui_image.h"
@@ -50,10 +51,18 @@ QX_TYPE(MapPreItemComponent, MapItemComponentBase) {}
 void MapItem::Init() {
   MapId = 0;
   Unit = nullptr;
+  UnitPose = nullptr;
   Guid.clear();
   IsFowShow = IsSpecialFlag = IsMainActor = IsInBigMap = IsInMiniMap = IsShowMini = IsShowComPass = false;
   // A reused entry writes its distance labels afresh.
   BigMapDistance = CompassDistance = 0;
+}
+
+void MapItem::PrefetchLinks() const {
+  Unit.Life().Prefetch();
+  Prefetch(UnitPose);
+  MiniMapItemObj.Prefetch();
+  CompassItemObj.Prefetch();
 }
 
 UiRect& MapInfo::RectTrans() {

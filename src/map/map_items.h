@@ -33,9 +33,12 @@ enum class E_MapItemType { MiniMap, BigMapUnit, BigMapSign, CompassSign, PreSign
 // One unit or sign that the maps mark. Positions are in server coordinates.
 //
 // The minimap and the compass visit every entry in every frame, and the entries lie apart on the heap: what
-// that pass reads fills the first two cache lines, and the big map's fields come after them.
+// that pass reads comes first, up to the end of Guid, and the big map's fields come after it.
 struct alignas(64) MapItem {
   void Init();
+  // Starts fetching what the pass reads through the entry, for a loop that reaches it a few steps on: the
+  // unit's lifeline and pose, and the markers' lifelines and components.
+  void PrefetchLinks() const;
 
   Handle<UnitBase> Unit;  // Whose position it follows, if anyone's.
   Vector3 Position;
@@ -46,6 +49,9 @@ struct alignas(64) MapItem {
   bool IsInMiniMap = false;
   bool IsShowDistance = false;
   float CompassDistance = 0;
+  // Where Unit's position and turn lie, for PrefetchLinks only: it is never read through, so it may outlive
+  // the unit.
+  const void* UnitPose = nullptr;
   Handle<MapItemComponent> MiniMapItemObj;
   Handle<MapItemComponent> CompassItemObj;
   std::string Guid;

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 
 #include "core/game_manager.h"
 #include "core/services/timer_task.h"
 #include "engine/base/log.h"
+#include "engine/base/prefetch.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/reflection/declare.h"
@@ -30,6 +32,8 @@ QX_TYPE(MapUnitController, Component) {}
 namespace {
 
 constexpr int kMapFlagType = 68, kDeleteMapFlag = 3;
+// What the minimap's and the compass's step reads of an entry.
+constexpr size_t kStepBytes = offsetof(MapItem, Guid) + sizeof(std::string);
 
 void SetActive(SceneObject& object, bool active) { MapItemComponentBase::SetActive(&object, active); }
 
@@ -79,6 +83,7 @@ void MapUnitController::CreateUnitFlag(UnitBase* unit, const std::string& unitID
   if (!item) item = MapItemCacheManager::GetPoolItem();
   ++unit_items_version_;
   item->Unit = unit;
+  item->UnitPose = unit ? &unit->Position() : nullptr;
   item->Guid = unitID;
   item->MapId = mapId;
   item->Position = pos;
@@ -343,7 +348,15 @@ void MapUnitController::StepUnitItems() {
     for (const auto& [guid, item] : UnitBases) unit_items_.push_back(item.get());
     unit_items_made_ = unit_items_version_;
   }
-  for (size_t i = 0; i < unit_items_.size(); ++i) {
+  // The entries lie apart on the heap, and each leads on to its unit and markers, which lie apart again: each
+  // entry is asked for some steps ahead, and what it leads to half as many steps ahead, once it is there.
+  constexpr size_t kEntriesAhead = 8, kLinksAhead = 4;
+  const size_t count = unit_items_.size();
+  for (size_t i = 0; i < std::min(kEntriesAhead, count); ++i) Prefetch(unit_items_[i], kStepBytes);
+  for (size_t i = 0; i < std::min(kLinksAhead, count); ++i) unit_items_[i]->PrefetchLinks();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kEntriesAhead < count) Prefetch(unit_items_[i + kEntriesAhead], kStepBytes);
+    if (i + kLinksAhead < count) unit_items_[i + kLinksAhead]->PrefetchLinks();
     MapItem& item = *unit_items_[i];
     step(item);
     if (unit_items_made_ == unit_items_version_) continue;
