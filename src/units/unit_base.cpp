@@ -110,14 +110,24 @@ void UnitBase::Update(int delta) {
 }
 
 void UnitBase::PrefetchParts() const {
-  if (const UnitVisualBase* visual = GetUnitVisual()) visual->PrefetchStep();
+  // Most units, such as what lies on the ground, step no controller, and read neither these nor their
+  // records, and seldom their pose.
+  if (stepped_slots_)
+    Prefetch(&m_arUnitStateMap, static_cast<size_t>(reinterpret_cast<const char*>(&body_flags_) -
+                                                    reinterpret_cast<const char*>(&m_arUnitStateMap)));
+  if (const UnitVisualBase* visual = GetUnitVisual()) visual->PrefetchStep(stepped_slots_ != 0);
+}
+
+void UnitBase::PrefetchLinks() const {
+  // Each controller lies on its own in the heap: ask for them all at once rather than one after another.
+  for (unsigned bits = stepped_slots_; bits != 0; bits &= bits - 1)
+    Prefetch(m_arControllers[std::countr_zero(bits)].get(), kControllerLead);
+  if (const UnitVisualBase* visual = GetUnitVisual()) visual->PrefetchLinks();
 }
 
 // Controllers run on scaled time, unlike the rest of the unit.
 void UnitBase::StepControllers() {
-  // Each controller lies on its own in the heap: ask for them all at once rather than one after another.
-  for (unsigned bits = stepped_slots_; bits != 0; bits &= bits - 1)
-    Prefetch(m_arControllers[std::countr_zero(bits)].get(), kControllerLead);
+  // The units' pass has asked for the controllers, which lie apart in the heap, a step ahead (PrefetchLinks).
   const int delta = TruncateToInt(Time::Delta() * 1000);
   if (FrameExcutor* executor = GetFrameExcutor()) {
     const bool logic_is_due = executor->CanExcute();

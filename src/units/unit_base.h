@@ -59,14 +59,19 @@ class UnitBase : public Tracked,
   bool HasLateWork() const;
   // Rises whenever some unit may have been given work in its late step.
   static uint64_t LateWorkVersion() { return s_late_work_version; }
-  // Starts fetching what the frame steps read first, for a loop that reaches the unit a step later.
+  // Starts fetching what the frame step of every unit reads, for a loop that reaches the unit some steps
+  // later: its first line and its last two.
   void PrefetchStep() const {
     Prefetch(this);
-    Prefetch(&m_arUnitStateMap, kStepLead);
+    Prefetch(&body_flags_, static_cast<size_t>(reinterpret_cast<const char*>(this) + sizeof(UnitBase) -
+                                               reinterpret_cast<const char*>(&body_flags_)));
   }
   void PrefetchLateStep() const { Prefetch(&m_bValid); }
-  // Starts fetching what its visual's step reads, once what PrefetchStep fetches has had time to arrive.
+  // Once what PrefetchStep fetches has had time to arrive: the slots and records of a unit that has
+  // controllers to step, and what its visual's step reads.
   void PrefetchParts() const;
+  // Once those have arrived in turn: the controllers that step, and what the visual reaches through handles.
+  void PrefetchLinks() const;
 
   // Identity and pose
 
@@ -324,8 +329,6 @@ class UnitBase : public Tracked,
 
   static constexpr size_t kSlotCount = static_cast<size_t>(ControllerType::CT_Count);
   static constexpr size_t kSyncSlotCount = 5;
-  // Bytes from the first of the fields that the frame steps read, over those of the kind that follow them.
-  static constexpr size_t kStepLead = 416;
 
   static inline uint64_t s_late_work_version = 1;
 

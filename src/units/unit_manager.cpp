@@ -269,13 +269,20 @@ LocalCharactor* UnitManager::GetLocalPlayerByStatic() {
 // Units that are created during the pass take part in it.
 template <class Step>
 void UnitManager::ForEachUnit(Step step) {
-  if (!m_lrUnits.empty()) m_lrUnits[0]->PrefetchStep();
-  if (m_lrUnits.size() > 1) m_lrUnits[1]->PrefetchStep();
+  // Units lie all over the heap, and so do their visuals and controllers, which only the unit leads to, and
+  // the lifelines that those lead to in turn. Each is asked for some steps ahead, the parts that it leads to
+  // when it has had time to arrive, and what those lead to a step later still. A pass over thousands of units
+  // is bound by how many lines are on their way at once, so each stage asks for what the step reads only.
+  constexpr size_t kUnitsAhead = 4, kPartsAhead = 2, kLinksAhead = 1;
+  const size_t at_start = m_lrUnits.size();
+  for (size_t i = 0; i < std::min(kUnitsAhead, at_start); ++i) m_lrUnits[i]->PrefetchStep();
+  for (size_t i = 0; i < std::min(kPartsAhead, at_start); ++i) m_lrUnits[i]->PrefetchParts();
+  for (size_t i = 0; i < std::min(kLinksAhead, at_start); ++i) m_lrUnits[i]->PrefetchLinks();
   for (next_in_pass_ = 0; next_in_pass_ < m_lrUnits.size();) {
-    // Units lie all over the heap: each is asked for two steps ahead, and its visual, which only the unit
-    // leads to, one step ahead, once the unit is there.
-    if (next_in_pass_ + 2 < m_lrUnits.size()) m_lrUnits[next_in_pass_ + 2]->PrefetchStep();
-    if (next_in_pass_ + 1 < m_lrUnits.size()) m_lrUnits[next_in_pass_ + 1]->PrefetchParts();
+    const size_t i = next_in_pass_;
+    if (i + kUnitsAhead < m_lrUnits.size()) m_lrUnits[i + kUnitsAhead]->PrefetchStep();
+    if (i + kPartsAhead < m_lrUnits.size()) m_lrUnits[i + kPartsAhead]->PrefetchParts();
+    if (i + kLinksAhead < m_lrUnits.size()) m_lrUnits[i + kLinksAhead]->PrefetchLinks();
     UnitBase& unit = *m_lrUnits[next_in_pass_++];
     Guarded([&] { step(unit); });
   }

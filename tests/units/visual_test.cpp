@@ -222,6 +222,46 @@ TEST_F(Visuals, TheLevelOfDetailFollowsTheModelWhateverMovesIt) {
   EXPECT_EQ(lod_after([&] { model.SetPosition({0, 0, 40}); }), EViewLOD::LOD1);
 }
 
+// The visual keeps its model's world position between steps, which must be the model's own to the bit
+// whenever it is asked, whatever has moved the model since and whoever has read its pose.
+TEST_F(Visuals, TheVisualPositionIsTheModelsWhateverMovesIt) {
+  const WorldUnit& boar = Thing(1, kBoar);
+  const UnitVisualBase& visual = *boar.GetUnitVisual();
+  SceneObject& model = *boar.MainObj();
+  SceneObject& pedestal = SceneObject::Create("Pedestal");
+  const std::function<void()> moves[] = {
+      [] {},
+      [&] {
+        model.SetPosition({1.1f, 2, 3});
+      },
+      [&] {
+        model.SetPosition({1.1f, 2, 4}), (void)model.Position();
+      },
+      [&] {
+        model.SetParent(pedestal), pedestal.SetPosition({0, 0, -5});
+      },
+      [&] {
+        pedestal.SetEulerAngles({0, 90, 0});
+      },
+      [&] {
+        model.SetLocalPosition({4, 0, 0.3f});
+      },
+      [&] { model.SetParent(nullptr); },
+      [&] { model.GetComponent<UnitVisualMapping>()->DestroyNow(); },
+      [&] {
+        model.SetPosition({7, 0, 7});
+      },
+  };
+  for (const auto& move : moves) {
+    Step();
+    move();
+    EXPECT_EQ(visual.GetVisualPos(true), model.Position()) << &move - moves;
+    Step();
+    const Vector3 kept = visual.GetVisualPos(true);
+    EXPECT_EQ(kept, model.Position()) << &move - moves;
+  }
+}
+
 // A collision that has ended is forgotten at the next step, even if it began again meanwhile; the others
 // stay.
 TEST_F(Visuals, EndedCollisionsAreDroppedAtTheNextStep) {

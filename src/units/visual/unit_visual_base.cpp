@@ -53,7 +53,7 @@ void UnitVisualBase::Reset() {
   BoneMotionDirectionMonitorList.clear();
   m_rOwner = nullptr;
   owner_serial_ = main_position_of_ = 0;
-  main_active_known_ = false;
+  main_active_known_ = main_position_fresh_ = false;
   main_watcher_ = nullptr;
   m_rMainObj = nullptr;
   m_rRigidBody = nullptr;
@@ -116,9 +116,12 @@ bool UnitVisualBase::UpdateViewLOD(const UnitBase& owner) {
 
 const Vector3& UnitVisualBase::MainPosition() {
   const uint64_t serial = m_rMainObj.Life().Serial();
-  if (main_position_of_ == serial) return main_position_;
-  // It may be another object now, or one whose mapping tells another visual.
-  main_active_known_ = false;
+  if (main_position_of_ == serial && main_position_fresh_) return main_position_;
+  // It may be another object now, or one whose mapping tells another visual. The same object, watched all
+  // along, has only moved, which leaves its active flag as it was.
+  if (main_position_of_ != serial) main_active_known_ = false;
+  main_position_of_ = 0;
+  main_position_fresh_ = false;
   main_position_ = m_rMainObj->Position();
   if (watched_main_ != serial) {
     // Only a model that has loaded has a mapping. Without one the position is read in every frame.
@@ -129,7 +132,10 @@ const Vector3& UnitVisualBase::MainPosition() {
     }
   }
   // Reading the position has made its pose fresh, so that the next change reaches the mapping.
-  if (watched_main_ == serial) main_position_of_ = serial;
+  if (watched_main_ == serial) {
+    main_position_of_ = serial;
+    main_position_fresh_ = true;
+  }
   return main_position_;
 }
 
@@ -180,8 +186,11 @@ void UnitVisualBase::SetVisualDir(const Vector3& direction) {
 
 Vector3 UnitVisualBase::GetVisualPos(bool client_position) const {
   if (!m_rMainObj) return client_position ? m_rOwner->ClientPosition() : m_rOwner->Position();
-  return client_position ? m_rMainObj->Position()
-                         : SubSceneManager::ClientToServerPosition(m_rMainObj->Position());
+  // The world position kept by the last step is the object's own to the bit while its mapping has told of
+  // no change since, and reading it anew would change nothing: the pose that it was read from is fresh.
+  const bool kept = main_position_fresh_ && main_position_of_ == m_rMainObj.Life().Serial() && main_watcher_;
+  const Vector3 position = kept ? main_position_ : m_rMainObj->Position();
+  return client_position ? position : SubSceneManager::ClientToServerPosition(position);
 }
 
 Vector3 UnitVisualBase::GetVisualDirection() const {

@@ -29,8 +29,17 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   // The same, from the owner's own frame step: a unit that is stepping lives, so its handle need not be
   // asked.
   void UpdateByOwner(UnitBase& owner, int delta);
-  // Starts fetching what the frame step reads.
-  void PrefetchStep() const { Prefetch(&m_rMainObj); }
+  // Starts fetching what the frame step reads: the second and third lines, and for the visual of a unit that
+  // moves, which has a frame step of its own more often than not, the first and fourth too.
+  void PrefetchStep(bool moves) const {
+    Prefetch(&m_rMainObj, moves ? kMoverBytes : kStepBytes);
+    if (moves) Prefetch(this);
+  }
+  // Once those have arrived: the lifelines of the model and of its mapping, which the step asks.
+  void PrefetchLinks() const {
+    m_rMainObj.Life().Prefetch();
+    main_watcher_.Life().Prefetch();
+  }
   void LateUpdate(int delta);
   // It has hidden bones or measured ones. It tells its owner when it gets one.
   bool HasLateStep() const { return !HideBoneList.empty() || !BoneMotionDirectionMonitorList.empty(); }
@@ -49,9 +58,10 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   EViewLOD ViewLOD() const { return view_lod_; }
   // From the mapping on the main object, which the visual asks to tell it of changes once it has kept the
   // object's world position.
-  void OnMainPoseChanged() { main_position_of_ = 0; }
+  void OnMainPoseChanged() { main_position_fresh_ = false; }
   void OnMainPoseUnwatched() {
     main_position_of_ = watched_main_ = 0;
+    main_position_fresh_ = false;
     main_active_known_ = false;
     main_watcher_ = nullptr;
   }
@@ -203,6 +213,8 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   void ClearHideBones();
   void ClearAttachedBodyBullet();
 
+  // From m_rMainObj: what the frame step of every visual reads, and what that of a unit that moves reads too.
+  static constexpr size_t kStepBytes = 128, kMoverBytes = 152;
   // Beside the bases in the first cache line, which a frame step reads only to call OnUpdate.
   uint32_t generation_ = 0;
   int DefaultLayer = -1;  // The model's own layer, while the unit layer is on it.
@@ -215,7 +227,8 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
 
  private:
   uint64_t owner_serial_ = 0;  // Of m_rOwner: the unit that steps it need not be asked whether it lives.
-  // The serial of the main object whose world position main_position_ is, or 0. Its mapping resets it.
+  // The serial of the main object whose mapping tells this visual of changes, and whose world position
+  // main_position_ is while main_position_fresh_, or 0. The mapping resets either.
   uint64_t main_position_of_ = 0;
   Vector3 main_position_;
   EViewLOD view_lod_ = EViewLOD::Max;
@@ -229,16 +242,19 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   bool collision_ended_ = false;  // Some collision record may have ended since the last step.
   bool character_lod_distances_ = false;
   // The main object's own active flag is main_active_, as its mapping vouches while it tells this visual of
-  // changes: only while main_position_of_ names the object, and from a look taken since it began to.
+  // changes: only while main_position_of_ names the object, and from a look taken since it began to. The
+  // mapping tells of a change of the flag whatever the pose does, so a move leaves the flag known.
   bool main_active_known_ = false, main_active_ = false;
+  bool main_position_fresh_ = false;
 
-  // Movement reads these two in every step.
-  Handle<qx::CharacterController> m_rCharacterController;
-  Handle<UnitBase> m_rOwner;
-  uint64_t watched_main_ = 0;  // The serial of the last main object whose mapping it has asked to watch.
-  // That mapping. It stops telling the visual of changes as soon as it is taken off its object, which may be
-  // before it hears of its own end, or without its hearing of it at all.
+  // The mapping that tells of changes. It stops telling the visual as soon as it is taken off its object,
+  // which may be before it hears of its own end, or without its hearing of it at all. The step of every
+  // visual asks it, so it comes first in the third line.
   Handle<Component> main_watcher_;
+  uint64_t watched_main_ = 0;  // The serial of the last main object whose mapping it has asked to watch.
+  // Movement reads these two in every step.
+  Handle<UnitBase> m_rOwner;
+  Handle<qx::CharacterController> m_rCharacterController;
   std::vector<CollisionInfo> m_lrCollisionList;
   std::vector<Handle<SceneObject>> HideBoneList;
   std::vector<UnitBoneMotionDirectionMonitor> BoneMotionDirectionMonitorList;
