@@ -14,7 +14,8 @@ namespace {
 using Parameter = ParticleProcessorParameter;
 using Processor = std::shared_ptr<ParticleProcessor>;
 
-constexpr size_t kFetchAhead = 4;
+// Processors lie all over the heap, and what their check reaches through handles lies apart again.
+constexpr size_t kFetchAhead = 8, kLinksAhead = 4;
 
 struct Loading {
   std::shared_ptr<Parameter> parameter;
@@ -109,8 +110,9 @@ void ParticlePlayer::Update(float /*deltaTime*/) {
   std::vector<Processor>& playing = state.PlayingParticles;
   // A completion may play more, or clear them all.
   for (size_t i = playing.size(); i > 0; i = std::min(i - 1, playing.size())) {
-    // Processors lie all over the heap. The check reads only the first line of each.
+    // The check reads only the first line of each, and what that leads to once it is there.
     if (i > kFetchAhead) Prefetch(playing[i - 1 - kFetchAhead].get());
+    if (i > kLinksAhead) playing[i - 1 - kLinksAhead]->PrefetchLinks();
     ParticleProcessor& running = *playing[i - 1];
     running.Update();
     if (!running.CheckStop()) continue;

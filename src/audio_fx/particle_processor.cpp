@@ -83,6 +83,11 @@ bool ParticleProcessor::CheckStop() const {
                               [](const auto& trail) { return trail && trail->IsEnabled(); });
 }
 
+void ParticleProcessor::PrefetchLinks() const {
+  ParticleObj.Prefetch();
+  alive_hint_.Life().Prefetch();
+}
+
 void ParticleProcessor::Complete() const {
   Parameter->OnCompleteEventHandler(Parameter->InstanceId, Parameter);
 }

@@ -20,6 +20,9 @@ class alignas(64) ParticleProcessor {
   void Update();
   // Whether it is over. An effect with an enabled trail never is, until something disables that.
   bool CheckStop() const;
+  // Starts fetching the lifelines that the check asks, and its object's first line, once the processor itself
+  // has had time to arrive.
+  void PrefetchLinks() const;
   void Complete() const;
   void SetActive(bool active);
   void Destroy();
