@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/base/prefetch.h"
 #include "engine/base/time.h"
 #include "engine/graphics/view.h"
 #include "engine/math/random.h"
@@ -165,8 +166,17 @@ const Quaternion& ParticleEmitter::FlatFacing() {
 void ParticleEmitter::EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) {
   static const Material& dots = MakeDotMaterial();
   if (particles_.empty()) return;
+  // The settings that only drawing reads lie in lines of their own, and the keys of the curves on the heap,
+  // which in a crowded frame the cache has long let go of: ask for the settings first, and for the keys
+  // once the settings are there, so that the misses overlap with each other and with the object's.
+  Prefetch(&flat, static_cast<size_t>(reinterpret_cast<const char*>(&color_over_life + 1) -
+                                      reinterpret_cast<const char*>(&flat)));
   const Quaternion facing = flat ? FlatFacing() : view.rotation;
   const Vector2 stretch = flat ? XZ(Object().LossyScale()) : Vector2(1);
+  const auto fetch = [](const auto& keys) {
+    if (!keys.empty()) Prefetch(keys.data(), keys.size() * sizeof(keys[0]));
+  };
+  fetch(color_over_life.color_keys), fetch(color_over_life.alpha_keys), fetch(size_over_life.keys);
   mesh_.Clear();
   for (const Particle& particle : particles_) {
     const uint32_t first = mesh_.VertexCount();
