@@ -142,8 +142,17 @@ class UnitBase : public Tracked,
   bool HasState(MoveStateType flag) const { return ActorState::IsOn(move_flags_, flag); }
   bool HasState(BodyStateType flag) const { return ActorState::IsOn(body_flags_, flag); }
   bool HasState(PoseStateType flag) const { return HasState(StateType::PoseState, flag); }
-  void SetState(MoveStateType flag, bool on) { GetUnitState(StateType::MoveState)->SetActorState(flag, on); }
-  void SetState(BodyStateType flag, bool on) { GetUnitState(StateType::BodyState)->SetActorState(flag, on); }
+  // Movement sets flags in every step, mostly to what they are. While the unit holds its record, the flags
+  // are those of the copy beside it, and a flag that is so already is left alone: the record, which lies
+  // apart in the heap, would change nothing and tell nobody.
+  void SetState(MoveStateType flag, bool on) {
+    if (FindUnitState(StateType::MoveState) && HasState(flag) == on) return;
+    GetUnitState(StateType::MoveState)->SetActorState(flag, on);
+  }
+  void SetState(BodyStateType flag, bool on) {
+    if (FindUnitState(StateType::BodyState) && HasState(flag) == on) return;
+    GetUnitState(StateType::BodyState)->SetActorState(flag, on);
+  }
   int GetMaxStateCount(StateType type) const { return UnitStateDefine::GetStateMaxCount(type); }
   void ResetActorState(ActorState& record, int count);
   void ClearStateMap();

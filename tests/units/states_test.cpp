@@ -179,6 +179,36 @@ TEST_F(States, TheMoveFlagsFollowTheMoveRecordHoweverItIsWritten) {
   EXPECT_FALSE(unit.HasState(MoveStateType::Run));
 }
 
+// A flag set through the unit reaches its record, and the record's listeners, only when it changes, however
+// the record was written before.
+TEST_F(States, FlagsSetThroughTheUnitTellOfRealChangesOnly) {
+  Charactor& unit = Create<Charactor>(1, {});
+  // The records tell of their flags going off as the unit is reset after the test, so the log outlives it.
+  const auto log = std::make_shared<std::string>();
+  const auto listen = [&](StateType type, char kind) {
+    ActorState& record = *unit.GetUnitState(type);
+    record.AddStateStateOnChangedCallback([log, kind](ActorState&, int flag, bool on) {
+      *log += fmt::format("{}{}{} ", kind, on ? '+' : '-', flag);
+    });
+    return &record;
+  };
+  ActorState& move = *listen(StateType::MoveState, 'm');
+  ActorState& body = *listen(StateType::BodyState, 'b');
+  const int forward = static_cast<int>(Foward), back = static_cast<int>(Back),
+            dead = static_cast<int>(BodyStateType::Death);
+  unit.SetState(Foward, true), unit.SetState(Foward, true);
+  move.SetActorState(Back, true);
+  unit.SetState(Back, true), unit.SetState(Back, false), unit.SetState(Back, false);
+  move.SetActorState(Foward, false);
+  unit.SetState(Foward, false), unit.SetState(Foward, true);
+  body.SetActorState(BodyStateType::Death, true);
+  unit.SetState(BodyStateType::Death, true), unit.SetState(BodyStateType::Death, false);
+  unit.SetState(BodyStateType::Death, false);
+  EXPECT_EQ(*log, fmt::format("m+{0} m+{1} m-{1} m-{0} m+{0} b+{2} b-{2} ", forward, back, dead));
+  EXPECT_TRUE(move.IsActorHaveState(Foward) && unit.HasState(Foward));
+  EXPECT_FALSE(move.IsActorHaveState(Back) || unit.HasState(Back) || body.IsActorHaveState(dead));
+}
+
 // The unit looks at its queue only while it knows that the queue has something.
 TEST_F(States, AQueuedColliderCalculationIsTakenOnceThePosesHaveReachedPhysics) {
   UnitBase& unit = Create<Charactor>(1, {});
