@@ -122,7 +122,7 @@ void UnitBase::PrefetchLinks() const {
   // Each controller lies on its own in the heap: ask for them all at once rather than one after another.
   for (unsigned bits = stepped_slots_; bits != 0; bits &= bits - 1)
     Prefetch(m_arControllers[std::countr_zero(bits)].get(), kControllerLead);
-  if (const UnitVisualBase* visual = GetUnitVisual()) visual->PrefetchLinks();
+  if (const UnitVisualBase* visual = GetUnitVisual()) visual->PrefetchLinks(stepped_slots_ != 0);
 }
 
 // Controllers run on scaled time, unlike the rest of the unit.

@@ -35,9 +35,14 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
     Prefetch(&m_rMainObj, moves ? kMoverBytes : kStepBytes);
     if (moves) Prefetch(this);
   }
-  // Once those have arrived: the lifelines of the model and of its mapping, which the step asks.
-  void PrefetchLinks() const {
-    m_rMainObj.Life().Prefetch();
+  // Once those have arrived: the lifelines of the model and of its mapping, which the step asks, and for a
+  // unit that moves, the model's first line, which whatever moves it or reads its pose reads.
+  void PrefetchLinks(bool moves) const {
+    if (moves) {
+      m_rMainObj.Prefetch();
+    } else {
+      m_rMainObj.Life().Prefetch();
+    }
     main_watcher_.Life().Prefetch();
   }
   void LateUpdate(int delta);
