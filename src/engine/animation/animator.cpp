@@ -256,7 +256,9 @@ void Animator::AdvanceAll() {
     } else {
       Guarded([&] { animator->Pose(Time::Delta()); });
     }
-    if (running[i]) animator->KeepNodeLines();
+    // Posing may have destroyed the animator.
+    if (!running[i]) continue;
+    animator->KeepNodeLines();
     if (!animator->events_.empty()) with_events.push_back(running[i]);
   }
   // Only those with events are visited again: the others would only be brought back into the cache.
