@@ -60,11 +60,11 @@ class UnitBase : public Tracked,
   // Rises whenever some unit may have been given work in its late step.
   static uint64_t LateWorkVersion() { return s_late_work_version; }
   // Starts fetching what the frame step of every unit reads, for a loop that reaches the unit some steps
-  // later: its first line and its last two.
+  // later: its first line, and its pose, flags and handles, which are its last lines.
   void PrefetchStep() const {
     Prefetch(this);
-    Prefetch(&body_flags_, static_cast<size_t>(reinterpret_cast<const char*>(this) + sizeof(UnitBase) -
-                                               reinterpret_cast<const char*>(&body_flags_)));
+    Prefetch(&m_vPosition, static_cast<size_t>(reinterpret_cast<const char*>(this) + sizeof(UnitBase) -
+                                               reinterpret_cast<const char*>(&m_vPosition)));
   }
   void PrefetchLateStep() const { Prefetch(&m_bValid); }
   // Once what PrefetchStep fetches has had time to arrive: the slots and records of a unit that has
@@ -381,13 +381,13 @@ class UnitBase : public Tracked,
   Vector3 InitPosition;
   std::array<std::shared_ptr<ActorState>, static_cast<size_t>(StateType::StateCount)> m_arUnitStateMap;
   std::array<std::shared_ptr<ControllerBase>, kSlotCount> m_arControllers;
+
+  // What the frame steps of every unit read lies from here on, in the last three cache lines, and the first
+  // fields of a kind share the last. The late update of most units reads the last only.
+
   Vector3 m_vPosition, m_vDirection = kForward;
   int m_iFacePitch = 0, m_iFaceYaw = 0;
   UnitTypeDefine m_utdUnitType = UnitTypeDefine::None;
-
-  // What the frame steps read lies in the last two cache lines, and the first fields of a kind share the
-  // second. The late update of most units reads the last only.
-
   // The body record's flags, which the visual's step asks for in every frame, and the move record's, which
   // movement asks for; zero while there is no record.
   uint64_t body_flags_ = 0, move_flags_ = 0;
