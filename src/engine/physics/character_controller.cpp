@@ -1,5 +1,7 @@
 #include "engine/physics/character_controller.h"
 
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+
 #include "engine/physics/bullet/capsule_mover.h"
 #include "engine/physics/bullet/collider_tree.h"
 #include "engine/reflection/declare.h"
@@ -27,6 +29,9 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
   // found, and its nodes while the move sets out.
   Prefetch(&trail_, sizeof trail_);
   physics::Proxy& proxy = GetProxy();
+  // The move begins by measuring the capsule's shape, which lies apart on the heap: it arrives while the
+  // pose is found. The proxy's line that holds the pointer is the one that finding the pose reads first.
+  Prefetch(proxy.latest_shape, sizeof(btCapsuleShape));
   btMatrix3x3 turn;
   const physics::Placed start = proxy.Present(&turn);
   if (!start.shape) return 0;
