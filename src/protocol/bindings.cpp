@@ -95,9 +95,10 @@ bool StoreExactNumber(double number, const FieldIndex::Slot& slot, Message& mess
   char* bytes = reinterpret_cast<char*>(&message);
   if (slot.kind == ValueKind::Float) {
     detail::At<float>(bytes + slot.offset) = static_cast<float>(number);
-  } else if (const auto whole = TruncateToInt<uint32_t>(number);
-             slot.kind == ValueKind::UInt32 && whole == number) {
-    detail::At<uint32_t>(bytes + slot.offset) = whole;
+  } else if (slot.kind == ValueKind::UInt32 && number >= 0 && number <= 4294967295.0 &&
+             static_cast<uint32_t>(number) == number) {
+    // A whole number in range, which the general conversion would store as it is. NaN fails the range.
+    detail::At<uint32_t>(bytes + slot.offset) = static_cast<uint32_t>(number);
   } else {
     return false;
   }
@@ -118,21 +119,23 @@ bool StoreExactNumber(double number, const FieldIndex::Slot& slot, Message& mess
   return 0;
 }
 
+// What a codec does most, with the fewest calls into the interpreter: a number into a field of the object's
+// own class under a key that is a number. It stores it and gives true, or changes nothing and gives false,
+// and then the general way reads the same arguments again. Nothing here can fail.
+[[gnu::always_inline]] inline bool StoreNumberQuickly(lua_State* thread, const BoundClass& bound) {
+  Message* message = OwnObject(thread, bound);
+  if (!message) return false;
+  // Inside ±2^63 a plain truncation gives the key that KeyArgument's saturating one does; NaN, the ends and
+  // zero, which may stand for a key that is no number, go the general way.
+  const double key = lua_tonumber(thread, 2);
+  if (!(key != 0 && key > -0x1p63 && key < 0x1p63)) return false;
+  const FieldIndex::Slot* slot = bound.fields.Find(static_cast<uint32_t>(static_cast<int64_t>(key)));
+  return slot && lua_type(thread, 3) == LUA_TNUMBER &&
+         StoreExactNumber(lua_tonumber(thread, 3), *slot, *message);
+}
+
 int SetValue(lua::Stack& stack, const void* bound) {
-  // What a codec does most, with the fewest calls into the interpreter: a number into a field of the
-  // object's own class under a key that is a number. Anything else goes the general way from the start,
-  // which reads the same arguments again, since nothing here has changed anything.
-  lua_State* thread = stack.Thread();
-  if (Message* message = OwnObject(thread, Bound(bound))) {
-    if (const double key = lua_tonumber(thread, 2); key != 0) {
-      const FieldIndex::Slot* slot =
-          Bound(bound).fields.Find(static_cast<uint32_t>(TruncateToInt<int64_t>(key)));
-      if (slot && lua_type(thread, 3) == LUA_TNUMBER &&
-          StoreExactNumber(lua_tonumber(thread, 3), *slot, *message))
-        return 0;
-    }
-  }
-  return SetAnyValue(stack, bound);
+  return StoreNumberQuickly(stack.Thread(), Bound(bound)) ? 0 : SetAnyValue(stack, bound);
 }
 
 int GetValue(lua::Stack& stack, const void* bound) {
@@ -216,10 +219,25 @@ template <int (*Call)(lua::Stack&, const void*)>
   return lua_error(thread);
 }
 
+// SetValue as scripts call it: its quick way needs neither the guard against errors nor a Stack, and a call
+// that it does not take goes on to the general way.
+[[gnu::flatten, gnu::noinline]] int CallSetValue(lua_State* thread, const BoundClass& bound) {
+  return StoreNumberQuickly(thread, bound) ? 0 : CallAccessor<SetAnyValue>(thread, bound);
+}
+
+template <int (*Call)(lua::Stack&, const void*)>
+int CallDirectly(lua_State* thread, const BoundClass& bound) {
+  if constexpr (Call == SetValue) {
+    return CallSetValue(thread, bound);
+  } else {
+    return CallAccessor<Call>(thread, bound);
+  }
+}
+
 // What the scripts call: each of these finds the class in its closure's first upvalue.
 template <int (*Call)(lua::Stack&, const void*)>
 int Direct(lua_State* thread) {
-  return CallAccessor<Call>(thread, Bound(MemberOf(thread).function));
+  return CallDirectly<Call>(thread, Bound(MemberOf(thread).function));
 }
 int DirectNew(lua_State* thread) { return CallNew(thread, Bound(MemberOf(thread).function)); }
 
@@ -230,7 +248,7 @@ std::array<const BoundClass*, kClassesWithOwnFunctions> classes_with_own_functio
 
 template <int (*Call)(lua::Stack&, const void*), size_t kClass>
 int OwnAccessor(lua_State* thread) {
-  return CallAccessor<Call>(thread, *classes_with_own_functions[kClass]);
+  return CallDirectly<Call>(thread, *classes_with_own_functions[kClass]);
 }
 template <size_t kClass>
 int OwnNew(lua_State* thread) {
