@@ -65,9 +65,12 @@ void CharactorMoveAnimAdepter::Update() {
 void CharactorMoveAnimAdepter::UpdateIsMove() {
   using enum MoveStateType;
   if (m_rOwner->IsDead()) return m_rAnimModifier->SetAnimParam(AnimUtil::IsMove, false);
-  const ActorState* state = m_rOwner->FindUnitState(StateType::MoveState);
-  if (state && state->HasAny(LandOnGroundLock, Climb)) return;
-  const bool moves = state && state->HasAny(Foward, Back, ShiftLeft, ShiftRight);
+  // The unit keeps a copy of its move record's flags beside it, which is zero while it has no record: the
+  // record lies apart in the heap.
+  const UnitBase& owner = *m_rOwner;
+  if (owner.HasState(LandOnGroundLock) || owner.HasState(Climb)) return;
+  const bool moves = owner.HasState(Foward) || owner.HasState(Back) || owner.HasState(ShiftLeft) ||
+                     owner.HasState(ShiftRight);
   const bool moved = std::abs(m_rAnimModifier->GetAnimParamValue(AnimUtil::IsMove)) > 0.01f;
   m_rAnimModifier->SetAnimParam(AnimUtil::IsMove, moves);
   if (moves && !moved) m_rAnimModifier->SetAnimParam(AnimUtil::MoveTrig, true);
