@@ -44,6 +44,9 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
       m_rMainObj.Life().Prefetch();
     }
     main_watcher_.Life().Prefetch();
+    // A kind that steps keeps what its step reads first among its own fields (SetHasFrameStep). Only a
+    // visual that moves has had its first line, which the call of the step reads, asked for.
+    if (moves && has_frame_step_) Prefetch(reinterpret_cast<const char*>(this) + sizeof(UnitVisualBase));
   }
   void LateUpdate(int delta);
   // It has hidden bones or measured ones. It tells its owner when it gets one.
@@ -165,6 +168,8 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   virtual void OnReset() {}
   // Left out while the kind says that it has nothing to do in it.
   virtual void OnUpdate(int /*delta*/) {}
+  // A kind that has one keeps what OnUpdate reads at the start of its own fields, which the units' pass asks
+  // for ahead.
   void SetHasFrameStep(bool has) { has_frame_step_ = has; }
   virtual void OnDie() {}
   virtual void OnRevive() {}

@@ -30,6 +30,7 @@ class WholeBodyVisual : public UnitVisualBase {
   void InitAnimation();
   void ResetAnimation();
 
+  // First, as the frame step reads it.
   std::shared_ptr<CharAnimControl> m_rAnimCtrl;
   std::shared_ptr<MonsterMoveAnimAdepter> m_rMoveAnimAdepter;
   VisualLodSwitcher m_rLodSwitcher;
