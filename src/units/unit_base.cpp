@@ -112,9 +112,12 @@ void UnitBase::Update(int delta) {
 void UnitBase::PrefetchParts() const {
   // Most units, such as what lies on the ground, step no controller, and read neither these nor their
   // records, and seldom their pose.
-  if (stepped_slots_)
+  if (stepped_slots_) {
     Prefetch(&m_arUnitStateMap, static_cast<size_t>(reinterpret_cast<const char*>(&body_flags_) -
                                                     reinterpret_cast<const char*>(&m_arUnitStateMap)));
+    // Each controller asks whether its owner lives, through the unit's own lifeline, which lies apart.
+    Life().Prefetch();
+  }
   if (const UnitVisualBase* visual = GetUnitVisual()) visual->PrefetchStep(stepped_slots_ != 0);
 }
 
