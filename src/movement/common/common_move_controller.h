@@ -162,6 +162,10 @@ class CommonMoveController : public DataBasedSyncController<MoveData> {
   void CalcDest();
 
   // jumping.cpp
+  // What GetFallHeightGate reads beyond the step's other reads: the memo of the sizes, among the last fields,
+  // and once that has had time to arrive, the sizes that it names.
+  void PrefetchSizesMemo() const { Prefetch(&sized_model_, sizeof(sized_model_) + sizeof(sizes_)); }
+  void PrefetchSizes() const;
   void CalcVerMove();
   void SetFallSpeed(int speed);
   void CheckJump();

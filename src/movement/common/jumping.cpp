@@ -115,6 +115,10 @@ void CommonMoveController::Fall() {
   ProcessDataPerspect(record);
 }
 
+void CommonMoveController::PrefetchSizes() const {
+  if (const UnitVisualColliderSwitcher* sizes = sizes_.Get()) Prefetch(&sizes->StandSize.y);
+}
+
 float CommonMoveController::GetFallHeightGate() const {
   const UnitVisualBase* visual = Owner() ? Owner()->GetUnitVisual() : nullptr;
   if (!visual) return kUsualHeight * 0.5f * 1.5f;

@@ -29,8 +29,10 @@ void CommonMoveController::UpdateDetailSimTask(int delta) {
   // The checks after the move read the sampler's planes: the work up to the move gives their places time to
   // arrive, and the move the planes.
   if (const Sloper* sloper = m_rSloper.Get()) sloper->OwnerGroundDesc().PrefetchSteps();
+  PrefetchSizesMemo();
   SimVisualTransToLogicTrans(delta);
   CheckSwiming();
+  PrefetchSizes();
   if (!CheckUnitVisualValidOnSim()) return;
   // In the air it must go on falling: its orders cannot change there, so the logic may never catch up.
   const bool waits = CheckSimPosIsOverProtoPos();
