@@ -15,7 +15,7 @@ using Parameter = ParticleProcessorParameter;
 using Processor = std::shared_ptr<ParticleProcessor>;
 
 // Processors lie all over the heap, and what their check reaches through handles lies apart again.
-constexpr size_t kFetchAhead = 8, kLinksAhead = 4;
+constexpr size_t kFetchAhead = 8, kLinksAhead = 4, kEmitterAhead = 2;
 
 struct Loading {
   std::shared_ptr<Parameter> parameter;
@@ -113,6 +113,7 @@ void ParticlePlayer::Update(float /*deltaTime*/) {
     // The check reads only the first line of each, and what that leads to once it is there.
     if (i > kFetchAhead) Prefetch(playing[i - 1 - kFetchAhead].get());
     if (i > kLinksAhead) playing[i - 1 - kLinksAhead]->PrefetchLinks();
+    if (i > kEmitterAhead) playing[i - 1 - kEmitterAhead]->PrefetchEmitter();
     ParticleProcessor& running = *playing[i - 1];
     running.Update();
     if (!running.CheckStop()) continue;

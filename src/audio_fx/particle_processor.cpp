@@ -88,6 +88,10 @@ void ParticleProcessor::PrefetchLinks() const {
   alive_hint_.Life().Prefetch();
 }
 
+void ParticleProcessor::PrefetchEmitter() const {
+  if (const ParticleEmitter* emitter = alive_hint_.Get()) emitter->PrefetchLiveness();
+}
+
 void ParticleProcessor::Complete() const {
   Parameter->OnCompleteEventHandler(Parameter->InstanceId, Parameter);
 }

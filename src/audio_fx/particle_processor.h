@@ -23,6 +23,8 @@ class alignas(64) ParticleProcessor {
   // Starts fetching the lifelines that the check asks, and its object's first line, once the processor itself
   // has had time to arrive.
   void PrefetchLinks() const;
+  // Once those have arrived: what the check reads of the emitter that lived at the last check.
+  void PrefetchEmitter() const;
   void Complete() const;
   void SetActive(bool active);
   void Destroy();

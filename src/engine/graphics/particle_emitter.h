@@ -71,6 +71,11 @@ class ParticleEmitter : public Renderer {
   void Emit(int count);
   bool IsEmitting() const { return emitting_; }
   bool IsAlive() const { return emitting_ || !particles_.empty(); }
+  // Starts fetching what IsAlive reads, for a loop that asks it a few steps on.
+  void PrefetchLiveness() const {
+    Prefetch(&emitting_);
+    Prefetch(&particles_);
+  }
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
 
   Bounds WorldBounds() const override;
