@@ -1,5 +1,6 @@
 #include "animation/anim_controller.h"
 
+#include "animation/update_order.h"
 #include "engine/base/log.h"
 #include "engine/base/prefetch.h"
 #include "movement/common/common_move_controller.h"
@@ -7,6 +8,14 @@
 #include "units/unit_base.h"
 
 namespace qx {
+
+namespace {
+
+auto& update_order = *new UpdateOrder<AnimController>;
+
+}  // namespace
+
+AnimController::~AnimController() { update_order.Forget(this); }
 
 IAnimControlInterface& AnimController::ControlOf(UnitBase& unit) {
   const AnimController* controller = unit.GetController<AnimController>();
@@ -43,14 +52,27 @@ void AnimController::WatchMoveState() {
     move->AddStateStateOnChangedCallback({this, &AnimController::OnMoveStateChange});
 }
 
-void AnimController::Update(int) {
-  // The smoothers are read only once the adapter has run, which takes long enough for all of this to
-  // arrive meanwhile, rather than line after line as the pass reaches it. The same goes for what the
-  // modifier reads, which it would otherwise find one pointer after another, and which is where it was in
-  // the last step unless the unit has changed since; a line that has moved is fetched in vain, nothing more.
-  Prefetch(this, sizeof(*this));
+void AnimController::FetchModifierLines() const {
   m_rAnimModifier.Prefetch();
   for (const void* line : modifier_lines_) Prefetch(line);
+}
+
+void AnimController::Update(int) {
+  // The adapter writes parameters through the modifier at once, which it finds one pointer after another,
+  // and which is where it was in the last step unless the unit has changed since; a line that has moved is
+  // fetched in vain, nothing more. So the controllers that come next in the pass, as they came in the last
+  // frame, have their own lines that lead there fetched two steps ahead, and the modifier's one step ahead;
+  // only the first in the pass, or one that has moved in it, waits for its own.
+  const size_t at = update_order.Enter(this);
+  if (const AnimController* later = update_order.Ahead(at, 2)) {
+    const auto* first = reinterpret_cast<const char*>(&later->m_rAnimModifier);
+    Prefetch(first, reinterpret_cast<const char*>(&later->modifier_lines_ + 1) - first);
+  }
+  if (const AnimController* next = update_order.Ahead(at, 1)) next->FetchModifierLines();
+  // The smoothers are read only once the adapter has run, which takes long enough for them to arrive
+  // meanwhile, rather than line after line as the pass reaches them.
+  Prefetch(this, sizeof(*this));
+  FetchModifierLines();
   if (m_rAnimMoveAdept) m_rAnimMoveAdept->Update();
   if (has_smoothers_) m_rAnimParamSmootherMgr.UpdateParamSmoothers();
   if (const IAnimParamModifier* modifier = m_rAnimModifier.Get()) {

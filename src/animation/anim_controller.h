@@ -12,6 +12,7 @@ class AnimController : public ControllerBase {
  public:
   static constexpr ControllerType kType = ControllerType::CT_Anim;
   ControllerType GetControllerType() const override { return kType; }
+  ~AnimController() override;
 
   // For a unit without animation, a control that does nothing and a null modifier.
   static IAnimControlInterface& ControlOf(UnitBase& unit);
@@ -47,16 +48,20 @@ class AnimController : public ControllerBase {
  private:
   void OnMoveStateChange(ActorState& record, int flag, bool on);
 
-  // What each frame's step reads comes first, together.
+  // Starts fetching what the modifier's writes will read, as of its last step.
+  void FetchModifierLines() const;
+
+  // What each frame's step reads comes first, together: the adapter in the lines that the units' pass asks
+  // for ahead, and what the step reads of the modifier from there on.
   Handle<IUnitMoveAnimAdepter> m_rAnimMoveAdept;
+  Handle<IAnimParamModifier> m_rAnimModifier;
   bool has_smoothers_ = false;
-  // Those of the modifier as of the last step, which the next asks for as it begins.
+  // Those of the modifier as of the last step, which are fetched ahead of the next.
   IAnimParamModifier::HotLines modifier_lines_{};
   // Its own, so that each frame's pass over the smoothers reads lines near this one. It is there from the
   // first attachment on, and is not part of what a const controller promises to keep.
   mutable AnimParamSmootherManager m_rAnimParamSmootherMgr;
   Handle<IAnimControlInterface> m_rAnimCtrl;
-  Handle<IAnimParamModifier> m_rAnimModifier;
   Handle<IIkInterface> m_rIKInterface;
 };
 

@@ -4,6 +4,7 @@
 #include "animation/dynamic_playable_player.h"
 #include "animation/ik/role_ik_manager.h"
 #include "animation/state_machine/animator_simulater.h"
+#include "animation/update_order.h"
 #include "camera_input/camera/camera_controller.h"
 #include "camera_input/camera/tpp_camera.h"
 #include "engine/animation/animator.h"
@@ -26,6 +27,8 @@ constexpr float kAimFadeInSeconds = 1;
 constexpr float kStepAfterNegativeTime = 0.033f;
 constexpr float kUnsetProperty = 0.001f;  // A smaller one gets its default.
 constexpr int32_t kNoState = -1;
+
+auto& update_order = *new UpdateOrder<AnimManagerNew>;
 
 }  // namespace
 
@@ -64,7 +67,28 @@ QX_TYPE(AnimManagerNew, Component) {
 }
 
 AnimManagerNew::AnimManagerNew() = default;
-AnimManagerNew::~AnimManagerNew() = default;
+AnimManagerNew::~AnimManagerNew() { update_order.Forget(this); }
+
+// A character's tick finds everything through a chain of pointers, each of which leads to lines that lie
+// apart in the heap, and those of the characters that follow one another are far apart too. So each update
+// fetches, for the manager a few places after it in the last frame's order, the lines behind those that it
+// fetched for the same manager one update before, and by the time that manager ticks, the misses of its
+// whole chain have overlapped with other work. Fetching reads only lines of managers that live, and changes
+// nothing; a manager that is not where it was in the last frame is fetched in vain.
+void AnimManagerNew::FetchAhead() {
+  const size_t at = update_order.Enter(this);
+  const auto ahead = [&](size_t places) -> const AnimManagerNew* { return update_order.Ahead(at, places); };
+  constexpr int kStages = QXAnimatorController::kFetchStages;
+  if (const AnimManagerNew* manager = ahead(kStages + 1)) Prefetch(&manager->m_rQXAnimatorSimulater);
+  for (int stage = 0; stage < kStages; ++stage) {
+    const AnimManagerNew* manager = ahead(kStages - stage);
+    const QXAnimatorSimulater* simulater = manager ? manager->m_rQXAnimatorSimulater.get() : nullptr;
+    if (!simulater) continue;
+    // The player comes first in it, and its first line leads to its layers.
+    if (stage == 0) Prefetch(simulater);
+    simulater->QXAnimatorCtrl().FetchAhead(stage);
+  }
+}
 
 void AnimManagerNew::Init(uint64_t dig_guid) {
   Uninit();
@@ -166,6 +190,7 @@ void AnimManagerNew::Update() {
   // begins with the parameters and weights the graph's layers: they all come at once rather than each when
   // it is reached.
   Prefetch(this, sizeof(*this));
+  FetchAhead();
   if (m_rQXAnimatorSimulater) {
     const QXParamMgr& parameters = m_rQXAnimatorSimulater->QXAnimatorCtrl().m_rParamMgr;
     Prefetch(&parameters, sizeof(parameters));

@@ -121,6 +121,8 @@ class AnimManagerNew : public Component,
   int DeathOnStandSkillID = 1505, DeathOnCrouchSkillID = 1506;
 
  private:
+  // Starts fetching what the updates of the managers that follow this one will read.
+  void FetchAhead();
   void FillPropertyDefaults(UnitBase& owner) const;
   void UpdateMixLayers(const UnitBase& owner);
   void FadeLayer(AnimUtil::AnimLayer layer, Smoother& smoother, bool on);

@@ -78,11 +78,14 @@ void AnimDynamicStatePlayable::SetAnimWeight(int input, float weight, QXParamMgr
 
 // A state plays few clips at a time, mostly one or two.
 constexpr int kPrefetchedClips = 2;
+// A step reads whether a handler has its node, and the node's clip, times and flags, which all lie in its
+// first 64 bytes; the handler follows the count of its shared pointer, so those may span two lines.
+constexpr size_t kHandlerStepBytes = 64;
 
 void AnimDynamicStatePlayable::PrefetchNodes() const {
   if (!slots_) return;
   for (int input = 0; input < std::min(used_inputs_, kPrefetchedClips); ++input)
-    Prefetch(slots_->m_arAnimClips[input].m_rClipPlayableHandler.get());
+    Prefetch(slots_->m_arAnimClips[input].m_rClipPlayableHandler.get(), kHandlerStepBytes);
 }
 
 bool AnimDynamicStatePlayable::IsConnected(int input) {

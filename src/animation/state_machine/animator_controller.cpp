@@ -160,14 +160,7 @@ void QXAnimatorController::RunMachines(float seconds, void (*step)(const StateMa
   // of each machine are asked for two machines ahead, and the nodes of its clips, which only the slots lead
   // to, one machine ahead once the slots have had a machine's time to come. Fetching changes nothing.
   const int count = static_cast<int>(std::min(constant.m_arStateMachines.size(), m_rRuntime.machines.size()));
-  const auto owner_layer = [&](int machine) {
-    for (int index = 0; index < std::ssize(constant.m_arLayers); ++index) {
-      const LayerConst& layer = constant.m_arLayers[index];
-      if (layer.m_uiStateMachineIndex == machine && layer.m_uiStateMachineSynchronizedLayerIndex == 0)
-        return index;
-    }
-    return -1;
-  };
+  const auto owner_layer = [&](int machine) { return OwnerLayer(machine); };
   const auto fetch_records = [&](int machine) {
     const QXAnimatorControllerRuntime::Machine& records = m_rRuntime.machines[machine];
     const auto* first = reinterpret_cast<const char*>(&records);
@@ -191,6 +184,55 @@ void QXAnimatorController::RunMachines(float seconds, void (*step)(const StateMa
     input.m_rGotoStateInfo = &m_rRuntime.m_arGotoStateInfo[input.m_iLayerIndex];
     auto& [memory, output, workspace] = m_rRuntime.machines[i];
     step({constant.m_arStateMachines[i], input, output, memory, workspace, *m_rPlayer});
+  }
+}
+
+int QXAnimatorController::OwnerLayer(int machine) const {
+  const std::vector<LayerConst>& layers = Constant()->m_arLayers;
+  for (int index = 0; index < std::ssize(layers); ++index) {
+    const LayerConst& layer = layers[index];
+    if (layer.m_uiStateMachineIndex == machine && layer.m_uiStateMachineSynchronizedLayerIndex == 0)
+      return index;
+  }
+  return -1;
+}
+
+// The constant is shared by every character, so it stays in the cache; what is a character's own lies
+// behind its controller: the parameters' values, the machines' records, and through the player the layers'
+// states, their slots and the nodes of the clips that they play.
+void QXAnimatorController::FetchAhead(int stage) const {
+  if (stage == 0) {
+    // The parameters' own first two lines, and the fields from the resource to the runtime's tables. Only
+    // their addresses are taken: reading them would wait for them.
+    Prefetch(&m_rParamMgr, 128);
+    const auto* first = reinterpret_cast<const char*>(&m_rResource);
+    const auto* last = reinterpret_cast<const char*>(&m_rRuntime + 1);
+    Prefetch(first, last - first);
+    return;
+  }
+  if (!IsReady()) return;
+  const int count = static_cast<int>(m_rRuntime.machines.size());
+  switch (stage) {
+    case 1:
+      m_rParamMgr.PrefetchValues();
+      for (int machine = 0; machine < count; ++machine) {
+        const QXAnimatorControllerRuntime::Machine& records = m_rRuntime.machines[machine];
+        const auto* first = reinterpret_cast<const char*>(&records);
+        // Up to the first motion set's output, which leads to the leaves of its last evaluation.
+        const auto* last = reinterpret_cast<const char*>(records.workspace.m_arBlendTreeOutputs.begin() + 1);
+        Prefetch(first, last - first);
+        m_rPlayer->PrefetchLayer(OwnerLayer(machine));
+      }
+      break;
+    default:
+      for (int machine = 0; machine < count; ++machine) {
+        for (const BlendTreeOutput& output : m_rRuntime.machines[machine].workspace.m_arBlendTreeOutputs) {
+          Prefetch(output.m_arOutputBlends.data(),
+                   output.m_arOutputBlends.size() * sizeof(BlendTreeNodeOutput));
+        }
+        m_rPlayer->PrefetchCurrentNodes(OwnerLayer(machine));
+      }
+      break;
   }
 }
 

@@ -66,6 +66,12 @@ class QXAnimatorController {
   QXAnimatorControllerRuntime& Runtime() { return m_rRuntime; }
   const QXAnimatorControllerRuntime& Runtime() const { return m_rRuntime; }
 
+  // For the ticks of those that come a few characters before this one: each stage starts fetching what a
+  // tick reads behind the lines that the stage before it fetched, so that a caller asks for stage 0 some
+  // characters ahead, then for 1 and 2 ever closer. Fetching reads nothing that is observed.
+  static constexpr int kFetchStages = 3;
+  void FetchAhead(int stage) const;
+
   QXParamMgr m_rParamMgr;
 
  private:
@@ -75,6 +81,8 @@ class QXAnimatorController {
   void InitFakePlayables();
   void RunMachines(float seconds, void (*step)(const StateMachineContext&));
   void SetLayerAutoWeight();
+  // The layer whose state machine is the machine's own (its first motion set), or -1.
+  int OwnerLayer(int machine) const;
 
   std::shared_ptr<QXAnimatorControllerResource> m_rResource;
   std::shared_ptr<QXAnimationSet> m_rAnimSet;

@@ -27,6 +27,7 @@ class QXAnimatorSimulater {
   const StateMachineMemory* Memory(int layer) const;
 
   QXAnimatorController& QXAnimatorCtrl() { return m_rQXAnimatorController; }
+  const QXAnimatorController& QXAnimatorCtrl() const { return m_rQXAnimatorController; }
   AnimDynamicAnimPlayablePlayer& AnimPlayablePlayer() { return m_rAnimPlayablePlayer; }
 
  private:

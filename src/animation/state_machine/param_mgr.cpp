@@ -5,6 +5,7 @@
 #include "animation/anim_util.h"
 #include "engine/base/log.h"
 #include "engine/base/numbers.h"
+#include "engine/base/prefetch.h"
 
 namespace qx {
 
@@ -88,5 +89,7 @@ void QXParamMgr::ResetMaskedTrigger() {
   for (const int32_t id : m_liTriggerIDToReset) SetValue(id, false);
   SetValue(AnimUtil::DoInverseTrig, false);
 }
+
+void QXParamMgr::PrefetchValues() const { Prefetch(params_.data(), params_.size() * sizeof(Param)); }
 
 }  // namespace qx

@@ -42,6 +42,10 @@ class alignas(64) QXParamMgr {
   // value of one of them changes, and also whenever a parameter is added or the store is cleared. Watchers
   // from kWatchers - 1 on share one version.
   static constexpr int kWatchers = 31;
+
+  // Starts fetching the values, for a caller that reads them a while later. It reads only the store's first
+  // line.
+  void PrefetchValues() const;
   void Watch(int32_t id, int watcher);
   uint64_t WatchedVersion(int watcher) const { return epoch_ + versions_[WatcherBit(watcher)]; }
 
