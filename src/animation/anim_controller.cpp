@@ -58,17 +58,21 @@ void AnimController::FetchModifierLines() const {
 }
 
 void AnimController::Update(int) {
-  // The adapter writes parameters through the modifier at once, which it finds one pointer after another,
-  // and which is where it was in the last step unless the unit has changed since; a line that has moved is
-  // fetched in vain, nothing more. So the controllers that come next in the pass, as they came in the last
-  // frame, have their own lines that lead there fetched two steps ahead, and the modifier's one step ahead;
-  // only the first in the pass, or one that has moved in it, waits for its own.
+  // The step begins with a call to the adapter, which lies apart in the heap and writes parameters through
+  // the modifier at once, which it finds one pointer after another, and which is where it was in the last
+  // step unless the unit has changed since; a line that has moved is fetched in vain, nothing more. So the
+  // controllers that come next in the pass, as they came in the last frame, have their own lines that lead
+  // there fetched two steps ahead, and the adapter's and the modifier's one step ahead; only the first in
+  // the pass, or one that has moved in it, waits for its own.
   const size_t at = update_order.Enter(this);
   if (const AnimController* later = update_order.Ahead(at, 2)) {
-    const auto* first = reinterpret_cast<const char*>(&later->m_rAnimModifier);
+    const auto* first = reinterpret_cast<const char*>(&later->m_rAnimMoveAdept);
     Prefetch(first, reinterpret_cast<const char*>(&later->modifier_lines_ + 1) - first);
   }
-  if (const AnimController* next = update_order.Ahead(at, 1)) next->FetchModifierLines();
+  if (const AnimController* next = update_order.Ahead(at, 1)) {
+    next->m_rAnimMoveAdept.Prefetch();
+    next->FetchModifierLines();
+  }
   // The smoothers are read only once the adapter has run, which takes long enough for them to arrive
   // meanwhile, rather than line after line as the pass reaches them.
   Prefetch(this, sizeof(*this));

@@ -51,8 +51,8 @@ class AnimController : public ControllerBase {
   // Starts fetching what the modifier's writes will read, as of its last step.
   void FetchModifierLines() const;
 
-  // What each frame's step reads comes first, together: the adapter in the lines that the units' pass asks
-  // for ahead, and what the step reads of the modifier from there on.
+  // What each frame's step reads comes first, together: the adapter and what the step reads of the
+  // modifier.
   Handle<IUnitMoveAnimAdepter> m_rAnimMoveAdept;
   Handle<IAnimParamModifier> m_rAnimModifier;
   bool has_smoothers_ = false;
