@@ -42,6 +42,10 @@ void Animator::FetchAhead(std::span<const Handle<Animator>> animators, size_t ne
         Prefetch(animator->renderers_.data(), animator->renderers_.size() * sizeof(Renderer*));
       if (animator->player_) Prefetch(animator->player_.get(), sizeof(ChartPlayer));
       animator->graph_.Prefetch();
+      // Whenever anything anywhere has changed shape, which in a crowd is most frames, asking whether its
+      // renderers are seen begins with its own tree's shape, in a line of its object's that nothing else
+      // in its step reads.
+      animator->Object().PrefetchTreeShape();
     }
   }
   // The nodes below the layers, which the graph reaches one after another, as its last step found them.

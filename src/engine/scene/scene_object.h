@@ -93,6 +93,8 @@ class SceneObject final : public Tracked {
   // away at or below it, or an object that moved in or out. What is gathered from one tree can watch this,
   // and so need not gather again for every change elsewhere in the scene.
   uint64_t TreeShapeVersion() const { return tree_shape_; }
+  // For loops over objects that lie all over the heap: starts fetching what TreeShapeVersion reads.
+  void PrefetchTreeShape() const { Prefetch(&tree_shape_); }
 
   // Pose. Setters refuse numbers that are not finite.
 
