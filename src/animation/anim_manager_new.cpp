@@ -79,7 +79,12 @@ void AnimManagerNew::FetchAhead() {
   const size_t at = update_order.Enter(this);
   const auto ahead = [&](size_t places) -> const AnimManagerNew* { return update_order.Ahead(at, places); };
   constexpr int kStages = QXAnimatorController::kFetchStages;
-  if (const AnimManagerNew* manager = ahead(kStages + 1)) Prefetch(&manager->m_rQXAnimatorSimulater);
+  if (const AnimManagerNew* manager = ahead(kStages + 1)) {
+    const auto* first = reinterpret_cast<const char*>(&manager->m_rQXAnimatorSimulater);
+    Prefetch(first, reinterpret_cast<const char*>(&manager->last_properties_ + 1) - first);
+  }
+  // The defaults of the properties, which come first in the update, read a dozen of them.
+  if (const AnimManagerNew* manager = ahead(1)) Prefetch(manager->last_properties_, sizeof(ActorProperty));
   for (int stage = 0; stage < kStages; ++stage) {
     const AnimManagerNew* manager = ahead(kStages - stage);
     const QXAnimatorSimulater* simulater = manager ? manager->m_rQXAnimatorSimulater.get() : nullptr;
@@ -129,6 +134,7 @@ void AnimManagerNew::Uninit() {
   m_bInited = false;
   m_ulOwnerGuid = 0;
   m_rOwner = nullptr;
+  last_properties_ = nullptr;
   // A state behaviour may have led here through a script, from the middle of a tick.
   using Playback = std::pair<std::unique_ptr<PlayableGraphHandler>, std::unique_ptr<QXAnimatorSimulater>>;
   auto playback =
@@ -200,6 +206,7 @@ void AnimManagerNew::Update() {
   if (!owner) return Log::Error("AnimManagerNew Update Owner is Null m_ulOwnerGuid: {}", m_ulOwnerGuid);
   // In sight or not: scripts, sounds and effects hear of his states and transitions in every frame.
   FillPropertyDefaults(*owner);
+  last_properties_ = owner->GetActorProperty();
   // What the upper body's step reads at the end, where it is reached through the fields fetched above.
   if (!PoseHipActiveStateNameHashList.empty()) {
     Prefetch(PoseHipActiveStateNameHashList.data(),

@@ -7,6 +7,7 @@
 
 namespace qx {
 
+class ActorProperty;
 class AnimController;
 class Animator;
 class PlayableGraphHandler;
@@ -151,6 +152,9 @@ class AnimManagerNew : public Component,
   int binding_ = 0;  // Changes whenever it leaves a unit.
   std::unique_ptr<PlayableGraphHandler> m_rPlayableHandler;
   std::unique_ptr<QXAnimatorSimulater> m_rQXAnimatorSimulater;
+  // The owner's properties as of the last update, which the update before the next fetches. They are only
+  // ever fetched, never followed, so they may have gone stale since.
+  const ActorProperty* last_properties_ = nullptr;
 
   Smoother AimIKXOffsetSmoother, AimIKYOffsetSmoother;
   Smoother m_rMixLowerLayerSmoother, m_rMixArmRLayerSmoother, PoseHipActiveValueSmoother;
