@@ -15,7 +15,7 @@ auto& update_order = *new UpdateOrder<AnimController>;
 
 }  // namespace
 
-AnimController::~AnimController() { update_order.Forget(this); }
+AnimController::~AnimController() { update_order.Forget(this, order_places_); }
 
 IAnimControlInterface& AnimController::ControlOf(UnitBase& unit) {
   const AnimController* controller = unit.GetController<AnimController>();
@@ -64,9 +64,9 @@ void AnimController::Update(int) {
   // controllers that come next in the pass, as they came in the last frame, have their own lines that lead
   // there fetched two steps ahead, and the adapter's and the modifier's one step ahead; only the first in
   // the pass, or one that has moved in it, waits for its own.
-  const size_t at = update_order.Enter(this);
+  const size_t at = update_order.Enter(this, order_places_);
   if (const AnimController* later = update_order.Ahead(at, 2)) {
-    const auto* first = reinterpret_cast<const char*>(&later->m_rAnimMoveAdept);
+    const auto* first = reinterpret_cast<const char*>(&later->order_places_);
     Prefetch(first, reinterpret_cast<const char*>(&later->modifier_lines_ + 1) - first);
   }
   if (const AnimController* next = update_order.Ahead(at, 1)) {

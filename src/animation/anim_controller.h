@@ -2,6 +2,7 @@
 
 #include "animation/anim_interfaces.h"
 #include "animation/anim_param_smoother_manager.h"
+#include "animation/update_order.h"
 #include "units/controllers/controller_base.h"
 
 namespace qx {
@@ -51,8 +52,9 @@ class AnimController : public ControllerBase {
   // Starts fetching what the modifier's writes will read, as of its last step.
   void FetchModifierLines() const;
 
-  // What each frame's step reads comes first, together: the adapter and what the step reads of the
-  // modifier.
+  // What each frame's step reads comes first, together: where it came in the pass, the adapter and what the
+  // step reads of the modifier.
+  UpdateOrder<AnimController>::Places order_places_;
   Handle<IUnitMoveAnimAdepter> m_rAnimMoveAdept;
   Handle<IAnimParamModifier> m_rAnimModifier;
   bool has_smoothers_ = false;

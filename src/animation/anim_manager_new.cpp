@@ -67,7 +67,7 @@ QX_TYPE(AnimManagerNew, Component) {
 }
 
 AnimManagerNew::AnimManagerNew() = default;
-AnimManagerNew::~AnimManagerNew() { update_order.Forget(this); }
+AnimManagerNew::~AnimManagerNew() { update_order.Forget(this, order_places_); }
 
 // A character's tick finds everything through a chain of pointers, each of which leads to lines that lie
 // apart in the heap, and those of the characters that follow one another are far apart too. So each update
@@ -76,12 +76,12 @@ AnimManagerNew::~AnimManagerNew() { update_order.Forget(this); }
 // whole chain have overlapped with other work. Fetching reads only lines of managers that live, and changes
 // nothing; a manager that is not where it was in the last frame is fetched in vain.
 void AnimManagerNew::FetchAhead() {
-  const size_t at = update_order.Enter(this);
+  const size_t at = update_order.Enter(this, order_places_);
   const auto ahead = [&](size_t places) -> const AnimManagerNew* { return update_order.Ahead(at, places); };
   constexpr int kStages = QXAnimatorController::kFetchStages;
   if (const AnimManagerNew* manager = ahead(kStages + 1)) {
     const auto* first = reinterpret_cast<const char*>(&manager->m_rQXAnimatorSimulater);
-    Prefetch(first, reinterpret_cast<const char*>(&manager->last_properties_ + 1) - first);
+    Prefetch(first, reinterpret_cast<const char*>(&manager->order_places_ + 1) - first);
   }
   // The defaults of the properties, which come first in the update, read a dozen of them.
   if (const AnimManagerNew* manager = ahead(1)) Prefetch(manager->last_properties_, sizeof(ActorProperty));

@@ -2,6 +2,7 @@
 
 #include "animation/anim_interfaces.h"
 #include "animation/smoother.h"
+#include "animation/update_order.h"
 #include "engine/base/event.h"
 #include "engine/scene/component.h"
 
@@ -155,6 +156,7 @@ class AnimManagerNew : public Component,
   // The owner's properties as of the last update, which the update before the next fetches. They are only
   // ever fetched, never followed, so they may have gone stale since.
   const ActorProperty* last_properties_ = nullptr;
+  UpdateOrder<AnimManagerNew>::Places order_places_;
 
   Smoother AimIKXOffsetSmoother, AimIKYOffsetSmoother;
   Smoother m_rMixLowerLayerSmoother, m_rMixArmRLayerSmoother, PoseHipActiveValueSmoother;
