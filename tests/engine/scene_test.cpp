@@ -218,6 +218,46 @@ TEST_F(SceneTest, PoseWatchersHearOnceOfEachChangeUntilThePoseIsRead) {
   EXPECT_EQ(glove.changes, 1);
 }
 
+// However many watch one object, and in whatever order they start and stop, each change tells those that
+// watch then, in the order they began to watch.
+TEST_F(SceneTest, PoseWatchersOfOneObjectHearInTheOrderTheyBeganToWatch) {
+  static std::vector<int>* heard = nullptr;
+  struct Watcher : Component {
+    void OnPoseChanged() override { heard->push_back(id); }
+    void Watch(bool watch) { WatchPose(watch); }
+    int id = 0;
+  };
+  std::vector<int> log;
+  heard = &log;
+  SceneObject& body = SceneObject::Create("body");
+  SceneObject& hand = SceneObject::Create("hand", body);
+  Watcher* watchers[6];
+  for (int i = 0; i < 6; ++i) (watchers[i] = &hand.AddComponent<Watcher>())->id = i;
+  // A watcher's id, or its id minus ten to stop it watching, or its id plus ten to destroy it.
+  const struct {
+    int change;
+    std::vector<int> heard;
+  } steps[] = {
+      {0, {0}},          {1, {0, 1}},       {2, {0, 1, 2}},    {3, {0, 1, 2, 3}}, {-10, {1, 2, 3}},
+      {4, {1, 2, 3, 4}}, {-8, {1, 3, 4}},   {0, {1, 3, 4, 0}}, {-9, {3, 4, 0}},   {-7, {4, 0}},
+      {5, {4, 0, 5}},    {2, {4, 0, 5, 2}}, {14, {0, 5, 2}},   {-10, {5, 2}},     {-8, {5}},
+      {3, {5, 3}},       {15, {3}},         {-7, {}},          {1, {1}},
+  };
+  for (const auto& [change, expected] : steps) {
+    if (change >= 10) {
+      watchers[change - 10]->DestroyNow();
+    } else if (change < 0) {
+      watchers[change + 10]->Watch(false);
+    } else {
+      watchers[change]->Watch(true);
+    }
+    hand.Position();
+    log.clear();
+    body.SetLocalPosition(body.LocalPosition() + kUp);
+    EXPECT_EQ(log, expected) << "after " << change;
+  }
+}
+
 // Marks stop at an object none of whose children has been read since; whatever is read afterwards is what
 // the local poses give.
 TEST_F(SceneTest, MarksThatStopEarlyLeaveEveryWorldPoseRight) {
