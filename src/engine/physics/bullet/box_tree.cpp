@@ -204,8 +204,16 @@ void BoxTree::Unplace(LeafId leaf) {
 
 void BoxTree::Refit(int32_t index) {
   while (index != kNone) {
-    Rotate(index);
     Node& node = nodes_[index];
+    // Nothing that a settled node's turning reads has changed since it last found nothing to gain, and the
+    // box kept for it was made from its boxes then, by the same sums as below: here they would find nothing
+    // to turn, and make the same bits again. Every change of a node's boxes unsettles it, and a box kept for
+    // a node is only ever made as the union of its boxes, or moved with it whole.
+    if (node.settled) {
+      index = node.parent;
+      continue;
+    }
+    Rotate(index);
     const FloatBox box = FloatBox::Union(node.boxes[0], node.boxes[1]);
     if (node.parent == kNone) {
       root_box_ = box;
