@@ -152,21 +152,26 @@ int BoxTree::Height() const {
 int32_t BoxTree::PickSibling(const FloatBox& box) const {
   int32_t at = root_;
   float inherited = 0;
+  // Of the box kept for `at`: its area, and that of its union with the new box. Below the root, the step
+  // above worked both out already, from the same box by the same sums.
+  float own_area = root_box_.Area(), joined = FloatBox::Union(root_box_, box).Area();
   while (!IsLeaf(at)) {
     const Node& node = nodes_[at];
-    const FloatBox& own = BoxOf(at);
-    const float joined = FloatBox::Union(own, box).Area();
     // Here: a new node above this one holds both.
     const float here = joined + inherited;
-    inherited += joined - own.Area();
-    std::array<float, 2> below;
+    inherited += joined - own_area;
+    std::array<float, 2> below, grown, area;
     for (int side = 0; side < 2; ++side) {
       const FloatBox& child = node.boxes[side];
-      const float grown = FloatBox::Union(child, box).Area();
-      below[side] = (IsLeaf(node.children[side]) ? grown : grown - child.Area()) + inherited;
+      grown[side] = FloatBox::Union(child, box).Area();
+      area[side] = IsLeaf(node.children[side]) ? 0 : child.Area();
+      below[side] = (IsLeaf(node.children[side]) ? grown[side] : grown[side] - area[side]) + inherited;
     }
     if (here <= below[0] && here <= below[1]) return at;
-    at = node.children[below[1] < below[0] ? 1 : 0];
+    const int side = below[1] < below[0] ? 1 : 0;
+    at = node.children[side];
+    joined = grown[side];
+    own_area = area[side];
   }
   return at;
 }
