@@ -246,10 +246,13 @@ struct MoveQueriesAccess {
     }
     field.ForEachCellIn(span, [&](int x, int z, const float* corner) {
       if (field.IsHole(x, z)) return;
-      MoveQueries::Cell& cell =
-          move.cells_[(x & (MoveQueries::kSide - 1)) + (z & (MoveQueries::kSide - 1)) * MoveQueries::kSide];
-      if (cell.target != &target || cell.x != x || cell.z != z)
+      const int slot = (x & (MoveQueries::kSide - 1)) + (z & (MoveQueries::kSide - 1)) * MoveQueries::kSide;
+      MoveQueries::Cell& cell = move.cells_[static_cast<size_t>(slot)];
+      const auto bit = static_cast<uint16_t>(1u << slot);
+      if (!(move.taken_ & bit) || cell.target != &target || cell.x != x || cell.z != z) {
+        move.taken_ |= bit;
         cell.target = &target, cell.x = x, cell.z = z, cell.made = 0;
+      }
       // Written out for each side, which a loop of two would spend as many branches on as the tests.
       const auto offer = [&](int side, bool apart) __attribute__((always_inline)) {
         // A triangle that lies apart is passed by unmade: its face, which takes a root and a division, is

@@ -62,6 +62,8 @@ class MoveQueries {
   explicit MoveQueries(const Probe& probe) : MoveQueries(probe, Extent(*probe.shape)) {}
   // With the extent of the probe's shape, where it is known.
   MoveQueries(const Probe& probe, const Extent& extent);
+  MoveQueries(const MoveQueries&) = delete;
+  MoveQueries& operator=(const MoveQueries&) = delete;
 
   // Of a probe that is a capsule along y that does not turn.
   struct Upright {
@@ -88,8 +90,9 @@ class MoveQueries {
     double level;          // The plane's distance from the origin.
     bool solid;            // False where the corners are too close to make a face.
   };
+  // Untouched until a query first takes it in: see taken_.
   struct Cell {
-    const Placed* target = nullptr;
+    const Placed* target;
     int x, z;
     // Bit n for triangles[n], once it has been made: a triangle is made when a query first comes near it.
     uint8_t made;
@@ -101,13 +104,18 @@ class MoveQueries {
   std::optional<btVector3> half_;  // Of the probe's box.
   std::optional<std::array<btVector3, 2>> core_about_center_;
   std::optional<Upright> upright_;
-  std::array<Cell, kSide * kSide> cells_;
+  // Bit n for cells_[n], once a query has taken it in; the others hold nothing. A move meets a few cells, and
+  // clearing all of them would write a line for each.
+  uint16_t taken_ = 0;
+  static_assert(kSide * kSide <= 16);
   // Of the last target met.
   const Placed* target_ = nullptr;
   btTransform into_target_;
   bool target_turns_ = false;
   std::optional<TriangleMaker> maker_;
   std::optional<btTriangleShape> triangle_;  // For a probe that is not round.
+  // Last, so that what the making of the queries writes shares a few lines.
+  std::array<Cell, kSide * kSide> cells_;
 };
 
 // The contacts whose gap is less than `reach`: one for a convex collider, and one a triangle otherwise.
