@@ -84,7 +84,16 @@ int Identities::Assign(const void* address, const void* holder) {
     slot = free_slots_.back();
     free_slots_.pop_back();
   }
-  Place({address, holder, slot, static_cast<uint32_t>(home)}, at);
+  if (Entry& free = entries_[at]; !free.address) {
+    // Most searches for a new address end on a free entry, which takes it field by field: an entry built
+    // whole and then copied was read back before its parts had reached memory, and waited for them.
+    free.address = address;
+    free.holder = holder;
+    free.slot = slot;
+    free.home = static_cast<uint32_t>(home);
+  } else {
+    Place({address, holder, slot, static_cast<uint32_t>(home)}, at);
+  }
   ++count_;
   return slot;
 }
