@@ -59,6 +59,8 @@ void Animator::FetchAhead(std::span<const Handle<Animator>> animators, size_t ne
       if (animator->last_seen_ < animator->renderers_.size())
         Prefetch(animator->renderers_[animator->last_seen_], sizeof(Renderer));
       if (const PoseGraph* graph = animator->graph_.Get()) Prefetch(graph, sizeof(PoseGraph));
+      // A chart's step begins with its layers, which lie apart from the player.
+      if (animator->player_) animator->player_->PrefetchLayers();
     }
   }
   // Posing, or moving on unseen, begins with the graph's layers.
@@ -68,6 +70,7 @@ void Animator::FetchAhead(std::span<const Handle<Animator>> animators, size_t ne
         graph->PrefetchLayers();
       } else if (animator->player_) {
         animator->player_->Graph().PrefetchLayers();
+        animator->player_->PrefetchSides();
       }
     }
   }

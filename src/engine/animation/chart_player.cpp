@@ -28,6 +28,20 @@ float* ChartPlayer::Value(int32_t parameter) {
   return index == StateChart::kNone ? nullptr : &values_[index];
 }
 
+void ChartPlayer::PrefetchLayers() const {
+  Prefetch(layers_.data(), layers_.size() * sizeof(Layer));
+  Prefetch(values_.data(), values_.size() * sizeof(float));
+}
+
+void ChartPlayer::PrefetchSides() const {
+  for (const Layer& layer : layers_) {
+    for (const Side& side : layer.sides) {
+      // A state's clips feed the first of its mixer's inputs, one each.
+      if (side.state) side.mixer.PrefetchInputs(static_cast<int>(side.state->clips.size()));
+    }
+  }
+}
+
 void ChartPlayer::RequestState(int layer, int state, float fade_seconds, float normalized_time) {
   layers_.at(layer).request = Jump{state, fade_seconds, normalized_time};
 }

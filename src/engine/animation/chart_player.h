@@ -18,6 +18,10 @@ class alignas(64) ChartPlayer {
   float* Value(int32_t parameter);
   // Where the values lie, for a caller that fetches them ahead.
   const void* ValueLine() const { return values_.data(); }
+  // For a caller some while ahead of the next step, which begins with the layers: they lie apart from the
+  // player. Then, once they have come, what each layer's showing states read below them.
+  void PrefetchLayers() const;
+  void PrefetchSides() const;
 
   // Each of these throws for a layer that does not exist.
   float& LayerWeight(int layer) { return layers_.at(layer).weight; }

@@ -138,6 +138,10 @@ void MixerNode::Disconnect(int input) {
   connected_ &= ~(uint64_t{1} << input);
 }
 
+void MixerNode::PrefetchInputs(int count) const {
+  Prefetch(inputs_.data(), std::clamp<size_t>(count, 0, inputs_.size()) * sizeof(Input));
+}
+
 void MixerNode::AddClips(int input, int count) {
   for (MixerNode* mixer = this; mixer && count != 0; input = mixer->parent_input_, mixer = mixer->parent_) {
     mixer->inputs_[input].clips += count;

@@ -121,6 +121,9 @@ class MixerNode final : public PoseNode {
   void SetWeight(int input, float weight) { inputs_.at(input).weight = weight; }
   // Null for an empty input.
   PoseNode* Source(int input) const { return inputs_.at(input).source; }
+  // Starts fetching the first `count` inputs, which lie apart from the mixer, for a caller that reads them a
+  // while later.
+  void PrefetchInputs(int count) const;
 
  private:
   friend class PoseGraph;
