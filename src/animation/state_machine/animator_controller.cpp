@@ -226,13 +226,34 @@ void QXAnimatorController::FetchAhead(int stage) const {
       break;
     default:
       for (int machine = 0; machine < count; ++machine) {
-        for (const BlendTreeOutput& output : m_rRuntime.machines[machine].workspace.m_arBlendTreeOutputs) {
+        const QXAnimatorControllerRuntime::Machine& records = m_rRuntime.machines[machine];
+        for (const BlendTreeOutput& output : records.workspace.m_arBlendTreeOutputs) {
           Prefetch(output.m_arOutputBlends.data(),
                    output.m_arOutputBlends.size() * sizeof(BlendTreeNodeOutput));
         }
         m_rPlayer->PrefetchCurrentNodes(OwnerLayer(machine));
+        PrefetchBehaviourMemos(machine);
       }
       break;
+  }
+}
+
+// The states that a crowd stands in have no behaviours, and those that it walks in do: the memos of a side
+// lie at the end of the workspace, apart from all else that a tick reads, and only a side whose state has
+// behaviours reads its own. The records have come by the last stage.
+void QXAnimatorController::PrefetchBehaviourMemos(int machine) const {
+  const ControllerConst* constant = Constant();
+  if (!constant || !HasIndex(constant->m_arStateMachines, machine)) return;
+  const std::vector<StateMachineConst>& machines = constant->m_arStateMachines;
+  const QXAnimatorControllerRuntime::Machine& records = m_rRuntime.machines[machine];
+  for (const bool current : {true, false}) {
+    if (!current && !records.memory.m_bInTransition) continue;
+    const int state = (current ? records.memory.current : records.memory.next).m_uiStateIndex;
+    const std::vector<StateConst>& states = machines[machine].m_arStates;
+    if (HasIndex(states, state) && !states[state].m_arRuntimeStateMachineBehaviours.empty()) {
+      const auto& memos = records.workspace.m_arBehaviourMemos[current ? 0 : 1];
+      Prefetch(memos.data(), sizeof(memos));
+    }
   }
 }
 

@@ -83,6 +83,7 @@ class QXAnimatorController {
   void SetLayerAutoWeight();
   // The layer whose state machine is the machine's own (its first motion set), or -1.
   int OwnerLayer(int machine) const;
+  void PrefetchBehaviourMemos(int machine) const;
 
   std::shared_ptr<QXAnimatorControllerResource> m_rResource;
   std::shared_ptr<QXAnimationSet> m_rAnimSet;
