@@ -242,19 +242,12 @@ void QXAnimatorController::FetchAhead(int stage) const {
 // lie at the end of the workspace, apart from all else that a tick reads, and only a side whose state has
 // behaviours reads its own. The records have come by the last stage.
 void QXAnimatorController::PrefetchBehaviourMemos(int machine) const {
-  const ControllerConst* constant = Constant();
-  if (!constant || !HasIndex(constant->m_arStateMachines, machine)) return;
-  const std::vector<StateMachineConst>& machines = constant->m_arStateMachines;
   const QXAnimatorControllerRuntime::Machine& records = m_rRuntime.machines[machine];
-  for (const bool current : {true, false}) {
-    if (!current && !records.memory.m_bInTransition) continue;
-    const int state = (current ? records.memory.current : records.memory.next).m_uiStateIndex;
-    const std::vector<StateConst>& states = machines[machine].m_arStates;
-    if (HasIndex(states, state) && !states[state].m_arRuntimeStateMachineBehaviours.empty()) {
-      const auto& memos = records.workspace.m_arBehaviourMemos[current ? 0 : 1];
-      Prefetch(memos.data(), sizeof(memos));
-    }
-  }
+  const StateMachineWorkSpace& workspace = records.workspace;
+  const uint8_t sides = records.memory.m_uSidesWithBehaviours;
+  if (sides & 1) Prefetch(&workspace.m_arBehaviourMemos[0], sizeof(workspace.m_arBehaviourMemos[0]));
+  if (sides & 2 && records.memory.m_bInTransition)
+    Prefetch(&workspace.m_arBehaviourMemos[1], sizeof(workspace.m_arBehaviourMemos[1]));
 }
 
 void QXAnimatorController::SetLayerAutoWeight() {

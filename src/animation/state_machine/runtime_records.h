@@ -97,6 +97,9 @@ struct StateMachineMemory {
   // and whether the player's layer does.
   uint32_t m_uiMixersShowingCurrent = 0;
   bool m_bLayerShowsCurrentAlone = false;
+  // Bit 0 for the current side and bit 1 for the next, if the state that it showed when it was last told of
+  // had behaviours. It only tells what to fetch ahead, so it may lag a change of state by a tick.
+  uint8_t m_uSidesWithBehaviours = 0;
 };
 
 struct StateMachineInput {

@@ -23,6 +23,12 @@ bool HasActiveChildren(const Context& context, int motion_set, bool current) {
 void TellBehaviours(const Context& context, bool current, Notice notice) {
   const StateConst& state = context.State(current);
   const StateSide& side = context.memory.Side(current);
+  const uint8_t side_bit = current ? 1 : 2;
+  if (state.m_arRuntimeStateMachineBehaviours.empty()) {
+    context.memory.m_uSidesWithBehaviours &= ~side_bit;
+  } else {
+    context.memory.m_uSidesWithBehaviours |= side_bit;
+  }
   for (size_t index = 0; index < state.m_arRuntimeStateMachineBehaviours.size(); ++index) {
     const Ref<QXStateMachineBehaviour>& behaviour = state.m_arRuntimeStateMachineBehaviours[index];
     const Handle<Animator>& handle = context.player.GraphHandler().GetAnimator();
