@@ -132,6 +132,12 @@ Handle<UnitBase> AnimationEventBehaviour::UnitOf(Animator& animator, Pass& pass)
 }
 
 AnimationEventBehaviour::Pass& AnimationEventBehaviour::PassOf(Animator& animator) {
+  Pass& pass = RecordOf(animator);
+  pass.unit = UnitOf(animator, pass);
+  return pass;
+}
+
+AnimationEventBehaviour::Pass& AnimationEventBehaviour::RecordOf(Animator& animator) {
   // A memo is the caller's for this behaviour and this animator, whose entry stays in place for as long as
   // the animator lives: only those of animators that have gone are ever erased.
   BehaviourMemo* const memo = Memo();
@@ -146,7 +152,6 @@ AnimationEventBehaviour::Pass& AnimationEventBehaviour::PassOf(Animator& animato
     pass = &found->second;
     if (memo) memo->record = pass;
   }
-  pass->unit = UnitOf(animator, *pass);
   pass->IsExecuted.Resize(SoundInfos.size() + ParticleInfos.size() + FootprintInfos.size() +
                           StateParameterSetters.size());
   return *pass;
@@ -163,12 +168,32 @@ void AnimationEventBehaviour::QXOnStateEnter(Animator& animator, int) {
 }
 
 void AnimationEventBehaviour::QXOnStateUpdate(Animator& animator, int) {
-  Pass& pass = PassOf(animator);
-  if (!pass.unit) return;
+  Pass& pass = RecordOf(animator);
   const float time = Param().NormalizedTime;
-  if (!Param().Loop) return CheckEffect(animator, pass, time, false);
-  const int loop = std::max(FloorToInt(time), 0);
-  CheckEffect(animator, pass, std::fmod(time, 1.0f), std::exchange(pass.loop, loop) != loop);
+  const int loop = Param().Loop ? std::max(FloorToInt(time), 0) : pass.loop;
+  const float at = Param().Loop ? std::fmod(time, 1.0f) : time;
+  const bool rearm = loop != pass.loop;
+  // Most updates come between two processors' times, and would find each one either done or not yet due:
+  // then nothing runs and the pass stays as it is, so the unit, which lies apart, need not be found. The
+  // one found last is left in the record, and every call that uses a unit finds it anew.
+  if (!rearm && !IsAnyDue(pass, at)) return;
+  pass.unit = UnitOf(animator, pass);
+  if (!pass.unit) return;
+  pass.loop = loop;
+  CheckEffect(animator, pass, at, rearm);
+}
+
+bool AnimationEventBehaviour::IsAnyDue(const Pass& pass, float time) const {
+  size_t index = 0;
+  bool due = false;
+  const auto look = [&](const auto& processors) {
+    for (const AnimationEfffectBehaviourProcessorBase& processor : processors) {
+      const size_t flag = index++;
+      due = due || (!pass.IsExecuted[flag] && time >= processor.NormalizedTime);
+    }
+  };
+  look(SoundInfos), look(ParticleInfos), look(FootprintInfos), look(StateParameterSetters);
+  return due;
 }
 
 void AnimationEventBehaviour::QXOnStateExit(Animator& animator, int) {

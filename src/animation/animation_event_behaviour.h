@@ -115,8 +115,13 @@ class AnimationEventBehaviour : public QXStateMachineBehaviour {
     Handle<UnitBase> mapped;
   };
 
+  // The animator's record, with its unit as of now.
   Pass& PassOf(Animator& animator);
+  // The same without the unit, which stays as the last call found it.
+  Pass& RecordOf(Animator& animator);
   static Handle<UnitBase> UnitOf(Animator& animator, Pass& pass);
+  // Whether a processor that has not run in this pass is due at `time`.
+  bool IsAnyDue(const Pass& pass, float time) const;
   void CheckEffect(Animator& animator, Pass& pass, float time, bool rearm);
 
   std::unordered_map<Handle<Animator>, Pass> passes_;
