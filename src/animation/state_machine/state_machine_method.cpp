@@ -6,6 +6,7 @@
 #include "animation/state_machine/transition_method.h"
 #include "engine/base/log.h"
 #include "engine/base/numbers.h"
+#include "engine/base/prefetch.h"
 #include "engine/base/time.h"
 
 namespace qx {
@@ -53,6 +54,14 @@ void TellBehaviours(const Context& context, bool current, Notice notice) {
       memo = {.behaviour = behaviour.Get(), .animator = handle.Life().Serial()};
     Guarded([&] { behaviour->Tell(notice, *animator, info, context.input.m_iLayerIndex, memo); });
   }
+}
+
+// A behaviour keeps its own record of each animator, apart in the heap, and the memo leads to it. It is asked
+// for before the current state's evaluation, which takes long enough for it to come. Only fetched, so a
+// stale memo or note costs a fetch in vain.
+void PrefetchBehaviourRecords(const Context& context) {
+  if (!(context.memory.m_uSidesWithBehaviours & 1)) return;
+  for (const BehaviourMemo& memo : context.workspace.m_arBehaviourMemos[0]) Prefetch(memo.record);
 }
 
 // Evaluates one side's state. One without any motion empties the side's clip slots.
@@ -215,6 +224,7 @@ void StateMachineMethod::EvaluateStateMachine(const Context& context) {
   if (context.memory.m_bCleanAfterTransition) EndTransition(output, context.memory);
 
   const float previous_time = context.memory.current.m_fPreviousTime;
+  PrefetchBehaviourRecords(context);
   ShowState(context, kCurrent);
   TellBehaviours(context, kCurrent, &StateBehaviour::OnStateUpdate);
   ShowCurrentAlone(context);
