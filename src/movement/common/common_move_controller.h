@@ -62,6 +62,8 @@ class CommonMoveController : public DataBasedSyncController<MoveData> {
   Vector3 GetCurProtoRealMotionDir() const;
 
   Sloper* GetSloper() const { return m_rSloper.Get(); }
+  // Starts fetching what GetSloper reads of the controller.
+  void PrefetchSloperLink() const { Prefetch(&m_rSloper, sizeof m_rSloper); }
   void SetSloper(Sloper* sloper);
   // Null without a sampler. The first gives the plane that the unit is heading for.
   const StepPlane* GetStepPlane() const;

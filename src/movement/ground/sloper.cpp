@@ -47,23 +47,31 @@ void Sloper::Update() {
   const Vector3 position = Object().Position();
   const float yaw = GameUtil::GetVectorAngle(Object().Forward());
   auto* mover = m_rOwner->GetController<CommonMoveController>();
-  const bool is_bound = mover && mover->GetSloper();
   const bool is_still =
       Distance(position, m_vLastPosition) < c_fSampleGate && std::abs(m_fLastDir - yaw) <= kTurnGate;
   const bool is_forced = ForceUpdateOnce || ForceUpdateEveryFrame;
-  // Near or far, seen or not: where it stands decides what scripts and other players see of it.
-  if (is_still && is_bound && !is_forced) return;
+  // Near or far, seen or not: where it stands decides what scripts and other players see of it. Whether its
+  // mover has a sampler is asked here only of one that would otherwise stay as it is.
+  if (is_still && !is_forced && mover && mover->GetSloper()) return;
 
   // Its rays' neighbourhood lies about where the last one did.
   Physics::Neighbourhood::Prefetch(trail_);
   ForceUpdateOnce = false;
   m_vLastPosition = position;
   m_fLastDir = yaw;
-  if (mover && !is_bound) mover->SetSloper(this);
+  // Which sampler the mover has lies apart in the heap, and sampling neither reads nor changes it: a mover
+  // takes its sampler only from here, and the rays and the triangles do not ask for it. So a mover without
+  // one is bound after sampling, once that line has had the rays' time to arrive, as it would have been
+  // before. Its sampler is mostly this one, whose lifeline the binding's test reads.
+  if (mover) {
+    mover->PrefetchSloperLink();
+    Life().Prefetch();
+  }
 
   FillSamplePoints();
   for (int i = 0; i < SampleTriangle::kCount; ++i) triangles_[i].SetupSampTriangle(i, samples_);
   m_rOwnerGroundDesc.Rebuild(triangles_);
+  if (mover && !mover->GetSloper()) mover->SetSloper(this);
 }
 
 void Sloper::FillSamplePoints() {
