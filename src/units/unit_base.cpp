@@ -102,7 +102,15 @@ void UnitBase::Reset() {
 }
 
 void UnitBase::Update(int delta) {
+  // The terrain material is sampled last, from lines that the steps before it do not read: those of the unit
+  // that hold what it stands on, asked for at once, and that object's, asked for once they have arrived.
+  const bool samples_terrain = IsEnabledMoveTerrainMaterial();
+  if (samples_terrain) {
+    Prefetch(&CurrentStayObject, static_cast<size_t>(reinterpret_cast<const char*>(&CurrentTerrainType + 1) -
+                                                     reinterpret_cast<const char*>(&CurrentStayObject)));
+  }
   StepControllers();
+  if (samples_terrain) CurrentStayObject.Prefetch();
   OnUpdate(delta);
   if (UnitVisualBase* visual = GetUnitVisual()) visual->UpdateByOwner(*this, delta);
   if (IsEnabledMoveTerrainMaterial()) UpdateTerrainMaterial();
