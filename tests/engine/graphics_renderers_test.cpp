@@ -423,6 +423,39 @@ TEST_F(GraphicsTest, FlatParticlesLieAlongTheirObjectsHeadingAsItTurns) {
   }
 }
 
+// Particles that stand still are drawn as they are now: in the colour that their age gives, and gone once
+// they die, though every corner of those that live is where it was.
+TEST_F(GraphicsTest, StandingParticlesChangeColourAndDieAsTheyAreDrawnAgain) {
+  camera_.Object().SetLocalPose({0, 10, 0}, Euler(90, 0, 0), kOne);
+  auto& emitter = SceneObject::Create("Prints").AddComponent<ParticleEmitter>();
+  emitter.flat = true;
+  emitter.loop = false;
+  emitter.duration = emitter.rate = emitter.radius = 0;
+  emitter.speed = {0, 0};
+  emitter.size = {1, 1};
+  emitter.lifetime = {100, 100};
+  emitter.color_over_life.color_keys = {{kPureRed, 0.5f}, {kPureGreen, 0.6f}};
+  emitter.SetSharedMaterial(Painted(kWhite));
+  emitter.Object().SetPosition({3, 0, 0});
+  emitter.Emit(1);
+  // The last, so that its death leaves the other's corners as they were.
+  emitter.lifetime = {1, 1};
+  emitter.Object().SetPosition(kZero);
+  emitter.Emit(1);
+  Shoot();
+  EXPECT_THAT(PixelAt(kZero), LooksLike(kPureRed));
+  EXPECT_THAT(PixelAt({3, 0, 0}), LooksLike(kPureRed));
+  Step(33);
+  Shoot();
+  EXPECT_THAT(PixelAt(kZero), LooksLike(kPureGreen)) << "the first has aged";
+  EXPECT_THAT(PixelAt({3, 0, 0}), LooksLike(kPureRed));
+  Step(30);
+  Shoot();
+  EXPECT_EQ(emitter.ParticleCount(), 1);
+  EXPECT_THAT(PixelAt(kZero), LooksLike(kBlack)) << "the first has died";
+  EXPECT_THAT(PixelAt({3, 0, 0}), LooksLike(kPureRed));
+}
+
 // A box that stands still is kept by culling, until the particles are taken to move with the object instead.
 TEST_F(GraphicsTest, StandingParticlesAreCulledAnewWhenTheSpaceTheyMoveInChanges) {
   SceneObject& holder = SceneObject::Create("Holder");

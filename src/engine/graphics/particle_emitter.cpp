@@ -17,6 +17,9 @@ constexpr int kParticleLimit = 16384;
 // Not the shared one, so that effects do not disturb the game's numbers.
 Random dice(0x9E3779B9);
 
+// The texture coordinates of a quad's corners, in the order in which it is drawn.
+constexpr std::array kCorners{Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)};
+
 float Roll(const Vector2& range) { return dice.Range(range.x, range.y); }
 
 Vector3 DirectionWithin(float degrees) {
@@ -166,29 +169,43 @@ const Quaternion& ParticleEmitter::FlatFacing() {
 void ParticleEmitter::EmitDraws(const View& view, FunctionRef<void(const Draw&)> emit) {
   static const Material& dots = MakeDotMaterial();
   if (particles_.empty()) return;
-  // The settings that only drawing reads lie in lines of their own, and the keys of the curves on the heap,
-  // which in a crowded frame the cache has long let go of: ask for the settings first, and for the keys
+  // The settings that only drawing reads, the mesh and the facing's memo lie in lines of their own, and the
+  // keys of the curves and the mesh's lists on the heap, which in a crowded frame the cache has long let go
+  // of: ask for all of the emitter's lines past those that the draw list's walk fetched, then for the keys
   // once the settings are there, so that the misses overlap with each other and with the object's.
-  Prefetch(&flat, static_cast<size_t>(reinterpret_cast<const char*>(&color_over_life + 1) -
-                                      reinterpret_cast<const char*>(&flat)));
+  Prefetch(&size_over_life, static_cast<size_t>(reinterpret_cast<const char*>(this + 1) -
+                                                reinterpret_cast<const char*>(&size_over_life)));
   const Quaternion facing = flat ? FlatFacing() : view.rotation;
   const Vector2 stretch = flat ? XZ(Object().LossyScale()) : Vector2(1);
   const auto fetch = [](const auto& keys) {
     if (!keys.empty()) Prefetch(keys.data(), keys.size() * sizeof(keys[0]));
   };
   fetch(color_over_life.color_keys), fetch(color_over_life.alpha_keys), fetch(size_over_life.keys);
-  mesh_.Clear();
+  // The quads are written over last draw's in place. Their corners' texture coordinates and their indices
+  // depend on their count alone, and are written only for quads that are new.
+  const size_t quads = particles_.size(), had = mesh_.uvs.size() / 4;
+  if (quads != had) {
+    mesh_.positions.resize(4 * quads);
+    mesh_.colors.resize(4 * quads);
+    mesh_.uvs.resize(4 * quads);
+    mesh_.indices.resize(6 * quads);
+    for (size_t quad = had; quad < quads; ++quad) {
+      const auto first = static_cast<uint32_t>(4 * quad);
+      std::ranges::copy(kCorners, mesh_.uvs.begin() + static_cast<std::ptrdiff_t>(first));
+      std::ranges::copy(
+          std::initializer_list<uint32_t>{first, first + 1, first + 2, first, first + 2, first + 3},
+          mesh_.indices.begin() + static_cast<std::ptrdiff_t>(6 * quad));
+    }
+  }
+  Vector3* corner = mesh_.positions.data();
+  Color32* tint = mesh_.colors.data();
   for (const Particle& particle : particles_) {
-    const uint32_t first = mesh_.VertexCount();
     const Vector3 center = WorldPositionOf(particle);
     const float width = SizeOf(particle);
-    for (const Vector2& uv : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
-      mesh_.positions.push_back(center + facing * Vector3((uv - 0.5f) * stretch * width, 0));
-      mesh_.uvs.push_back(uv);
-    }
-    mesh_.colors.resize(first + 4,
-                        Color32::From(color * color_over_life.Evaluate(particle.age / particle.lifetime)));
-    mesh_.AddQuad(first, first + 1, first + 2, first + 3);
+    for (const Vector2& uv : kCorners)
+      *corner++ = center + facing * Vector3((uv - 0.5f) * stretch * width, 0);
+    tint = std::fill_n(tint, 4,
+                       Color32::From(color * color_over_life.Evaluate(particle.age / particle.lifetime)));
   }
   mesh_.Apply();
   const Ref<Material> material = SharedMaterial();
