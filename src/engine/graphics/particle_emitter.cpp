@@ -93,8 +93,9 @@ void ParticleEmitter::OnDisable() {
 }
 
 void ParticleEmitter::LateUpdate() {
-  // Nothing to move and nothing to send out: only the bounds watch may have to change back.
-  if (!emitting_ && particles_.empty()) return Gather();
+  // Nothing to move and nothing to send out. Gathering would find the box gathered as empty already, since
+  // the particles were last changed, and leave it and the bounds watch as they are.
+  if (!emitting_ && !HasParticles()) return;
   const float elapsed = Time::Delta() * time_scale;
   Move(elapsed);
   if (emitting_) RunClock(elapsed);

@@ -37,7 +37,9 @@ class ParticleEmitter : public Renderer {
   // particles and their box, and the settings that moving them reads. The flags fill the end of the base's
   // last line, so that an idle emitter's frame mostly reads that line alone.
   bool emitting_ = false, burst_due_ = false;
-  // How the box was last gathered: whether there were particles, and in which space they moved.
+  // How the box was last gathered: whether there were particles, and in which space they moved. Every change
+  // to the particles gathers it again before it returns, so between calls it is Nothing exactly when there
+  // are none, and telling that reads this line alone and not the list's, which starts in the next.
   enum class Gathered : uint8_t { Nothing, Locally, InWorld } gathered_ = Gathered::Nothing;
 
  public:
@@ -70,12 +72,9 @@ class ParticleEmitter : public Renderer {
   }
   void Emit(int count);
   bool IsEmitting() const { return emitting_; }
-  bool IsAlive() const { return emitting_ || !particles_.empty(); }
+  bool IsAlive() const { return emitting_ || HasParticles(); }
   // Starts fetching what IsAlive reads, for a loop that asks it a few steps on.
-  void PrefetchLiveness() const {
-    Prefetch(&emitting_);
-    Prefetch(&particles_);
-  }
+  void PrefetchLiveness() const { Prefetch(&emitting_); }
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
 
   Bounds WorldBounds() const override;
@@ -98,6 +97,7 @@ class ParticleEmitter : public Renderer {
   Gradient color_over_life;
 
  private:
+  bool HasParticles() const { return gathered_ != Gathered::Nothing; }
   void Move(float elapsed);
   void RunClock(float elapsed);
   void MakeRoomToDraw();
