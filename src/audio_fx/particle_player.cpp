@@ -14,8 +14,10 @@ namespace {
 using Parameter = ParticleProcessorParameter;
 using Processor = std::shared_ptr<ParticleProcessor>;
 
-// Processors lie all over the heap, and what their check reaches through handles lies apart again.
-constexpr size_t kFetchAhead = 8, kLinksAhead = 4, kEmitterAhead = 2;
+// Processors lie all over the heap, and what their check reaches through handles lies apart again. Checking
+// one that plays on takes a few dozen instructions, so the fetches go far ahead for their misses to be over
+// when the check comes: a crowd leaves hundreds of prints playing.
+constexpr size_t kFetchAhead = 32, kLinksAhead = 16, kEmitterAhead = 8;
 
 struct Loading {
   std::shared_ptr<Parameter> parameter;
