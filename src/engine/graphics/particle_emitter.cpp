@@ -28,6 +28,34 @@ Vector3 DirectionWithin(float degrees) {
   return {Vector2(std::cos(around), std::sin(around)) * std::sqrt(std::max(1 - ahead * ahead, 0.0f)), ahead};
 }
 
+// The emitters in the order in which the last frame's late pass reached them, and this frame's so far. The
+// pass reaches them in much the same order in each frame, so the one that stands some places after an
+// emitter in the last frame's is most likely the one that comes as many steps on, and fetching what its late
+// update reads hides its misses. The lists serve fetching alone, which reads nothing: one that names an
+// emitter that has gone since costs a useless fetch. Their room is taken once, so that no frame allocates.
+struct LateOrder {
+  static constexpr size_t kMost = 8192, kAhead = 8;
+
+  LateOrder() {
+    last.reserve(kMost);
+    now.reserve(kMost);
+  }
+  const void* Enter(const void* emitter) {
+    if (frame != Time::FrameCount()) {
+      std::swap(last, now);
+      now.clear();
+      frame = Time::FrameCount();
+    }
+    const size_t at = now.size();
+    if (at == kMost) return nullptr;
+    now.push_back(emitter);
+    return at + kAhead < last.size() ? last[at + kAhead] : nullptr;
+  }
+
+  std::vector<const void*> last, now;
+  int frame = -1;
+};
+
 Material& MakeDotMaterial() {
   auto& material = *new Material(Shader::BuiltIn("particle"));
   material.SetKeyword("_SOFT_DOT", true);
@@ -93,6 +121,8 @@ void ParticleEmitter::OnDisable() {
 }
 
 void ParticleEmitter::LateUpdate() {
+  static LateOrder& order = *new LateOrder;
+  if (const auto* ahead = static_cast<const ParticleEmitter*>(order.Enter(this))) ahead->PrefetchLate();
   // Nothing to move and nothing to send out. Gathering would find the box gathered as empty already, since
   // the particles were last changed, and leave it and the bounds watch as they are.
   if (!emitting_ && !HasParticles()) return;

@@ -98,6 +98,12 @@ class ParticleEmitter : public Renderer {
 
  private:
   bool HasParticles() const { return gathered_ != Gathered::Nothing; }
+  // Starts fetching what a late update reads past the base: the flags, the particles, the first of them
+  // and their box, and the settings that moving them reads.
+  void PrefetchLate() const {
+    Prefetch(&emitting_, static_cast<size_t>(reinterpret_cast<const char*>(&size_over_life + 1) -
+                                             reinterpret_cast<const char*>(&emitting_)));
+  }
   void Move(float elapsed);
   void RunClock(float elapsed);
   void MakeRoomToDraw();
