@@ -94,12 +94,13 @@ class DataBasedSyncController : public SyncController {
   }
   void CheckCurProtoData(T* candidate);
 
+  // First, in the lines that the units' pass fetches ahead of each controller's steps, which begin with them.
+  bool m_bStarted = false, m_bStop = false, m_bFinished = false, m_bFixingNextProtoData = false;
   SyncDataContainer<T> m_rDataContainer;
   T m_rCurProtoData;            // The record that was taken last.
   T m_rCurProtoRunningData;     // The logic copy.
   T m_rCurSimulateRunningData;  // The visual copy.
   std::vector<InputOrderInfo> m_lrInputOrderInfoList, m_lrBufferedOrderInfoList;
-  bool m_bStarted = false, m_bStop = false, m_bFinished = false, m_bFixingNextProtoData = false;
   int m_iProcessedDataPack = 0;
 
  private:
