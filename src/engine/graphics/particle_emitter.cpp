@@ -28,11 +28,12 @@ Vector3 DirectionWithin(float degrees) {
   return {Vector2(std::cos(around), std::sin(around)) * std::sqrt(std::max(1 - ahead * ahead, 0.0f)), ahead};
 }
 
-// The emitters in the order in which the last frame's late pass reached them, and this frame's so far. The
-// pass reaches them in much the same order in each frame, so the one that stands some places after an
-// emitter in the last frame's is most likely the one that comes as many steps on, and fetching what its late
-// update reads hides its misses. The lists serve fetching alone, which reads nothing: one that names an
-// emitter that has gone since costs a useless fetch. Their room is taken once, so that no frame allocates.
+// Where the emitters' late lines begin, in the order in which the last frame's late pass reached them, and
+// this frame's so far. The pass reaches them in much the same order in each frame, so the one that stands
+// some places after an emitter in the last frame's is most likely the one that comes as many steps on, and
+// fetching what its late update reads hides its misses. The lists serve fetching alone, which reads nothing:
+// one that names an emitter that has gone since costs a useless fetch. Their room is taken once, so that no
+// frame allocates.
 struct LateOrder {
   static constexpr size_t kMost = 8192, kAhead = 8;
 
@@ -122,7 +123,9 @@ void ParticleEmitter::OnDisable() {
 
 void ParticleEmitter::LateUpdate() {
   static LateOrder& order = *new LateOrder;
-  if (const auto* ahead = static_cast<const ParticleEmitter*>(order.Enter(this))) ahead->PrefetchLate();
+  // The order keeps where each emitter's lines begin, and their length is this one's: one that has gone since
+  // is fetched, and never called or read.
+  if (const void* ahead = order.Enter(LateLines())) Prefetch(ahead, LateBytes());
   // Nothing to move and nothing to send out. Gathering would find the box gathered as empty already, since
   // the particles were last changed, and leave it and the bounds watch as they are.
   if (!emitting_ && !HasParticles()) return;

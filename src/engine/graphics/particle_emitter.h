@@ -98,11 +98,13 @@ class ParticleEmitter : public Renderer {
 
  private:
   bool HasParticles() const { return gathered_ != Gathered::Nothing; }
-  // Starts fetching what a late update reads past the base: the flags, the particles, the first of them
-  // and their box, and the settings that moving them reads.
-  void PrefetchLate() const {
-    Prefetch(&emitting_, static_cast<size_t>(reinterpret_cast<const char*>(&size_over_life + 1) -
-                                             reinterpret_cast<const char*>(&emitting_)));
+  // Where what a late update reads past the base begins, and its length, which is the same for every
+  // emitter: the flags, the particles, the first of them and their box, and the settings that moving them
+  // reads.
+  const void* LateLines() const { return &emitting_; }
+  size_t LateBytes() const {
+    return static_cast<size_t>(reinterpret_cast<const char*>(&size_over_life + 1) -
+                               reinterpret_cast<const char*>(&emitting_));
   }
   void Move(float elapsed);
   void RunClock(float elapsed);
