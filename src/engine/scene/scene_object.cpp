@@ -379,4 +379,23 @@ bool SceneObject::SendMessage(std::string_view method, std::string_view argument
   return taken;
 }
 
+size_t SceneObject::ListMarkLines(std::span<const void*> lines) const {
+  size_t count = 0;
+  const auto add = [&](const void* line) {
+    if (count < lines.size()) lines[count++] = line;
+  };
+  const auto list = [&](const SceneObject& object, const auto& self) -> void {
+    if (count == lines.size()) return;
+    add(&object);
+    if (object.pose_is_watched_) {
+      add(&object.pose_watchers_);
+      for (const Component* watcher : object.pose_watchers_) add(watcher);
+    }
+    if (!object.lone_child_ && !object.children_.empty()) add(object.children_.data());
+    for (const SceneObject* child : object.children_) self(*child, self);
+  };
+  list(*this, list);
+  return count;
+}
+
 }  // namespace qx

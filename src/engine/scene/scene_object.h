@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,10 @@ class SceneObject final : public Tracked {
   uint64_t TreeShapeVersion() const { return tree_shape_; }
   // For loops over objects that lie all over the heap: starts fetching what TreeShapeVersion reads.
   void PrefetchTreeShape() const { Prefetch(&tree_shape_); }
+  // For passes over many trees that are moved each in turn: the lines that a mark of the whole tree reads
+  // (the first of each object, its list of children and its pose watchers), in the order of the walk, as many
+  // as fit in `lines`. Gives how many it wrote. Nothing is read that a mark changes.
+  size_t ListMarkLines(std::span<const void*> lines) const;
 
   // Pose. Setters refuse numbers that are not finite.
 

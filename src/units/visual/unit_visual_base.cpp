@@ -79,6 +79,7 @@ void UnitVisualBase::UpdateByOwner(UnitBase& owner, int delta) {
 
 void UnitVisualBase::Step(UnitBase& owner, int delta) {
   if (!m_bValid) return;
+  if ((marks_.was_marked = std::exchange(marks_.marked, false))) ListMarkLines();
   UnitBase* stepper = &owner;
   if (has_frame_step_) {
     const uint32_t generation = generation_;
@@ -90,6 +91,18 @@ void UnitVisualBase::Step(UnitBase& owner, int delta) {
   if (std::exchange(collision_ended_, false))
     std::erase_if(m_lrCollisionList, [](const CollisionInfo& collision) { return collision.ended; });
   if (stepper) UpdateVisible(*stepper);
+}
+
+void UnitVisualBase::ListMarkLines() {
+  const SceneObject* main = m_rMainObj.Get();
+  if (!main) {
+    marks_.count = 0;
+    return;
+  }
+  if (marks_.of == main && marks_.shape == main->TreeShapeVersion()) return;
+  marks_.of = main;
+  marks_.shape = main->TreeShapeVersion();
+  marks_.count = static_cast<uint8_t>(main->ListMarkLines(marks_.lines));
 }
 
 void UnitVisualBase::LateUpdate(int) {

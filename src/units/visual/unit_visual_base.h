@@ -33,7 +33,10 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   // moves, which has a frame step of its own more often than not, the first and fourth too.
   void PrefetchStep(bool moves) const {
     Prefetch(&m_rMainObj, moves ? kMoverBytes : kStepBytes);
-    if (moves) Prefetch(this);
+    if (moves) {
+      Prefetch(this);
+      Prefetch(&marks_, sizeof(marks_));
+    }
   }
   // Once those have arrived: the lifelines of the model and of its mapping, which the step asks, and for a
   // unit that moves, the model's first line, which whatever moves it or reads its pose reads.
@@ -47,6 +50,11 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
     // A kind that steps keeps what its step reads first among its own fields (SetHasFrameStep). Only a
     // visual that moves has had its first line, which the call of the step reads, asked for.
     if (moves && has_frame_step_) Prefetch(reinterpret_cast<const char*>(this) + sizeof(UnitVisualBase));
+    // A model that was moved in the last step is most often moved again, and the mark of its whole tree
+    // would meet each object, list and watcher one after another.
+    if (moves && marks_.was_marked) {
+      for (size_t i = 0; i < marks_.count; ++i) Prefetch(marks_.lines[i]);
+    }
   }
   void LateUpdate(int delta);
   // It has hidden bones or measured ones. It tells its owner when it gets one.
@@ -66,7 +74,10 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   EViewLOD ViewLOD() const { return view_lod_; }
   // From the mapping on the main object, which the visual asks to tell it of changes once it has kept the
   // object's world position.
-  void OnMainPoseChanged() { main_position_fresh_ = false; }
+  void OnMainPoseChanged() {
+    main_position_fresh_ = false;
+    marks_.marked = true;
+  }
   void OnMainPoseUnwatched() {
     main_position_of_ = watched_main_ = 0;
     main_position_fresh_ = false;
@@ -280,6 +291,19 @@ class UnitVisualBase : public Tracked, public std::enable_shared_from_this<UnitV
   std::vector<Handle<PartDescription>> PartDescriptionList;
   std::vector<Handle<SceneObject>> AttachObjectParentList;
   std::vector<Callback<void(PoseStateType)>> m_lrChangePoseCallbackList;
+
+  // What a mark of the model's whole tree reads, listed again whenever the tree changes shape, for the units'
+  // pass to fetch ahead of a model that was moved in its last step. A model that is recycled or taken apart
+  // leaves addresses that are fetched for nothing, which reads nothing.
+  struct alignas(64) MarkLines {
+    bool marked = false;      // The main object's pose has gone stale since the last step began.
+    bool was_marked = false;  // It had between the last two steps.
+    uint8_t count = 0;
+    const SceneObject* of = nullptr;
+    uint64_t shape = 0;
+    const void* lines[29] = {};
+  } marks_;
+  void ListMarkLines();
 };
 
 }  // namespace qx
