@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/frame_meter.h"
+#include "bench/instance_fill.h"
+#include "bench/own_process.h"
 #include "core/util/string_hash.h"
 #include "engine/base/time.h"
 #include "engine/graphics/material.h"
@@ -148,8 +150,20 @@ void Floor(benchmark::State& state) {
   FrameLoop::Step(0);
 }
 
-BENCHMARK(Ours)->Name("InstanceFill/ours")->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(Floor)->Name("InstanceFill/floor")->Unit(benchmark::kMillisecond)->Iterations(100);
-
 }  // namespace
+
+void RegisterInstanceFillBenchmarks() {
+  const struct {
+    const char* name;
+    void (*run)(benchmark::State&);
+  } benchmarks[] = {{"InstanceFill/ours", Ours}, {"InstanceFill/floor", Floor}};
+  for (const auto& [name, run] : benchmarks) {
+    benchmark::internal::Benchmark* benchmark =
+        IsOwnProcess()
+            ? benchmark::RegisterBenchmark(name, run)
+            : benchmark::RegisterBenchmark(name, RunInOwnProcess, std::string(name))->UseManualTime();
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(100);
+  }
+}
+
 }  // namespace qx

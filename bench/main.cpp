@@ -2,6 +2,7 @@
 
 #include "app/subsystems.h"
 #include "bench/crowd.h"
+#include "bench/instance_fill.h"
 #include "bench/message_fill.h"
 #include "bench/own_process.h"
 #include "engine/base/huge_pages.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   RegisterSubsystems();
   RegisterCrowdBenchmarks();
   RegisterMessageFillBenchmarks();
+  RegisterInstanceFillBenchmarks();
   benchmark::RunSpecifiedBenchmarks(display.get(), file.get());
   FrameLoop::Shutdown();
 }
