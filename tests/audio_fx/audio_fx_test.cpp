@@ -83,6 +83,18 @@ TEST_F(AudioFxTest, TheMusicPlaysOnceAndFollowsTheScene) {
   EXPECT_LT(Loudness(Listen()), 0.0001);
 }
 
+TEST_F(AudioFxTest, AStopEndsTheSoundOnItsOwnObjectAloneAndWithoutOneOnTheGlobalEmitter) {
+  SceneObject& radio = SceneObject::Create("Radio");
+  AudioPlayer::Play("Music_Background", "", radio);
+  ASSERT_EQ(Sound::CountPlaying("Music_Background"), 2);
+  Lua("AudioPlayer.Stop('Music_Background', nil)");
+  Step();
+  EXPECT_EQ(Sound::CountPlaying("Music_Background"), 1) << "the radio plays on";
+  AudioPlayer::Stop("Music_Background", radio);
+  Step();
+  EXPECT_EQ(Sound::CountPlaying("Music_Background"), 0);
+}
+
 TEST_F(AudioFxTest, PositionalSoundsAreHeardFromTheListenersObjectOnReusedEmitters) {
   AudioPlayer::SetRTPCValue("MusicVolume", 0);
   SceneObject& player = SceneObject::Create("Player");
