@@ -188,7 +188,8 @@ void AudioPlayer::AsyncPlayUnitAudio(Name eventName, Name bankName, UnitBase* un
 
 void AudioPlayer::Stop(Name eventName, Handle<SceneObject> sceneObj, int transitionDuration,
                        FadeCurve curveInterpolation) {
-  Sound::Stop(eventName, sceneObj, transitionDuration, curveInterpolation);
+  if (!sceneObj && !state.GlobalAudioObj) return;  // Nothing has played there yet.
+  Sound::Stop(eventName, OrGlobal(sceneObj), transitionDuration, curveInterpolation);
 }
 
 AudioPlayerListener& AudioPlayerListener::Instance() {

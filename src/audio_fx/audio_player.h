@@ -56,7 +56,7 @@ class AudioPlayer {
   // Waits for the unit's model if that is still loading.
   static void AsyncPlayUnitAudio(Name eventName, Name bankName, UnitBase* unit,
                                  AudioOnPlayedEventHandler onPlayed = {});
-  // The duration is in milliseconds. Without an object, it stops everywhere.
+  // On that object alone, or without one on the global emitter. The duration is in milliseconds.
   static void Stop(Name eventName, Handle<SceneObject> sceneObj, int transitionDuration = 0,
                    FadeCurve curveInterpolation = FadeCurve::Linear);
 

@@ -105,8 +105,8 @@ bool StoreExactNumber(double number, const FieldIndex::Slot& slot, Message& mess
   return detail::At<bool>(bytes + slot.flag_offset) = true;
 }
 
-// The arguments after the object are read from the last to the first, so that of several wrong ones the
-// last is named.
+// Each accessor reads its arguments from the first to the last, so that of several wrong ones the first is
+// named.
 
 [[gnu::noinline]] int SetAnyValue(lua::Stack& stack, const void* bound) {
   lua_State* thread = stack.Thread();
@@ -146,8 +146,8 @@ int GetValue(lua::Stack& stack, const void* bound) {
 
 int NewArr(lua::Stack& stack, const void* bound) {
   Message& message = Self(stack, Bound(bound));
-  const int length = IndexArgument(stack);
   const MessageField* field = FieldArgument(stack, Bound(bound));
+  const int length = IndexArgument(stack);
   if (!field) return 0;
   message.NewArr(*field, length);
   // Up to a megabyte that the collector would otherwise take for the few bytes of the message's userdata.
@@ -164,17 +164,17 @@ int GetArrLength(lua::Stack& stack, const void* bound) {
 
 int SetArrValue(lua::Stack& stack, const void* bound) {
   Message& message = Self(stack, Bound(bound));
-  const MessageValue value = ValueArgument(stack, 4);
+  const MessageField* field = FieldArgument(stack, Bound(bound));
   const int index = IndexArgument(stack);
-  if (const MessageField* field = FieldArgument(stack, Bound(bound)))
-    message.SetArrValue(*field, index, value);
+  const MessageValue value = ValueArgument(stack, 4);
+  if (field) message.SetArrValue(*field, index, value);
   return 0;
 }
 
 int GetArrValue(lua::Stack& stack, const void* bound) {
   Message& message = Self(stack, Bound(bound));
-  const int index = IndexArgument(stack);
   const MessageField* field = FieldArgument(stack, Bound(bound));
+  const int index = IndexArgument(stack);
   return PushResult(stack, field ? message.GetArrValue(*field, index) : AnyValue());
 }
 

@@ -83,6 +83,18 @@ TEST_F(AudioFxTest, TheMusicPlaysOnceAndFollowsTheScene) {
   EXPECT_LT(Loudness(Listen()), 0.0001);
 }
 
+TEST_F(AudioFxTest, AStopEndsTheSoundOnItsOwnObjectAloneAndWithoutOneOnTheGlobalEmitter) {
+  SceneObject& radio = SceneObject::Create("Radio");
+  AudioPlayer::Play("Music_Background", "", radio);
+  ASSERT_EQ(Sound::CountPlaying("Music_Background"), 2);
+  Lua("AudioPlayer.Stop('Music_Background', nil)");
+  Step();
+  EXPECT_EQ(Sound::CountPlaying("Music_Background"), 1) << "the radio plays on";
+  AudioPlayer::Stop("Music_Background", radio);
+  Step();
+  EXPECT_EQ(Sound::CountPlaying("Music_Background"), 0);
+}
+
 TEST_F(AudioFxTest, PositionalSoundsAreHeardFromTheListenersObjectOnReusedEmitters) {
   AudioPlayer::SetRTPCValue("MusicVolume", 0);
   SceneObject& player = SceneObject::Create("Player");
@@ -183,18 +195,27 @@ TEST_F(AudioFxTest, APlaylistSurvivesFewClipsDuplicatesAndStaleLoads) {
 TEST_F(AudioFxTest, AListPlayedOnceFallsSilentUntilTheNextListStartsFromItsFirstClip) {
   ClipSource& source = SceneObject::Create("Jukebox").AddComponent<ClipSource>();
   SoundComponent& jukebox = source.Object().AddComponent<SoundComponent>();
-  jukebox.InitSound({"Step1", "Step2"}, PlaySoundMode::OrderPlayOnce);
-  std::set<std::string> heard;
-  ASSERT_TRUE(StepUntil([&] {
-    if (source.IsPlaying()) heard.insert(source.clip->Name());
-    return heard.size() == 2 && !source.IsPlaying();
-  }));
-  Step(10);
+  // Each clip as it starts, until the jukebox has been silent for a while.
+  const auto heard = [&] {
+    std::vector<std::string> clips;
+    bool was_playing = false;
+    for (int frame = 0, silent = 0; frame < 3000 && silent < 20; ++frame) {
+      Step();
+      const bool playing = source.IsPlaying();
+      if (playing && (!was_playing || clips.back() != source.clip->Name()))
+        clips.push_back(source.clip->Name());
+      silent = playing || clips.empty() ? 0 : silent + 1;
+      was_playing = playing;
+    }
+    return clips;
+  };
+  jukebox.InitSound({"Step1"}, PlaySoundMode::OrderPlayOnce);
+  EXPECT_THAT(heard(), ElementsAre("Step1"));
+  // Longer than the last, so that a list which went on from where that one ended would still be heard, but
+  // not whole. The ordered modes go by the order in which the loads completed.
+  jukebox.InitSound({"Grunt", "Step2", "Step1"}, PlaySoundMode::OrderPlayOnce);
+  EXPECT_THAT(heard(), ::testing::UnorderedElementsAre("Grunt", "Step2", "Step1"));
   EXPECT_FALSE(source.IsPlaying());
-  jukebox.InitSound({"Grunt", "Step1"}, PlaySoundMode::OrderPlayOnce);
-  ASSERT_TRUE(StepUntil([&] { return jukebox.AduioClipsCount() == 2; }, 0));
-  Step(2);
-  EXPECT_TRUE(source.IsPlaying());
 }
 
 TEST_F(AudioFxTest, ALoopingEffectStopsInTimeAndIsReusedAwayFromItsLastOwner) {

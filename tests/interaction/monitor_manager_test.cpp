@@ -5,6 +5,7 @@
 #include "interaction/monitor/interactive_targets.h"
 #include "render/instances/asset_instance_info.h"
 #include "render/instances/batching/server_instance_info.h"
+#include "script/proxies/interactive_monitor_proxy.h"
 #include "tests/units/units_test.h"
 
 namespace qx {
@@ -245,6 +246,22 @@ TEST_F(InteractionMonitoring, ScriptsSetItUpOpenItCloseItAndDestroyIt) {
   Script("LuaInteractiveMonitor.Destroy()");
   EXPECT_EQ(Script("return table.concat(reports, ', ')").ToText(), "-7 7-0-1");
   EXPECT_EQ(InteractiveMonitorManager::Existing(), nullptr);
+}
+
+// The teardown lets the proxy go first, and the reset's last notices make a new one, with a list of its own.
+TEST_F(InteractionMonitoring, TheTeardownTellsOfItsLastTargetsThroughAProxyMadeAfresh) {
+  Add({.select = {7}});
+  Thing(1, {0, 0, 3});
+  Script(R"(
+    local proxy = require('Arena.InteractiveMonitorProxy')
+    proxy.selected:Connect(function(_, targets) selected = targets end)
+    proxy.unselected:Connect(function(_, targets) same_list = rawequal(targets, selected) end))");
+  EXPECT_EQ(Pass(), "+7 7-0-1");
+  const std::weak_ptr<LuaInteractiveMonitorProxy> before = LuaKernel::GetProxy<LuaInteractiveMonitorProxy>();
+  Script("LuaInteractiveMonitor.Destroy()");
+  EXPECT_EQ(Script("return table.concat(reports, ', ')").ToText(), "-7 7-0-1");
+  EXPECT_EQ(Script("return same_list").ToText(), "false");
+  EXPECT_TRUE(before.expired());
 }
 
 TEST_F(InteractionMonitoring, ScriptsAskWhetherAPlacedInstanceIsStillTheClientsAlone) {

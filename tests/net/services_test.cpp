@@ -5,9 +5,11 @@
 #include "engine/device/device.h"
 #include "engine/scene/scene.h"
 #include "net/server_time.h"
+#include "net/web/http_client_proxy.h"
 #include "net/web/web_request_task.h"
 #include "resources/sync_catalog.h"
 #include "tests/support/engine_test.h"
+#include "ui/select_image_proxy.h"
 
 namespace qx {
 namespace {
@@ -40,7 +42,13 @@ class Http : public EngineTest {
   Http() {
     const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
       const std::lock_guard lock(lock_);
-      for (const auto& [name, part] : request.files) form_[name] = part.content;
+      for (const auto& [name, part] : request.files) {
+        if (name.empty() && part.filename.empty()) {
+          photos_.push_back(part.content);
+        } else {
+          form_[name] = part.content;
+        }
+      }
       seen_.push_back(request.target + request.get_header_value("Content-Type") + request.body);
       response.status = request.path == "/good" ? 200 : 503;
       response.body = "fine";
@@ -73,7 +81,8 @@ class Http : public EngineTest {
   }
 
   std::string base_;
-  std::map<std::string, std::string> form_;
+  std::map<std::string, std::string> form_;  // The other parts, by name.
+  std::vector<std::string> photos_;          // The parts with neither a name nor a file name.
   size_t requests_at_last_progress_ = 0;
 
  private:
@@ -101,15 +110,24 @@ TEST_F(Http, ATaskStopsAtTheFirstAnswer) {
   EXPECT_FALSE(RunTask({}, "").first);
 }
 
-TEST_F(Http, TheFeedbackFormSendsOnlyItsOwnFields) {
+TEST_F(Http, TheFeedbackFormSendsOnlyItsOwnFieldsAndItsPhotosAsPartsWithoutNames) {
   SyncCatalog::s_Initialized = true;
   Device::Set("reachability", "none");
   GameManager::StartGameManager();
+  SceneObject& panel = SceneObject::Create("Photos");
+  SelectImageProxy& photos = panel.AddComponent<SelectImageProxy>();
+  Step();
+  for (const std::string_view picture : {"first", "second"}) {
+    photos.FileInfos.push_back(std::make_shared<FileItemInfo>(nullptr));
+    photos.FileInfos.back()->TextureData = Bytes(picture.begin(), picture.end());
+  }
+  HttpClientProxy::InitSelectImageProxy(panel);
   Scripts().Globals().Set("url", base_ + "/good");
   RunScript(R"(
     HttpClientProxy.SetOnPostFinishEvent(function(text) answer = text end)
     HttpClientProxy.PostHttpData(url, '{"timestamp": 17, "other": "x", "fld_content": "stuck"}'))");
   ASSERT_TRUE(StepUntil([&] { return Scripts().Global("answer").As<std::string>() == "fine"; }));
+  EXPECT_THAT(photos_, ElementsAre("first", "second"));
   EXPECT_THAT(form_, ElementsAre(std::pair("fld_content", "stuck"), std::pair("timestamp", "17")));
 }
 

@@ -235,6 +235,27 @@ TEST_F(Messages, AccessorsNameWhatTheyFoundInPlaceOfTheirObject) {
               fmt::format("chunk:1: {}", error));
 }
 
+TEST_F(Messages, OfSeveralWrongArgumentsTheFirstIsNamed) {
+  RunScript(R"(
+    B = I.PROTO_BUILDING
+    home, piece = B.TSM_HOME_INFO.New(), B.PIECE_INFO.New()
+    function why(...) local ok, problem = pcall(...) assert(not ok) return problem end)");
+  constexpr const char* kKey = "argument 2: expected an integer in range but found string";
+  const struct {
+    const char *call, *error;
+  } cases[] = {
+      {"home:SetArrValue('key', 'index', piece)", kKey},
+      {"home:SetArrValue(K._piece_info, 'index', piece)", "argument 3: expected a number but found string"},
+      {"home:GetArrValue('key', 'index')", kKey},
+      {"piece:NewArr('key', 'length')", kKey},
+      {"piece:SetValue('key', {})", kKey},
+  };
+  for (const auto& [call, error] : cases)
+    EXPECT_THAT(RunScript(fmt::format("return why(function() {} end)", call)).As<std::string>(),
+                ::testing::EndsWith(error))
+        << call;
+}
+
 // Each state's constructors and finalisers keep to the state's own record of which userdata stands for which
 // object, however the two states' objects come and go.
 TEST_F(Messages, EachStateFindsTheUserdataOfItsOwnMessagesThroughTheOtherStatesCollections) {

@@ -1,10 +1,12 @@
 #include "core/devtools/scene_tools.h"
 #include "core/game_layer.h"
+#include "core/log_subsystem.h"
 #include "engine/assets/catalogue.h"
 #include "engine/graphics/debug_draw.h"
 #include "engine/graphics/terrain_data.h"
 #include "engine/physics/physics.h"
 #include "resources/resource_manager.h"
+#include "script/lua_game_scene_switcher.h"
 #include "tests/support/allocations.h"
 #include "tests/world/world_test.h"
 #include "world/streaming/map_template_event_monitor.h"
@@ -403,6 +405,32 @@ TEST_F(Streaming, ATileWhoseSceneIsCachedIsBuiltOnceWithItsTerrain) {
   EXPECT_TRUE(SubSceneManager::IsSubSceneLoaded(centre));
   MapTemplateEventMonitor::RemoveMapTemplateEventReceiver("centre");
   TakeErrors();
+}
+
+TEST_F(Streaming, TheScriptsSpawnIsLoggedAsItIsAndPutOnTheGroundUnlessItIsAboveIt) {
+  LogSubsystem::bPrintLogImmediate = true;
+  const float ground = 0.1f + [&] {
+    Enter(kSpawn);
+    EXPECT_TRUE(Settle(kSpawn));
+    return SubSceneManager::SampleSubSceneTerrainHeight(kSpawn);
+  }();
+  const struct {
+    float height;
+    const char* logged;
+    float put_at;
+  } cases[] = {{-50.5f, "PrepearInitSubScenes Pos: (3100.5, -50.5, 4400.25)", ground},
+               {500, "PrepearInitSubScenes Pos: (3100.5, 500, 4400.25)", 500}};
+  for (const auto& [height, logged, put_at] : cases) {
+    std::optional<Vector3> put;
+    LuaGameSceneSwitcher::PrepearInitSubScenes(kMap, kForward, {kSpawn.x, height, kSpawn.z},
+                                               [&](Vector3 at) { put = at; });
+    EXPECT_TRUE(WasLogged(logged)) << logged;
+    ASSERT_TRUE(StepUntil([&] {
+      Frame(kSpawn);
+      return put.has_value();
+    }));
+    EXPECT_THAT(*put, IsNear(Vector3(kSpawn.x, put_at, kSpawn.z)));
+  }
 }
 
 TEST_F(Streaming, WithoutAMapTheFinishCallbackComesAtOnceAndTheCentreStays) {

@@ -191,11 +191,10 @@ void Sound::Post(std::string_view name, SceneObject& object, Callback<void()> on
   if (event) FollowChoice(playing);
 }
 
-void Sound::Stop(std::string_view name, Handle<SceneObject> object, int fade_milliseconds, FadeCurve curve) {
+void Sound::Stop(std::string_view name, const SceneObject& emitter, int fade_milliseconds, FadeCurve curve) {
   if (curve < FadeCurve::Log3 || curve > FadeCurve::Exp3) curve = FadeCurve::Linear;
   for (Playing& playing : state.playing) {
-    if (playing.name != name || (object && (!playing.emitter || object != &playing.emitter->Object())))
-      continue;
+    if (playing.name != name || !playing.emitter || &emitter != &playing.emitter->Object()) continue;
     playing.stopping = true;
     for (Layer& layer : playing.layers)
       layer.fade = {layer.fade.level, 0, static_cast<float>(fade_milliseconds) / 1000, curve};

@@ -37,8 +37,8 @@ class Sound {
   // `on_end` is called late in a frame, once the event is over for whatever reason. An event that no loaded
   // bank has is logged once, and is over at once.
   static void Post(std::string_view event, SceneObject& emitter, Callback<void()> on_end = {});
-  // Without an emitter, on all of them.
-  static void Stop(std::string_view event, Handle<SceneObject> emitter, int fade_milliseconds = 0,
+  // On that emitter alone.
+  static void Stop(std::string_view event, const SceneObject& emitter, int fade_milliseconds = 0,
                    FadeCurve curve = FadeCurve::Linear);
 
   static SoundResult SetSwitch(std::string_view group, std::string_view value, SceneObject& emitter);
