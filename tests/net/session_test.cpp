@@ -298,6 +298,22 @@ TEST_F(Session, KeepsSendingWhileTheServerReadsNothing) {
   EXPECT_EQ(intact, kCount);
 }
 
+TEST_F(Session, HoldsNoMoreThanItsBoundForAServerThatReadsSlowly) {
+  // What waits is split between the part in flight and the part queued behind it, and the bound counts both.
+  // Without it, each part could hold nearly the whole bound.
+  ConnectEnciphered();
+  const Bytes body(61'436, 5);
+  constexpr int kMostPackets = (64 << 20) / 61'440;
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(net_.SendBytes(20, 4, body));
+  // More than the system's buffers hold, so that the socket has gone on to write what was queued.
+  EXPECT_EQ(gateway_.ReadRaw(24 << 20).size(), 24 << 20);
+  int more = 0;
+  while (more < kMostPackets && net_.SendBytes(20, 4, body)) ++more;
+  EXPECT_LT(more, kMostPackets);
+  AwaitStatuses(2);
+  EXPECT_THAT(statuses_, ElementsAre(1, 3));
+}
+
 TEST_F(Session, DecodedMessagesGoNowhereOnceTheLastReceiverHasGone) {
   HostMessageSerializer::RegistDeserialize<ProtoMapLogic::TsmTimeAdjust>(101, 77);
   int processed = 0;
