@@ -32,7 +32,7 @@ class Connection final : public Peer, public std::enable_shared_from_this<Connec
     keys_.unDecode |= 1;  // Two zeros would mean no cipher.
     Write(NetGatePack::SerializeGate(SM_GATE_INIT_CRYPTO, keys_));
     cipher_.Init(keys_.unDecode);
-    reader_.cipher.Init(keys_.unEncode);
+    NetGatePack::ReadFromSetUpReply(reader_, keys_.unEncode);
     Read();
   }
 
@@ -66,16 +66,15 @@ class Connection final : public Peer, public std::enable_shared_from_this<Connec
         });
   }
 
+  // What a client sends before the keys reach it comes in plaintext, ahead of its reply to them: a player
+  // still in the world when his connection came back tells of himself at once.
   void Handle(const TPACK_HEAD& head, ByteView body) {
     last_heard_ = Now();
-    if (greeted_) {
-      if (head.btCmdType != CMD_TYPE_GATE)
-        game_.Receive(*this, CmdType{head.btCmdType}, head.btCommand, body);
-      return;
-    }
+    if (head.btCmdType != CMD_TYPE_GATE)
+      return game_.Receive(*this, CmdType{head.btCmdType}, head.btCommand, body);
+    if (greeted_ || head.btCommand != CM_GATE_INIT_CRYPTO_RESULT) return;
     const auto echo = NetGatePack::DeserializeGate<TCM_GATE_INIT_CRYPTO_RESULT>(body);
-    greeted_ = head.btCmdType == CMD_TYPE_GATE && head.btCommand == CM_GATE_INIT_CRYPTO_RESULT && echo &&
-               echo->unDecode == keys_.unDecode && echo->unEncode == keys_.unEncode;
+    greeted_ = echo && echo->unDecode == keys_.unDecode && echo->unEncode == keys_.unEncode;
     if (!greeted_) throw Error("a client did not take the cipher's keys");
     game_.Greet(*this);
   }

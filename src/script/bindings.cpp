@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 #include "engine/assets/asset.h"
 #include "engine/base/crypto.h"
+#include "engine/base/log.h"
 #include "engine/lua/binder.h"
 #include "net/connect_info.h"
 #include "net/net_subsystem.h"
@@ -52,12 +53,20 @@ void BindUtilities() {
   BindMap<OrderedMap<int, std::string>>("LuaIntStringDic");
 }
 
+// The scripts do not look at the answer, so a packet that does not go out is told of here.
+void SendForScripts(int type_id, int cmd_id, ByteView body) {
+  auto* net = GameManager::GetSubsystem<NetSubsystem>();
+  if (!net || !net->SendBytes(type_id, cmd_id, body))
+    Log::Warning("The packet ({}, {}) was not sent: there is no connection to the game server", type_id,
+                 cmd_id);
+}
+
 void BindNetwork() {
   lua::Class<LuaNetworkInterface>("LuaNetworkInterface")
       .New<>()
       .Static("Connect", OnNet(&NetSubsystem::Connect))
       .Static("Disconnect", OnNet(&NetSubsystem::Disconnect))
-      .Static("Send", OnNet<bool, int, int, ByteView>(&NetSubsystem::SendBytes))
+      .Static("Send", SendForScripts)
       .Static("OnReceived", OnNet(&NetSubsystem::OnReceivedLuaMessage));
   lua::Class<LuaWebRequest>("LuaWebRequest")
       .New<>()

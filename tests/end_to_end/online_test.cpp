@@ -121,10 +121,11 @@ TEST_F(Online, OnePlayerSeesAnotherWalkCrouchAndAim) {
   EXPECT_TRUE(Says(ada, "Bob creeps by, looking up"));
   EXPECT_THAT(ErrorLines(ada.LogText()), IsEmpty());
 
-  // Every send fails once the server is gone; one error says so, which the game log echoes.
+  // Every send fails once the server is gone, and each failure is logged, which the game log echoes: he walks
+  // on, so that is more than one.
   EXPECT_EQ(server_.Stop(SIGTERM), 0);
   ASSERT_TRUE(Says(bob, "Still walking alone"));
-  EXPECT_EQ(Occurrences(bob.LogText(), "Send Unit Sync msg Failed"), 2) << bob.LogText();
+  EXPECT_GT(Occurrences(bob.LogText(), "Send Unit Sync msg Failed"), 2) << bob.LogText();
 }
 
 // The server passes on what it hears from a player. A message with the walking, pose and aim parts is a full

@@ -1,6 +1,9 @@
+#include <arpa/inet.h>
 #include <httplib.h>
 
 #include "engine/base/json.h"
+#include "net/transport/gateway.h"
+#include "protocol/account/ping_pong.host.h"
 #include "render/instances/batching/asset_instance_batcher.h"
 #include "render/instances/data/game_asset_instances.h"
 #include "sample/generator/island.h"
@@ -12,6 +15,7 @@ namespace qx {
 namespace {
 
 using namespace ProtoMapLogic;
+using ::testing::ElementsAre;
 
 class Server : public BotTest {
  protected:
@@ -58,6 +62,50 @@ TEST_F(Server, RelaysOnlyAPlayersOwnSyncAndAdjustsHisClock) {
 
   const Position goal = Await<TsmTargetmove>(bob, SM_TARGETMOVE).object_movedata().target_pos();
   EXPECT_THAT(Vector2(goal.x(), goal.z()), IsNear(Vector2(3100, 4400), 35));
+}
+
+// A client far from the gateway talks before the keys reach it: in plaintext, and ahead of its reply to them,
+// the first packet that it enciphers.
+TEST_F(Server, HearsWhatAClientSaidBeforeTheKeysReachedIt) {
+  const int client = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{AF_INET, htons(static_cast<uint16_t>(port_)), {htonl(INADDR_LOOPBACK)}};
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const timeval patience{30};
+  setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  RC4 send_cipher;
+  const auto ping = [&](float tick) {
+    ProtoPingPong::TcmPing ping;
+    ping.set_clt_tick(tick);
+    Bytes packet(kPacketHeadLength + ping.ByteSizeLong());
+    send_cipher.Works(WritePacket(packet, 9, 1, AsBytes(ping.SerializeAsString())));
+    send(client, packet.data(), packet.size(), MSG_NOSIGNAL);
+  };
+  ping(1);
+
+  PacketReader reader;
+  std::vector<std::string> heard;
+  const auto take = [&](const TPACK_HEAD& head, ByteView body) {
+    if (head.btCmdType == CMD_TYPE_GATE && head.btCommand == SM_GATE_INIT_CRYPTO) {
+      const auto keys = NetGatePack::DeserializeGate<TSM_GATE_INIT_CRYPTO>(body).value();
+      reader.cipher.Init(keys.unDecode);
+      send_cipher.Init(keys.unEncode);
+      auto reply = NetGatePack::SerializeGate(CM_GATE_INIT_CRYPTO_RESULT,
+                                              TCM_GATE_INIT_CRYPTO_RESULT{keys.unDecode, keys.unEncode, 0});
+      send_cipher.Works(reply);
+      send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      return ping(2);
+    }
+    ProtoPingPong::TsmPong pong;
+    if (head.btCmdType == 9 && pong.ParseFromArray(body.data(), static_cast<int>(body.size())))
+      heard.push_back(fmt::format("pong {}", pong.clt_tick()));
+    else if (head.btCmdType != CMD_TYPE_GATE)
+      heard.push_back(fmt::format("({}, {})", head.btCmdType, head.btCommand));
+  };
+  std::array<uint8_t, 4096> chunk;
+  for (ssize_t count; heard.size() < 3 && (count = recv(client, chunk.data(), chunk.size(), 0)) > 0;)
+    reader.Feed(ByteView(chunk).first(count), take);
+  close(client);
+  EXPECT_THAT(heard, ElementsAre("pong 1", "(10, 1)", "pong 2"));
 }
 
 // Newcomers at one spot would stand inside each other.

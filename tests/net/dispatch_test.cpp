@@ -1,9 +1,13 @@
+#include <future>
+#include <numeric>
+
 #include "animation/anim_interfaces.h"
 #include "avatar/model_info.h"
 #include "core/game_manager.h"
 #include "engine/device/device.h"
 #include "net/message_processor.h"
 #include "net/net_subsystem.h"
+#include "protocol/account/ping_pong.host.h"
 #include "protocol/field_key.h"
 #include "protocol/world/fog.script.h"
 #include "protocol/world/map_logic.host.h"
@@ -141,6 +145,71 @@ TEST_F(Dispatch, AStateChangeSetsAnAnimatorParameterUnlessItHasNoName) {
                      LuaNetworkInterface.OnReceived(101, 4, change))",
                   key("_object_id"), key("_value"), key("_name")));
   EXPECT_EQ(recorder.calls, "int Mood=-1;bool Mood=true;float Mood=-1.5;int Calm=2;");
+}
+
+// A gateway far away may set up the cipher well after the connection stands, or never, while the scripts talk
+// from the moment it stands: twice on the connected status, and then once a frame, as the fog's reports do.
+TEST_F(Dispatch, TheGatewayHearsAllThatTheScriptsSaidBeforeItsSetUp) {
+  constexpr int kPings = 60;
+  Run(fmt::format(R"(Connection.On("Connected", function()
+      local pinged, stop = 0, nil
+      local function Ping()
+        pinged = pinged + 1
+        Connection.Send("PING_PONG.CM_PING", {{clt_tick = pinged}})
+        if pinged == {} then stop() end
+      end
+      Ping() Ping()
+      stop = require("Common.LuaFrameUpdater").tick:Connect(Ping)
+    end))",
+                  kPings));
+  const struct {
+    const char* gateway;
+    int set_up_after;  // Pings heard. Never, if negative.
+  } cases[] = {{"never sets up", -1}, {"sets up at once", 0}, {"sets up late", 12}};
+  for (const auto& [gateway, set_up_after] : cases) {
+    SCOPED_TRACE(gateway);
+    Run(fmt::format("Connection.Open('127.0.0.1', {})", gateway_.port));
+    gateway_.Accept();
+    struct Heard {
+      std::vector<float> pings;
+      int replies = 0;  // To the set-up.
+    };
+    auto heard = std::async(std::launch::async, [&, set_up_after = set_up_after] {
+      Heard heard;
+      bool set_up = false;
+      while (std::ssize(heard.pings) < kPings) {
+        if (!set_up && std::ssize(heard.pings) == set_up_after) {
+          gateway_.Write(gateway_.SetUpPacket());
+          set_up = true;
+        }
+        const std::optional<TestGateway::Packet> packet = gateway_.Read();
+        if (!packet) break;
+        ProtoPingPong::TcmPing ping;
+        if (packet->type == CMD_TYPE_GATE)
+          heard.replies += packet->command == CM_GATE_INIT_CRYPTO_RESULT;
+        else if (packet->type == 9 && packet->command == 1 &&
+                 ping.ParseFromArray(packet->body.data(), static_cast<int>(packet->body.size())))
+          heard.pings.push_back(ping.clt_tick());
+        else
+          heard.pings.push_back(-1);
+      }
+      return heard;
+    });
+    ASSERT_TRUE(
+        StepUntil([&] { return heard.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    std::vector<float> expected(kPings);
+    std::iota(expected.begin(), expected.end(), 1.0f);
+    const Heard result = heard.get();
+    EXPECT_EQ(result.pings, expected);
+    EXPECT_EQ(result.replies, set_up_after < 0 ? 0 : 1);
+  }
+}
+
+TEST_F(Dispatch, APacketOfTheScriptsThatCannotGoOutIsLogged) {
+  Run("Connection.Send('PING_PONG.CM_PING', {clt_tick = 1})");
+  EXPECT_FALSE(WasLogged("not sent"));
+  Run("Connection.Close() Connection.Send('PING_PONG.CM_PING', {clt_tick = 2})");
+  EXPECT_TRUE(WasLogged("The packet (9, 1) was not sent"));
 }
 
 }  // namespace

@@ -298,6 +298,22 @@ TEST_F(Session, KeepsSendingWhileTheServerReadsNothing) {
   EXPECT_EQ(intact, kCount);
 }
 
+TEST_F(Session, HoldsNoMoreThanItsBoundForAServerThatReadsSlowly) {
+  // What waits is split between the part in flight and the part queued behind it, and the bound counts both.
+  // Without it, each part could hold nearly the whole bound.
+  ConnectEnciphered();
+  const Bytes body(61'436, 5);
+  constexpr int kMostPackets = (64 << 20) / 61'440;
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(net_.SendBytes(20, 4, body));
+  // More than the system's buffers hold, so that the socket has gone on to write what was queued.
+  EXPECT_EQ(gateway_.ReadRaw(24 << 20).size(), 24 << 20);
+  int more = 0;
+  while (more < kMostPackets && net_.SendBytes(20, 4, body)) ++more;
+  EXPECT_LT(more, kMostPackets);
+  AwaitStatuses(2);
+  EXPECT_THAT(statuses_, ElementsAre(1, 3));
+}
+
 TEST_F(Session, DecodedMessagesGoNowhereOnceTheLastReceiverHasGone) {
   HostMessageSerializer::RegistDeserialize<ProtoMapLogic::TsmTimeAdjust>(101, 77);
   int processed = 0;
@@ -319,26 +335,24 @@ TEST_F(Session, DecodedMessagesGoNowhereOnceTheLastReceiverHasGone) {
   }
 }
 
-TEST_F(Session, SendsNoGamePacketBeforeTheGatewaysSetUp) {
-  // A player who is still in the world when the connection comes back sends his state in the very next
-  // frame. In plaintext and before the reply to the set-up, the gateway would read it as enciphered.
+TEST_F(Session, SendsInPlaintextUntilTheGatewaySetsUpTheCipher) {
+  // A gateway far away sets up the cipher some time after the connection stands, and what is sent meanwhile
+  // goes out at once, framed as ever.
   ConnectToGateway();
-  ProtoMapLogic::TsmUnitSync sync;
-  sync.mutable_data()->set_object_id(1);
-  EXPECT_FALSE(net_.SendMessage(101, 5, sync));
-  EXPECT_FALSE(net_.SendBytes(20, 1, AsBytes("early")));
+  EXPECT_TRUE(net_.SendBytes(20, 1, AsBytes("early")));
+  EXPECT_TRUE(net_.SendMessage(11, 3));
+  EXPECT_EQ(ToHex(gateway_.ReadRaw(13)), "090014016561726c7904000b03");
   gateway_.Write(gateway_.SetUpPacket());
 
-  // Then the reply comes first, and game packets follow it in the same keystream.
+  // Then the reply is the first enciphered packet, and game packets follow it in the same keystream.
+  EXPECT_EQ(ToHex(gateway_.ReadRaw(16)), "58dc72d26c47362a480d4d95c3449ead");
+  EXPECT_TRUE(net_.SendBytes(20, 1, AsBytes("ok")));
   RC4 client_send;
   client_send.Init(0xDEADBEEF);
-  Bytes reply = gateway_.ReadRaw(16);
-  client_send.Works(reply);
-  EXPECT_EQ(ToHex(reply), "1000000001020304efbeadde00000000");
-  EXPECT_TRUE(net_.SendBytes(20, 1, AsBytes("ok")));
-  Bytes packet = gateway_.ReadRaw(6);
-  client_send.Works(packet);
-  EXPECT_EQ(ToHex(packet), "060014016f6b");
+  Bytes stream = FromHex("58dc72d26c47362a480d4d95c3449ead");
+  for (const uint8_t byte : gateway_.ReadRaw(6)) stream.push_back(byte);
+  client_send.Works(stream);
+  EXPECT_EQ(ToHex(stream), "1000000001020304efbeadde00000000060014016f6b");
 }
 
 TEST_F(Session, WritesRequiredFieldsThatWereLeftUnset) {

@@ -63,7 +63,8 @@ class TestGateway {
     socket_ = accept(listener_, nullptr, nullptr);
     const int yes = 1;
     setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    cipher_ = reader_.cipher = {};
+    cipher_ = {};
+    reader_ = {};
   }
   void Close() {
     if (socket_ >= 0) close(std::exchange(socket_, -1));
@@ -73,7 +74,7 @@ class TestGateway {
   Bytes SetUpPacket(uint32_t decode = 0x04030201, uint32_t encode = 0xDEADBEEF) {
     const auto body = std::bit_cast<std::array<uint8_t, 8>>(TSM_GATE_INIT_CRYPTO{decode, encode});
     const Bytes packet = Frame(CMD_TYPE_GATE, SM_GATE_INIT_CRYPTO, body);
-    if (decode || encode) cipher_.Init(decode), reader_.cipher.Init(encode);
+    if (decode || encode) cipher_.Init(decode), NetGatePack::ReadFromSetUpReply(reader_, encode);
     return packet;
   }
   Bytes Frame(int type, int command, ByteView body = {}) {

@@ -254,6 +254,17 @@ TEST_F(SyncOnline, AMessageByDifferenceCarriesNothingOfTheMessageBefore) {
   EXPECT_FALSE(data.has_aimdata()) << "aim pitch";
 }
 
+TEST_F(SyncOnline, EachSendThatFailsIsLogged) {
+  Character<LocalCharactor>(1).MainObj()->GetComponent<AnimManagerNew>()->SetEnabled(false);
+  Step();
+  Net().Disconnect(false);
+  SendPackageStat& sent = SendPackageStat::Instance();
+  sent.Reset();
+  Step(150);  // Three seconds, in which even an idle player is sent in full more than once.
+  ASSERT_GE(sent.TotalPkg, 2);
+  EXPECT_EQ(std::ranges::count(TakeErrors(), "Error Send Unit Sync msg Failed "), sent.TotalPkg);
+}
+
 TEST_F(Sync, SetsOfOtherControllersAreNeitherComparedNorCopiedNorSent) {
   Charactor& player = Character(1);
   auto& aim = *player.GetController<SyncAimController>(true);

@@ -35,6 +35,17 @@ struct NetGatePack {
   // Answers one gateway packet, on the socket thread. False if it is unknown or too short.
   static bool GatewayCommand(const TPACK_HEAD& head, ByteView body, NetSession& session);
 
+  // The gateway's end of the set-up. A client writes in plaintext until the set-up reaches it, and its reply
+  // is the first packet that it enciphers, with the key of its send direction: `reader` reads from there on
+  // with that key.
+  static void ReadFromSetUpReply(PacketReader& reader, uint32_t client_send_key) {
+    RC4 cipher;
+    cipher.Init(client_send_key);
+    constexpr TPACK_HEAD kReply{kPacketHeadLength + sizeof(TCM_GATE_INIT_CRYPTO_RESULT), CMD_TYPE_GATE,
+                                CM_GATE_INIT_CRYPTO_RESULT};
+    reader.DecipherFrom(kReply, cipher);
+  }
+
   template <class Body>
   static auto SerializeGate(int command, const Body& body) {
     std::array<uint8_t, kPacketHeadLength + sizeof body> packet;

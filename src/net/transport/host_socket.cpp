@@ -83,7 +83,8 @@ class HostSocket final : public SocketBase, public std::enable_shared_from_this<
       if (writing_.empty())
         bytes = bytes.subspan(socket_.write_some(asio::buffer(bytes.data(), bytes.size()), error));
       if (bytes.empty()) return true;
-      if ((!error || IsTransient(error)) && queued_.size() + bytes.size() <= kMostQueued) {
+      const size_t waiting = writing_.size() - written_ + queued_.size();
+      if ((!error || IsTransient(error)) && waiting + bytes.size() <= kMostQueued) {
         Bytes& into = writing_.empty() ? writing_ : queued_;
         into.insert(into.end(), bytes.begin(), bytes.end());
         if (&into == &writing_) {

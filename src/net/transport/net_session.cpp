@@ -71,17 +71,15 @@ bool NetSession::Send(int type_id, int cmd_id, ByteView body) {
 bool NetSession::Send(std::span<uint8_t> packet) {
   const std::lock_guard lock(send_lock_);
   if (state_ != SessionState::Connected) return false;
-  // The gateway takes the reply to its set-up as the client's first packet, and enciphered. A game packet
-  // before it would go out in plaintext and be read as enciphered, which ruins the rest of the stream.
-  if (!set_up_ && !(packet.size() >= kPacketHeadLength && packet[2] == CMD_TYPE_GATE)) return false;
+  // Before the gateway's set-up the direction is not keyed, and the packet goes out in plaintext. The gateway
+  // reads such packets as they stand until the reply to its set-up, the first that is enciphered.
   send_cipher_.Works(packet);
   return CurrentSocket()->Send(packet);
 }
 
 void NetSession::InitRC4(uint32_t receive_key, uint32_t send_key) {
-  const std::lock_guard lock(send_lock_);
-  set_up_ = true;
   if (receive_key == 0 && send_key == 0) return;
+  const std::lock_guard lock(send_lock_);
   reader_.cipher.Init(receive_key);
   send_cipher_.Init(send_key);
 }

@@ -38,9 +38,9 @@ class NetSession final : public ISocketOwner, public std::enable_shared_from_thi
 
   // Main thread only. Throws if the packet is larger than the send buffer.
   bool Send(int type_id, int cmd_id, ByteView body);
-  // From any thread. Enciphers the packet in place. Only gateway packets go before the gateway's set-up.
+  // From any thread. Enciphers the packet in place, once the gateway has set up the cipher.
   bool Send(std::span<uint8_t> packet);
-  // Socket thread only, with the gateway's set-up. Two zeros leave the cipher as it is.
+  // Socket thread only. Two zeros leave the cipher as it is.
   void InitRC4(uint32_t receive_key, uint32_t send_key);
 
   uint32_t ProtoType() const override { return proto_type_; }
@@ -77,7 +77,6 @@ class NetSession final : public ISocketOwner, public std::enable_shared_from_thi
   // recursive because a send that fails disconnects.
   std::recursive_mutex send_lock_;
   RC4 send_cipher_;
-  bool set_up_ = false;  // The gateway's set-up has come, under the send lock.
 
   Bytes send_buffer_ = Bytes(kSendBufferSize);  // Main thread only.
 

@@ -27,7 +27,25 @@ bool PacketReader::FillTo(size_t length, ByteView& bytes) {
   cipher.Works(part);
   bytes = bytes.subspan(part.size());
   filled_ += part.size();
+  if (waiting_cipher_ && filled_ == kPacketHeadLength && length == kPacketHeadLength) TryWaitingCipher();
   return filled_ == length;
+}
+
+void PacketReader::DecipherFrom(const TPACK_HEAD& head, const RC4& with) {
+  cipher.Resest();
+  waiting_cipher_ = with;
+  first_enciphered_ = head;
+}
+
+void PacketReader::TryWaitingCipher() {
+  RC4 trial = *waiting_cipher_;
+  std::array<uint8_t, kPacketHeadLength> head;
+  std::memcpy(head.data(), packet_.data(), head.size());
+  trial.Works(head);
+  if (head != std::bit_cast<decltype(head)>(first_enciphered_)) return;
+  std::ranges::copy(head, packet_.begin());
+  cipher = trial;
+  waiting_cipher_.reset();
 }
 
 void PacketReader::Feed(ByteView bytes, FunctionRef<void(const TPACK_HEAD&, ByteView)> take) {

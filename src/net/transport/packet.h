@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <optional>
 
 #include "engine/base/function_ref.h"
 #include "net/transport/rc4.h"
@@ -27,15 +28,24 @@ class PacketReader {
   // Nothing is deciphered ahead of the packet in hand, so `take` may key the cipher for all that follows.
   // Throws on a length that is less than a header's; the stream is useless after that.
   void Feed(ByteView bytes, FunctionRef<void(const TPACK_HEAD& head, ByteView body)> take);
+  // For a peer that writes in plaintext until it has its key, and whose first enciphered packet has a header
+  // known ahead: the headers that come are read as they stand until `with` deciphers one to `head`, and the
+  // stream is read with `with` from that header on. A plaintext header that `with` happens to decipher to
+  // `head` is taken for it, once in 2^32 headers.
+  void DecipherFrom(const TPACK_HEAD& head, const RC4& with);
 
   RC4 cipher;
 
  private:
   // Moves bytes over until the packet has `length` of them. False if they run out first.
   bool FillTo(size_t length, ByteView& bytes);
+  // With a whole header in hand and a cipher in waiting.
+  void TryWaitingCipher();
 
   Bytes packet_ = Bytes(kMaxPacketLength);
   size_t filled_ = 0;
+  std::optional<RC4> waiting_cipher_;
+  TPACK_HEAD first_enciphered_{};
 };
 
 }  // namespace qx

@@ -33,10 +33,6 @@ Message& Emptied() {
   return message;
 }
 
-// Whether the last send failed. Once the connection is gone every send fails until the scripts connect again,
-// so only the first failure of such a run is logged.
-bool s_bSendFailing = false;
-
 // A packet that fails is counted like the others, and not retried: the next full message has the state again.
 bool Send(int command, const HostMessage& message, bool by_difference) {
   int size = 0;
@@ -47,12 +43,9 @@ bool Send(int command, const HostMessage& message, bool by_difference) {
   return sent;
 }
 
+// Each failure is logged: the log then tells how much of the player's state the server missed.
 void ReportSend(bool sent, std::string_view failure) {
-  if (sent) {
-    s_bSendFailing = false;
-  } else if (!std::exchange(s_bSendFailing, true)) {
-    Log::Error("{}", failure);
-  }
+  if (!sent) Log::Error("{}", failure);
 }
 
 void SendUnitSync(ProtoMapLogic::TsmUnitSync& message, bool by_difference) {
