@@ -53,12 +53,12 @@ void BindUtilities() {
   BindMap<OrderedMap<int, std::string>>("LuaIntStringDic");
 }
 
-// The scripts do not look at the answer, so a packet that does not go out is told of here.
-void SendForScripts(int type_id, int cmd_id, ByteView body) {
+// Scripts seldom look at the answer, so a packet that does not go out is told of here as well.
+bool SendForScripts(int type_id, int cmd_id, ByteView body) {
   auto* net = GameManager::GetSubsystem<NetSubsystem>();
-  if (!net || !net->SendBytes(type_id, cmd_id, body))
-    Log::Warning("The packet ({}, {}) was not sent: there is no connection to the game server", type_id,
-                 cmd_id);
+  const bool sent = net && net->SendBytes(type_id, cmd_id, body);
+  if (!sent) Log::Warning("The packet ({}, {}) was not sent: the game server is not connected", type_id, cmd_id);
+  return sent;
 }
 
 void BindNetwork() {
