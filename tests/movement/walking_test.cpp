@@ -121,6 +121,28 @@ TEST_F(Walking, AJumpIsAnnouncedAndItsLandingLocksMovementBriefly) {
   EXPECT_EQ(Speed(), 6000);
 }
 
+// Turning back, he has passed the record that his logic makes, which will come back to him. Jumping then, he
+// rises with his record from the first frame: his jump does not wait on the ground for the logic and then
+// leap to catch it up, which took him higher than the jump goes.
+TEST_F(Walking, AJumpAsHeTurnsBackRisesAtOnceAndNoHigherThanItsRecord) {
+  Put({0, 0, -9});
+  Hold(kAhead);
+  Run(20);
+  Turn(180);
+  Jump();
+  Run(1);
+  EXPECT_GT(Feet().y, 0.15f);
+  float highest = 0, highest_record = 0;
+  each_frame_ = [&] {
+    highest = std::max(highest, Feet().y);
+    highest_record = std::max(highest_record, ToClient(Mover().GetCurrentDataRecord()->Pos).y);
+  };
+  RunUntil([&] { return !Is(MoveStateType::Jump); }, 30);
+  EXPECT_NEAR(highest_record, 0.82f, 0.02f);
+  EXPECT_LT(highest, highest_record + 0.1f);
+  EXPECT_NEAR(Feet().y, 0.02f, 0.005f);
+}
+
 TEST_F(Walking, SlidesAlongAWallAndRestsInItsCorner) {
   Put({6, 0, -13}, 60);
   Hold(kAhead);
