@@ -192,6 +192,26 @@ TEST_F(Walking, AWaterfallCarriesHimDown) {
   EXPECT_TRUE(Is(Swiming));
 }
 
+// The falling water holds him 1.1 times the swimming depth under its face all the way down, and what lies on
+// the chute's floor under him does not lift him.
+TEST_F(Walking, AWaterfallHoldsHimAtOneDepthUnderItsFace) {
+  AddBox({8, 1.5f, 9.4f}, {3, 0.6f, 1}, {-30, 0, 0});  // A stone halfway down, 0.3 high.
+  Put({8, 3.3f, 13}, 180);
+  Hold(kAhead);
+  RunUntil([&] { return PropertyI(*player_, ActPropDef::WaterFallSpeed) > 0; });
+  Hold({});
+  int frames = 0;
+  while (PropertyI(*player_, ActPropDef::WaterFallSpeed) > 0 && frames++ < 60) {
+    const auto face =
+        Physics::Raycast({Feet() + kUp * 5.0f, kDown}, 10, MaskOf(GameLayer::LAYER_WATER), Triggers::Ignore);
+    ASSERT_TRUE(face);
+    EXPECT_NEAR(face->point.y - Feet().y, 1.32f, 0.01f) << fmt::format("at {}", Feet());
+    Run(1);
+  }
+  EXPECT_LT(Feet().z, 7);
+  EXPECT_TRUE(Is(Swiming));
+}
+
 TEST_F(Walking, ClimbsALadderBothWaysAndDropsOffItByJumping) {
   Put({1.1f, 0, 10.6f});
   each_frame_ = [&] {
