@@ -12,7 +12,7 @@ constexpr std::pair<const char*, const char*> kCommands[] = {
     {"help", "lists these commands"},
     {"who", "lists the players on the map"},
     {"map_transfer", "X Y Z: moves you there"},
-    {"create_unit", "KIND X Y Z: puts a monster there"}};
+    {"create_unit", "KIND X Y Z: puts a monster there to stand"}};
 
 // The three numbers that end a command of `count` words.
 std::optional<Vector3> PositionIn(const Words& words, size_t count) {
@@ -59,7 +59,8 @@ void World::ReceiveGmCommand(Player& player, ByteView body) {
     const auto kind = ParseNumber<uint32_t>(words[1]);
     if (!kind || monsters_.size() >= kMaxMonsters)
       return SendText(player.peer, "That unit cannot be created.");
-    Spawn(*kind, *position);
+    // It stays there, so that whatever is tried on it finds it where it was put, however long that takes.
+    Spawn(*kind, *position, false);
     return SendText(player.peer, fmt::format("Created a unit of kind {}.", *kind));
   }
   SendText(player.peer, "Unknown command or wrong arguments; try \"help\".");

@@ -151,7 +151,7 @@ void Report(const Role& role, std::string_view what) {
 }  // namespace
 
 World::World() {
-  for (const Vector3& home : kMonsterHomes) Spawn(kMonsterKind, kSpawnPoint + home);
+  for (const Vector3& home : kMonsterHomes) Spawn(kMonsterKind, kSpawnPoint + home, true);
   logging_pine_id_ = ++last_object_id_;
   bonfire_id_ = ++last_object_id_;
   workbench_id_ = ++last_object_id_;
@@ -281,14 +281,18 @@ void World::Transfer(Player& player, const Vector3& position) {
   Broadcast(SM_TRANSFER_PLAYER, message);
 }
 
-void World::Spawn(uint32_t kind, const Vector3& position) {
-  monsters_.push_back({++last_object_id_, kind, position, position});
+void World::Spawn(uint32_t kind, const Vector3& position, bool wanders) {
+  monsters_.push_back({.object_id = ++last_object_id_,
+                       .kind = kind,
+                       .home = position,
+                       .position = position,
+                       .wanders = wanders});
   Broadcast(SM_APPEAR_WORLDUNIT, AppearanceOf(monsters_.back()));
 }
 
 void World::Tick() {
   for (Monster& monster : monsters_) {
-    if (Now() >= monster.next_walk) Walk(monster);
+    if (monster.wanders && Now() >= monster.next_walk) Walk(monster);
   }
 }
 

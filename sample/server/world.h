@@ -35,6 +35,7 @@ class World {
     Vector3 home, position;  // The position is where its latest walk ends.
     int heading = 0;         // Thousandths of a degree.
     int64_t next_walk = 0;
+    bool wanders = true;  // Or stands where it was put.
   };
 
   // To every player who is ready, but for one.
@@ -44,7 +45,7 @@ class World {
   void Relay(Player& player, ByteView body);
   void AdjustTime(Player& player, int64_t estimated_server_time);
   void Transfer(Player& player, const Vector3& position);
-  void Spawn(uint32_t kind, const Vector3& position);
+  void Spawn(uint32_t kind, const Vector3& position, bool wanders);
   void Walk(Monster& monster);
   void ReceiveGmCommand(Player& player, ByteView body);
 

@@ -3,6 +3,7 @@
 
 #include "engine/base/json.h"
 #include "net/transport/gateway.h"
+#include "protocol/account/asset_gm.host.h"
 #include "protocol/account/ping_pong.host.h"
 #include "render/instances/batching/asset_instance_batcher.h"
 #include "render/instances/data/game_asset_instances.h"
@@ -153,6 +154,34 @@ TEST_F(Server, AnnouncesThePineBesideTheSpawnUnderTheKeyThatItsTileGivesIt) {
     EXPECT_EQ(AssetInstanceBatcher::EncodePosition(at.x, at.z), static_cast<int64_t>(key));
   }
   EXPECT_EQ(matches, 1);
+}
+
+// The world's own monsters wander about their homes. One that the game master puts somewhere stands there, so
+// that whatever he tries on it finds it where he put it, however long he takes.
+TEST_F(Server, AMonsterThatTheGameMasterPutsStandsWhereItWasPut) {
+  constexpr int kGm = 52;
+  Bot ada(port_);
+  Enter(ada, "ada", "role-1");
+  ada.inbox.clear();
+  const auto command = [&](const std::string& text) {
+    ProtoAssetGm::TcmGm message;
+    message.set_data(text);
+    ada.net.SendMessage(kGm, ProtoAssetGm::CM_GM, message);
+    return Await(ada, kGm, ProtoAssetGm::SM_TEXT);
+  };
+  EXPECT_THAT(command("create_unit 1001 3110 12 4410"), HasSubstr("Created a unit"));
+  const uint64_t made = Await<TsmAppearWorldunit>(ada, SM_APPEAR_WORLDUNIT).world_unit().unit_id();
+
+  // A wanderer would have walked in the tick that comes first; once another has walked and the next command
+  // is answered, that tick is over.
+  const uint64_t walker = Await<TsmTargetmove>(ada, SM_TARGETMOVE).object_id();
+  EXPECT_NE(walker, made);
+  command("who");
+  for (const std::string& body : ada.inbox[{101, SM_TARGETMOVE}]) {
+    TsmTargetmove walk;
+    ASSERT_TRUE(walk.ParseFromString(body));
+    EXPECT_NE(walk.object_id(), made);
+  }
 }
 
 }  // namespace

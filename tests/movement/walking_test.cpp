@@ -121,6 +121,28 @@ TEST_F(Walking, AJumpIsAnnouncedAndItsLandingLocksMovementBriefly) {
   EXPECT_EQ(Speed(), 6000);
 }
 
+// Turning back, he has passed the record that his logic makes, which will come back to him. Jumping then, he
+// rises with his record from the first frame: his jump does not wait on the ground for the logic and then
+// leap to catch it up, which took him higher than the jump goes.
+TEST_F(Walking, AJumpAsHeTurnsBackRisesAtOnceAndNoHigherThanItsRecord) {
+  Put({0, 0, -9});
+  Hold(kAhead);
+  Run(20);
+  Turn(180);
+  Jump();
+  Run(1);
+  EXPECT_GT(Feet().y, 0.15f);
+  float highest = 0, highest_record = 0;
+  each_frame_ = [&] {
+    highest = std::max(highest, Feet().y);
+    highest_record = std::max(highest_record, ToClient(Mover().GetCurrentDataRecord()->Pos).y);
+  };
+  RunUntil([&] { return !Is(MoveStateType::Jump); }, 30);
+  EXPECT_NEAR(highest_record, 0.82f, 0.02f);
+  EXPECT_LT(highest, highest_record + 0.1f);
+  EXPECT_NEAR(Feet().y, 0.02f, 0.005f);
+}
+
 TEST_F(Walking, SlidesAlongAWallAndRestsInItsCorner) {
   Put({6, 0, -13}, 60);
   Hold(kAhead);
@@ -167,6 +189,26 @@ TEST_F(Walking, AWaterfallCarriesHimDown) {
   Run(90);
   EXPECT_LT(Feet().z, 7);
   EXPECT_NEAR(Feet().y, 1.52f - 1.2f, 0.02f);
+  EXPECT_TRUE(Is(Swiming));
+}
+
+// The falling water holds him 1.1 times the swimming depth under its face all the way down, and what lies on
+// the chute's floor under him does not lift him.
+TEST_F(Walking, AWaterfallHoldsHimAtOneDepthUnderItsFace) {
+  AddBox({8, 1.5f, 9.4f}, {3, 0.6f, 1}, {-30, 0, 0});  // A stone halfway down, 0.3 high.
+  Put({8, 3.3f, 13}, 180);
+  Hold(kAhead);
+  RunUntil([&] { return PropertyI(*player_, ActPropDef::WaterFallSpeed) > 0; });
+  Hold({});
+  int frames = 0;
+  while (PropertyI(*player_, ActPropDef::WaterFallSpeed) > 0 && frames++ < 60) {
+    const auto face =
+        Physics::Raycast({Feet() + kUp * 5.0f, kDown}, 10, MaskOf(GameLayer::LAYER_WATER), Triggers::Ignore);
+    ASSERT_TRUE(face);
+    EXPECT_NEAR(face->point.y - Feet().y, 1.32f, 0.01f) << fmt::format("at {}", Feet());
+    Run(1);
+  }
+  EXPECT_LT(Feet().z, 7);
   EXPECT_TRUE(Is(Swiming));
 }
 

@@ -123,16 +123,15 @@ bool CommonMoveController::RideWaterFall(const Vector3& face, float slope) {
   if (!capsule) return false;
   capsule->Move(GameUtil::GetFowardFromNormal(face) * (Time::Delta() * speed / 1000));
 
-  // The unit is held just under the water's face.
+  // The unit is held just under the water's face, or stands where the fall has brought it onto the bank.
+  // Where the ray finds neither, it stays where the capsule went.
   const auto hit =
       Physics::Raycast({VisualClientPos() + face * 50.0f, -face}, 100, kWaterFallLayers, Triggers::Ignore);
   const bool has_landed = hit && !IsWater(*hit);
-  // That is well downstream and may be within the bank, so the capsule is moved there and not put there.
-  if (hit)
-    capsule->Move(hit->point + kDown * (has_landed ? 0 : 1.1f * s_fSwimHeightGate) - VisualClientPos());
-  Running().Pos = VisualPos();
+  Running().Pos =
+      hit ? ToServer(hit->point) + kDown * (has_landed ? 0 : 1.1f * s_fSwimHeightGate) : VisualPos();
   Running().FallSpeed = 0;
-  unit.SetPosition(Running().Pos);
+  PlaceUnit(unit, Running().Pos);
   SetProperty(unit, ActPropDef::WaterFallSpeed, speed);
   if (has_landed) LeaveWater();
   return has_landed;
