@@ -147,5 +147,20 @@ TEST_F(Appearance, TheHeadHintNeedsEmissionOrAnAnimatorAndRoleClipsAreFoundByNam
   EXPECT_THAT(point.Position(), IsNear(face_->Object().Position()));
 }
 
+// A unit that leaves is destroyed at once, and what its face held must go with it then, not at the end of the
+// frame: the materials of its meshes and the callback of a decal fade.
+TEST_F(Appearance, ADestroyedFaceLetsGoOfWhatItHeldAtOnce) {
+  const std::weak_ptr<Asset> head = face_->GetBlendShapeInfo(PartType::Head)->Mat.Untyped();
+  const std::weak_ptr<Asset> hair = HairMaterial().Untyped();
+  auto token = std::make_shared<int>();
+  const std::weak_ptr<int> callback = token;
+  face_->QuitSkinDecalAlpha(Own(), [token = std::move(token)] {});
+  ASSERT_FALSE(head.expired() || hair.expired() || callback.expired());
+  face_->Object().DestroyNow();
+  EXPECT_TRUE(head.expired());
+  EXPECT_TRUE(hair.expired());
+  EXPECT_TRUE(callback.expired());
+}
+
 }  // namespace
 }  // namespace qx

@@ -8,6 +8,7 @@
 #include "engine/device/device.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/image.h"
 #include "engine/input/input.h"
 #include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
@@ -209,6 +210,23 @@ TEST_F(CanvasTest, DrawsSpritesFillsMasksAndTextInBothModes) {
       EXPECT_NEAR(seen.g, green, 3) << at.x << " " << at.y << " " << with_camera;
     }
   }
+}
+
+// Two pictures side by side, as the tiles of a map lie: each edge keeps its own colour, with nothing of the
+// opposite edge blended in.
+TEST_F(CanvasTest, APictureShownAsASpriteKeepsTheColoursOfItsEdges) {
+  Image halves(2, 1, Color32::From(kBlack));
+  halves.At(1, 0) = Color32::From(kWhite);
+  UseContent({{"Pictures/Halves.png", std::string(AsText(halves.EncodePng()))}});
+  for (const float x : {-100.0f, 100.0f}) {
+    UiImage& picture = Add("Picture", {x, 0});
+    picture.sprite = Catalogue::Require<Sprite>("Pictures/Halves.png");
+    picture.GetRect().SetSize({200, 100});
+  }
+  Step();
+  const Image shot = Graphics::Capture();
+  const struct { int x, red; } pixels[] = {{440, 0}, {639, 255}, {640, 0}, {839, 255}};
+  for (const auto& [x, red] : pixels) EXPECT_NEAR(shot.At(x, 360).r, red, 8) << x;
 }
 
 TEST_F(CanvasTest, AStillCanvasAllocatesNothing) {

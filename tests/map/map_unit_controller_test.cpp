@@ -1,8 +1,12 @@
 #include "map/map_unit_controller.h"
 #include "core/game_manager.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_controls.h"
 #include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_rect.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/reflection/declare.h"
+#include "map/big_map/big_map_view.h"
 #include "map/compass_controller.h"
 #include "map/map_items.h"
 #include "tests/units/units_test.h"
@@ -148,6 +152,47 @@ TEST_F(MapUnits, ShowAMarkerThatCouldNotBeMadeOnceItCanAndLendTheLiveList) {
   EXPECT_TRUE(Entry("near")->MiniMapItemObj);
   ASSERT_EQ(lent, &MapUnitController::MiniMapRefreshObjList);
   EXPECT_TRUE(lent->empty());  // Emptied once the scripts had it.
+}
+
+// A report's receiver that registers a sign again, so that the scripts restyle its marker, hands that marker
+// to the very list that it has been lent: the marker is reported once more by the next report.
+TEST_F(MapUnits, KeepForTheNextReportTheMarkersThatAReportAddsToItsOwnList) {
+  Player({1000, 0, 1000});
+  Canvas& canvas = SceneObject::Create("Canvas").AddComponent<Canvas>();
+  SceneObject& layer = SceneObject::Create("Layer", canvas.Object());
+  layer.AddComponent<UiRect>().SetSize({1024, 1024});
+  auto& info = layer.AddComponent<MapInfo>();
+  info.MapUIWidth = info.MapUIHeight = 1024;
+  BigMapView& view = canvas.Object().AddComponent<BigMapView>();
+  view.MapsObj.emplace_back(&info);
+  view.MapSizeSlider = &SceneObject::Create("Zoom", canvas.Object()).AddComponent<UiSlider>();
+  view.Init(nullptr, nullptr, nullptr, 0, 0, 0, 0);
+  SceneObject& markers = SceneObject::Create("BigMap");
+  // The special sign shows on the big map wherever it lies.
+  const auto sign = [] {
+    MapUnitController::OnSignCreate("camp", {1000, 0, 1200}, 2, false, false, false, true, -1, 1000, true);
+  };
+  std::vector<std::vector<Handle<BigMapItemComponent>>> reports;
+  MapUnitController::InitBigMapData(
+      nullptr, nullptr,
+      [&](std::vector<Handle<BigMapItemComponent>>* list) {
+        reports.push_back(*list);
+        if (reports.size() == 1) sign();
+      },
+      nullptr, &Marker("Unit", markers), &Marker("Sign", markers), &Marker("Preset", markers), &view);
+  sign();
+  MapUnitController& maps = *MapUnitController::_MapUnitController;
+  maps.OnBigMapUpdate();
+  ASSERT_EQ(reports.size(), 1u);
+  const Handle<BigMapItemComponent> marker =
+      MapUnitController::CustomSignList.find("camp")->second->BigMapItemSignObj;
+  ASSERT_TRUE(marker);
+  EXPECT_THAT(reports[0], ElementsAre(marker));
+  maps.OnBigMapUpdate();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_THAT(reports[1], ElementsAre(marker));
+  maps.OnBigMapUpdate();
+  EXPECT_EQ(reports.size(), 2u);
 }
 
 TEST_F(MapUnits, GiveTheCompassBearingsClockwiseFromNorth) {

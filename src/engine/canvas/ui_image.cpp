@@ -96,6 +96,9 @@ void UiImage::Paint(UiPainter& painter, const Rect& rect) {
   if (sprite && sprite->texture) {
     const Rect pixels = sprite->Area();
     const Vector2 whole(sprite->texture->Width(), sprite->texture->Height());
+    // A sprite is drawn once over its area. Were its texture to repeat, the texels along each edge would be
+    // blended with those of the opposite edge: a line wherever two pictures meet, such as a map's tiles.
+    sprite->texture->wrap = TextureWrap::Clamp;
     picture.texture = sprite->texture;
     picture.uv = Picture::Part(picture.uv, pixels.Min() / whole, pixels.Max() / whole);
     if (keep_aspect) picture.area = FittedInto(rect, pixels.Size());
