@@ -1,3 +1,7 @@
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
 #include "engine/assets/bundle.h"
 #include "engine/assets/catalogue.h"
 #include "engine/assets/signing.h"
@@ -45,6 +49,23 @@ using enum E_CDNErrorLogCode;
 constexpr auto PrepareRes = E_CDNResType::PrepareRes, GameRes = E_CDNResType::GameRes;
 namespace fs = std::filesystem;
 using httplib::Request, httplib::Response;
+
+// The first IPv4 address of this machine that is not loopback; empty if it has none.
+std::string NetworkAddress() {
+  ifaddrs* addresses = nullptr;
+  if (getifaddrs(&addresses) != 0) return {};
+  std::string found;
+  for (const ifaddrs* entry = addresses; entry && found.empty(); entry = entry->ifa_next) {
+    if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || (entry->ifa_flags & IFF_LOOPBACK) ||
+        !(entry->ifa_flags & IFF_UP))
+      continue;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text);
+    found = text;
+  }
+  freeifaddrs(addresses);
+  return found;
+}
 
 // A game with no screens, whose countdowns last one frame.
 struct Listener : ICDNEventDispatcher {
@@ -284,6 +305,42 @@ TEST_F(HotUpdate, AProfileIsAskedOfEveryHostInTwelvePassesBeforeTheUpdateGivesUp
   std::string passes;
   for (int pass = 0; pass < 12; ++pass) passes += "AB";
   EXPECT_EQ(asked, passes);
+}
+
+// A redirect meets the rule of the hosts that the launcher names: plain HTTP only from this machine. A
+// loopback host that sends the client on to this machine's network address, for the profile or for the
+// archives, has nothing fetched from there; one that sends it on to loopback serves the update.
+TEST_F(HotUpdate, ARedirectIsFollowedOnlyWhereTheHostsThemselvesMayBe) {
+  const std::string network = NetworkAddress();
+  if (network.empty()) GTEST_SKIP() << "this machine has no network address";
+  std::atomic<int> served = 0;
+  const LocalCdn open(
+      cdn_folder_, [&](const Request&, Response&) { return ++served, false; }, "0.0.0.0");
+  const std::string far = fmt::format("http://{}:{}", network, open.Port()),
+                    near = "http://" + open.Address();
+  const struct {
+    std::string to;
+    bool profile_too;
+    E_CDNErrorLogCode error;
+  } cases[] = {{far, true, WebRequestError}, {far, false, RequestManifestError}, {near, true, None}};
+  for (const auto& [to, profile_too, error] : cases) {
+    const LocalCdn front(cdn_folder_, [&](const Request& request, Response& response) {
+      if (!profile_too && request.path.ends_with(".txt")) return false;
+      response.set_redirect(to + request.path);
+      return true;
+    });
+    game_->result.reset();
+    served = 0;
+    CDNManager::StartUpdate({*CDNManager::GetUrlInstance(PrepareRes, front.Url("prepare/" + profile_)),
+                             *CDNManager::GetUrlInstance(GameRes, front.Url("game/" + profile_), "1.0.0")});
+    EXPECT_EQ(Finish(), error) << to;
+    EXPECT_EQ(served > 0, error == None) << to;
+    if (error != None) {
+      EXPECT_THAT(TakeErrors(),
+                  Contains(HasSubstr(fmt::format("A redirect to CDN host {} is refused", far))));
+    }
+  }
+  EXPECT_EQ(Text("main"), "one");
 }
 
 TEST_F(HotUpdate, TheSecondHostServesWhatTheFirstLacksThreeAtATime) {
