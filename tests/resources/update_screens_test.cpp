@@ -97,7 +97,9 @@ TEST_F(UpdateScreens, TheScriptsHearOfAHideOnlyAfterAShowAndTheirErrorsReachTheU
     return updater)");
   Device::Set("scripts", folder_ / "scripts");
   using enum E_CDNErrorLogCode;
-  game_.ShowWaitUI(true, NetworkFail);  // Before the scripts start.
+  // Before the scripts start.
+  game_.EnterUpdate();
+  game_.ShowWaitUI(true, NetworkFail);
   LuaKernel::InitKernel();
   const auto run = [](std::string_view code) { return LuaKernel::GetMainState()->Run(code); };
   game_.HideWaitUI();
