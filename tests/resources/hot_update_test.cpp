@@ -16,6 +16,7 @@
 #include "resources/catalog_resource_manager.h"
 #include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/cdn_manager.h"
+#include "resources/cdn/cdn_progress_manager.h"
 #include "resources/cdn/cdn_yield_async.h"
 #include "resources/cdn/formats/cdn_helper.h"
 #include "resources/cdn/stages/cdn_run.h"
@@ -79,12 +80,16 @@ struct Listener : ICDNEventDispatcher {
     questions.push_back(onAccept);
   }
   void ForceUpdate(bool force) override { is_forced = force; }
+  void StartUpdateStageRes(E_CDNResType type, E_CDNUpdateStage) override { updating = type; }
+  void UpdateProgress(const CDNProgress& progress) override { bar.push_back({updating, progress}); }
   std::string GetStreamingAssetsManifestPath() override { return "aa/a/manifest"; }
   int64_t GetGameTimestamp() override { return 1000; }
 
   std::optional<CDNError> result;
   std::optional<bool> is_forced;
   std::vector<Callback<void()>> questions;
+  E_CDNResType updating = E_CDNResType::Unknown;
+  std::vector<std::pair<E_CDNResType, CDNProgress>> bar;  // What the update screen was given to show.
 };
 
 class HotUpdate : public EngineTest {
@@ -341,6 +346,48 @@ TEST_F(HotUpdate, ARedirectIsFollowedOnlyWhereTheHostsThemselvesMayBe) {
     }
   }
   EXPECT_EQ(Text("main"), "one");
+}
+
+// The bar moves on as each server manifest after the first is asked for. The manifests are sent here without
+// their length, so that their downloads alone do not move it.
+TEST_F(HotUpdate, TheBarMovesOnWithEachServerManifest) {
+  Release("1.0.1.0", Edition("two"));
+  Release("1.0.2.0", Edition("three"));
+  const LocalCdn front(cdn_folder_, [&](const Request& request, Response& response) {
+    const Path file = cdn_folder_ / request.path.substr(1);
+    if (file.filename() != ReplaceAll(file.parent_path().filename().string(), ".", "")) return false;
+    response.set_chunked_content_provider(
+        "application/zip", [bytes = ReadFile(file)](size_t, httplib::DataSink& sink) {
+          sink.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+          sink.done();
+          return true;
+        });
+    return true;
+  });
+  CDNManager::StartUpdate(
+      {*CDNManager::GetUrlInstance(PrepareRes, front.Url("prepare/" + profile_)),
+       *CDNManager::GetUrlInstance(GameRes, front.Url("game/" + profile_), "1.0.0;1.0.1;1.0.2")});
+  ASSERT_EQ(Finish(), None);
+  // Once the prepare resources are done, the game's check alone has the bar: a tenth for the profile, then a
+  // tenth for its three manifests.
+  std::vector<float> checked;
+  for (const auto& [type, shown] : game_->bar) {
+    if (type == GameRes && shown.UpdateStage == E_CDNUpdateStage::CheckRes) checked.push_back(shown.Progress);
+  }
+  EXPECT_THAT(checked, testing::IsSupersetOf({testing::FloatNear(0.1f + 0.1f * 2 / 3, 1e-5f),
+                                              testing::FloatNear(0.2f, 1e-5f)}));
+}
+
+// The fail check moves the bar package by package, so the run ends with the bar at the package that failed.
+TEST_F(HotUpdate, TheFailCheckLeavesTheBarAtThePackageThatFailed) {
+  fs::remove(PackageOf("b0.bundle", "1.0.0.1"));
+  ASSERT_EQ(Update(), DownloadFail);
+  CDNProgressManager::OnUpdate();  // The update's host, which posts it, is gone.
+  ASSERT_FALSE(game_->bar.empty());
+  const CDNProgress& last = game_->bar.back().second;
+  EXPECT_EQ(last.UpdateStage, E_CDNUpdateStage::ResOptimize);
+  EXPECT_GT(last.Progress, 0);
+  EXPECT_LE(last.Progress, 0.2f);
 }
 
 TEST_F(HotUpdate, TheSecondHostServesWhatTheFirstLacksThreeAtATime) {
