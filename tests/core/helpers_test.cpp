@@ -17,6 +17,7 @@
 #include "engine/graphics/shader.h"
 #include "engine/graphics/texture.h"
 #include "engine/physics/physics.h"
+#include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
 
 namespace qx {
@@ -107,6 +108,12 @@ TEST(CoreTexts, NumbersAndStrings) {
   EXPECT_THAT(StringHelper::StringSplitLitter(",a,", ','), ElementsAre("", "a", ""));
   const auto& pieces = StringHelper::StringSplitLitter(std::string(40, 'b') + ",c", ',');
   EXPECT_THAT(pieces, ElementsAre(std::string(40, 'b'), "c"));
+  // One of its own pieces, which the list outgrows as it is cut up.
+  ScribbleOnFree(true);
+  const auto& finer =
+      StringHelper::StringSplitLitter(StringHelper::StringSplitLitter(",a:b:c:d:e", ',')[1], ':');
+  ScribbleOnFree(false);
+  EXPECT_THAT(finer, ElementsAre("a", "b", "c", "d", "e"));
 }
 
 TEST(CoreBytes, StreamsRoundTripAndAnOverLongTextLeavesNoTrace) {

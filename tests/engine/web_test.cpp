@@ -70,6 +70,8 @@ class WebTest : public EngineTest {
         return true;
       });
     });
+    server_.Get("/to",
+                [](const Request& in, Response& out) { out.set_redirect(in.get_param_value("where")); });
     server_.Get("/late", [](const Request&, Response& out) {
       std::this_thread::sleep_for(std::chrono::seconds(4));
       out.body = "late";
@@ -151,13 +153,50 @@ TEST_F(WebTest, AStalledDownloadShowsItsProgressAndCanBeAborted) {
   EXPECT_FALSE(FileExists(folder_ / "file"));
 }
 
+// Each target on the way is asked of the rule, read as the transfer reads it, and one that it refuses ends
+// the request before anything is asked of it.
+TEST_F(WebTest, ARedirectIsFollowedOnlyWhereTheRequestsRuleAllows) {
+  static std::vector<std::string> asked;
+  const auto rule = [](std::string_view url) {
+    asked.emplace_back(url);
+    return url.starts_with("http://127.0.0.1:");
+  };
+  const std::string far = "http://user:secret@refused.example:81/echo?token";
+  const std::string via_far = "/to?where=" + UrlEncode(far);
+  const struct {
+    std::string path;
+    std::vector<std::string> asked;
+    std::string text, error;
+  } cases[] = {
+      {"/to?where=echo%3Fnear", {host_ + "/echo?near"}, "/echo?near", ""},
+      {via_far, {far}, "", "Redirect refused: http://refused.example:81"},
+      {"/to?where=" + UrlEncode(via_far),
+       {host_ + via_far, far},
+       "",
+       "Redirect refused: http://refused.example:81"},
+  };
+  const Path file = folder_ / "file";
+  for (const auto& [path, targets, text, error] : cases) {
+    asked.clear();
+    const auto request = Fetch({.url = path, .save_to = file, .may_follow = rule});
+    EXPECT_EQ(asked, targets) << path;
+    EXPECT_EQ(request->ErrorText(), error) << path;
+    EXPECT_EQ(request->IsNetworkError(), !error.empty()) << path;
+    EXPECT_EQ(FileExists(file) ? ReadTextFile(file) : "", text) << path;
+    std::filesystem::remove(file);
+  }
+  // Without a rule, every target is taken.
+  EXPECT_EQ(Fetch({.url = "/to?where=" + UrlEncode(host_ + "/echo?any")})->Text(), "/echo?any");
+}
+
 // Requests sent through a filler are used again once nobody holds them: nothing of one may reach the next.
 TEST_F(WebTest, ARequestUsedAgainKeepsNothingOfItsLastTransfer) {
   const auto send = [&](std::string path, Path folder, std::string name, const WebRequest** seen = nullptr) {
     auto request = WebRequest::Send([&](WebRequestOptions& options) {
       EXPECT_TRUE(options.url.empty() && options.save_to.empty() && options.save_name.empty() &&
-                  options.headers.empty() && !options.body);
+                  options.headers.empty() && !options.body && !options.may_follow);
       options.url = host_ + path;
+      options.may_follow = [](std::string_view url) { return !Contains(url, "refused"); };
       options.save_to = std::move(folder);
       options.save_name = std::move(name);
     });
@@ -167,7 +206,10 @@ TEST_F(WebTest, ARequestUsedAgainKeepsNothingOfItsLastTransfer) {
   };
   const WebRequest* first = nullptr;
   const WebRequest* again = nullptr;
-  EXPECT_EQ(send("/missing", {}, {}, &first)->Status(), 404);
+  EXPECT_EQ(send("/to?where=http://refused.example", {}, {}, &first)->ErrorText(),
+            "Redirect refused: http://refused.example");
+  EXPECT_EQ(send("/missing", {}, {}, &again)->Status(), 404);
+  EXPECT_EQ(again, first);
   const auto saved = send("/echo?saved", folder_ / "in", "file", &again);
   EXPECT_EQ(again, first);
   EXPECT_TRUE(saved->Succeeded() && !saved->IsHttpError() && saved->Status() == 200 && saved->Body().empty());

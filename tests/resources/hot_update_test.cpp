@@ -1,3 +1,7 @@
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
 #include "engine/assets/bundle.h"
 #include "engine/assets/catalogue.h"
 #include "engine/assets/signing.h"
@@ -12,6 +16,7 @@
 #include "resources/catalog_resource_manager.h"
 #include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/cdn_manager.h"
+#include "resources/cdn/cdn_progress_manager.h"
 #include "resources/cdn/cdn_yield_async.h"
 #include "resources/cdn/formats/cdn_helper.h"
 #include "resources/cdn/stages/cdn_run.h"
@@ -46,6 +51,23 @@ constexpr auto PrepareRes = E_CDNResType::PrepareRes, GameRes = E_CDNResType::Ga
 namespace fs = std::filesystem;
 using httplib::Request, httplib::Response;
 
+// The first IPv4 address of this machine that is not loopback; empty if it has none.
+std::string NetworkAddress() {
+  ifaddrs* addresses = nullptr;
+  if (getifaddrs(&addresses) != 0) return {};
+  std::string found;
+  for (const ifaddrs* entry = addresses; entry && found.empty(); entry = entry->ifa_next) {
+    if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || (entry->ifa_flags & IFF_LOOPBACK) ||
+        !(entry->ifa_flags & IFF_UP))
+      continue;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text);
+    found = text;
+  }
+  freeifaddrs(addresses);
+  return found;
+}
+
 // A game with no screens, whose countdowns last one frame.
 struct Listener : ICDNEventDispatcher {
   void EndUpdate(E_CDNUpdateStage, const CDNError& error) override { result = error; }
@@ -58,12 +80,16 @@ struct Listener : ICDNEventDispatcher {
     questions.push_back(onAccept);
   }
   void ForceUpdate(bool force) override { is_forced = force; }
+  void StartUpdateStageRes(E_CDNResType type, E_CDNUpdateStage) override { updating = type; }
+  void UpdateProgress(const CDNProgress& progress) override { bar.push_back({updating, progress}); }
   std::string GetStreamingAssetsManifestPath() override { return "aa/a/manifest"; }
   int64_t GetGameTimestamp() override { return 1000; }
 
   std::optional<CDNError> result;
   std::optional<bool> is_forced;
   std::vector<Callback<void()>> questions;
+  E_CDNResType updating = E_CDNResType::Unknown;
+  std::vector<std::pair<E_CDNResType, CDNProgress>> bar;  // What the update screen was given to show.
 };
 
 class HotUpdate : public EngineTest {
@@ -284,6 +310,84 @@ TEST_F(HotUpdate, AProfileIsAskedOfEveryHostInTwelvePassesBeforeTheUpdateGivesUp
   std::string passes;
   for (int pass = 0; pass < 12; ++pass) passes += "AB";
   EXPECT_EQ(asked, passes);
+}
+
+// A redirect meets the rule of the hosts that the launcher names: plain HTTP only from this machine. A
+// loopback host that sends the client on to this machine's network address, for the profile or for the
+// archives, has nothing fetched from there; one that sends it on to loopback serves the update.
+TEST_F(HotUpdate, ARedirectIsFollowedOnlyWhereTheHostsThemselvesMayBe) {
+  const std::string network = NetworkAddress();
+  if (network.empty()) GTEST_SKIP() << "this machine has no network address";
+  std::atomic<int> served = 0;
+  const LocalCdn open(
+      cdn_folder_, [&](const Request&, Response&) { return ++served, false; }, "0.0.0.0");
+  const std::string far = fmt::format("http://{}:{}", network, open.Port()),
+                    near = "http://" + open.Address();
+  const struct {
+    std::string to;
+    bool profile_too;
+    E_CDNErrorLogCode error;
+  } cases[] = {{far, true, WebRequestError}, {far, false, RequestManifestError}, {near, true, None}};
+  for (const auto& [to, profile_too, error] : cases) {
+    const LocalCdn front(cdn_folder_, [&](const Request& request, Response& response) {
+      if (!profile_too && request.path.ends_with(".txt")) return false;
+      response.set_redirect(to + request.path);
+      return true;
+    });
+    game_->result.reset();
+    served = 0;
+    CDNManager::StartUpdate({*CDNManager::GetUrlInstance(PrepareRes, front.Url("prepare/" + profile_)),
+                             *CDNManager::GetUrlInstance(GameRes, front.Url("game/" + profile_), "1.0.0")});
+    EXPECT_EQ(Finish(), error) << to;
+    EXPECT_EQ(served > 0, error == None) << to;
+    if (error != None) {
+      EXPECT_THAT(TakeErrors(),
+                  Contains(HasSubstr(fmt::format("A redirect to CDN host {} is refused", far))));
+    }
+  }
+  EXPECT_EQ(Text("main"), "one");
+}
+
+// The bar moves on as each server manifest after the first is asked for. The manifests are sent here without
+// their length, so that their downloads alone do not move it.
+TEST_F(HotUpdate, TheBarMovesOnWithEachServerManifest) {
+  Release("1.0.1.0", Edition("two"));
+  Release("1.0.2.0", Edition("three"));
+  const LocalCdn front(cdn_folder_, [&](const Request& request, Response& response) {
+    const Path file = cdn_folder_ / request.path.substr(1);
+    if (file.filename() != ReplaceAll(file.parent_path().filename().string(), ".", "")) return false;
+    response.set_chunked_content_provider(
+        "application/zip", [bytes = ReadFile(file)](size_t, httplib::DataSink& sink) {
+          sink.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+          sink.done();
+          return true;
+        });
+    return true;
+  });
+  CDNManager::StartUpdate(
+      {*CDNManager::GetUrlInstance(PrepareRes, front.Url("prepare/" + profile_)),
+       *CDNManager::GetUrlInstance(GameRes, front.Url("game/" + profile_), "1.0.0;1.0.1;1.0.2")});
+  ASSERT_EQ(Finish(), None);
+  // Once the prepare resources are done, the game's check alone has the bar: a tenth for the profile, then a
+  // tenth for its three manifests.
+  std::vector<float> checked;
+  for (const auto& [type, shown] : game_->bar) {
+    if (type == GameRes && shown.UpdateStage == E_CDNUpdateStage::CheckRes) checked.push_back(shown.Progress);
+  }
+  EXPECT_THAT(checked, testing::IsSupersetOf({testing::FloatNear(0.1f + 0.1f * 2 / 3, 1e-5f),
+                                              testing::FloatNear(0.2f, 1e-5f)}));
+}
+
+// The fail check moves the bar package by package, so the run ends with the bar at the package that failed.
+TEST_F(HotUpdate, TheFailCheckLeavesTheBarAtThePackageThatFailed) {
+  fs::remove(PackageOf("b0.bundle", "1.0.0.1"));
+  ASSERT_EQ(Update(), DownloadFail);
+  CDNProgressManager::OnUpdate();  // The update's host, which posts it, is gone.
+  ASSERT_FALSE(game_->bar.empty());
+  const CDNProgress& last = game_->bar.back().second;
+  EXPECT_EQ(last.UpdateStage, E_CDNUpdateStage::ResOptimize);
+  EXPECT_GT(last.Progress, 0);
+  EXPECT_LE(last.Progress, 0.2f);
 }
 
 TEST_F(HotUpdate, TheSecondHostServesWhatTheFirstLacksThreeAtATime) {

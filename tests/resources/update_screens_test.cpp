@@ -97,7 +97,9 @@ TEST_F(UpdateScreens, TheScriptsHearOfAHideOnlyAfterAShowAndTheirErrorsReachTheU
     return updater)");
   Device::Set("scripts", folder_ / "scripts");
   using enum E_CDNErrorLogCode;
-  game_.ShowWaitUI(true, NetworkFail);  // Before the scripts start.
+  // Before the scripts start.
+  game_.EnterUpdate();
+  game_.ShowWaitUI(true, NetworkFail);
   LuaKernel::InitKernel();
   const auto run = [](std::string_view code) { return LuaKernel::GetMainState()->Run(code); };
   game_.HideWaitUI();
@@ -130,6 +132,25 @@ TEST_F(UpdateScreens, AScriptErrorOpensTheFallbackScreenWhichAsksForARestartAtTh
   Step(5);
   EXPECT_THAT(Shown("ContentLab"), HasSubstr("restart"));
   EXPECT_EQ(logged, 1) << "it is shown in every frame, and logged once";
+}
+
+// The screen stands in for broken scripts, whose text function may be broken too.
+TEST_F(UpdateScreens, TheFallbackScreenUsesItsOwnTextsWhereTheScriptsFailToGiveThem) {
+  WriteFile(folder_ / "scripts/UI/CDN/CDNUpdateStaterProxy.lua", R"(
+    function GetLanguageValueByName(id, key) error("no text") end
+    return {})");
+  Device::Set("scripts", folder_ / "scripts");
+  LuaKernel::InitKernel();
+  game_.EnterUpdate();
+  ErrorOf([&] { RunScript("error('broken')"); });
+  game_.UpdateProgress({E_CDNUpdateStage::Downloading, 0.5f, "", "1MB", "2MB", 1, "5KB"});
+  Step(2);
+  EXPECT_EQ(Shown("UpdateState") + "|" + Shown("DownloadSizeLabel"), "Downloading...|Download\u00A0size");
+  game_.EndUpdate(E_CDNUpdateStage::UpdateEnd, {});
+  Step(2);
+  EXPECT_EQ(Shown("TitleText") + "|" + Shown("ContentLab") + "|" + Shown("SingleOKLab"),
+            "Hint|Update\u00A0completed.\u00A0Please\u00A0restart\u00A0the\u00A0game.|Confirm");
+  EXPECT_THAT(TakeErrors(), Contains(HasSubstr("no text")));
 }
 
 TEST_F(UpdateScreens, TheUpdateScenesCameraSwaysAndFliesToTheTappedRole) {

@@ -15,6 +15,11 @@ constexpr bool kCountsLibraryAllocations = true;
 constexpr bool kCountsLibraryAllocations = false;
 #endif
 
+// While on, what this thread's operator delete frees is first filled with 0xAB, so that a read of freed
+// memory reads rubbish rather than what lay there. A sanitizer reports such a read itself, and this does
+// nothing.
+void ScribbleOnFree(bool on);
+
 // In bytes, on this thread.
 template <class Work>
 uint64_t LargestAllocationIn(Work work) {

@@ -9,13 +9,13 @@
 
 namespace qx {
 
-// Serves a folder on loopback.
+// Serves a folder on loopback, or on every address of this machine.
 class LocalCdn {
  public:
   // Sees each request first, on a server thread. True if it has answered.
   using Interceptor = std::function<bool(const httplib::Request&, httplib::Response&)>;
 
-  explicit LocalCdn(Path folder, Interceptor intercept = {}) {
+  explicit LocalCdn(Path folder, Interceptor intercept = {}, const char* address = "127.0.0.1") {
     server_.set_keep_alive_max_count(1);  // An idle connection would hold the destructor up.
     server_.Get(".*", [=](const httplib::Request& request, httplib::Response& response) {
       if (intercept && intercept(request, response)) return;
@@ -29,7 +29,7 @@ class LocalCdn {
             return size > 0 && sink.write(piece, size);
           });
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_.bind_to_any_port(address);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();
   }
@@ -38,6 +38,7 @@ class LocalCdn {
     thread_.join();
   }
 
+  int Port() const { return port_; }
   std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
   std::string Url(const std::string& path) const { return "http://" + Address() + "/" + path; }
 

@@ -16,10 +16,13 @@ struct StringHelper {
     return pieces;
   }
   // With them, in a shared list that lasts until the next call. Its texts are copies, so `text` may be a
-  // temporary, and they reuse their memory from call to call.
+  // temporary or one of the list's own pieces, and they reuse their memory from call to call.
   static const std::vector<std::string>& StringSplitLitter(std::string_view text, char separator) {
     static std::vector<std::string> EmptyStrList, SStrList;
+    static std::string whole;
     if (text.empty()) return EmptyStrList;
+    // The pieces are written, and the list may grow, while the text is still being read.
+    text = whole.assign(text);
     size_t count = 0;
     for (size_t start = 0, end = 0; end != text.npos; start = end + 1, ++count) {
       end = text.find(separator, start);

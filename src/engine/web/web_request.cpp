@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "engine/base/text.h"
 #include "engine/base/thread_pool.h"
 #include "engine/device/device.h"
 
@@ -33,6 +34,31 @@ std::string Describe(CURLcode code) {
   // clang-format on
 }
 
+// Where a redirect's "Location" leads from the URL that answered, resolved as the transfer itself will
+// resolve it; empty if it does not make a URL. `origin` gets its scheme, host and port alone.
+std::string RedirectTarget(CURL* easy, std::string_view location, std::string& origin) {
+  const char* current = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
+  CURLU* url = curl_url();
+  char* target = nullptr;
+  char* parts[3] = {};
+  if (current && curl_url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, std::string(location).c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) ==
+          CURLUE_OK &&
+      curl_url_get(url, CURLUPART_URL, &target, 0) == CURLUE_OK) {
+    curl_url_get(url, CURLUPART_SCHEME, &parts[0], 0);
+    curl_url_get(url, CURLUPART_HOST, &parts[1], 0);
+    curl_url_get(url, CURLUPART_PORT, &parts[2], 0);
+    origin = fmt::format("{}://{}{}{}", parts[0] ? parts[0] : "", parts[1] ? parts[1] : "",
+                         parts[2] ? ":" : "", parts[2] ? parts[2] : "");
+  }
+  std::string result = target ? target : "";
+  for (char* part : parts) curl_free(part);
+  curl_free(target);
+  curl_url_cleanup(url);
+  return result;
+}
+
 }  // namespace
 
 // The part of a request that both threads touch.
@@ -48,6 +74,8 @@ struct WebRequest::Transfer {
   void Prepare();
   void AddForm();
   bool Take(ByteView piece);
+  // False if the header leads to a redirect that the options refuse.
+  bool MayFollow(std::string_view header);
   bool OpenFile();
   // False if the file did not get all its bytes.
   bool CloseFile(bool keep);
@@ -59,6 +87,7 @@ struct WebRequest::Transfer {
   std::FILE* file = nullptr;
   Path file_path;  // Web thread, or under the lock once `file` is open.
   Bytes body;
+  std::string refused;  // The scheme, host and port of a redirect that was refused.
   CURL* easy = nullptr;
   curl_mime* form = nullptr;
   curl_slist* headers = nullptr;
@@ -68,6 +97,7 @@ void WebRequest::Transfer::Reset() {
   received = expected = 0;
   aborted = false;
   Bytes().swap(body);
+  refused.clear();
   options.url.clear();
   options.body.reset();
   options.form.clear();
@@ -75,6 +105,7 @@ void WebRequest::Transfer::Reset() {
   options.timeout_seconds = 0;
   options.save_to.clear();
   options.save_name.clear();
+  options.may_follow = nullptr;
 }
 
 void WebRequest::Transfer::Prepare() {
@@ -105,6 +136,12 @@ void WebRequest::Transfer::Prepare() {
   curl_easy_setopt(
       easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t size, void* self) -> size_t {
         return static_cast<Transfer*>(self)->Take(AsBytes({data, size})) ? size : 0;
+      });
+  // The headers of every answer on the way, so that each redirect is seen before it is followed.
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(
+      easy, CURLOPT_HEADERFUNCTION, +[](char* data, size_t, size_t size, void* self) -> size_t {
+        return static_cast<Transfer*>(self)->MayFollow({data, size}) ? size : 0;
       });
 
   for (const auto& [name, value] : options.headers) {
@@ -151,6 +188,23 @@ bool WebRequest::Transfer::Take(ByteView piece) {
   }
   const std::lock_guard lock(file_mutex);
   return OpenFile() && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
+}
+
+bool WebRequest::Transfer::MayFollow(std::string_view header) {
+  constexpr std::string_view kLocation = "location:";
+  if (!options.may_follow || header.size() < kLocation.size() ||
+      ToLower(header.substr(0, kLocation.size())) != kLocation)
+    return true;
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  const std::string_view location = Trim(header.substr(kLocation.size()));
+  // Only these lead on, and an empty one leads nowhere.
+  if (status < 300 || status >= 400 || location.empty()) return true;
+  std::string origin;
+  const std::string target = RedirectTarget(easy, location, origin);
+  if (!target.empty() && options.may_follow(target)) return true;
+  refused = target.empty() ? "a malformed location" : origin;
+  return false;
 }
 
 bool WebRequest::Transfer::CloseFile(bool keep) {
@@ -269,7 +323,9 @@ class WebThread {
     request->status_ = status;
     request->body_ = std::move(transfer.body);
     request->is_http_error_ = result == CURLE_OK && status >= 400;
-    request->Finish(request->is_http_error_ ? fmt::format("HTTP/1.1 {}", status) : Describe(result));
+    request->Finish(request->is_http_error_     ? fmt::format("HTTP/1.1 {}", status)
+                    : !transfer.refused.empty() ? "Redirect refused: " + transfer.refused
+                                                : Describe(result));
   }
 
   using Requests = std::map<const Transfer*, std::shared_ptr<WebRequest>>;

@@ -26,6 +26,10 @@ struct WebRequestOptions {
   Path save_to;
   // If given, the file is this one in the folder `save_to`.
   std::string save_name;
+  // Asked on the web thread before a redirect is followed, with its target as an absolute URL. A target that
+  // it refuses ends the request with "Redirect refused: " and the target's scheme, host and port. Left empty,
+  // every http or https target is followed.
+  bool (*may_follow)(std::string_view url) = nullptr;
 };
 
 // One HTTP request, carried out on the web thread with certificates verified. Its result arrives on the main

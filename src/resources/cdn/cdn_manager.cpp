@@ -2,7 +2,6 @@
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
-#include "engine/device/device.h"
 #include "engine/scene/scene.h"
 #include "resources/cdn/cdn_device_util.h"
 #include "resources/cdn/cdn_event_manager.h"
@@ -12,6 +11,7 @@
 #include "resources/cdn/stages/cdn_force_update_check.h"
 #include "resources/cdn/stages/cdn_update_base.h"
 #include "resources/cdn/transfer/cdn_download_task_manager.h"
+#include "resources/cdn/transfer/cdn_hosts.h"
 #include "resources/cdn/transfer/cdn_profile_manager.h"
 
 namespace qx {
@@ -105,37 +105,6 @@ class CDNUpdateManager : public Component {
 Handle<CDNUpdateManager> host;
 std::map<E_CDNResType, BundleManifest>& mInitResVer = *new std::map<E_CDNResType, BundleManifest>;
 
-// The setting that lets the updater fetch over plain HTTP from hosts other than this machine, for a test
-// network. Anyone on the way could otherwise hold updates back, force them or waste the player's data.
-constexpr std::string_view kPlainHttpSetting = "cdn_plain_http";
-
-// "127.0.0.1", "127.1.2.3", "[::1]", "localhost", without the scheme, user or port.
-bool IsLoopback(std::string_view name) {
-  if (name == "[::1]" || ToLower(name) == "localhost") return true;
-  int octets = 0;
-  for (const std::string_view octet : CDNStringHelper::StringSplit(name, ".")) {
-    if (octet.empty() || octet.size() > 3 ||
-        !std::ranges::all_of(octet, [](char c) { return c >= '0' && c <= '9'; }))
-      return false;
-    if (std::stoi(std::string(octet)) > 255 || (octets == 0 && octet != "127")) return false;
-    ++octets;
-  }
-  return octets == 4;
-}
-
-// Over HTTPS always; over plain HTTP (which is also what a host without a scheme gets) from this machine, or
-// with the setting.
-bool MayFetchFrom(std::string_view host, size_t name_start) {
-  if (name_start > 0 && ToLower(host.substr(0, name_start)) == "https://") return true;
-  if (Device::Setting(kPlainHttpSetting) == "1") return true;
-  std::string_view name = host.substr(name_start);
-  // These would end the host before an "@" that only seems to name this machine: "http://a.com#@127.0.0.1".
-  if (name.find_first_of("?#\\") != name.npos) return false;
-  name = name.substr(name.find('@') + 1);
-  name = name.substr(0, name.starts_with('[') ? name.find(']') + 1 : name.find(':'));
-  return IsLoopback(name);
-}
-
 // "http://a/res/profile.txt;http://b/res/profile.txt". The first entry with a profile name gives the path.
 bool ParseUrl(std::string_view serverUrl, CDNServerUrlData& url) {
   for (const std::string_view entry : CDNStringHelper::StringSplit(serverUrl, ";")) {
@@ -143,9 +112,9 @@ bool ParseUrl(std::string_view serverUrl, CDNServerUrlData& url) {
     const size_t name_start = scheme_end == entry.npos ? 0 : scheme_end + 3;
     const std::string_view host = entry.substr(0, entry.find('/', name_start));
     if (host.size() == name_start || (name_start == 0 && !Contains(host, "."))) continue;
-    if (!MayFetchFrom(host, name_start)) {
+    if (!CDNHosts::MayFetchFrom(host, name_start)) {
       Log::Error("CDN host {} is left out: plain HTTP only from this machine, unless the setting {}=1", host,
-                 kPlainHttpSetting);
+                 CDNHosts::kPlainHttpSetting);
       continue;
     }
     url.m_DomainName.emplace_back(host);

@@ -51,6 +51,9 @@ void CDNEventInterface::EnterUpdate() {
   CDNCheckLuaException::CreateCheckLuaException();
   Note("CDN -> 开始更新");
   State()->SetUpdateState(E_CDNUpdateStage::UpdateStart);
+  // With no scripts to hear the hide above, the mark is still up, and scripts that start later would hear of
+  // a hide before any show.
+  mIsShowWaitUI = false;
 }
 
 void CDNEventInterface::StartUpdateStageRes(E_CDNResType type, E_CDNUpdateStage stage) {

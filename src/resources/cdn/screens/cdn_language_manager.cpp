@@ -57,7 +57,9 @@ constexpr struct {
       "Setting", "Retry"}},
 };
 
-std::string BuiltInText(std::string_view key) {
+}  // namespace
+
+std::string CDNLanguageManager::GetBuiltInLanguage(std::string_view key) {
   for (const auto& text : kTexts) {
     if (text.key != key) continue;
     if (Phone::SystemLanguageName().starts_with("Chinese")) return std::string(text.chinese);
@@ -68,14 +70,12 @@ std::string BuiltInText(std::string_view key) {
   return {};
 }
 
-}  // namespace
-
 std::string CDNLanguageManager::GetLanguage(std::string_view key, int languageTableID) {
   std::string text;
   // A script error reaches the updater.
   if (const auto proxy = LuaKernel::GetProxy<LuaCDNUpdateStaterProxy>())
     text = proxy->GetLanguage(languageTableID, key);
-  return text.empty() || text == key ? BuiltInText(key) : text;
+  return text.empty() || text == key ? GetBuiltInLanguage(key) : text;
 }
 
 std::string CDNLanguageManager::GetLanguageWith(std::string_view key, std::string_view value) {

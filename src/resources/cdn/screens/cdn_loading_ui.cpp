@@ -1,6 +1,7 @@
 #include "resources/cdn/screens/cdn_loading_ui.h"
 
 #include "core/log_subsystem.h"
+#include "engine/base/error.h"
 #include "engine/base/numbers.h"
 #include "engine/base/text.h"
 #include "engine/canvas/ui_controls.h"
@@ -51,11 +52,13 @@ class CDNLoadingUI : public Component {
   }
 
  private:
-  // Each is looked up once, since a broken script would fail again in every frame.
+  // Each is looked up once, since a broken script would fail again in every frame. This screen is there for
+  // broken scripts, so a text that they fail to give is the built-in one.
   const std::string& Text(std::string_view key) {
-    const auto [entry, is_new] = texts_.try_emplace(std::string(key));
-    if (is_new) entry->second = CDNLanguageManager::GetLanguage(key);
-    return entry->second;
+    if (const std::string* text = FindValue(texts_, key)) return *text;
+    std::string text = GuardedOr(CDNLanguageManager::GetBuiltInLanguage(key),
+                                 [&] { return CDNLanguageManager::GetLanguage(key); });
+    return texts_.emplace(key, std::move(text)).first->second;
   }
 
   void UpdateCDNProgress(const CDNUpdateStateData& data) {

@@ -114,7 +114,7 @@ void CDNUpdateBase::EnterFailCheck(const CDNError& error) {
   for (size_t i = 0; i < packages.size(); ++i) {
     const CDNDownloadManifestModel* package = packages[i];
     CDNProgressManager::UpdateProgress(E_CDNUpdateStage::ResOptimize, E_ProgressType::FailCheck,
-                                       static_cast<float>(i + 1) / static_cast<float>(packages.size()));
+                                       Fraction(i + 1, packages.size()));
     if (package->Op == DownloadManifestInfoOp::DownloadFail && package->IsEssential())
       return EndUpdate({E_CDNErrorLogCode::DownloadFail, package->ZipName});
   }

@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/cdn_log_manager.h"
+#include "resources/cdn/transfer/cdn_hosts.h"
 
 namespace qx {
 namespace {
@@ -28,6 +29,7 @@ void CDNDownloadTaskManager::Slot::Send() {
     options.url.assign(host).append("/").append(task->Url);
     options.save_to = task->DownloadFolder;
     options.save_name = task->DownloadFileName;
+    options.may_follow = &CDNHosts::MayFollow;
   });
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "resources/cdn/cdn_event_manager.h"
 #include "resources/cdn/cdn_log_manager.h"
+#include "resources/cdn/transfer/cdn_hosts.h"
 
 namespace qx {
 namespace {
@@ -25,7 +26,8 @@ CDNWebRequest& CDNWebRequest::NewRequest() {
 void CDNWebRequest::Send() {
   WebRequestOptions options{.url = RequestInfo.Url,
                             .headers = HeaderList,
-                            .timeout_seconds = static_cast<float>(std::max(Timeout, 0))};
+                            .timeout_seconds = static_cast<float>(std::max(Timeout, 0)),
+                            .may_follow = &CDNHosts::MayFollow};
   if (RequestInfo.Method == CDNWebRequestMethodType::Get) {
     options.url = RequestInfo.GetMethodUrl();
   } else {
