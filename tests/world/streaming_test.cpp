@@ -32,6 +32,7 @@ constexpr const char* kAroundSpawn =
 TEST_F(Streaming, EnteringLoadsThePlayersTileFirstThenItsNeighboursAndCallsBackOnce) {
   Enter(kSpawn);
   EXPECT_EQ(SubSceneManager::DynamicWorldCenter, Vector3(3100.5f, 0, 4400.25f));
+  EXPECT_TRUE(WasLogged("World Center Init......(3100.5, 0, 4400.25)"));
   std::vector<Vector2Int> built;
   ASSERT_TRUE(StepUntilLoaded([&] {
     Frame(kSpawn);

@@ -174,7 +174,7 @@ void SubSceneManager::PrepearInitSubScenes(const Vector3& position, const Vector
   const Vector3 old_center = DynamicWorldCenter;
   if (streams) {
     DynamicWorldCenter = Flattened(position);
-    Log::Info("World Center Init......{:.1f}", DynamicWorldCenter);
+    Log::Info("World Center Init......{}", DynamicWorldCenter);
   }
   CameraHelper::ResetCameraPosition(direction);
   const Vector3 player = GameGlobalSetting::PlayerPosition = ServerToClientPosition(position);
