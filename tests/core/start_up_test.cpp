@@ -49,7 +49,7 @@ TEST_F(StartUp, RunsMainThenTheGameManagerThenAsksForTheLoginScene) {
   Run();
   EXPECT_THAT(log, HasSubstr("Patch not found."));
   EXPECT_THAT(log, HasSubstr("QXGame VersionCode:818710"));
-  EXPECT_THAT(log, HasSubstr("1 loose scripts from")) << "scripts that bypass the signatures are told of";
+  EXPECT_EQ(Occurrences(log, "1 loose scripts from"), 1) << "scripts that bypass the signatures are told of";
   // The entry scripts see the stored quality, here the first start's level 3 of 4.
   EXPECT_EQ(output, "Main\tnil\t3\nEntrance\t1\t_GameManager_\t05\t20\n");
 }

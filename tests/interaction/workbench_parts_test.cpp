@@ -196,7 +196,15 @@ TEST_F(BenchAnimationTest, AClothingBenchSetsItsAnimatorsAndItsEffectOncePerChan
   EXPECT_EQ(Use(body), 0);
   EXPECT_EQ(bench.ParticleParameter, first);  // Going idle only stops it.
 
+  // The effect goes with the first body, and another that stays takes it up.
+  const Handle<Animator> sleeve = Body("Sleeve");
+  bench.BindAnim(sleeve, &parent_);
+  bench.OnChangeWorkAnim(Working);
+  const auto on_body = bench.ParticleParameter;
   bench.RemoveAnim(body);
+  EXPECT_NE(bench.ParticleParameter.get(), on_body.get());
+  EXPECT_EQ(Playing(bench.ParticleParameter), "EF_WorkBench_Clothe001__01");
+  bench.RemoveAnim(sleeve);
   EXPECT_TRUE(bench.m_AnimDatas.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/canvas/ui_text.h"
 #include "engine/device/device.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/particle_emitter.h"
 #include "engine/input/input.h"
 #include "interaction/workbench/workbench_distance_check.h"
 #include "interaction/workbench/workbench_manger.h"
@@ -122,6 +123,43 @@ TEST_F(WorkbenchTest, ItsStreamedPartsReachItsTapTestAndItsAnimation) {
   SceneObject& box = SceneObject::Create("AwardBox");
   GameAssetTemplate::TemplateUnloadCallback.FireGuarded(&stranger, &stranger.Object(), &box);
   EXPECT_TRUE(visual.mWorkbenchModelOnClick->GetBoxTrans);
+}
+
+// Its work effect hangs under the body's place, which stays while the body streams out and back.
+TEST_F(WorkbenchTest, ItsWorkEffectGoesWithItsBodyAndComesBackAlone) {
+  const auto effects = [&] {
+    std::vector<std::string> playing;
+    for (const SceneObject* child : BenchModel().Find("Parts/Body")->Children()) {
+      const auto emitters = child->GetComponentsInChildren<ParticleEmitter>();
+      if (std::ranges::any_of(emitters, [](const auto& emitter) { return emitter->IsAlive(); }))
+        playing.push_back(child->Name());
+    }
+    return playing;
+  };
+  const auto away = [&](float distance) {
+    CameraHelper::CameraPosition = {0, 1.6f, -distance};
+    Eye({0, 1.6f, -distance});
+  };
+  static_cast<WorkBenchUnitComponent*>(bench_->GetUnitComponent(WorldUnitComponentType::WorkBench))
+      ->OnChangeWorkAnim(1);
+  ASSERT_TRUE(StepUntil([&] { return effects().size() == 1; }));
+
+  away(300);
+  ASSERT_TRUE(StepUntil([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return Visual().mWorkbenchAnim->m_AnimDatas.empty();
+  }));
+  Step(250);  // Five seconds, for the sparks in the air to die out.
+  EXPECT_THAT(effects(), IsEmpty()) << "nothing plays where no body stands";
+
+  away(3);
+  ASSERT_TRUE(StepUntil([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return !Visual().mWorkbenchAnim->m_AnimDatas.empty();
+  }));
+  ASSERT_TRUE(StepUntil([&] { return !effects().empty(); }));
+  Step(10);
+  EXPECT_THAT(effects(), ElementsAre("EF_WorkBench_Clothe001__01(Clone)")) << "the sparks play again, alone";
 }
 
 TEST_F(WorkbenchTest, ShowsItsOrderPanelWhileTheCameraIsNear) {

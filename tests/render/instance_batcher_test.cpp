@@ -196,7 +196,7 @@ TEST_F(BatcherTest, DrawsNothingOfAnAssetWhoseSlicesLieBeyondItsTextureArray) {
   const struct {
     int slice, slice2;
     size_t drawn;
-  } cases[] = {{0, -1, 1}, {1, 0, 1}, {2, -1, 0}, {0, 2, 0}};
+  } cases[] = {{0, -1, 1}, {1, 0, 1}, {0, -2, 0}, {2, -1, 0}, {0, 2, 0}};
   CollectionOf(kTree).AssetMaterial->SetTexture(
       "_DiffuseArryTex",
       MakeAsset<TextureArray>(std::vector<Ref<Texture>>{MakeAsset<Texture>(4, 4), MakeAsset<Texture>(4, 4)}));
@@ -211,7 +211,7 @@ TEST_F(BatcherTest, DrawsNothingOfAnAssetWhoseSlicesLieBeyondItsTextureArray) {
   }
   const std::vector<std::string> errors = TakeErrors();
   ASSERT_EQ(errors.size(), 1u) << "said once";
-  EXPECT_THAT(errors[0], HasSubstr("names texture slices 2 and -1, but its material has 2"));
+  EXPECT_THAT(errors[0], HasSubstr("names texture slices 0 and -2, but its material has 2"));
 }
 
 TEST_F(BatcherTest, SkipsAnItemWhoseNotePointsPastTheLayers) {

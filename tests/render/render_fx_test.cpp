@@ -209,21 +209,38 @@ TEST_F(RenderEffects, TheWeatherOfACameraFollowsItsSwitchAndTheSkysWeather) {
   EXPECT_NEAR(ShaderGlobals().GetVector("_GlobalWeatherParam").y, 1000, 0.01f);
 }
 
-// A camera without weather drawn after the game camera must not dry the game camera's rain in the next frame.
-TEST_F(RenderEffects, EachCameraDrawsTheRainOfItsOwnWeather) {
+// A camera without weather drawn after the game camera must neither dry the game camera's rain and surfaces
+// nor take their wetness. No mirror is drawn between them, which would set the weather vector again.
+TEST_F(RenderEffects, EachCameraDrawsTheRainAndTheWetSurfacesOfItsOwnWeather) {
   RenderPipeline::Register();
+  Asset().Reflection = ReflectionQuality::Diabled;
   Settings::UpdateGlobalWeather(0.6f, 0.5f, kWhite, 0.2f);
   GameCamera();
   Camera& dry = SceneObject::Create("Dry").AddComponent<Camera>();
   dry.depth = 1;
   dry.target = MakeAsset<RenderTexture>(TargetSpec{.width = 64, .height = 32});
   dry.Object().AddComponent<CameraRenderData>().enableWeatherFx = false;
-  std::map<std::string, float> rain;
+  struct Seen {
+    float rain;
+    Vector4 weather;
+    bool wet;
+  };
+  std::map<std::string, Seen> seen;
   Graphics::CameraPrepared().Add([&](Camera& drawn, const CameraSetup&) {
-    rain[drawn.Object().Name()] = Settings::WeatherRainIntensity;
+    seen[drawn.Object().Name()] = {Settings::WeatherRainIntensity,
+                                   ShaderGlobals().GetVector("_GlobalWeatherParam"),
+                                   ShaderGlobals().HasKeyword("_WEATHER_WETNESS")};
   });
-  Step(2);
-  EXPECT_EQ(std::pair(rain["Main Camera"], rain["Dry"]), std::pair(0.6f, 0.0f));
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    Step();
+    const Seen& wet = seen["Main Camera"];
+    EXPECT_EQ(std::pair(wet.rain, wet.wet), std::pair(0.6f, true));
+    EXPECT_THAT(wet.weather, IsNear(Vector4(0.5f, 1, 0.8f, 0.6f)));
+    const Seen& dry_seen = seen["Dry"];
+    EXPECT_EQ(std::pair(dry_seen.rain, dry_seen.wet), std::pair(0.0f, false));
+    EXPECT_THAT(dry_seen.weather, IsNear(Vector4(0, 1, 1, 0)));
+  }
 }
 
 TEST_F(RenderEffects, RainLeansWithTheWindWhichComesFromTheAssetUntilTheSkyPushesIts) {

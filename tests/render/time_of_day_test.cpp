@@ -184,8 +184,9 @@ TEST_F(TimeOfDay, ScriptsSetTheSkysDayAndTheSettingsFollowIt) {
   EXPECT_NEAR(sky.time_of_day, 7.2f, 0.02f);
   EXPECT_NEAR(Settings::DayOfTimeNormalized, Settings::DayOfTime / 24, 1e-5f);
 
-  EXPECT_THAT(ErrorOf([&] { RunScript("SkyDayCycleSetting.UpdateTimeOfDayInfo(20, 0/0)"); }),
-              HasSubstr("must be numbers"));
+  // A time that is no number is refused with an error in the log, and the script goes on.
+  EXPECT_EQ(ErrorOf([&] { RunScript("SkyDayCycleSetting.UpdateTimeOfDayInfo(20, 0/0)"); }), "");
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("must be numbers")));
   EXPECT_NEAR(sky.time_of_day, 7.2f, 0.02f);
 }
 

@@ -34,6 +34,7 @@ constexpr const char* kAroundSpawn =
 TEST_F(Streaming, EnteringLoadsThePlayersTileFirstThenItsNeighboursAndCallsBackOnce) {
   Enter(kSpawn);
   EXPECT_EQ(SubSceneManager::DynamicWorldCenter, Vector3(3100.5f, 0, 4400.25f));
+  EXPECT_TRUE(WasLogged("World Center Init......(3100.5, 0, 4400.25)"));
   std::vector<Vector2Int> built;
   ASSERT_TRUE(StepUntilLoaded([&] {
     Frame(kSpawn);
@@ -56,6 +57,21 @@ TEST_F(Streaming, EnteringLoadsThePlayersTileFirstThenItsNeighboursAndCallsBackO
   EXPECT_NEAR(landed_height, SubSceneManager::SampleSubSceneTerrainHeight(kSpawn) + 0.1f, 1e-3f);
   EXPECT_THAT(landed, IsNear(Vector3(kSpawn.x, landed_height, kSpawn.z)));
   EXPECT_FLOAT_EQ(SubSceneManager::GetLoadingProgress(), 1);
+}
+
+// A script that enters the world at no number gets an error in the log, and the world it was entering stays.
+TEST_F(Streaming, APlaceThatIsNoNumberIsRefusedAndTheWorldBeingEnteredStays) {
+  Enter(kSpawn);
+  EXPECT_EQ(ErrorOf([&] {
+              RunScript(
+                  "LuaGameSceneSwitcher.PrepearInitSubScenes('Island', Vector3.New(0, 0, 1),"
+                  "  Vector3.New(0/0, 12, 0), function() error('entered') end)");
+            }),
+            "");
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("cannot be entered")));
+  EXPECT_EQ(SubSceneManager::DynamicWorldCenter, Vector3(3100.5f, 0, 4400.25f));
+  EXPECT_THAT(GameGlobalSetting::PlayerPosition, IsNear(Vector3(0, 12, 0)));
+  EXPECT_TRUE(SubSceneManager::IsSubSceneInitLoading()) << "the first entry is still on its way";
 }
 
 TEST_F(Streaming, TheTileToolOutlinesEachBuiltTile) {

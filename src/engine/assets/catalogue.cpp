@@ -115,15 +115,18 @@ Shelf& BuiltInShelf() {
 }
 
 void FindLooseScripts() {
-  state.loose_scripts.clear();
+  TextMap<Path> found;
   const Path folder = Device::Setting("scripts");
-  if (folder.empty()) return;
-  for (const std::string& file : ListFiles(folder)) {
-    if (file.ends_with(".lua")) state.loose_scripts[ToLower(WithoutExtension(file))] = folder / file;
+  if (!folder.empty()) {
+    for (const std::string& file : ListFiles(folder)) {
+      if (file.ends_with(".lua")) found[ToLower(WithoutExtension(file))] = folder / file;
+    }
   }
-  if (!state.loose_scripts.empty())
-    Log::Warning("{} loose scripts from {} run unsigned, over the catalogue's", state.loose_scripts.size(),
+  // They are read again at each reload and each start of the scripts, and told of only when they change.
+  if (!found.empty() && found != state.loose_scripts)
+    Log::Warning("{} loose scripts from {} run unsigned, over the catalogue's", found.size(),
                  folder.string());
+  state.loose_scripts = std::move(found);
 }
 
 std::shared_ptr<const ContentView> ViewOf(Shelf& shelf, const std::string& name) {

@@ -104,7 +104,14 @@ void WorkbenchAnimBase::RemoveAnim(Handle<Animator> anim) {
   const std::string& name = anim->Object().Name();
   const auto found = std::ranges::find_if(
       m_AnimDatas, [&](const auto& data) { return data.m_rAnimCtrl && data.AnimName == name; });
-  if (found != m_AnimDatas.end()) m_AnimDatas.erase(found);
+  if (found == m_AnimDatas.end()) return;
+  // Left playing, they would go on where nothing stands and beside the new ones once the body is back.
+  const bool carried_effects = found == m_AnimDatas.begin();
+  m_AnimDatas.erase(found);
+  if (!carried_effects) return;
+  StopEffect();
+  StopOwn(OwnParticleParameter);
+  if (!m_AnimDatas.empty()) OnChangeWorkAnim(WorkStage);
 }
 
 void WeaponAnim::PlayEffectState(E_WorkbenchAnimState state) {

@@ -45,11 +45,15 @@ class WorkbenchAnimBase {
   static void SetAnimParam(const Handle<Animator>& controller, int32_t hash, int value);
   void PlayEffect(std::string_view particleName, float duration);
   void StopEffect();
+  // The bench's effects hang above its first animator's body, and go with that body: any animator left
+  // takes them up.
   void RemoveAnim(Handle<Animator> anim);
 
   std::vector<WorkbenchAnimData> m_AnimDatas;
   E_WorkbenchAnimState WorkStage = E_WorkbenchAnimState::Idle;
   std::shared_ptr<ParticleProcessorParameter> ParticleParameter;
+  // The effect that a kind plays by its own rules, apart from the one above.
+  std::shared_ptr<ParticleProcessorParameter> OwnParticleParameter;
 
  protected:
   // The first animator that still exists, or null; its effects are the bench's.
@@ -73,7 +77,6 @@ class WeaponAnim : public WorkbenchAnimBase {
   float WeaponAnimTime = 0, WeaponParticleDelay = 0;
   bool WeaponDelayStart = false;
   std::string mWeaponStopParticleName = "EF_WorkBench_Weapon001_Shard__02";
-  std::shared_ptr<ParticleProcessorParameter> OwnParticleParameter;
 
   static constexpr float kCycle = 10, kShardDelay = 0.65f, kShardDuration = 8.7f;
 };
@@ -90,7 +93,6 @@ class CookingAnim : public WorkbenchAnimBase {
 
   std::string mWorkingParticleName = "EF_WorkBench_Cooking001_Fire__01";
   std::string mStopParticleName = "EF_WorkBench_Cooking001_Fire__02";
-  std::shared_ptr<ParticleProcessorParameter> OwnParticleParameter;
 };
 
 // Only its fire changes; it leaves the animators alone, but keeps the state for the next body.
@@ -105,7 +107,6 @@ class FurnaceAnim : public WorkbenchAnimBase {
   void PlayEffectState(E_WorkbenchAnimState state) override;
 
   std::string mStopParticleName = "EF_WorkBench_Furnace001_Fire__02";
-  std::shared_ptr<ParticleProcessorParameter> OwnParticleParameter;
 
   static constexpr Vector3 kFireOffset{0, 0.747f, 0.375f};
 };

@@ -18,7 +18,8 @@ struct PipelineWeather {
 
   // Once a frame, before any camera.
   static void UpdateGlobalWind(const RenderPipelineAsset& asset, float delta_time);
-  // Each camera that is prepared: the weather vector of the last camera, the arena and the sky reflection.
+  // Each camera that is prepared: the weather vector of the frame's weather as it stands, the arena and the
+  // sky reflection.
   static void PrepareCamera(const CameraRenderData* data);
   // Before the camera's objects are drawn: the quality's surface switches, wetness and the sky reflection.
   static void SetSurfaceKeywords(const CameraRenderData* data);

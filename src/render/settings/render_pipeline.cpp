@@ -227,13 +227,16 @@ void RenderPipeline::BeginCamera(Camera& camera) {
   Quality::OverrideQuality = data ? data->m_OverrideQuality : OverrideQuality::Quality_None;
   const CameraRenderData* camera_data = data ? &*data : nullptr;
   ApplyQuality(camera, camera_data);
+  // Cameras drawn cheaply have no effects or post-processing, so they leave the frame's weather alone and
+  // draw with the weather of the camera before them. Any other camera works out its own weather first, since
+  // its weather vector, its wet surfaces and its rain all read it.
+  const bool cheap = camera_data && (camera_data->m_fastRender || camera_data->m_UIOverlay);
+  if (!cheap) PipelineWeather::DoWeatherFx(camera_data);
   PipelineWeather::PrepareCamera(camera_data);
   PipelineWeather::SetSurfaceKeywords(camera_data);
-  // Cameras drawn cheaply have no effects or post-processing, so they leave the frame's weather alone.
-  if (camera_data && (camera_data->m_fastRender || camera_data->m_UIOverlay)) return;
+  if (cheap) return;
   const bool game_camera = camera.Object().Layer() == GameLayer::LAYER_POSTPROCESSING;
   PipelineEffects::BeginCamera(camera, game_camera);
-  PipelineWeather::DoWeatherFx(camera_data);
   PipelineWeather::DrawRainDome(camera);
   PipelinePost::BeginCamera(camera, camera_data);
 }

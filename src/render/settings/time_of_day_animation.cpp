@@ -1,6 +1,6 @@
 #include "render/settings/time_of_day_animation.h"
 
-#include "engine/base/error.h"
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/particle_emitter.h"
@@ -325,8 +325,10 @@ bool LightOptimize::EnableLight(bool enable) {
 
 void SkyDayCycleSetting::UpdateTimeOfDayInfo(float day_cycle, float time) {
   // The scripts' numbers would stay in the sky's clock for good, and turn its sun with them.
-  if (!std::isfinite(day_cycle) || !std::isfinite(time))
-    throw Error("the length of a day and the time of day must be numbers, not {} and {}", day_cycle, time);
+  if (!std::isfinite(day_cycle) || !std::isfinite(time)) {
+    return Log::Error("the length of a day and the time of day must be numbers, not {} and {}", day_cycle,
+                      time);
+  }
   const Handle<Sky> sky = Sky::Current();
   if (!sky) return;
   constexpr float kSecondsInMinute = 60;

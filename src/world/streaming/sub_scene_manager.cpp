@@ -167,13 +167,14 @@ void SubSceneManager::UpdateSubSceneManager(const Vector3& position) {
 
 void SubSceneManager::PrepearInitSubScenes(const Vector3& position, const Vector3& direction,
                                            FinishCallback finished) {
-  if (!IsFinite(position)) throw Error("the world cannot be entered at {}", position);
+  // A place that is no number would become the world's centre and move every model with it.
+  if (!IsFinite(position)) return Log::Error("the world cannot be entered at {}", position);
   WorkerThreadQueue::WaitForFinish();
   const bool streams = !ActivedMapName.empty();
   const Vector3 old_center = DynamicWorldCenter;
   if (streams) {
     DynamicWorldCenter = Flattened(position);
-    Log::Info("World Center Init......{:.1f}", DynamicWorldCenter);
+    Log::Info("World Center Init......{}", DynamicWorldCenter);
   }
   CameraHelper::ResetCameraPosition(direction);
   const Vector3 player = GameGlobalSetting::PlayerPosition = ServerToClientPosition(position);

@@ -25,10 +25,10 @@ constexpr PerAssetType<float> kMovingDecay{5, 7.5f, 7.5f};
 }  // namespace
 
 // A slice beyond the material's texture array would have the shaders read past it. Without an array there is
-// nothing to read from.
+// nothing to read from, but a second slice below -1, which stands for none, is damaged data all the same.
 bool LayerInstanceBatcher::HasItsSlices() {
   const int count = Asset->AssetTextureCount();
-  const bool fits = count == 0 || (TextureIndex < count && Texture2Index < count);
+  const bool fits = Texture2Index >= -1 && (count == 0 || (TextureIndex < count && Texture2Index < count));
   if (!fits && !std::exchange(SliceReported, true))
     Log::Error("{} of {} names texture slices {} and {}, but its material has {}; it is not drawn",
                AssetInfo_->AssetName, Asset->GameAssetName, TextureIndex, Texture2Index, count);
