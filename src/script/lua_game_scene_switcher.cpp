@@ -27,6 +27,8 @@ void LuaGameSceneSwitcher::LeaveMap() { SubSceneManager::ActivedMapName.clear();
 void LuaGameSceneSwitcher::PrepearInitSubScenes(std::string mapName, Vector3 dir, Vector3 pos,
                                                 ArenaSceneOnActiveEventHandler onActive) {
   LogSubsystem::LogWarning("PrepearInitSubScenes Pos: {}", pos);
+  // A refused entry leaves the map that streams as it was.
+  if (!SubSceneManager::MayEnterAt(pos)) return;
   SubSceneManager::ActivedMapName = std::move(mapName);
   SubSceneManager::PrepearInitSubScenes(pos, dir, [pos, onActive](Vector3, float height) {
     onActive({pos.x, std::max(pos.y, height), pos.z});

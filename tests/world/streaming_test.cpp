@@ -64,11 +64,12 @@ TEST_F(Streaming, APlaceThatIsNoNumberIsRefusedAndTheWorldBeingEnteredStays) {
   Enter(kSpawn);
   EXPECT_EQ(ErrorOf([&] {
               RunScript(
-                  "LuaGameSceneSwitcher.PrepearInitSubScenes('Island', Vector3.New(0, 0, 1),"
+                  "LuaGameSceneSwitcher.PrepearInitSubScenes('Elsewhere', Vector3.New(0, 0, 1),"
                   "  Vector3.New(0/0, 12, 0), function() error('entered') end)");
             }),
             "");
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("cannot be entered")));
+  EXPECT_EQ(SubSceneManager::ActivedMapName, kMap);
   EXPECT_EQ(SubSceneManager::DynamicWorldCenter, Vector3(3100.5f, 0, 4400.25f));
   EXPECT_THAT(GameGlobalSetting::PlayerPosition, IsNear(Vector3(0, 12, 0)));
   EXPECT_TRUE(SubSceneManager::IsSubSceneInitLoading()) << "the first entry is still on its way";

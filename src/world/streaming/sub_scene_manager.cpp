@@ -165,10 +165,15 @@ void SubSceneManager::UpdateSubSceneManager(const Vector3& position) {
   TemplateInstancePool::UpdateTemplateInstancePool();
 }
 
+bool SubSceneManager::MayEnterAt(const Vector3& position) {
+  if (IsFinite(position)) return true;
+  Log::Error("the world cannot be entered at {}", position);
+  return false;
+}
+
 void SubSceneManager::PrepearInitSubScenes(const Vector3& position, const Vector3& direction,
                                            FinishCallback finished) {
-  // A place that is no number would become the world's centre and move every model with it.
-  if (!IsFinite(position)) return Log::Error("the world cannot be entered at {}", position);
+  if (!MayEnterAt(position)) return;
   WorkerThreadQueue::WaitForFinish();
   const bool streams = !ActivedMapName.empty();
   const Vector3 old_center = DynamicWorldCenter;

@@ -53,10 +53,13 @@ class SubSceneManager {
   // Once a frame, with the player's client position.
   static void UpdateSubSceneManager(const Vector3& position);
   // On entry and on a teleport: makes a server position the world centre, and loads the tiles around it.
-  // `finished` then gets the ground below it.
+  // `finished` then gets the ground below it. A place that is no number is logged and refused.
   using FinishCallback = Callback<void(Vector3 server_position, float height)>;
   static void PrepearInitSubScenes(const Vector3& position, const Vector3& direction,
                                    FinishCallback finished);
+  // False, and logged, for a place that is no number: it would become the world's centre and move every model
+  // with it.
+  static bool MayEnterAt(const Vector3& position);
   static void ReleaseAllSubScenes();
 
   static bool IsSubSceneInitLoading();
