@@ -87,6 +87,12 @@ TEST_F(AudioFxTest, AStopEndsTheSoundOnItsOwnObjectAloneAndWithoutOneOnTheGlobal
   SceneObject& radio = SceneObject::Create("Radio");
   AudioPlayer::Play("Music_Background", "", radio);
   ASSERT_EQ(Sound::CountPlaying("Music_Background"), 2);
+  // An object that has gone is not the global emitter.
+  const Handle<SceneObject> gone = &SceneObject::Create("Gone");
+  gone->DestroyNow();
+  AudioPlayer::Stop("Music_Background", gone);
+  Step();
+  ASSERT_EQ(Sound::CountPlaying("Music_Background"), 2);
   Lua("AudioPlayer.Stop('Music_Background', nil)");
   Step();
   EXPECT_EQ(Sound::CountPlaying("Music_Background"), 1) << "the radio plays on";
