@@ -34,7 +34,8 @@ void CommonMoveController::UpdateDetailSimTask(int delta) {
   CheckSwiming();
   PrefetchSizes();
   if (!CheckUnitVisualValidOnSim()) return;
-  // In the air it must go on falling: its orders cannot change there, so the logic may never catch up.
+  // A jump goes on rising and falling with its record even once the visual has passed it: were it to wait,
+  // it would stand on the ground while the record rose, then leap to catch up and go higher than the jump.
   const bool waits = CheckSimPosIsOverProtoPos();
   if (waits && !IsJumping()) return;
   if (const Sloper* sloper = m_rSloper.Get()) sloper->OwnerGroundDesc().PrefetchPlanes();
