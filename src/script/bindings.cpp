@@ -57,7 +57,8 @@ void BindUtilities() {
 bool SendForScripts(int type_id, int cmd_id, ByteView body) {
   auto* net = GameManager::GetSubsystem<NetSubsystem>();
   const bool sent = net && net->SendBytes(type_id, cmd_id, body);
-  if (!sent) Log::Warning("The packet ({}, {}) was not sent: the game server is not connected", type_id, cmd_id);
+  if (!sent)
+    Log::Warning("The packet ({}, {}) was not sent: the game server is not connected", type_id, cmd_id);
   return sent;
 }
 

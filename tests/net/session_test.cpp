@@ -300,8 +300,8 @@ TEST_F(Session, KeepsSendingWhileTheServerReadsNothing) {
 
 TEST_F(Session, HoldsNoMoreThanItsBoundForAServerThatReadsSlowly) {
   // What waits is split between the part in flight and the part queued behind it, and the bound counts both.
-  // Without it, each part could hold nearly the whole bound. The gateway's buffer stays small, so that nearly all
-  // that it has not read waits in the client.
+  // Without it, each part could hold nearly the whole bound. The gateway's buffer stays small, so that nearly
+  // all that it has not read waits in the client.
   gateway_.ReceiveLittle();
   ConnectEnciphered();
   const Bytes body(61'436, 5);

@@ -58,8 +58,8 @@ class TestGateway {
       throw Error("the client did not answer the cipher's set-up");
   }
 
-  // For the connections accepted from now on: the system keeps only a little of what they send unread, instead of
-  // growing its buffer to tens of megabytes for a reader that falls behind.
+  // For the connections accepted from now on: the system keeps only a little of what they send unread,
+  // instead of growing its buffer to tens of megabytes for a reader that falls behind.
   void ReceiveLittle() {
     const int bytes = 64 << 10;
     setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
