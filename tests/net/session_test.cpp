@@ -302,6 +302,11 @@ TEST_F(Session, HoldsNoMoreThanItsBoundForAServerThatReadsSlowly) {
   // What waits is split between the part in flight and the part queued behind it, and the bound counts both.
   // Without it, each part could hold nearly the whole bound. The gateway's buffer stays small, so that nearly
   // all that it has not read waits in the client.
+#if defined(__SANITIZE_THREAD__)
+  // A send takes milliseconds there, and the client would give up on the gateway before the bound is reached.
+  GTEST_SKIP()
+      << "too slow under the thread sanitizer for the client's patience with a gateway that reads nothing";
+#endif
   gateway_.ReceiveLittle();
   ConnectEnciphered();
   const Bytes body(61'436, 5);
