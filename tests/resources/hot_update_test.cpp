@@ -319,10 +319,11 @@ TEST_F(HotUpdate, ARedirectIsFollowedOnlyWhereTheHostsThemselvesMayBe) {
   const std::string network = NetworkAddress();
   if (network.empty()) GTEST_SKIP() << "this machine has no network address";
   std::atomic<int> served = 0;
-  const LocalCdn open(
-      cdn_folder_, [&](const Request&, Response&) { return ++served, false; }, "0.0.0.0");
-  const std::string far = fmt::format("http://{}:{}", network, open.Port()),
-                    near = "http://" + open.Address();
+  // The same folder, from this machine's network address and from loopback.
+  const auto count = [&](const Request&, Response&) { return ++served, false; };
+  const LocalCdn far_server(cdn_folder_, count, network.c_str()), near_server(cdn_folder_, count);
+  const std::string far = fmt::format("http://{}:{}", network, far_server.Port()),
+                    near = "http://" + near_server.Address();
   const struct {
     std::string to;
     bool profile_too;
