@@ -188,7 +188,8 @@ void AudioPlayer::AsyncPlayUnitAudio(Name eventName, Name bankName, UnitBase* un
 
 void AudioPlayer::Stop(Name eventName, Handle<SceneObject> sceneObj, int transitionDuration,
                        FadeCurve curveInterpolation) {
-  // An object that has gone took its sounds with it: the global emitter's are not its own.
+  // An object that has gone has no emitter left to stop on, and the global emitter's sounds are not its own,
+  // even one that a play for it put there once it had gone.
   if (sceneObj.Life().IsBound() && !sceneObj) return;
   if (!sceneObj && !state.GlobalAudioObj) return;  // Nothing has played there yet.
   Sound::Stop(eventName, OrGlobal(sceneObj), transitionDuration, curveInterpolation);
