@@ -188,9 +188,7 @@ void AudioPlayer::AsyncPlayUnitAudio(Name eventName, Name bankName, UnitBase* un
 
 void AudioPlayer::Stop(Name eventName, Handle<SceneObject> sceneObj, int transitionDuration,
                        FadeCurve curveInterpolation) {
-  // An object that has gone has no emitter left to stop on, and the global emitter's sounds are not its own,
-  // even one that a play for it put there once it had gone.
-  if (sceneObj.Life().IsBound() && !sceneObj) return;
+  // An object that has gone is taken for none here as in Play, so that a stop reaches what its play started.
   if (!sceneObj && !state.GlobalAudioObj) return;  // Nothing has played there yet.
   Sound::Stop(eventName, OrGlobal(sceneObj), transitionDuration, curveInterpolation);
 }

@@ -87,18 +87,28 @@ TEST_F(AudioFxTest, AStopEndsTheSoundOnItsOwnObjectAloneAndWithoutOneOnTheGlobal
   SceneObject& radio = SceneObject::Create("Radio");
   AudioPlayer::Play("Music_Background", "", radio);
   ASSERT_EQ(Sound::CountPlaying("Music_Background"), 2);
-  // An object that has gone is not the global emitter.
-  const Handle<SceneObject> gone = &SceneObject::Create("Gone");
-  gone->DestroyNow();
-  AudioPlayer::Stop("Music_Background", gone);
+  AudioPlayer::Stop("Music_Background", &SceneObject::Create("Bystander"));
   Step();
-  ASSERT_EQ(Sound::CountPlaying("Music_Background"), 2);
+  ASSERT_EQ(Sound::CountPlaying("Music_Background"), 2)
+      << "another object's stop is not the global emitter's";
   Lua("AudioPlayer.Stop('Music_Background', nil)");
   Step();
   EXPECT_EQ(Sound::CountPlaying("Music_Background"), 1) << "the radio plays on";
   AudioPlayer::Stop("Music_Background", radio);
   Step();
   EXPECT_EQ(Sound::CountPlaying("Music_Background"), 0);
+}
+
+// Both take an object that has gone for none, so the stop reaches the global emitter where the play put it.
+TEST_F(AudioFxTest, AStopThroughTheHandleOfAnObjectThatHasGoneEndsWhatItsPlayStarted) {
+  const Handle<SceneObject> gone = &SceneObject::Create("Gone");
+  gone->DestroyNow();
+  AudioPlayer::Play("Crickets", "World", gone);
+  Step();
+  ASSERT_EQ(Sound::CountPlaying("Crickets"), 1);
+  AudioPlayer::Stop("Crickets", gone);
+  Step(100);
+  EXPECT_EQ(Sound::CountPlaying("Crickets"), 0);
 }
 
 TEST_F(AudioFxTest, PositionalSoundsAreHeardFromTheListenersObjectOnReusedEmitters) {
