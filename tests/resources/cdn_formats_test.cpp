@@ -318,6 +318,7 @@ TEST_F(CdnFormats, PlainHttpComesOnlyFromThisMachineUnlessASettingAllowsIt) {
                {"http://0x7f.0.0.1", false},
                {"http://2130706433", false},
                {"http://127.0.0.1 ", false},
+               {std::string_view("http://127.0.0.1\0.company.com", 29), false},
                {"http://127.0.0.1@cdn.company.com", false},
                {"http://cdn.company.com#@127.0.0.1", false},
                {"http://cdn.company.com?@127.0.0.1", false}};

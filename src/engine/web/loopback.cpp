@@ -9,7 +9,7 @@ namespace qx {
 bool IsLoopbackHost(std::string_view host) {
   if (ToLower(host) == "localhost") return true;
   // The parser reads up to the first zero byte, which would hide the rest of the text from it.
-  if (host.size() > INET6_ADDRSTRLEN + 2 || host.find('\0') != host.npos) return false;
+  if (host.find('\0') != host.npos) return false;
   if (host.starts_with('[') && host.ends_with(']')) {
     const std::string text(host.substr(1, host.size() - 2));
     in6_addr address{};
