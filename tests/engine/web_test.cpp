@@ -72,6 +72,12 @@ class WebTest : public EngineTest {
     });
     server_.Get("/to",
                 [](const Request& in, Response& out) { out.set_redirect(in.get_param_value("where")); });
+    // A redirect with the status asked for, and a "Location" only if one is asked for, even an empty one.
+    server_.Get("/nowhere", [](const Request& in, Response& out) {
+      out.status = std::stoi(in.get_param_value("status"));
+      if (in.has_param("location")) out.set_header("Location", in.get_param_value("location"));
+      if (out.status != 304) out.set_content("moved", "text/plain");
+    });
     server_.Get("/late", [](const Request&, Response& out) {
       std::this_thread::sleep_for(std::chrono::seconds(4));
       out.body = "late";
@@ -187,6 +193,35 @@ TEST_F(WebTest, ARedirectIsFollowedOnlyWhereTheRequestsRuleAllows) {
   }
   // Without a rule, every target is taken.
   EXPECT_EQ(Fetch({.url = "/to?where=" + UrlEncode(host_ + "/echo?any")})->Text(), "/echo?any");
+}
+
+// A redirect that leads nowhere carries no answer: it fails with its status, as an HTTP error does, whether
+// or not a rule looks at redirects, and its body is neither the answer nor the file.
+TEST_F(WebTest, ARedirectThatLeadsNowhereFailsWithItsStatus) {
+  const struct {
+    std::string path;
+    int status;
+  } cases[] = {{"/nowhere?status=302", 302},
+               {"/nowhere?status=302&location=", 302},
+               {"/nowhere?status=301&location=", 301},
+               {"/nowhere?status=300", 300},
+               {"/nowhere?status=304", 304}};
+  const Path file = folder_ / "file";
+  for (const auto& [path, status] : cases) {
+    for (const auto rule :
+         {+[](std::string_view) { return true; }, static_cast<bool (*)(std::string_view)>(nullptr)}) {
+      for (const Path& save_to : {file, Path()}) {
+        const auto request = Fetch({.url = path, .save_to = save_to, .may_follow = rule});
+        EXPECT_FALSE(request->Succeeded()) << path;
+        EXPECT_TRUE(request->IsHttpError() && !request->IsNetworkError()) << path;
+        EXPECT_EQ(request->Status(), status) << path;
+        EXPECT_EQ(request->ErrorText(), fmt::format("HTTP/1.1 {}", status)) << path;
+        EXPECT_FALSE(FileExists(file)) << path;
+      }
+    }
+  }
+  // One that leads somewhere still brings the answer from there.
+  EXPECT_EQ(Fetch({.url = "/nowhere?status=307&location=echo%3Fthere"})->Text(), "/echo?there");
 }
 
 // Requests sent through a filler are used again once nobody holds them: nothing of one may reach the next.

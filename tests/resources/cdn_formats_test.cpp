@@ -15,6 +15,7 @@
 #include "resources/cdn/formats/cdn_helper.h"
 #include "resources/cdn/stages/cdn_res_unzip.h"
 #include "resources/cdn/transfer/cdn_download_task_manager.h"
+#include "resources/cdn/transfer/cdn_hosts.h"
 #include "resources/cdn/transfer/cdn_profile_manager.h"
 #include "resources/resources_path_helper.h"
 #include "tests/support/allocations.h"
@@ -281,7 +282,8 @@ TEST_F(CdnFormats, AHostEndsAtTheFirstSlashAfterItsScheme) {
 }
 
 // Over plain HTTP anyone on the way could hold updates back or force them: only this machine serves so,
-// unless a setting allows it for a test network.
+// unless a setting allows it for a test network. This machine is a numeric loopback address as the system
+// reads one, or "localhost": any other text is a name, which a resolver may send anywhere.
 TEST_F(CdnFormats, PlainHttpComesOnlyFromThisMachineUnlessASettingAllowsIt) {
   const struct {
     std::string_view host;
@@ -291,18 +293,36 @@ TEST_F(CdnFormats, PlainHttpComesOnlyFromThisMachineUnlessASettingAllowsIt) {
                {"http://127.0.0.1:8000", true},
                {"http://127.200.3.4", true},
                {"http://[::1]:8000", true},
+               {"http://[0:0:0:0:0:0:0:1]", true},
+               {"http://[::ffff:127.0.0.1]:81", true},
                {"http://localhost:81", true},
+               {"http://LocalHost", true},
                {"http://user@127.0.0.1", true},
                {"http://cdn.company.com", false},
                {"http://10.0.0.1:81", false},
                {"cdn.company.com", false},
                {"http://127.0.0.1.company.com", false},
                {"http://[::2]", false},
+               {"http://[::127.0.0.1]", false},
+               {"http://[::ffff:10.0.0.1]", false},
+               {"http://[127.0.0.1]", false},
+               {"http://[::1%25lo]", false},
                {"http://127.0.0.256", false},
                {"http://127.0.0", false},
+               {"http://127.1", false},
+               {"http://127.0.0.1.:8000", false},
+               {"http://127.0.0.1.", false},
+               {"http://localhost.:81", false},
+               {"http://0127.0.0.1", false},
+               {"http://127.000.0.1", false},
+               {"http://0x7f.0.0.1", false},
+               {"http://2130706433", false},
+               {"http://127.0.0.1 ", false},
+               {std::string_view("http://127.0.0.1\0.company.com", 29), false},
                {"http://127.0.0.1@cdn.company.com", false},
                {"http://cdn.company.com#@127.0.0.1", false},
                {"http://cdn.company.com?@127.0.0.1", false}};
+  const auto refused = std::ranges::count(cases, false, [](const auto& entry) { return entry.taken; });
   for (const bool allowed : {false, true}) {
     Device::Set("cdn_plain_http", allowed ? "1" : "0");
     for (const auto& [host, taken] : cases) {
@@ -311,8 +331,11 @@ TEST_F(CdnFormats, PlainHttpComesOnlyFromThisMachineUnlessASettingAllowsIt) {
       if (url) {
         EXPECT_THAT(url->m_DomainName, ElementsAre(host));
       }
+      // A redirect to the same host meets the same rule.
+      EXPECT_EQ(CDNHosts::MayFollow(std::string(host) + "/res/profile.txt"), taken || allowed) << host;
     }
-    EXPECT_EQ(TakeErrors().size(), allowed ? 0 : 10);
+    // One for the host that is left out, one for the redirect that is refused.
+    EXPECT_EQ(TakeErrors().size(), allowed ? 0 : 2 * static_cast<size_t>(refused));
   }
   // A host that is left out leaves the others.
   Device::Set("cdn_plain_http", "0");

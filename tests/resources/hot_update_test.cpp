@@ -349,6 +349,46 @@ TEST_F(HotUpdate, ARedirectIsFollowedOnlyWhereTheHostsThemselvesMayBe) {
   EXPECT_EQ(Text("main"), "one");
 }
 
+// A redirect that names no place is an HTTP error with its status, met as the updater meets any other: a
+// profile that only such a host has is asked for in every pass, a host that serves comes next for each
+// request, and a package that is not to be had fails after its tries.
+TEST_F(HotUpdate, ARedirectThatLeadsNowhereFailsAsAnyHttpErrorDoes) {
+  CDNManager::InitLog(true);
+  std::atomic<int> asked = 0;
+  const auto nowhere = [&](const Request&, Response& response) {
+    ++asked;
+    response.status = 302;
+    response.set_content("moved", "text/plain");
+    return true;
+  };
+  {
+    const LocalCdn only(cdn_folder_, nowhere);
+    CDNManager::StartUpdate({*CDNManager::GetUrlInstance(PrepareRes, only.Url("prepare/" + profile_))});
+    EXPECT_EQ(Finish(), WebRequestError);
+    EXPECT_EQ(asked, 12);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("HTTP/1.1 302")));
+  }
+
+  asked = 0;
+  first_host_.emplace(cdn_folder_, nowhere);
+  ASSERT_EQ(Update(), None);
+  EXPECT_GT(asked, 2);  // The profiles, and the packages too.
+  EXPECT_EQ(Text("main") + Text("b3/text"), "oneone");
+  TakeErrors();
+
+  first_host_.reset();
+  Release("1.0.0.2", Edition("two"));
+  const std::string package = PackageOf("b0.bundle", "1.0.0.2").filename().string();
+  Intercept([&](const Request& request, Response& response) {
+    return request.path.ends_with(package) && nowhere(request, response);
+  });
+  asked = 0;
+  EXPECT_EQ(Update(), DownloadFail);
+  EXPECT_EQ(asked, 5);
+  EXPECT_THAT(TakeErrors(), Contains(HasSubstr("HTTP/1.1 302")));
+  EXPECT_EQ(Text("b0/text"), "one");
+}
+
 // The bar moves on as each server manifest after the first is asked for. The manifests are sent here without
 // their length, so that their downloads alone do not move it.
 TEST_F(HotUpdate, TheBarMovesOnWithEachServerManifest) {

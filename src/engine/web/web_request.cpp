@@ -307,7 +307,9 @@ class WebThread {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     curl_multi_remove_handle(multi_, easy);
-    const bool good = result == CURLE_OK && status < 400;
+    // A redirect that is still the answer at the end named no place to go, or one that is not followed
+    // (304, 305): what it carries is not what was asked for.
+    const bool good = result == CURLE_OK && status < 300;
     if (!transfer->CloseFile(good) && good) result = CURLE_WRITE_ERROR;
     if (stopping_) return;
     MainThread::Post([transfer, status, result] {
@@ -322,7 +324,7 @@ class WebThread {
     if (request->IsDone()) return;
     request->status_ = status;
     request->body_ = std::move(transfer.body);
-    request->is_http_error_ = result == CURLE_OK && status >= 400;
+    request->is_http_error_ = result == CURLE_OK && status >= 300;
     request->Finish(request->is_http_error_     ? fmt::format("HTTP/1.1 {}", status)
                     : !transfer.refused.empty() ? "Redirect refused: " + transfer.refused
                                                 : Describe(result));

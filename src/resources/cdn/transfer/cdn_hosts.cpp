@@ -3,26 +3,9 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/device/device.h"
-#include "resources/cdn/formats/cdn_helper.h"
+#include "engine/web/loopback.h"
 
 namespace qx {
-namespace {
-
-// "127.0.0.1", "127.1.2.3", "[::1]", "localhost", without the scheme, user or port.
-bool IsLoopback(std::string_view name) {
-  if (name == "[::1]" || ToLower(name) == "localhost") return true;
-  int octets = 0;
-  for (const std::string_view octet : CDNStringHelper::StringSplit(name, ".")) {
-    if (octet.empty() || octet.size() > 3 ||
-        !std::ranges::all_of(octet, [](char c) { return c >= '0' && c <= '9'; }))
-      return false;
-    if (std::stoi(std::string(octet)) > 255 || (octets == 0 && octet != "127")) return false;
-    ++octets;
-  }
-  return octets == 4;
-}
-
-}  // namespace
 
 bool CDNHosts::MayFetchFrom(std::string_view host, size_t name_start) {
   if (name_start > 0 && ToLower(host.substr(0, name_start)) == "https://") return true;
@@ -32,7 +15,7 @@ bool CDNHosts::MayFetchFrom(std::string_view host, size_t name_start) {
   if (name.find_first_of("?#\\") != name.npos) return false;
   name = name.substr(name.find('@') + 1);
   name = name.substr(0, name.starts_with('[') ? name.find(']') + 1 : name.find(':'));
-  return IsLoopback(name);
+  return IsLoopbackHost(name);
 }
 
 bool CDNHosts::MayFollow(std::string_view url) {
