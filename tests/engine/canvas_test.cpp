@@ -9,6 +9,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/texture.h"
 #include "engine/input/input.h"
 #include "tests/support/allocations.h"
 #include "tests/support/engine_test.h"
@@ -227,6 +228,31 @@ TEST_F(CanvasTest, APictureShownAsASpriteKeepsTheColoursOfItsEdges) {
   const Image shot = Graphics::Capture();
   const struct { int x, red; } pixels[] = {{440, 0}, {639, 255}, {640, 0}, {839, 255}};
   for (const auto& [x, red] : pixels) EXPECT_NEAR(shot.At(x, 360).r, red, 8) << x;
+}
+
+// The clamp is the sprite's own: the same texture tiled beside it keeps repeating, in this frame and the
+// next.
+TEST_F(CanvasTest, APictureShownAsASpriteStillRepeatsWhereItIsTiled) {
+  Image halves(2, 1, Color32::From(kBlack));
+  halves.At(1, 0) = Color32::From(kWhite);
+  UseContent({{"Pictures/Halves.png", std::string(AsText(halves.EncodePng()))}});
+  UiImage& sprite = Add("Sprite", {-100, 0});
+  sprite.sprite = Catalogue::Require<Sprite>("Pictures/Halves.png");
+  sprite.GetRect().SetSize({200, 100});
+  UiRawImage& tiled = Add<UiRawImage>("Tiled", {100, 0});
+  tiled.texture = Catalogue::Require<Texture>("Pictures/Halves.png");
+  ASSERT_EQ(tiled.texture, sprite.sprite->texture);
+  tiled.uv = {0, 0, 2, 1};
+  tiled.GetRect().SetSize({200, 100});
+
+  // The sprite spans 440 to 639, its edges unblended; the tiled picture 640 to 839, black and white twice.
+  const struct { int x, red; } pixels[] = {{440, 0}, {639, 255}, {665, 0}, {715, 255}, {765, 0}, {815, 255}};
+  for (int frame = 0; frame < 2; ++frame) {
+    Step();
+    const Image shot = Graphics::Capture();
+    for (const auto& [x, red] : pixels) EXPECT_NEAR(shot.At(x, 360).r, red, 8) << x << " " << frame;
+  }
+  EXPECT_EQ(tiled.texture->wrap, TextureWrap::Repeat);
 }
 
 TEST_F(CanvasTest, AStillCanvasAllocatesNothing) {

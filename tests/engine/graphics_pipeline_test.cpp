@@ -279,8 +279,8 @@ TEST_F(GraphicsTest, OverlaysAreOrderedClippedAndTheRightWayUp) {
   EXPECT_THAT(PixelAt({3, 3, 0}), LooksLike(kPureBlue));
 }
 
-// A shape goes on in the style of the one before exactly when its texture, clip and material are all the
-// same, whether it is given as a style or as its parts.
+// A shape goes on in the style of the one before exactly when its texture, clip, material and clamp are all
+// the same, whether it is given as a style or as its parts.
 TEST_F(GraphicsTest, DrawListsStartAStyleWhereAnyOfItsPartsChanges) {
   const Ref<Texture> red = MakeAsset<Texture>(1, 1, Color32::From(kPureRed)),
                      green = MakeAsset<Texture>(1, 1, Color32::From(kPureGreen));
@@ -290,22 +290,24 @@ TEST_F(GraphicsTest, DrawListsStartAStyleWhereAnyOfItsPartsChanges) {
     Ref<Texture> texture;
     std::optional<Rect> clip;
     Ref<Material> material;
-    bool starts;
-  } shapes[] = {
-      {red, none, {}, true},          {red, none, {}, false},          {green, none, {}, true},
-      {green, clip, {}, true},        {green, clip, {}, false},        {green, clip, material, true},
-      {green, clip, material, false}, {nullptr, clip, material, true}, {nullptr, none, {}, true}};
+    bool clamped, starts;
+  } shapes[] = {{red, none, {}, false, true},           {red, none, {}, false, false},
+                {green, none, {}, false, true},         {green, clip, {}, false, true},
+                {green, clip, {}, false, false},        {green, clip, material, false, true},
+                {green, clip, material, false, false},  {green, clip, material, true, true},
+                {green, clip, material, true, false},   {green, clip, material, false, true},
+                {nullptr, clip, material, false, true}, {nullptr, none, {}, false, true}};
   const DrawList::Vertex corners[] = {{{0, 0, 0}, {}, {}}, {{0, 1, 0}, {}, {}}, {{1, 1, 0}, {}, {}}};
   const uint32_t triangle[] = {0, 1, 2};
   for (const bool as_parts : {false, true}) {
     DrawList list;
     size_t styles = 0;
-    for (const auto& [texture, clip, material, starts] : shapes) {
-      as_parts ? list.Add(texture, clip, material, corners, triangle)
-               : list.Add({texture, clip, material}, corners, triangle);
+    for (const auto& [texture, clip, material, clamped, starts] : shapes) {
+      as_parts ? list.Add(texture, clip, material, clamped, corners, triangle)
+               : list.Add({texture, clip, material, clamped}, corners, triangle);
       styles += starts;
       ASSERT_EQ(list.Styles().size(), styles) << as_parts;
-      EXPECT_EQ(list.Styles().back(), (DrawList::Style{texture, clip, material})) << as_parts;
+      EXPECT_EQ(list.Styles().back(), (DrawList::Style{texture, clip, material, clamped})) << as_parts;
     }
     EXPECT_EQ(list.GetMesh().sub_meshes.size(), styles);
     EXPECT_EQ(list.GetMesh().indices.size(), 3 * std::size(shapes));

@@ -16,7 +16,8 @@ class ListPainter final : public UiPainter {
   ListPainter(DrawList& list, const PlacedGraphic& placed)
       : list_(list), placed_(placed), tint_(placed.graphic->tint * kWhite.WithAlpha(placed.alpha)) {}
 
-  void Polygon(std::span<const Corner> corners, const Ref<Texture>& texture, const Color& color) override {
+  void Polygon(std::span<const Corner> corners, const Ref<Texture>& texture, const Color& color,
+               bool clamped) override {
     static constexpr uint32_t kFan[] = {0, 1, 2, 0, 2, 3};
     const Color32 shade = Color32::From(color * tint_);
     if (shade.a == 0) return;
@@ -31,7 +32,7 @@ class ListPainter final : public UiPainter {
     }
     if (!placed_.clip.Overlaps({min.x, min.y, max.x - min.x, max.y - min.y})) return;
     if (texture) texture->follows_texture_limit = false;
-    list_.Add(texture, placed_.clip, placed_.graphic->material, {vertices.data(), corners.size()},
+    list_.Add(texture, placed_.clip, placed_.graphic->material, clamped, {vertices.data(), corners.size()},
               {kFan, 3 * (corners.size() - 2)});
   }
 

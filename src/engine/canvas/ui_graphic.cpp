@@ -14,13 +14,14 @@ QX_TYPE(UiGraphic, Component) {
 
 UiRect& UiGraphic::GetRect() const { return Object().GetOrAddComponent<UiRect>(); }
 
-void UiPainter::Quad(const Rect& area, const Rect& uv, const Ref<Texture>& texture, const Color& color) {
+void UiPainter::Quad(const Rect& area, const Rect& uv, const Ref<Texture>& texture, const Color& color,
+                     bool clamped) {
   if (area.width <= 0 || area.height <= 0) return;
   const Corner corners[] = {{area.Min(), uv.Min()},
                             {{area.x, area.Max().y}, {uv.x, uv.Max().y}},
                             {area.Max(), uv.Max()},
                             {{area.Max().x, area.y}, {uv.Max().x, uv.y}}};
-  Polygon(corners, texture, color);
+  Polygon(corners, texture, color, clamped);
 }
 
 }  // namespace qx

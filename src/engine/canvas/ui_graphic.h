@@ -19,14 +19,17 @@ class UiPainter {
   };
 
   virtual ~UiPainter() = default;
-  // Three or four corners. Without a texture it is plain colour.
-  virtual void Polygon(std::span<const Corner> corners, const Ref<Texture>& texture, const Color& color) = 0;
+  // Three or four corners. Without a texture it is plain colour. A clamped texture is sampled clamped at its
+  // edges in this shape alone, whatever its own wrap.
+  virtual void Polygon(std::span<const Corner> corners, const Ref<Texture>& texture, const Color& color,
+                       bool clamped) = 0;
   // Of the canvas. An object's own scale is left out, so that a growing text needs no new glyphs.
   virtual float PixelsPerUnit() const = 0;
   // The nearest point that lies on the corner of a screen pixel.
   virtual Vector2 Snap(const Vector2& point) const = 0;
 
-  void Quad(const Rect& area, const Rect& uv, const Ref<Texture>& texture, const Color& color);
+  void Quad(const Rect& area, const Rect& uv, const Ref<Texture>& texture, const Color& color,
+            bool clamped = false);
 };
 
 // Something that a canvas draws within its object's rectangle, and that the pointer can hit.

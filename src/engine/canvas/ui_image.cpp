@@ -27,6 +27,7 @@ struct Picture {
   Rect uv{0, 0, 1, 1};
   Ref<Texture> texture;
   Color color;
+  bool clamped = false;
 
   static Rect Part(const Rect& whole, const Vector2& min, const Vector2& max) {
     const Vector2 corner = whole.Min() + whole.Size() * min, size = whole.Size() * (max - min);
@@ -34,7 +35,7 @@ struct Picture {
   }
 
   void PaintPart(const Vector2& min, const Vector2& max) const {
-    painter.Quad(Part(area, min, max), Part(uv, min, max), texture, color);
+    painter.Quad(Part(area, min, max), Part(uv, min, max), texture, color, clamped);
   }
 
   void PaintSliced(const Vector4& border, const Vector2& pixels, float border_scale) const {
@@ -49,7 +50,7 @@ struct Picture {
         const auto cell = [&](const Rect& whole, const Vector2* at) {
           return Part(whole, {at[column].x, at[row].y}, {at[column + 1].x, at[row + 1].y});
         };
-        painter.Quad(cell(area, cuts), cell(uv, uv_cuts), texture, color);
+        painter.Quad(cell(area, cuts), cell(uv, uv_cuts), texture, color, clamped);
       }
     }
   }
@@ -66,7 +67,7 @@ struct Picture {
     for (float next_corner = std::floor((from - 45) / 90) * 90 + 135; from < to; next_corner += 90) {
       const float end = std::min(next_corner, to);
       const UiPainter::Corner triangle[] = {corner(Vector2(0.5f)), on_edge(from), on_edge(end)};
-      painter.Polygon(triangle, texture, color);
+      painter.Polygon(triangle, texture, color, clamped);
       from = end;
     }
   }
@@ -97,9 +98,10 @@ void UiImage::Paint(UiPainter& painter, const Rect& rect) {
     const Rect pixels = sprite->Area();
     const Vector2 whole(sprite->texture->Width(), sprite->texture->Height());
     // A sprite is drawn once over its area. Were its texture to repeat, the texels along each edge would be
-    // blended with those of the opposite edge: a line wherever two pictures meet, such as a map's tiles.
-    sprite->texture->wrap = TextureWrap::Clamp;
+    // blended with those of the opposite edge: a line wherever two pictures meet, such as a map's tiles. The
+    // clamp is for these shapes alone, as others may tile the same texture.
     picture.texture = sprite->texture;
+    picture.clamped = true;
     picture.uv = Picture::Part(picture.uv, pixels.Min() / whole, pixels.Max() / whole);
     if (keep_aspect) picture.area = FittedInto(rect, pixels.Size());
     if (fill == ImageFill::None && sprite->border != Vector4(0))

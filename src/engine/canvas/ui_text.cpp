@@ -55,7 +55,7 @@ void PaintLetter(UiPainter& painter, Font& font, TextLayout::Letter& letter, con
     return UiPainter::Corner{origin + offset, glyph.uv.Min() + glyph.uv.Size() * share};
   };
   const UiPainter::Corner corners[] = {corner({0, 0}), corner({0, 1}), corner({1, 1}), corner({1, 0})};
-  painter.Polygon(corners, glyph.page, color);
+  painter.Polygon(corners, glyph.page, color, false);
 }
 
 }  // namespace

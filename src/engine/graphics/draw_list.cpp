@@ -14,11 +14,11 @@ void DrawList::Add(const Style& style, std::span<const Vertex> vertices, std::sp
 }
 
 void DrawList::Add(const Ref<Texture>& texture, const std::optional<Rect>& clip,
-                   const Ref<Material>& material, std::span<const Vertex> vertices,
+                   const Ref<Material>& material, bool clamped, std::span<const Vertex> vertices,
                    std::span<const uint32_t> indices) {
   if (styles_.empty() || styles_.back().texture != texture || styles_.back().clip != clip ||
-      styles_.back().material != material)
-    StartStyle({texture, clip, material});
+      styles_.back().material != material || styles_.back().clamped != clamped)
+    StartStyle({texture, clip, material, clamped});
   AddShape(vertices, indices);
 }
 

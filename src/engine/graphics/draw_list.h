@@ -22,6 +22,10 @@ class DrawList {
     Ref<Texture> texture;      // White if it is missing.
     std::optional<Rect> clip;  // In the x and y of the vertices.
     Ref<Material> material;    // In place of the "canvas" shader; the texture is its "_MainTex".
+    // Samples the texture clamped at its edges, whatever its own wrap: for a picture drawn once over its
+    // area, whose edges would otherwise blend with the opposite ones. Others who use the texture keep its
+    // wrap.
+    bool clamped = false;
   };
 
   // Keeps the memory.
@@ -31,7 +35,7 @@ class DrawList {
   // The same with the style's parts, which are copied only when they start a new style: most shapes go on in
   // the style of the one before, and copying its references would count each up and down again.
   void Add(const Ref<Texture>& texture, const std::optional<Rect>& clip, const Ref<Material>& material,
-           std::span<const Vertex> vertices, std::span<const uint32_t> indices);
+           bool clamped, std::span<const Vertex> vertices, std::span<const uint32_t> indices);
   // Four corners, in order around the edge.
   void AddQuad(const Style& style, const std::array<Vertex, 4>& corners);
   void AddRect(const Style& style, const Rect& area, Color32 color, const Rect& uvs = {0, 0, 1, 1});

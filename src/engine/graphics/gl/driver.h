@@ -28,8 +28,9 @@ class Object {
 
 // Textures and targets
 
-// To the active unit.
-void BindTexture(const Texture& texture);
+// To the active unit. A clamped texture is sampled clamped at its edges until it is bound again, whatever its
+// own wrap.
+void BindTexture(const Texture& texture, bool clamped = false);
 void BindImage(int unit, const RenderTexture& texture);
 void BindTarget(const RenderTexture& target);
 // Draws into the colour of `target` against the depth buffer of `depth_of`, which is of the same size. The
@@ -63,7 +64,8 @@ void SetMirrored(bool mirrored);
 // Where a draw's values come from, the strongest first.
 class Inputs {
  public:
-  Inputs(const Material& material, int pass, const PropertyBlock* block, const ShaderInputs* forced);
+  Inputs(const Material& material, int pass, const PropertyBlock* block, const ShaderInputs* forced,
+         bool clamp_main_texture = false);
 
   std::span<const Vector4> Vectors(PropertyId id) const;
   int Int(PropertyId id, int fallback) const;
@@ -72,6 +74,7 @@ class Inputs {
 
   const Shader& shader;
   const int pass;
+  const bool clamp_main_texture;  // As Draw has it.
 
  private:
   std::array<const ShaderInputs*, 3> keyword_sources_;

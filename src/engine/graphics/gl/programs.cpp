@@ -128,7 +128,8 @@ void SetUniform(const Uniform& uniform, const Inputs& inputs) {
   if (IsSampler(uniform.type)) {
     const Texture* texture = inputs.FindTexture(uniform.id);
     glActiveTexture(GL_TEXTURE0 + uniform.unit);
-    BindTexture(texture ? *texture : *Texture::White());
+    BindTexture(texture ? *texture : *Texture::White(),
+                inputs.clamp_main_texture && uniform.id == kTextureProperty);
   } else if (IsImage(uniform.type)) {
     const auto* target = dynamic_cast<const RenderTexture*>(inputs.FindTexture(uniform.id));
     if (!target) throw Error("the shader \"{}\" lacks a render texture to write to", inputs.shader.Name());
@@ -141,9 +142,10 @@ void SetUniform(const Uniform& uniform, const Inputs& inputs) {
 }  // namespace
 
 Inputs::Inputs(const Material& material, int pass_index, const PropertyBlock* block,
-               const ShaderInputs* forced)
+               const ShaderInputs* forced, bool clamp_main)
     : shader(*material.shader),
       pass(pass_index),
+      clamp_main_texture(clamp_main),
       keyword_sources_{forced, &material, &ShaderGlobals()},
       sources_{forced, &shader.passes.at(pass).state, block, &material, &ShaderGlobals(), &shader.defaults} {}
 

@@ -185,7 +185,7 @@ void ReadPixels(const RenderTexture& target, void* destination) {
 
 }  // namespace
 
-void BindTexture(const Texture& texture) {
+void BindTexture(const Texture& texture, bool clamped) {
   if (const RenderTexture* owner = texture.DepthOf()) {
     // The depth is read as it is stored, texel by texel: depth formats cannot be filtered or compared here.
     GpuTexture& gpu = CopyOf(*owner);
@@ -196,7 +196,9 @@ void BindTexture(const Texture& texture) {
   }
   GpuTexture& gpu = CopyOf(texture);
   glBindTexture(gpu.kind, gpu.texture);
-  const Sampling sampling = SamplingOf(texture);
+  Sampling sampling = SamplingOf(texture);
+  // The driver's copy holds the sampling of the last draw, and the next that wants another sets it again.
+  if (clamped) sampling.wrap = TextureWrap::Clamp;
   if (std::exchange(gpu.sampling, sampling) == sampling) return;
   // The smaller levels are made from the full-size one, whatever level is drawn from.
   if (sampling.mipmaps && !std::exchange(gpu.has_mipmaps, true)) {

@@ -403,7 +403,13 @@ void Painter::PaintList(const Submissions::Listed& listed, const ShaderInputs* f
     list_block_.SetTexture(kTextureProperty, style.texture);
     list_block_.SetVector(kClipRect, {clip.Min(), clip.Max()});
     const Material& material = style.material && style.material->shader ? *style.material : plain;
-    gl::Submit({&mesh, part++, &material, &list_block_, {&listed.to_world, 1}}, 0, forced);
+    const Draw draw{.mesh = &mesh,
+                    .sub_mesh = part++,
+                    .material = &material,
+                    .block = &list_block_,
+                    .matrices = {&listed.to_world, 1},
+                    .clamp_main_texture = style.clamped};
+    gl::Submit(draw, 0, forced);
   }
   list_block_.Clear();
 }
