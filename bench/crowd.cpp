@@ -10,6 +10,7 @@
 #include "core/game_entrance.h"
 #include "core/game_manager.h"
 #include "engine/base/error.h"
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/device/device.h"
 #include "engine/math/random.h"
@@ -17,9 +18,11 @@
 #include "engine/scene/scene_object.h"
 #include "movement/move_data.h"
 #include "net/message_processor.h"
+#include "net/net_subsystem.h"
 #include "protocol/world/map_logic.host.h"
 #include "sample/generator/island.h"
 #include "script/lua_kernel.h"
+#include "tests/net/test_gateway.h"
 #include "tests/support/folders.h"
 #include "units/unit_base.h"
 #include "units/unit_manager.h"
@@ -80,8 +83,36 @@ void Frame() { FrameLoop::Step(kFrameSeconds); }
 
 std::string Lua(std::string_view code) { return LuaKernel::GetMainState()->Run(code).ToText(); }
 
-// Starts the game on the sample's scripts, with no network, and takes the player to the island as the
-// sample's own flow does once the server has let him in.
+NetSubsystem& Net() { return *GameManager::GetSubsystem<NetSubsystem>(); }
+
+// The game server's end of the connection, on loopback in this process. It sets up the cipher as a gateway
+// does, then reads what the game sends and drops it, on a thread of its own: a game in the world is
+// connected, and its frame includes the sends.
+class Server {
+ public:
+  explicit Server(NetSubsystem& net) {
+    gateway_.ServeGame(net);
+    reader_ = std::thread([this] { DropAll(); });
+  }
+  // The game closes the connection when it quits.
+  ~Server() { reader_.join(); }
+
+ private:
+  void DropAll() {
+    try {
+      while (gateway_.Read()) {
+      }
+    } catch (const std::exception& error) {
+      Log::Error("The server could not read what the game sent: {}", error.what());
+    }
+  }
+
+  TestGateway gateway_;
+  std::thread reader_;
+};
+
+// Starts the game on the sample's scripts, with no update server but with a game server that listens and says
+// nothing, and takes the player to the island as the sample's own flow does once the server has let him in.
 void StartGame() {
   static const TemporaryFolder scripts;
   WriteFile(scripts / "main.lua",
@@ -96,6 +127,11 @@ void StartGame() {
     if (std::chrono::steady_clock::now() > given_up)
       throw Error("the game did not start within a minute; is there content at {}?",
                   Device::ContentFolder().string());
+    Frame();
+  }
+  static const Server server{Net()};
+  while (!Net().IsConnect()) {
+    if (std::chrono::steady_clock::now() > given_up) throw Error("the game did not connect to its server");
     Frame();
   }
 
@@ -273,6 +309,11 @@ class Crowd {
   int frame_ = 0;
 };
 
+// A send that the socket refuses ends the connection, so a game still connected sent all that it tried to.
+void CheckConnected(benchmark::State& state) {
+  if (!Net().IsConnect()) state.SkipWithError("the game lost its server");
+}
+
 void Ours(benchmark::State& state, Size size) {
   Crowd crowd(size);
   for (int i = 0; i < kWarmFrames; ++i) {
@@ -289,6 +330,7 @@ void Ours(benchmark::State& state, Size size) {
   }
   // Shows that they did walk as they were told.
   state.counters["lag_m"] = crowd.WorstLag();
+  CheckConnected(state);
 }
 
 // The same world and crowd, standing still.
@@ -297,6 +339,7 @@ void Floor(benchmark::State& state, Size size) {
   for (int i = 0; i < kWarmFrames; ++i) Frame();
   FrameMeter meter(state);
   for (auto _ : state) meter.Measure(Frame);
+  CheckConnected(state);
 }
 
 constexpr Size kCrowd{50, 500, 100};
