@@ -14,7 +14,7 @@ bool IsLoopbackHost(std::string_view host) {
     const std::string text(host.substr(1, host.size() - 2));
     in6_addr address{};
     if (inet_pton(AF_INET6, text.c_str(), &address) != 1) return false;
-    return IN6_IS_ADDR_LOOPBACK(&address) || (IN6_IS_ADDR_V4MAPPED(&address) && address.s6_addr[12] == 127);
+    return IN6_IS_ADDR_LOOPBACK(&address);
   }
   const std::string text(host);
   in_addr address{};

@@ -5,10 +5,11 @@
 namespace qx {
 
 // Whether a URL's host, as written between its user and its port, is this machine in a form that a request
-// connects to without asking a resolver: "localhost" in any case, or a numeric address as the system reads
-// one, in 127.0.0.0/8 or "[::1]" (also "[::ffff:127.0.0.1]", which the system carries over IPv4 loopback).
-// The system's reading refuses "127.0.0.1.", "127.1", "0127.0.0.1" and hexadecimal parts; such a text, and
-// "localhost.", is a name that the resolver is asked for, and a resolver may answer with any address.
+// connects to without asking a resolver and without a proxy: "localhost" in any case, or an address in
+// 127.0.0.0/8 in four plain decimal parts, or "[::1]", as the system's strict parser reads them. Other forms
+// are refused: "127.0.0.1." and "localhost." are names that the resolver is asked for, and a resolver may
+// answer with any address; "127.1", "0127.0.0.1" and hexadecimal parts read differently from one system to
+// another ("0127.0.0.1" may be 87.0.0.1); "[::ffff:127.0.0.1]" would be sent through a proxy.
 bool IsLoopbackHost(std::string_view host);
 
 }  // namespace qx
