@@ -307,8 +307,8 @@ class WebThread {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     curl_multi_remove_handle(multi_, easy);
-    // A redirect that is still the answer at the end named no place to go, or one that is not followed
-    // (304, 305): what it carries is not what was asked for.
+    // Every redirect with a place to go has been followed: one that is still the answer at the end named
+    // none, and what it carries is not what was asked for.
     const bool good = result == CURLE_OK && status < 300;
     if (!transfer->CloseFile(good) && good) result = CURLE_WRITE_ERROR;
     if (stopping_) return;

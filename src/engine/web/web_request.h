@@ -54,7 +54,7 @@ class WebRequest : public Operation {
   // What follows is there once it is done. A network error is anything that kept a whole answer from
   // arriving, among them "Request timeout", "Unable to write data" and "Failed to receive data". An HTTP
   // error is an answer with a status of 400 or more, or a redirect that leads nowhere: 300 to 399 with no
-  // "Location", or one that is not followed, such as 304. Its text is "HTTP/1.1 " and the status.
+  // "Location", or an empty one. Its text is "HTTP/1.1 " and the status.
   bool IsNetworkError() const { return IsDone() && !Succeeded() && !is_http_error_; }
   bool IsHttpError() const { return is_http_error_; }
   int Status() const { return status_; }
