@@ -1,3 +1,6 @@
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_rect.h"
 #include "engine/graphics/gl/driver.h"
 #include "engine/graphics/texture.h"
 #include "tests/engine/graphics_support.h"
@@ -61,6 +64,33 @@ TEST_F(GraphicsTest, TheTextureLimitDrawsMipmappedTexturesFromASmallerLevelFromT
   Shoot();
   const auto [left, right] = texels(-4);
   EXPECT_NEAR(std::abs(left - right), 1, 0.05f) << "a texture that keeps out of the limit";
+}
+
+// The interface draws its pictures about their own size, so it draws them at full detail in its own draws:
+// the world that shows the same texture keeps to the limit.
+TEST_F(GraphicsTest, TheInterfaceDrawsAPictureAtFullDetailWhereTheWorldKeepsToTheTextureLimit) {
+  Image board(4, 4, Color32::From(kWhite));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = (y + 1) % 2; x < 4; x += 2) board.At(x, y) = Color32::From(kBlack);
+  }
+  const auto texture = MakeAsset<Texture>(board);
+  texture->filter = TextureFilter::Point;
+  texture->mipmaps = true;
+  Put(Primitive::Quad, {-4, 0, 0}, 3, Showing(texture));
+  // Forty pixels square about (130, 60), ten to a texel.
+  SceneObject& picture =
+      SceneObject::Create("Picture", SceneObject::Create("Canvas").AddComponent<Canvas>().Object());
+  picture.AddComponent<UiRect>().SetAnchoredPosition({50, 0});
+  picture.GetComponent<UiRect>()->SetSize({40, 40});
+  picture.AddComponent<UiRawImage>().texture = texture;
+  Graphics::Quality().texture_limit = 1;
+
+  for (int frame = 0; frame < 2; ++frame) {
+    Shoot();
+    EXPECT_NEAR(Brightness(PixelAt({-5.125f, -1.125f, 0})), 0.5f, 0.05f) << "the world's, frame " << frame;
+    EXPECT_NEAR(std::abs(Brightness(picture_.At(115, 45)) - Brightness(picture_.At(125, 45))), 1, 0.05f)
+        << "the interface's, frame " << frame;
+  }
 }
 
 TEST_F(GraphicsTest, AMirroredTextureRepeatsTurnedRoundPastItsRim) {

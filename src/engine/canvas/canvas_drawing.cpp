@@ -31,7 +31,6 @@ class ListPainter final : public UiPainter {
       max = glm::max(max, at);
     }
     if (!placed_.clip.Overlaps({min.x, min.y, max.x - min.x, max.y - min.y})) return;
-    if (texture) texture->follows_texture_limit = false;
     list_.Add(texture, placed_.clip, placed_.graphic->material, clamped, {vertices.data(), corners.size()},
               {kFan, 3 * (corners.size() - 2)});
   }

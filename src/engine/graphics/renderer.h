@@ -38,8 +38,8 @@ struct Draw {
   const PropertyBlock* block;
   std::span<const Matrix4> matrices;  // One for each instance.
   bool receive_shadows = true;
-  // Samples "_MainTex" clamped at its edges in this draw alone, whatever the texture's own wrap.
-  bool clamp_main_texture = false;
+  // How this draw alone samples "_MainTex".
+  SamplingOverride main_texture;
 };
 
 // Base of the components that cameras draw.

@@ -9,6 +9,13 @@ namespace qx {
 enum class TextureFilter { Point, Linear };
 enum class TextureWrap { Repeat, Clamp, Mirror };
 
+// How one draw samples a texture, over what the texture asks for. Others who draw the same texture keep its
+// own sampling.
+struct SamplingOverride {
+  bool clamped = false;      // At its edges, whatever its wrap.
+  bool full_detail = false;  // From its full-size level, whatever the texture limit.
+};
+
 class RenderTexture;
 
 // An image for shaders to sample. Colours are used as they are stored, without conversion.
@@ -32,8 +39,8 @@ class Texture : public Asset {
   TextureFilter filter = TextureFilter::Linear;
   TextureWrap wrap = TextureWrap::Repeat;
   bool mipmaps = false;  // On for those loaded from files.
-  // Off for the interface's images, which are drawn about their own size: a lower texture quality would only
-  // blur them.
+  // Off for images that only the interface draws, about their own size: a lower texture quality would only
+  // blur them. The interface draws every texture so, in its own draws.
   bool follows_texture_limit = true;
   mutable GpuCopy gpu;
 

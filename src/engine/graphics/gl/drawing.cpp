@@ -158,7 +158,7 @@ void DrawRepeated(const Draw& draw, GpuMesh& gpu, SubMesh part) {
 void Submit(const Draw& draw, int pass, const ShaderInputs* forced) {
   const SubMesh part = draw.mesh->GetSubMesh(draw.sub_mesh);
   if (part.count == 0 || draw.matrices.empty()) return;
-  const Inputs inputs(*draw.material, pass, draw.block, forced, draw.clamp_main_texture);
+  const Inputs inputs(*draw.material, pass, draw.block, forced, draw.main_texture);
   if (!UseProgram(inputs, ProgramKind::Drawing)) return;
   GpuMesh& gpu = BindMesh(*draw.mesh);
   if (size_t{part.first} + part.count > std::min(gpu.index_count, draw.mesh->indices.size())) return;

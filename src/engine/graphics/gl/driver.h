@@ -28,9 +28,9 @@ class Object {
 
 // Textures and targets
 
-// To the active unit. A clamped texture is sampled clamped at its edges until it is bound again, whatever its
-// own wrap.
-void BindTexture(const Texture& texture, bool clamped = false);
+// To the active unit, sampled as it asks within the quality settings, but for what `override` says, until it
+// is bound again.
+void BindTexture(const Texture& texture, SamplingOverride override = {});
 void BindImage(int unit, const RenderTexture& texture);
 void BindTarget(const RenderTexture& target);
 // Draws into the colour of `target` against the depth buffer of `depth_of`, which is of the same size. The
@@ -65,7 +65,7 @@ void SetMirrored(bool mirrored);
 class Inputs {
  public:
   Inputs(const Material& material, int pass, const PropertyBlock* block, const ShaderInputs* forced,
-         bool clamp_main_texture = false);
+         SamplingOverride main_texture = {});
 
   std::span<const Vector4> Vectors(PropertyId id) const;
   int Int(PropertyId id, int fallback) const;
@@ -74,7 +74,7 @@ class Inputs {
 
   const Shader& shader;
   const int pass;
-  const bool clamp_main_texture;  // As Draw has it.
+  const SamplingOverride main_texture;  // As Draw has it.
 
  private:
   std::array<const ShaderInputs*, 3> keyword_sources_;

@@ -129,7 +129,7 @@ void SetUniform(const Uniform& uniform, const Inputs& inputs) {
     const Texture* texture = inputs.FindTexture(uniform.id);
     glActiveTexture(GL_TEXTURE0 + uniform.unit);
     BindTexture(texture ? *texture : *Texture::White(),
-                inputs.clamp_main_texture && uniform.id == kTextureProperty);
+                uniform.id == kTextureProperty ? inputs.main_texture : SamplingOverride{});
   } else if (IsImage(uniform.type)) {
     const auto* target = dynamic_cast<const RenderTexture*>(inputs.FindTexture(uniform.id));
     if (!target) throw Error("the shader \"{}\" lacks a render texture to write to", inputs.shader.Name());
@@ -142,10 +142,10 @@ void SetUniform(const Uniform& uniform, const Inputs& inputs) {
 }  // namespace
 
 Inputs::Inputs(const Material& material, int pass_index, const PropertyBlock* block,
-               const ShaderInputs* forced, bool clamp_main)
+               const ShaderInputs* forced, SamplingOverride main)
     : shader(*material.shader),
       pass(pass_index),
-      clamp_main_texture(clamp_main),
+      main_texture(main),
       keyword_sources_{forced, &material, &ShaderGlobals()},
       sources_{forced, &shader.passes.at(pass).state, block, &material, &ShaderGlobals(), &shader.defaults} {}
 

@@ -185,7 +185,7 @@ void ReadPixels(const RenderTexture& target, void* destination) {
 
 }  // namespace
 
-void BindTexture(const Texture& texture, bool clamped) {
+void BindTexture(const Texture& texture, SamplingOverride override) {
   if (const RenderTexture* owner = texture.DepthOf()) {
     // The depth is read as it is stored, texel by texel: depth formats cannot be filtered or compared here.
     GpuTexture& gpu = CopyOf(*owner);
@@ -198,7 +198,8 @@ void BindTexture(const Texture& texture, bool clamped) {
   glBindTexture(gpu.kind, gpu.texture);
   Sampling sampling = SamplingOf(texture);
   // The driver's copy holds the sampling of the last draw, and the next that wants another sets it again.
-  if (clamped) sampling.wrap = TextureWrap::Clamp;
+  if (override.clamped) sampling.wrap = TextureWrap::Clamp;
+  if (override.full_detail) sampling.base_level = 0;
   if (std::exchange(gpu.sampling, sampling) == sampling) return;
   // The smaller levels are made from the full-size one, whatever level is drawn from.
   if (sampling.mipmaps && !std::exchange(gpu.has_mipmaps, true)) {

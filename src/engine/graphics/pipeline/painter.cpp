@@ -408,7 +408,9 @@ void Painter::PaintList(const Submissions::Listed& listed, const ShaderInputs* f
                     .material = &material,
                     .block = &list_block_,
                     .matrices = {&listed.to_world, 1},
-                    .clamp_main_texture = style.clamped};
+                    // The interface draws its pictures about their own size: a lower level would only
+                    // blur them.
+                    .main_texture = {.clamped = style.clamped, .full_detail = true}};
     gl::Submit(draw, 0, forced);
   }
   list_block_.Clear();
