@@ -94,7 +94,9 @@ class Server {
     gateway_.ServeGame(net);
     reader_ = std::thread([this] { DropAll(); });
   }
-  // The game closes the connection when it quits.
+  // The reader ends when the game closes the connection, as it does when it quits, or when it has sent
+  // nothing for the gateway's patience of 30 seconds. What the game sends after that waits unread in the
+  // system's buffer, which holds far more than its few bytes a second.
   ~Server() { reader_.join(); }
 
  private:
@@ -111,8 +113,9 @@ class Server {
   std::thread reader_;
 };
 
-// Starts the game on the sample's scripts, with no update server but with a game server that listens and says
-// nothing, and takes the player to the island as the sample's own flow does once the server has let him in.
+// Starts the game on the sample's scripts, with no update server but with a game server that sets up the
+// cipher and says nothing more, and takes the player to the island as the sample's own flow does once the
+// server has let him in.
 void StartGame() {
   static const TemporaryFolder scripts;
   WriteFile(scripts / "main.lua",
@@ -309,10 +312,32 @@ class Crowd {
   int frame_ = 0;
 };
 
-// A send that the socket refuses ends the connection, so a game still connected sent all that it tried to.
-void CheckConnected(benchmark::State& state) {
-  if (!Net().IsConnect()) state.SkipWithError("the game lost its server");
-}
+// Counts the errors logged while it lasts: a game in the world logs none, and frames that log some measure
+// another game. A send that the socket refuses also ends the connection.
+class PlayedAsInTheWorld {
+ public:
+  PlayedAsInTheWorld() {
+    errors_ = 0;
+    Log::Written().Add(&Count);
+  }
+  ~PlayedAsInTheWorld() { Log::Written().Remove(&Count); }
+
+  void Check(benchmark::State& state) const {
+    if (errors_ > 0) {
+      state.SkipWithError("the game logged errors");
+    } else if (!Net().IsConnect()) {
+      state.SkipWithError("the game lost its server");
+    }
+  }
+
+ private:
+  static void Count(const LogEntry& entry) {
+    if (entry.type == LogType::Error || entry.type == LogType::Exception || entry.type == LogType::Assert)
+      ++errors_;
+  }
+
+  static inline int errors_ = 0;
+};
 
 void Ours(benchmark::State& state, Size size) {
   Crowd crowd(size);
@@ -320,6 +345,7 @@ void Ours(benchmark::State& state, Size size) {
     crowd.Receive();
     Frame();
   }
+  const PlayedAsInTheWorld played;
   {
     FrameMeter meter(state);
     for (auto _ : state)
@@ -330,16 +356,19 @@ void Ours(benchmark::State& state, Size size) {
   }
   // Shows that they did walk as they were told.
   state.counters["lag_m"] = crowd.WorstLag();
-  CheckConnected(state);
+  played.Check(state);
 }
 
 // The same world and crowd, standing still.
 void Floor(benchmark::State& state, Size size) {
   Crowd crowd(size);
   for (int i = 0; i < kWarmFrames; ++i) Frame();
-  FrameMeter meter(state);
-  for (auto _ : state) meter.Measure(Frame);
-  CheckConnected(state);
+  const PlayedAsInTheWorld played;
+  {
+    FrameMeter meter(state);
+    for (auto _ : state) meter.Measure(Frame);
+  }
+  played.Check(state);
 }
 
 constexpr Size kCrowd{50, 500, 100};
