@@ -86,7 +86,6 @@ void FileItemInfo::FillTextureWithPath(const std::string& file_path, TextureCach
   } catch (const std::exception&) {
     return;  // An unreadable picture leaves the slot empty.
   }
-  texture->follows_texture_limit = false;
   FillTexture(texture, file_path);
   TextureData = bytes;
   cache_dic[file_path] = {texture, std::move(bytes)};

@@ -57,13 +57,6 @@ TEST_F(GraphicsTest, TheTextureLimitDrawsMipmappedTexturesFromASmallerLevelFromT
     EXPECT_THAT(PixelAt({4, 0, 0}), LooksLike(kWhite))
         << "a texture has no level below its last, at " << limit;
   }
-
-  // As the interface's images do.
-  mipmapped->follows_texture_limit = false;
-  Graphics::Quality().texture_limit = 1;
-  Shoot();
-  const auto [left, right] = texels(-4);
-  EXPECT_NEAR(std::abs(left - right), 1, 0.05f) << "a texture that keeps out of the limit";
 }
 
 // The interface draws its pictures about their own size, so it draws them at full detail in its own draws:

@@ -69,7 +69,6 @@ class DepthView final : public Texture {
     depth_of_ = &owner;
     filter = TextureFilter::Point;
     wrap = TextureWrap::Clamp;
-    follows_texture_limit = false;
   }
 };
 

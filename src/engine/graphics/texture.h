@@ -39,9 +39,6 @@ class Texture : public Asset {
   TextureFilter filter = TextureFilter::Linear;
   TextureWrap wrap = TextureWrap::Repeat;
   bool mipmaps = false;  // On for those loaded from files.
-  // Off for images that only the interface draws, about their own size: a lower texture quality would only
-  // blur them. The interface draws every texture so, in its own draws.
-  bool follows_texture_limit = true;
   mutable GpuCopy gpu;
 
   // The render texture whose depth buffer this samples, for a view made by RenderTexture::Depth.

@@ -144,8 +144,7 @@ Sampling SamplingOf(const Texture& texture) {
   const DrawQuality& quality = Graphics::Quality();
   const int last_level =
       std::bit_width(static_cast<unsigned>(std::max(texture.Width(), texture.Height()))) - 1;
-  if (texture.follows_texture_limit)
-    sampling.base_level = Clamp(quality.texture_limit, 0, std::max(last_level, 0));
+  sampling.base_level = Clamp(quality.texture_limit, 0, std::max(last_level, 0));
   // Drivers may blend texels for it, which a texture that asks for points must not see.
   sampling.anisotropic = quality.anisotropic_filtering && texture.filter == TextureFilter::Linear;
   return sampling;
