@@ -312,8 +312,10 @@ class Crowd {
   int frame_ = 0;
 };
 
-// Counts the errors logged while it lasts: a game in the world logs none, and frames that log some measure
-// another game. A send that the socket refuses also ends the connection.
+// Counts the errors announced while it lasts: a game in the world logs none, and frames that log some measure
+// another game. The game's own log and other threads announce theirs in the frame after, so the count takes
+// in the last warm frame's too, and one frame more is played before the check. A send that the socket refuses
+// also ends the connection.
 class PlayedAsInTheWorld {
  public:
   PlayedAsInTheWorld() {
@@ -356,6 +358,7 @@ void Ours(benchmark::State& state, Size size) {
   }
   // Shows that they did walk as they were told.
   state.counters["lag_m"] = crowd.WorstLag();
+  Frame();
   played.Check(state);
 }
 
@@ -368,6 +371,7 @@ void Floor(benchmark::State& state, Size size) {
     FrameMeter meter(state);
     for (auto _ : state) meter.Measure(Frame);
   }
+  Frame();
   played.Check(state);
 }
 

@@ -76,7 +76,10 @@ void RunInOwnProcess(benchmark::State& state, const std::string& name) {
   } else {
     const Json report = Json::Parse(ReadTextFile(results));
     const Json::Array& runs = report["benchmarks"].Items();
-    if (runs.size() != 1 || runs[0].Find("error_occurred")) {
+    const Json* failed = runs.size() == 1 ? runs[0].Find("error_message") : nullptr;
+    if (failed) {
+      error = fmt::format("{}: {}", name, failed->AsString());
+    } else if (runs.size() != 1 || runs[0].Find("error_occurred")) {
       error = fmt::format("{} measured nothing", name);
     } else {
       const Json& run = runs[0];
