@@ -74,33 +74,38 @@ void RunInOwnProcess(benchmark::State& state, const std::string& name) {
   if (code != 0) {
     error = fmt::format("{} ended with {}", name, code);
   } else {
-    const Json report = Json::Parse(ReadTextFile(results));
-    const Json::Array& runs = report["benchmarks"].Items();
-    const Json* failed = runs.size() == 1 ? runs[0].Find("error_message") : nullptr;
-    if (failed) {
-      error = fmt::format("{}: {}", name, failed->AsString());
-    } else if (runs.size() != 1 || runs[0].Find("error_occurred")) {
-      error = fmt::format("{} measured nothing", name);
-    } else {
-      const Json& run = runs[0];
-      seconds = run["real_time"].AsDouble() * SecondsPer(run["time_unit"].AsString());
-      // What is left beside Google Benchmark's own members are the counters.
-      constexpr std::string_view kOwn[] = {"name",
-                                           "family_index",
-                                           "per_family_instance_index",
-                                           "run_name",
-                                           "run_type",
-                                           "repetitions",
-                                           "repetition_index",
-                                           "threads",
-                                           "iterations",
-                                           "real_time",
-                                           "cpu_time",
-                                           "time_unit"};
-      for (const auto& [key, value] : run.Members()) {
-        if (std::ranges::find(kOwn, key) == std::end(kOwn) && value.IsNumber())
-          state.counters[key] = value.AsDouble();
+    try {
+      // A child that ran nothing, or stopped while it wrote, leaves an empty or broken file.
+      const Json report = Json::Parse(ReadTextFile(results));
+      const Json::Array& runs = report["benchmarks"].Items();
+      const Json* failed = runs.size() == 1 ? runs[0].Find("error_message") : nullptr;
+      if (failed) {
+        error = fmt::format("{}: {}", name, failed->AsString());
+      } else if (runs.size() != 1 || runs[0].Find("error_occurred")) {
+        error = fmt::format("{} measured nothing", name);
+      } else {
+        const Json& run = runs[0];
+        seconds = run["real_time"].AsDouble() * SecondsPer(run["time_unit"].AsString());
+        // What is left beside Google Benchmark's own members are the counters.
+        constexpr std::string_view kOwn[] = {"name",
+                                             "family_index",
+                                             "per_family_instance_index",
+                                             "run_name",
+                                             "run_type",
+                                             "repetitions",
+                                             "repetition_index",
+                                             "threads",
+                                             "iterations",
+                                             "real_time",
+                                             "cpu_time",
+                                             "time_unit"};
+        for (const auto& [key, value] : run.Members()) {
+          if (std::ranges::find(kOwn, key) == std::end(kOwn) && value.IsNumber())
+            state.counters[key] = value.AsDouble();
+        }
       }
+    } catch (const std::exception& failure) {
+      error = fmt::format("{} left results that cannot be read: {}", name, failure.what());
     }
   }
   for (auto _ : state) {
